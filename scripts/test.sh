@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every suite: native (ctest), web unit tests, the time-zone sensitive
+# rules once per zone, browser tests in headless Chromium and the tests that
+# drive the real program under Xvfb.
+set -uo pipefail
+build_dir="$(realpath "${1:-build/desktop}")"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export MORVANITH_BUILD_DIR="$build_dir"
+failed=()
+
+step() {
+  local name="$1"; shift
+  echo "=== $name"
+  if ! "$@"; then failed+=("$name"); fi
+}
+
+step "native tests (ctest)" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+cd "$root/apps/app"
+step "web unit tests" npx vitest run --project unit
+for zone in Europe/Berlin America/New_York America/Havana Asia/Kolkata; do
+  step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
+done
+step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests
+step "desktop program tests (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all suites passed"
