@@ -5,29 +5,12 @@
 // a new record instead of editing the defaults.
 
 import type { Locale } from "@/lib/languages";
+import type { DifficultyLevel, SettingsValues, TaskQuality as QualityRating } from "@/types/records";
 
-export type DifficultyLevel = "trivial" | "easy" | "medium" | "hard" | "epic";
+export type { DifficultyLevel, QualityRating };
+
 export const DIFFICULTY_LEVELS: readonly DifficultyLevel[] = Object.freeze(["trivial", "easy", "medium", "hard", "epic"]);
-
-export type QualityRating = "rough" | "ok" | "great";
 export const QUALITY_RATINGS: readonly QualityRating[] = Object.freeze(["rough", "ok", "great"]);
-
-/** The settings fields and their kinds, without the row's identity and sync columns. */
-export type SettingsFields = {
-  theme: string;
-  penaltiesEnabled: boolean;
-  penaltyDailyCap: number;
-  hardcoreBalance: boolean;
-  escrow: { enabled: boolean; payoutPercent: number };
-  qualityPromptEnabled: boolean;
-  pauseMode: boolean;
-  pauseRanges: { from: string; to: string | null }[];
-  dayStartHour: number;
-  dailyNormWeight: number;
-  questCount: { daily: number; weekly: number };
-  /** Held in memory only: the settings table has no column for it. */
-  uiScale: number;
-};
 
 function deepFreeze<T>(value: T): T {
   if (value && typeof value === "object") {
@@ -37,7 +20,7 @@ function deepFreeze<T>(value: T): T {
   return value;
 }
 
-export const DEFAULT_SETTINGS: Readonly<SettingsFields> = deepFreeze({
+export const DEFAULT_SETTINGS: Readonly<SettingsValues> = deepFreeze({
   theme: "system",
   penaltiesEnabled: false,
   penaltyDailyCap: 100,
