@@ -1,0 +1,234 @@
+// Calendar arithmetic on UTC day numbers and wall-clock conversion in named
+// time zones. Recurrence works on wall-clock days, so everything here is in
+// terms of a zone's calendar, never in multiples of 24 hours.
+
+export interface WallTime {
+  y: number;
+  m: number; // 1–12
+  d: number;
+  h: number; // 0–23
+  mi: number;
+  s: number;
+}
+
+export const DAY_MS = 86_400_000;
+
+/** Milliseconds of a UTC calendar time; years 0–99 are taken literally. */
+export function utcMs(y: number, m: number, d: number, h = 0, mi = 0, s = 0): number {
+  if (y >= 100) return Date.UTC(y, m - 1, d, h, mi, s);
+  // Date.UTC maps two-digit years onto 1900–1999.
+  const dt = new Date(0);
+  dt.setUTCFullYear(y, m - 1, d);
+  dt.setUTCHours(h, mi, s, 0);
+  return dt.getTime();
+}
+
+/** Whole days since 1970-01-01 on the UTC calendar. */
+export function dayNumber(y: number, m: number, d: number): number {
+  return Math.round(utcMs(y, m, d) / DAY_MS);
+}
+
+export function dateOfDay(day: number): { y: number; m: number; d: number } {
+  const dt = new Date(day * DAY_MS);
+  return { y: dt.getUTCFullYear(), m: dt.getUTCMonth() + 1, d: dt.getUTCDate() };
+}
+
+/** Weekday index (0 Monday … 6 Sunday) of a day number; 1970-01-01 was a Thursday. */
+export function weekdayOfDay(day: number): number {
+  return (((day + 3) % 7) + 7) % 7;
+}
+
+export function daysInMonth(y: number, m: number): number {
+  return dayNumber(y, m + 1, 1) - dayNumber(y, m, 1);
+}
+
+function pad(n: number, width: number): string {
+  return String(n).padStart(width, "0");
+}
+
+export function dayKeyOfDate(y: number, m: number, d: number): string {
+  return `${pad(y, 4)}-${pad(m, 2)}-${pad(d, 2)}`;
+}
+
+/** "YYYY-MM-DD" of a day number. */
+export function keyOfDay(day: number): string {
+  const { y, m, d } = dateOfDay(day);
+  return dayKeyOfDate(y, m, d);
+}
+
+// ---------------------------------------------------------------------------
+// Zones
+
+let deviceZoneName: string | undefined;
+
+/** The device's zone name, read once; empty when the platform does not tell. */
+export function deviceZone(): string {
+  if (deviceZoneName === undefined) {
+    try {
+      deviceZoneName = Intl.DateTimeFormat().resolvedOptions().timeZone ?? "";
+    } catch {
+      deviceZoneName = "";
+    }
+  }
+  return deviceZoneName;
+}
+
+type Resolved = "utc" | "local" | NamedZone;
+
+// Asking the platform's zone database costs microseconds per call, too much
+// for a year of occurrences. Offsets are therefore sampled once per UTC day
+// and zone; a day whose two ends agree has one offset throughout, and a day
+// whose ends differ holds one change, found to the second by bisection. This
+// assumes no zone changes its offset twice within one UTC day.
+interface NamedZone {
+  fmt: Intl.DateTimeFormat;
+  samples: Map<number, number>;
+  changes: Map<number, number>;
+}
+
+// Failed resolutions are cached too, so an unknown name costs one lookup per page.
+const zoneCache = new Map<string, NamedZone | null>();
+
+function resolveZone(zone: string | undefined | null): Resolved {
+  if (zone === "UTC") return "utc";
+  if (!zone || zone === deviceZone()) return "local";
+  let named = zoneCache.get(zone);
+  if (named === undefined) {
+    try {
+      named = {
+        fmt: new Intl.DateTimeFormat("en-US", {
+          timeZone: zone,
+          hourCycle: "h23",
+          year: "numeric",
+          month: "numeric",
+          day: "numeric",
+          hour: "numeric",
+          minute: "numeric",
+          second: "numeric",
+          era: "short",
+        }),
+        samples: new Map(),
+        changes: new Map(),
+      };
+    } catch {
+      named = null;
+    }
+    zoneCache.set(zone, named);
+  }
+  return named ?? "local";
+}
+
+function rawWall(z: NamedZone, ms: number): WallTime {
+  const w: WallTime = { y: 0, m: 1, d: 1, h: 0, mi: 0, s: 0 };
+  let bc = false;
+  for (const p of z.fmt.formatToParts(ms)) {
+    switch (p.type) {
+      case "year": w.y = Number(p.value); break;
+      case "month": w.m = Number(p.value); break;
+      case "day": w.d = Number(p.value); break;
+      case "hour": w.h = Number(p.value) % 24; break;
+      case "minute": w.mi = Number(p.value); break;
+      case "second": w.s = Number(p.value); break;
+      case "era": bc = p.value.startsWith("B"); break;
+    }
+  }
+  if (bc) w.y = 1 - w.y;
+  return w;
+}
+
+function utcWall(ms: number): WallTime {
+  const dt = new Date(ms);
+  return {
+    y: dt.getUTCFullYear(), m: dt.getUTCMonth() + 1, d: dt.getUTCDate(),
+    h: dt.getUTCHours(), mi: dt.getUTCMinutes(), s: dt.getUTCSeconds(),
+  };
+}
+
+function localWall(ms: number): WallTime {
+  const dt = new Date(ms);
+  return {
+    y: dt.getFullYear(), m: dt.getMonth() + 1, d: dt.getDate(),
+    h: dt.getHours(), mi: dt.getMinutes(), s: dt.getSeconds(),
+  };
+}
+
+function localMs(w: WallTime): number {
+  if (w.y >= 100) return new Date(w.y, w.m - 1, w.d, w.h, w.mi, w.s).getTime();
+  const dt = new Date(2000, 0, 1);
+  dt.setFullYear(w.y, w.m - 1, w.d);
+  dt.setHours(w.h, w.mi, w.s, 0);
+  return dt.getTime();
+}
+
+/** Wall-clock time of an instant in a zone (absent, unknown or the device's own: local time). */
+export function wallAt(ms: number, zone?: string | null): WallTime {
+  const z = resolveZone(zone);
+  if (z === "utc") return utcWall(ms);
+  if (z === "local") return localWall(ms);
+  return namedWall(z, ms);
+}
+
+function wallAsUtc(w: WallTime): number {
+  return utcMs(w.y, w.m, w.d, w.h, w.mi, w.s);
+}
+
+function rawOffset(z: NamedZone, ms: number): number {
+  return wallAsUtc(rawWall(z, ms)) - Math.floor(ms / 1000) * 1000;
+}
+
+function sampleDay(z: NamedZone, day: number): number {
+  let o = z.samples.get(day);
+  if (o === undefined) {
+    o = rawOffset(z, day * DAY_MS);
+    z.samples.set(day, o);
+  }
+  return o;
+}
+
+/** Offset of a named zone at an instant: its wall time read as UTC minus the instant in whole seconds. */
+function namedOffset(z: NamedZone, ms: number): number {
+  const day = Math.floor(ms / DAY_MS);
+  const before = sampleDay(z, day);
+  const after = sampleDay(z, day + 1);
+  if (before === after) return before;
+  let at = z.changes.get(day);
+  if (at === undefined) {
+    let lo = day * DAY_MS;
+    let hi = lo + DAY_MS;
+    while (hi - lo > 1000) {
+      const mid = lo + Math.floor((hi - lo) / 2000) * 1000;
+      if (rawOffset(z, mid) === before) lo = mid;
+      else hi = mid;
+    }
+    at = hi;
+    z.changes.set(day, at);
+  }
+  return ms >= at ? after : before;
+}
+
+function namedWall(z: NamedZone, ms: number): WallTime {
+  return utcWall(Math.floor(ms / 1000) * 1000 + namedOffset(z, ms));
+}
+
+function readsBack(z: NamedZone, ms: number, w: WallTime): boolean {
+  const r = namedWall(z, ms);
+  return r.y === w.y && r.m === w.m && r.d === w.d && r.h === w.h && r.mi === w.mi;
+}
+
+/**
+ * Instant of a wall-clock time in a zone. In a named zone other than the
+ * device's: a skipped time lands on the later candidate and a doubled time on
+ * the first candidate that reads back. In the device's zone the platform's
+ * local-time rule applies (gap forward, doubled time earlier).
+ */
+export function wallToMs(w: WallTime, zone?: string | null): number {
+  const z = resolveZone(zone);
+  if (z === "utc") return wallAsUtc(w);
+  if (z === "local") return localMs(w);
+  const g = wallAsUtc(w);
+  const a = g - namedOffset(z, g);
+  if (readsBack(z, a, w)) return a;
+  const b = g - namedOffset(z, a);
+  if (readsBack(z, b, w)) return b;
+  return Math.max(a, b);
+}
