@@ -27,4 +27,7 @@ CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::j
 CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params);
 CommandResult db_relocate(DbState& state, const std::string& new_dir);
 
+// db_relocate with no `newDir` given: the target is the default data folder.
+CommandResult db_relocate_default(DbState& state);
+
 }  // namespace morvanith::db

@@ -1,0 +1,116 @@
+#include "db/command_args.h"
+
+#include <optional>
+
+namespace morvanith::db {
+namespace {
+
+std::string describe(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "boolean `" + v.dump() + "`";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "integer `" + v.dump() + "`";
+    case nlohmann::json::value_t::number_float: return "floating point `" + v.dump() + "`";
+    case nlohmann::json::value_t::string: return "string " + v.dump();
+    case nlohmann::json::value_t::array: return "sequence";
+    case nlohmann::json::value_t::object: return "map";
+    default: return "value";
+  }
+}
+
+struct ArgError {
+  std::string text;
+};
+
+class Args {
+ public:
+  Args(const std::string& command, const nlohmann::json& args) : command_(command), args_(args) {}
+
+  const nlohmann::json* find(const char* key) const {
+    if (!args_.is_object()) return nullptr;
+    auto it = args_.find(key);
+    return it == args_.end() ? nullptr : &*it;
+  }
+
+  std::string error(const char* key, const std::string& reason) const {
+    return "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + reason;
+  }
+
+  std::string missing(const char* key) const {
+    return error(key, "command " + command_ + " missing required key " + key);
+  }
+
+  // Absent or null: not given.
+  bool optional_string(const char* key, std::optional<std::string>& out, std::string& err) const {
+    const auto* v = find(key);
+    if (!v || v->is_null()) return true;
+    if (!v->is_string()) {
+      err = error(key, "invalid type: " + describe(*v) + ", expected a string");
+      return false;
+    }
+    out = v->get<std::string>();
+    return true;
+  }
+
+  bool required_string(const char* key, std::string& out, std::string& err) const {
+    const auto* v = find(key);
+    if (!v) {
+      err = missing(key);
+      return false;
+    }
+    if (!v->is_string()) {
+      err = error(key, "invalid type: " + describe(*v) + ", expected a string");
+      return false;
+    }
+    out = v->get<std::string>();
+    return true;
+  }
+
+  bool required_array(const char* key, const nlohmann::json*& out, std::string& err) const {
+    const auto* v = find(key);
+    if (!v) {
+      err = missing(key);
+      return false;
+    }
+    if (!v->is_array()) {
+      err = error(key, "invalid type: " + describe(*v) + ", expected a sequence");
+      return false;
+    }
+    out = v;
+    return true;
+  }
+
+ private:
+  const std::string& command_;
+  const nlohmann::json& args_;
+};
+
+}  // namespace
+
+CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known) {
+  known = true;
+  Args a(name, args);
+  std::string err;
+  if (name == "db_init") {
+    std::optional<std::string> dir;
+    if (!a.optional_string("customDir", dir, err)) return CommandResult::failure(err);
+    return db_init(state, dir);
+  }
+  if (name == "db_query" || name == "db_execute") {
+    std::string sql;
+    const nlohmann::json* params = nullptr;
+    if (!a.required_string("sql", sql, err)) return CommandResult::failure(err);
+    if (!a.required_array("params", params, err)) return CommandResult::failure(err);
+    return name == "db_query" ? db_query(state, sql, *params) : db_execute(state, sql, *params);
+  }
+  if (name == "db_relocate") {
+    std::optional<std::string> dir;
+    if (!a.optional_string("newDir", dir, err)) return CommandResult::failure(err);
+    return dir ? db_relocate(state, *dir) : db_relocate_default(state);
+  }
+  known = false;
+  return CommandResult::failure("Command " + name + " not found");
+}
+
+}  // namespace morvanith::db

@@ -1,0 +1,145 @@
+// db_init and db_relocate: which database file is open.
+//
+// Invariants:
+//  1. db_init replaces the stored connection only with one that has opened
+//     and migrated; on any failure the previous one stays stored and usable.
+//  2. A relocation never deletes or overwrites a database: the current file
+//     is copied (never moved), a database already in the target folder is
+//     set aside under a backup name that no existing file can have, and the
+//     key file is never touched.
+//  3. Every connection to the current file is closed before it is copied.
+//  4. A failed move reopens the current folder, so the page keeps working
+//     on the data it had.
+#include "db/commands.h"
+#include "db/fs_util.h"
+#include "db/key_file.h"
+#include "db/open.h"
+#include "db/paths.h"
+#include "db/state.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <cstdio>
+
+namespace morvanith::db {
+namespace {
+
+Result<std::string> resolve_folder(const std::optional<std::string>& dir) {
+  if (dir) return check_custom_dir(*dir);
+  return default_data_dir();
+}
+
+// Does the database in `folder` hold any user data? A database that cannot
+// be opened counts as holding data, so it is never silently dropped.
+bool has_data(const std::string& folder, const std::string& key) {
+  auto opened = open_and_migrate(folder, key);
+  if (!opened) return true;
+  Connection db = opened.take();
+  for (const char* table : {"goals", "tasks", "habits", "rewards", "blocks"}) {
+    std::string sql = std::string("SELECT EXISTS(SELECT 1 FROM ") + table + ")";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      continue;
+    }
+    Statement stmt(raw);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int64(stmt.get(), 0) > 0) return true;
+  }
+  return false;
+}
+
+Status set_aside(const std::string& target_file, const std::string& folder) {
+  std::string backup = join_path(folder, std::string(kDatabaseFileName) + ".bak-" + unix_millis_text());
+  // NOREPLACE: a backup of an earlier move with the same millisecond must
+  // never be overwritten.
+  if (::renameat2(AT_FDCWD, target_file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0)
+    return Error{os_error_text(errno)};
+  (void)fsync_dir(folder);
+  return ok_status();
+}
+
+Result<Connection> move_database(const std::string& current, const std::string& target, const std::string& key) {
+  if (auto made = create_dir_all(target); !made) return Error{made.error()};
+  std::string current_file = join_path(current, kDatabaseFileName);
+  std::string target_file = join_path(target, kDatabaseFileName);
+
+  auto current_canon = canonical_path(current);
+  auto target_canon = canonical_path(target);
+  bool same_folder = current_canon == target_canon;
+  if (same_folder) return open_and_migrate(target, key);
+
+  auto current_exists = file_exists(current_file);
+  if (!current_exists) return Error{current_exists.error()};
+  if (!current_exists.value()) return open_and_migrate(target, key);
+
+  auto target_exists = file_exists(target_file);
+  if (!target_exists) return Error{target_exists.error()};
+  if (target_exists.value()) {
+    if (!has_data(current, key)) return open_and_migrate(target, key);
+    if (auto aside = set_aside(target_file, target); !aside) return Error{aside.error()};
+  }
+  if (auto copied = copy_file_new(current_file, target_file); !copied) return Error{copied.error()};
+  return open_and_migrate(target, key);
+}
+
+}  // namespace
+
+CommandResult db_init(DbState& state, const std::optional<std::string>& custom_dir) {
+  auto folder = resolve_folder(custom_dir);
+  if (!folder) return CommandResult::failure(folder.error());
+  auto key = load_or_create_key();
+  if (!key) return CommandResult::failure(key.error());
+  auto opened = open_and_migrate(folder.value(), key.value());
+  if (!opened) return CommandResult::failure(opened.error());
+
+  auto guard = state.lock();
+  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);  // drops the new connection
+  (*guard).reset();
+  (*guard).emplace(OpenDatabase{opened.take(), folder.take()});
+  return CommandResult::success();
+}
+
+namespace {
+
+CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir) {
+  auto target = resolve_folder(new_dir);
+  if (!target) return CommandResult::failure(target.error());
+
+  auto guard = state.lock();
+  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
+
+  std::string current;
+  if (*guard) {
+    current = (*guard)->folder;
+  } else {
+    auto fallback = default_data_dir();
+    if (!fallback) return CommandResult::failure(fallback.error());
+    current = fallback.take();
+  }
+  auto key = load_or_create_key();
+  if (!key) return CommandResult::failure(key.error());
+
+  (*guard).reset();  // closes the current connection before any copy
+
+  auto moved = move_database(current, target.value(), key.value());
+  if (moved) {
+    (*guard).emplace(OpenDatabase{moved.take(), target.take()});
+    return CommandResult::success();
+  }
+  auto reopened = open_and_migrate(current, key.value());
+  if (reopened) {
+    (*guard).emplace(OpenDatabase{reopened.take(), current});
+  } else {
+    std::fprintf(stderr, "[db] could not reopen the current database after a failed move: %s\n",
+                 reopened.error().c_str());
+  }
+  return CommandResult::failure(moved.error());
+}
+
+}  // namespace
+
+CommandResult db_relocate(DbState& state, const std::string& new_dir) { return relocate(state, new_dir); }
+
+CommandResult db_relocate_default(DbState& state) { return relocate(state, std::nullopt); }
+
+}  // namespace morvanith::db

@@ -1,0 +1,146 @@
+#include "db/key_file.h"
+
+#include "db/fs_util.h"
+#include "db/key_protection.h"
+#include "db/paths.h"
+#include "db/random.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace morvanith::db {
+namespace {
+
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && is_space(s[b])) ++b;
+  while (e > b && is_space(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Reads the whole file. ENOENT is reported as nullopt-with-ok via `absent`.
+Result<std::string> read_all(const std::string& path, bool& absent) {
+  absent = false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      absent = true;
+      return std::string();
+    }
+    return Error{os_error_text(errno)};
+  }
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return Error{os_error_text(err)};
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+Status write_new_file(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return Error{os_error_text(errno)};
+  for (size_t off = 0; off < bytes.size();) {
+    ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return Error{os_error_text(err)};
+    }
+    off += static_cast<size_t>(w);
+  }
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Error{os_error_text(err)};
+  }
+  if (::close(fd) != 0) return Error{os_error_text(errno)};
+  return ok_status();
+}
+
+Result<std::string> create_key(const std::string& folder) {
+  auto raw = random_bytes(32);
+  if (!raw) return Error{raw.error()};
+  std::string key = to_hex(raw.value());
+
+  std::string stored;
+  auto sealed = protect_key(key);
+  if (sealed) {
+    stored = *sealed;
+  } else {
+    std::fprintf(stderr,
+                 "[db] no desktop keyring (Secret Service) reachable: the database key file is kept "
+                 "unprotected, readable by this user only\n");
+    stored = key;
+  }
+
+  std::string tmp = join_path(folder, kKeyTempFileName);
+  std::string final_path = join_path(folder, kKeyFileName);
+  ::unlink(tmp.c_str());
+  Status published = write_new_file(tmp, stored);
+  if (published) {
+    if (::link(tmp.c_str(), final_path.c_str()) != 0) published = Error{os_error_text(errno)};
+  }
+  ::unlink(tmp.c_str());
+  if (!published) {
+    if (sealed) forget_protection(*sealed);
+    return Error{published.error()};
+  }
+  (void)fsync_dir(folder);
+  return key;
+}
+
+}  // namespace
+
+bool is_key_text(const std::string& text) {
+  if (text.size() != 64) return false;
+  for (char c : text)
+    if (!is_hex(c)) return false;
+  return true;
+}
+
+Result<std::string> load_or_create_key() {
+  auto folder = app_data_dir();
+  if (!folder) return Error{folder.error()};
+  if (auto made = create_dir_all(folder.value()); !made) return Error{made.error()};
+
+  bool absent = false;
+  auto bytes = read_all(join_path(folder.value(), kKeyFileName), absent);
+  if (!bytes) return Error{bytes.error()};
+
+  std::string key;
+  if (absent) {
+    auto created = create_key(folder.value());
+    if (!created) return created;
+    key = created.take();
+  } else {
+    std::string plain = trim(bytes.value());
+    if (is_key_text(plain)) {
+      key = plain;
+    } else {
+      auto opened = unprotect_key(bytes.value());
+      if (!opened) return Error{kMalformedKeyFile};
+      key = *opened;
+    }
+  }
+  if (!is_key_text(key)) return Error{kMalformedKeyFile};
+  return key;
+}
+
+}  // namespace morvanith::db

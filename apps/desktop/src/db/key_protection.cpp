@@ -1,0 +1,149 @@
+#include "db/key_protection.h"
+
+#include "db/random.h"
+
+#include <libsecret/secret.h>
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace morvanith::db {
+namespace {
+
+constexpr char kMagic[] = {'M', 'V', 'N', 'K', 0x01};
+constexpr size_t kMagicLen = sizeof kMagic;
+constexpr size_t kIdLen = 16;
+constexpr size_t kNonceLen = 12;
+constexpr size_t kTagLen = 16;
+constexpr size_t kHeaderLen = kMagicLen + kIdLen;
+
+const SecretSchema* wrap_schema() {
+  static const SecretSchema schema = {
+      "com.hestrovale.morvanith.DatabaseKeyWrap",
+      SECRET_SCHEMA_NONE,
+      {{"wrap-id", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return &schema;
+}
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+std::optional<std::string> from_hex(const std::string& hex) {
+  if (hex.size() % 2) return std::nullopt;
+  auto nib = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int h = nib(hex[i]), l = nib(hex[i + 1]);
+    if (h < 0 || l < 0) return std::nullopt;
+    out.push_back(static_cast<char>(h << 4 | l));
+  }
+  return out;
+}
+
+const unsigned char* u(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::optional<std::string> seal(const std::string& key, const std::string& header, const std::string& nonce,
+                                const std::string& plain) {
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  int len = 0;
+  std::string out(plain.size(), '\0');
+  std::string tag(kTagLen, '\0');
+  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1 ||
+      EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, u(key), u(nonce)) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, u(header), static_cast<int>(header.size())) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, u(plain),
+                        static_cast<int>(plain.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &len) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, tag.data()) != 1)
+    return std::nullopt;
+  return header + nonce + out + tag;
+}
+
+std::optional<std::string> open_seal(const std::string& key, const std::string& sealed) {
+  if (sealed.size() < kHeaderLen + kNonceLen + kTagLen) return std::nullopt;
+  std::string header = sealed.substr(0, kHeaderLen);
+  std::string nonce = sealed.substr(kHeaderLen, kNonceLen);
+  std::string body = sealed.substr(kHeaderLen + kNonceLen, sealed.size() - kHeaderLen - kNonceLen - kTagLen);
+  std::string tag = sealed.substr(sealed.size() - kTagLen);
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  int len = 0;
+  std::string out(body.size(), '\0');
+  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1 ||
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, u(key), u(nonce)) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, u(header), static_cast<int>(header.size())) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, u(body),
+                        static_cast<int>(body.size())) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) != 1 ||
+      EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &len) != 1)
+    return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> wrap_id_of(const std::string& sealed) {
+  if (sealed.size() < kHeaderLen || sealed.compare(0, kMagicLen, kMagic, kMagicLen) != 0) return std::nullopt;
+  return to_hex(sealed.substr(kMagicLen, kIdLen));
+}
+
+}  // namespace
+
+std::optional<std::string> protect_key(const std::string& key_text) {
+  auto id = random_bytes(kIdLen);
+  auto wrap = random_bytes(32);
+  auto nonce = random_bytes(kNonceLen);
+  if (!id || !wrap || !nonce) return std::nullopt;
+  std::string id_hex = to_hex(id.value());
+  std::string wrap_hex = to_hex(wrap.value());
+  GError* error = nullptr;
+  gboolean stored = secret_password_store_sync(wrap_schema(), SECRET_COLLECTION_DEFAULT,
+                                               "morvanith database key protection", wrap_hex.c_str(), nullptr,
+                                               &error, "wrap-id", id_hex.c_str(), nullptr);
+  if (error) g_error_free(error);
+  if (!stored) return std::nullopt;
+  std::string header(kMagic, kMagicLen);
+  header += id.value();
+  auto sealed = seal(wrap.value(), header, nonce.value(), key_text);
+  if (!sealed) {
+    secret_password_clear_sync(wrap_schema(), nullptr, nullptr, "wrap-id", id_hex.c_str(), nullptr);
+    return std::nullopt;
+  }
+  // Read the item back: a keyring that accepts a store but cannot return it
+  // would leave a key file nobody can open.
+  if (unprotect_key(*sealed) != key_text) {
+    secret_password_clear_sync(wrap_schema(), nullptr, nullptr, "wrap-id", id_hex.c_str(), nullptr);
+    return std::nullopt;
+  }
+  return sealed;
+}
+
+std::optional<std::string> unprotect_key(const std::string& sealed) {
+  auto id_hex = wrap_id_of(sealed);
+  if (!id_hex) return std::nullopt;
+  GError* error = nullptr;
+  gchar* wrap_hex =
+      secret_password_lookup_sync(wrap_schema(), nullptr, &error, "wrap-id", id_hex->c_str(), nullptr);
+  if (error) g_error_free(error);
+  if (!wrap_hex) return std::nullopt;
+  auto wrap = from_hex(wrap_hex);
+  secret_password_free(wrap_hex);
+  if (!wrap || wrap->size() != 32) return std::nullopt;
+  return open_seal(*wrap, sealed);
+}
+
+void forget_protection(const std::string& sealed) {
+  auto id_hex = wrap_id_of(sealed);
+  if (!id_hex) return;
+  secret_password_clear_sync(wrap_schema(), nullptr, nullptr, "wrap-id", id_hex->c_str(), nullptr);
+}
+
+}  // namespace morvanith::db

@@ -1,0 +1,118 @@
+// db_query and db_execute: exactly one statement per call, on the
+// connection stored in DbState.
+#include "db/commands.h"
+#include "db/state.h"
+#include "db/values.h"
+
+namespace morvanith::db {
+
+inline constexpr const char* kNotInitialized = "db not initialized - call db_init first";
+inline constexpr const char* kMultipleStatements = "Multiple statements provided";
+inline constexpr const char* kExecuteReturnedRows = "Execute returned results - did you mean to call query?";
+
+namespace {
+
+// The engine's compile error; when it points at a position, the text that
+// was compiled and the offset are added so the page can see where.
+std::string compile_error(sqlite3* db, const char* text, size_t len) {
+  std::string msg = sqlite3_errmsg(db);
+  int offset = sqlite3_error_offset(db);
+  if (offset < 0) return msg;
+  return msg + " in " + std::string(text, len) + " at offset " + std::to_string(offset);
+}
+
+// Compiles `sql` as one statement and binds `params`; nothing runs yet.
+Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohmann::json& params) {
+  const char* begin = sql.c_str();
+  const char* end = begin + sql.size();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, begin, static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
+    return Error{compile_error(db, begin, sql.size())};
+  Statement stmt(raw);
+  if (!stmt) {
+    // Only white space or comments: nothing to run. An empty statement
+    // binds nothing and yields nothing.
+    if (!params.empty())
+      return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) +
+                   ", needed 0"};
+    return Statement{};
+  }
+  if (tail && tail < end) {
+    sqlite3_stmt* rest_raw = nullptr;
+    size_t rest_len = static_cast<size_t>(end - tail);
+    if (sqlite3_prepare_v2(db, tail, static_cast<int>(rest_len), &rest_raw, nullptr) != SQLITE_OK)
+      return Error{compile_error(db, tail, rest_len)};
+    Statement rest(rest_raw);
+    if (rest) return Error{kMultipleStatements};
+  }
+  int needed = sqlite3_bind_parameter_count(stmt.get());
+  if (static_cast<size_t>(needed) != params.size())
+    return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) +
+                 ", needed " + std::to_string(needed)};
+  int index = 1;
+  for (const auto& p : params) {
+    if (auto bound = bind_json(stmt.get(), index++, p); !bound) return Error{bound.error()};
+  }
+  return stmt;
+}
+
+sqlite3* open_connection(std::optional<OpenDatabase>& slot) {
+  return slot ? slot->connection.get() : nullptr;
+}
+
+}  // namespace
+
+CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  auto guard = state.lock();
+  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
+  sqlite3* db = open_connection(*guard);
+  if (!db) return CommandResult::failure(kNotInitialized);
+
+  auto prepared = prepare_one(db, sql, params);
+  if (!prepared) return CommandResult::failure(prepared.error());
+  Statement stmt = prepared.take();
+  nlohmann::json rows = nlohmann::json::array();
+  if (!stmt) return CommandResult::success(std::move(rows));
+
+  int columns = sqlite3_column_count(stmt.get());
+  for (;;) {
+    int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
+    nlohmann::json row = nlohmann::json::array();
+    for (int c = 0; c < columns; ++c) {
+      auto cell = cell_to_json(stmt.get(), c);
+      if (!cell) return CommandResult::failure(cell.error());
+      row.push_back(cell.take());
+    }
+    rows.push_back(std::move(row));
+  }
+  return CommandResult::success(std::move(rows));
+}
+
+CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  auto guard = state.lock();
+  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
+  sqlite3* db = open_connection(*guard);
+  if (!db) return CommandResult::failure(kNotInitialized);
+
+  auto prepared = prepare_one(db, sql, params);
+  if (!prepared) return CommandResult::failure(prepared.error());
+  Statement stmt = prepared.take();
+  if (!stmt) return CommandResult::success();
+
+  // A writing statement that yields rows (INSERT/UPDATE/DELETE ... RETURNING)
+  // would make its change on the first step and only then be reported as a
+  // failure; refuse it before it runs so a rejected call changes nothing.
+  if (sqlite3_column_count(stmt.get()) > 0 && !sqlite3_stmt_readonly(stmt.get()))
+    return CommandResult::failure(kExecuteReturnedRows);
+
+  int rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_ROW) return CommandResult::failure(kExecuteReturnedRows);
+  if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
+  sqlite3_reset(stmt.get());
+  return CommandResult::success();
+}
+
+}  // namespace morvanith::db

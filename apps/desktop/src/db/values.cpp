@@ -1,0 +1,124 @@
+#include "db/values.h"
+
+#include <cmath>
+
+namespace morvanith::db {
+
+Status bind_json(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
+  using value_t = nlohmann::json::value_t;
+  int rc = SQLITE_OK;
+  switch (value.type()) {
+    case value_t::null:
+    case value_t::discarded:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case value_t::boolean:
+      rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0);
+      break;
+    case value_t::number_integer:
+      rc = sqlite3_bind_int64(stmt, index, value.get<std::int64_t>());
+      break;
+    case value_t::number_unsigned: {
+      // Integers above the signed 64-bit range become the nearest double.
+      auto u = value.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(INT64_MAX))
+        rc = sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(u));
+      else
+        rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
+      break;
+    }
+    case value_t::number_float:
+      rc = sqlite3_bind_double(stmt, index, value.get<double>());
+      break;
+    case value_t::string: {
+      const auto& s = value.get_ref<const std::string&>();
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    case value_t::array:
+    case value_t::object:
+    case value_t::binary: {
+      // nlohmann keeps object members in a std::map, so dump() writes the
+      // keys in ascending byte order, compact.
+      std::string s = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) return Error{sqlite3_errmsg(sqlite3_db_handle(stmt))};
+  return ok_status();
+}
+
+std::string utf8_error(const unsigned char* s, size_t len) {
+  size_t i = 0;
+  while (i < len) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
+    }
+    // Count how many bytes form a valid prefix, as the message reports the
+    // length of the broken sequence.
+    size_t good = 1;
+    for (size_t k = 1; k <= need; ++k) {
+      if (i + k >= len) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
+      unsigned char b = s[i + k];
+      unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+      if (b < l || b > h) return "invalid utf-8 sequence of " + std::to_string(good) + " bytes from index " + std::to_string(i);
+      ++good;
+    }
+    i += need + 1;
+  }
+  return {};
+}
+
+Result<nlohmann::json> cell_to_json(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return nlohmann::json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: {
+      double d = sqlite3_column_double(stmt, column);
+      if (!std::isfinite(d)) return nlohmann::json(nullptr);
+      return nlohmann::json(d);
+    }
+    case SQLITE_TEXT: {
+      const unsigned char* t = sqlite3_column_text(stmt, column);
+      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+      if (!t) return nlohmann::json(std::string());
+      if (auto bad = utf8_error(t, n); !bad.empty())
+        return Error{bad + " at index " + std::to_string(column)};
+      return nlohmann::json(std::string(reinterpret_cast<const char*>(t), n));
+    }
+    case SQLITE_BLOB: {
+      static constexpr char digits[] = "0123456789abcdef";
+      const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+      std::string hex;
+      hex.reserve(n * 2);
+      for (size_t i = 0; i < n; ++i) {
+        hex.push_back(digits[b[i] >> 4]);
+        hex.push_back(digits[b[i] & 0x0f]);
+      }
+      return nlohmann::json(std::move(hex));
+    }
+    default:
+      return nlohmann::json(nullptr);
+  }
+}
+
+}  // namespace morvanith::db
