@@ -1,0 +1,224 @@
+// Write-behind persistence: the store changes memory first and hands each
+// change here. Every writer issues exactly one statement at once, does not
+// wait for it and never reports its failure to the caller (it is logged);
+// `flushDb` waits for what was issued so far.
+//
+// Ordering: writers call into the runner synchronously, and the shell runs
+// commands one at a time in arrival order, so writes land in the order they
+// were issued — a patch issued after an insert of the same row lands after it.
+//
+// Deleting a synced row never removes it: the row becomes a tombstone whose
+// content is blanked and whose identity and link fields stay, so sync can
+// carry the deletion to other devices.
+import { eq, getTableColumns, getTableName, inArray, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
+import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
+
+import { getDb } from "@/db/adapter";
+import { errorDetail } from "@/db/errors";
+import type { AnyTable, SyncedTable } from "@/db/schema";
+import { nowIso } from "@/lib/day";
+
+type Row<T extends AnyTable> = InferSelectModel<T>;
+export type Patch<T extends AnyTable> = Partial<Row<T>>;
+
+/** Record fields a tombstone keeps besides the fixed ones, per SQL table name. */
+export const TOMBSTONE_LINKS: Readonly<Record<string, readonly string[]>> = {
+  spheres: ["name", "colorKey"],
+  goals: ["primarySphereId", "secondarySphereIds"],
+  plans: ["goalId"],
+  stages: ["planId"],
+  tasks: ["stageId", "goalId", "sphereId", "parentTaskId"],
+  habits: ["sphereId", "goalId"],
+  redemptions: ["rewardId"],
+  blocks: ["taskId", "habitId", "calendarId"],
+  ledger: ["sourceId", "releaseOf", "sphereId", "goalId"],
+};
+
+const TOMBSTONE_FIXED = ["id", "createdAt", "updatedAt", "deletedAt", "syncedAt", "dirty", "userId"] as const;
+
+const pending = new Set<Promise<void>>();
+/** Write operations issued and not yet settled. */
+export const pendingWrites: ReadonlySet<Promise<void>> = pending;
+
+function columnsOf(table: AnyTable): Record<string, SQLiteColumn> {
+  return getTableColumns(table) as Record<string, SQLiteColumn>;
+}
+
+function keyColumn(table: AnyTable): SQLiteColumn {
+  const key = Object.values(columnsOf(table)).find((c) => c.primary);
+  // Every mapping declares its first column as the key; reaching this is a mapping bug.
+  if (!key) throw new Error("[db] table without a key column");
+  return key;
+}
+
+function logFailure(error: unknown): void {
+  // Only the detail: the raw error carries every bound value.
+  console.error("[db] write failed", errorDetail(error));
+}
+
+function settle(operation: PromiseLike<unknown>): void {
+  // `then` is called right here, not through Promise.resolve: the query
+  // builder is a lazy thenable, and a deferred `then` would send its
+  // statement after writes issued later.
+  const op = new Promise<void>((resolve) => {
+    try {
+      operation.then(
+        () => resolve(),
+        (error: unknown) => {
+          logFailure(error);
+          resolve();
+        },
+      );
+    } catch (error) {
+      logFailure(error);
+      resolve();
+    }
+  });
+  pending.add(op);
+  void op.then(() => pending.delete(op));
+}
+
+/** Starts a statement now; a statement that cannot even be built counts as a failed write. */
+function issue(start: () => PromiseLike<unknown>): void {
+  getDb(); // throws to the caller before anything is issued when the database is not open
+  let operation: PromiseLike<unknown>;
+  try {
+    operation = start();
+  } catch (error) {
+    operation = Promise.reject(error);
+  }
+  settle(operation);
+}
+
+/** Adds an operation the caller issued itself, so that `flushDb` waits for it and its failure is logged. */
+export function track(operation: PromiseLike<unknown>): void {
+  settle(operation);
+}
+
+/** Resolves once every write issued before the call has settled; never rejects. */
+export function flushDb(): Promise<void> {
+  if (pending.size === 0) return Promise.resolve();
+  return Promise.all([...pending]).then(() => undefined);
+}
+
+/** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
+export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
+  issue(() => getDb().insert(table).values(record as never).run());
+}
+
+/** One INSERT with a row per record; nothing for an empty list. */
+export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): void {
+  if (records.length === 0) return;
+  issue(() => getDb().insert(table).values([...records] as never).run());
+}
+
+/** INSERT, or when the key exists, an update of that row with every field of the record. */
+export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
+  issue(() =>
+    getDb()
+      .insert(table)
+      .values(record as never)
+      .onConflictDoUpdate({ target: keyColumn(table), set: record as never })
+      .run(),
+  );
+}
+
+function patchSet<T extends AnyTable>(patch: Patch<T>): Record<string, unknown> {
+  const p = patch as Record<string, unknown>;
+  return { ...p, dirty: true, updatedAt: p.updatedAt ?? nowIso() };
+}
+
+/** One UPDATE of the row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
+export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): void {
+  issue(() =>
+    getDb()
+      .update(table)
+      .set(patchSet(patch) as never)
+      .where(eq(keyColumn(table), id))
+      .run(),
+  );
+}
+
+/** One UPDATE with the same set clause for every listed row; nothing for an empty list. */
+export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
+  if (ids.length === 0) return;
+  issue(() =>
+    getDb()
+      .update(table)
+      .set(patchSet(patch) as never)
+      .where(inArray(keyColumn(table), [...ids]))
+      .run(),
+  );
+}
+
+/** Turns the row into a tombstone. */
+export function persistDelete(table: SyncedTable, id: string): void {
+  issue(() =>
+    getDb()
+      .update(table)
+      .set(tombstonePatch(table) as never)
+      .where(eq(keyColumn(table), id))
+      .run(),
+  );
+}
+
+/** Turns every listed row into a tombstone; nothing for an empty list. */
+export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
+  if (ids.length === 0) return;
+  issue(() =>
+    getDb()
+      .update(table)
+      .set(tombstonePatch(table) as never)
+      .where(inArray(keyColumn(table), [...ids]))
+      .run(),
+  );
+}
+
+/**
+ * A patch that blanks a row's content: every field outside the fixed and link
+ * fields becomes null where the column allows it, else 0, false, an empty
+ * list (JSON columns, also those that hold an object) or the empty string.
+ */
+export function blankContent<T extends SyncedTable>(table: T): Patch<T> {
+  const keep = new Set<string>([...TOMBSTONE_FIXED, ...(TOMBSTONE_LINKS[getTableName(table)] ?? [])]);
+  const patch: Record<string, unknown> = {};
+  for (const [field, column] of Object.entries(columnsOf(table))) {
+    if (keep.has(field)) continue;
+    patch[field] = column.notNull ? emptyValue(column) : null;
+  }
+  return patch as Patch<T>;
+}
+
+function emptyValue(column: SQLiteColumn): unknown {
+  switch (column.columnType) {
+    case "SQLiteBoolean":
+      return false;
+    case "SQLiteTextJson":
+      return [];
+    case "SQLiteText":
+      return "";
+    default:
+      return 0;
+  }
+}
+
+/** `blankContent` plus `deletedAt` = `updatedAt` = at and `dirty` true. */
+export function tombstonePatch<T extends SyncedTable>(table: T, at: string = nowIso()): Patch<T> {
+  return { ...blankContent(table), deletedAt: at, updatedAt: at, dirty: true } as Patch<T>;
+}
+
+/**
+ * The patch with each field that is present but holds no value (undefined)
+ * turned into an explicit null where the column allows null. An update
+ * ignores undefined fields, so without this a cleared optional field would
+ * keep its old stored value.
+ */
+export function nullCleared<T extends AnyTable>(table: T, patch: Patch<T>): Patch<T> {
+  const columns = columnsOf(table);
+  const out: Record<string, unknown> = { ...(patch as Record<string, unknown>) };
+  for (const [field, value] of Object.entries(out)) {
+    const column = columns[field];
+    if (value === undefined && column && !column.notNull) out[field] = null;
+  }
+  return out as Patch<T>;
+}

@@ -1,0 +1,37 @@
+// The statement runner behind the query builder: one statement in, its rows
+// out as arrays of cell values. In the desktop shell it forwards to the
+// native commands; the browser build plugs its own runner into the same seam.
+
+/** The native commands of the database, as the shell's `invoke` offers them. */
+export type DbCommand = "db_init" | "db_query" | "db_execute" | "db_relocate";
+export type NativeInvoke = (cmd: DbCommand, args: Record<string, unknown>) => Promise<unknown>;
+
+export type Cell = string | number | null;
+export type RunMethod = "run" | "all" | "values" | "get";
+
+/**
+ * What the query builder's proxy driver expects. `rows` of `get` is the first
+ * row, or undefined when there is none: the driver maps an empty array to a
+ * record of undefined fields, so "no row" must stay "no record".
+ */
+export type StatementRunner = (
+  sql: string,
+  params: unknown[],
+  method: RunMethod,
+) => Promise<{ rows: any }>;
+
+/**
+ * Forwards each statement as one native command. A rejection (the shell's
+ * plain error text) is passed on untouched; the adapter never retries.
+ */
+export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
+  return async (sql, params, method) => {
+    if (method === "run") {
+      await invoke("db_execute", { sql, params });
+      return { rows: [] };
+    }
+    const rows = (await invoke("db_query", { sql, params })) as Cell[][];
+    if (method === "get") return { rows: rows[0] };
+    return { rows };
+  };
+}
