@@ -1,0 +1,204 @@
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+namespace morvanith::shell::plugins {
+
+const char* const kLoopbackPage =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>morvanith</title></head>"
+    "<body style=\"font-family:sans-serif;text-align:center;margin-top:20vh\">"
+    "<p>Please return to the app.</p>"
+    "<script>fetch(location.href,{headers:{\"Full-Url\":location.href}}).catch(function(){});</script>"
+    "</body></html>";
+
+namespace {
+
+// A client that does not finish its request within this time is dropped, so
+// a stray connection cannot hold up the real redirect.
+constexpr int kRequestTimeoutMs = 3000;
+constexpr std::size_t kMaxRequestBytes = 16 * 1024;
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+bool send_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string response(std::string_view status, std::string_view type, std::string_view body) {
+  std::string r = "HTTP/1.1 ";
+  r += status;
+  r += "\r\nContent-Type: ";
+  r += type;
+  r += "\r\nContent-Length: " + std::to_string(body.size());
+  r += "\r\nCache-Control: no-store\r\nReferrer-Policy: no-referrer\r\nConnection: close\r\n\r\n";
+  r += body;
+  return r;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool is_absolute_url(const std::string& text) {
+  GError* err = nullptr;
+  GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &err);
+  if (!uri) {
+    g_clear_error(&err);
+    return false;
+  }
+  g_uri_unref(uri);
+  return true;
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(UrlHandler on_url, InvalidHandler on_invalid)
+    : on_url_(std::move(on_url)), on_invalid_(std::move(on_invalid)) {}
+
+LoopbackServer::~LoopbackServer() { stop(); }
+
+bool LoopbackServer::start(std::string& error) {
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0) {
+    error = std::string("could not create the OAuth listener: ") + std::strerror(errno);
+    return false;
+  }
+  // Served connections linger in TIME_WAIT on this port; without this a new
+  // listener could not take the port over after a cancel.
+  int one = 1;
+  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = 0;  // the system picks a free port
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 8) != 0 ||
+      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+      ::pipe2(wake_fds_, O_CLOEXEC) != 0) {
+    error = std::string("could not start the OAuth listener: ") + std::strerror(errno);
+    close_fd(listen_fd_);
+    close_fd(wake_fds_[0]);
+    close_fd(wake_fds_[1]);
+    return false;
+  }
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { serve(); });
+  return true;
+}
+
+void LoopbackServer::stop() {
+  if (thread_.joinable()) {
+    char byte = 1;
+    while (::write(wake_fds_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+  close_fd(listen_fd_);
+  close_fd(wake_fds_[0]);
+  close_fd(wake_fds_[1]);
+}
+
+void LoopbackServer::serve() {
+  for (;;) {
+    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+    int n = ::poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (fds[1].revents & POLLIN)) return;
+    if (!(fds[0].revents & POLLIN)) continue;
+    int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    answer(client);
+    ::close(client);
+  }
+}
+
+void LoopbackServer::answer(int client) {
+  std::string request;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    if (request.size() > kMaxRequestBytes) return;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd fds[2] = {{client, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+    int n = ::poll(fds, 2, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (fds[1].revents & POLLIN)) return;
+    char buf[4096];
+    ssize_t got = ::recv(client, buf, sizeof buf, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    request.append(buf, static_cast<std::size_t>(got));
+  }
+
+  std::string_view head(request.data(), request.find("\r\n\r\n"));
+  std::string_view request_line = head.substr(0, head.find("\r\n"));
+  std::string_view target;
+  if (auto sp = request_line.find(' '); sp != std::string_view::npos) {
+    target = request_line.substr(sp + 1);
+    target = target.substr(0, target.find(' '));
+  }
+
+  std::string full_url;
+  bool has_full_url = false;
+  std::string_view rest = head.substr(std::min(head.size(), request_line.size() + 2));
+  while (!rest.empty()) {
+    auto eol = rest.find("\r\n");
+    std::string_view line = rest.substr(0, eol);
+    auto colon = line.find(':');
+    if (colon != std::string_view::npos && iequals(trim(line.substr(0, colon)), "Full-Url")) {
+      full_url = std::string(trim(line.substr(colon + 1)));
+      has_full_url = true;
+    }
+    if (eol == std::string_view::npos) break;
+    rest.remove_prefix(eol + 2);
+  }
+
+  if (has_full_url) {
+    send_all(client, response("204 No Content", "text/plain", ""));
+    if (is_absolute_url(full_url)) {
+      on_url_(full_url);
+    } else {
+      on_invalid_("the redirect address could not be read");
+    }
+    return;
+  }
+  // Browsers ask for an icon alongside the page; it is not a redirect.
+  std::string_view path = target.substr(0, target.find('?'));
+  if (path == "/favicon.ico") {
+    send_all(client, response("404 Not Found", "text/plain", ""));
+    return;
+  }
+  send_all(client, response("200 OK", "text/html; charset=utf-8", kLoopbackPage));
+}
+
+}  // namespace morvanith::shell::plugins

@@ -1,0 +1,122 @@
+#include "url_scope.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#ifndef MORVANITH_GOOGLE_ACCOUNTS_HOST
+#define MORVANITH_GOOGLE_ACCOUNTS_HOST "accounts.google.com"
+#endif
+#ifndef MORVANITH_LLM_GATEWAY_HOST
+#define MORVANITH_LLM_GATEWAY_HOST "openrouter.ai"
+#endif
+#ifndef MORVANITH_SITE_HOST
+#define MORVANITH_SITE_HOST "morvanith.app"
+#endif
+#ifndef MORVANITH_SUPPORT_ADDRESS
+#define MORVANITH_SUPPORT_ADDRESS "support@morvanith.app"
+#endif
+
+namespace morvanith::shell::plugins {
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Anything a browser or mail program might read differently from us
+// (spaces, controls, backslashes, non-ASCII) is refused outright, so what we
+// check is what the handler receives.
+bool plain_ascii(std::string_view url) {
+  return std::all_of(url.begin(), url.end(), [](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c > 0x20 && c < 0x7f && c != '\\';
+  });
+}
+
+struct UriDeleter {
+  void operator()(GUri* u) const { g_uri_unref(u); }
+};
+
+bool https_matches(std::string_view url, const UrlPattern& p) {
+  std::string text(url);
+  GError* err = nullptr;
+  std::unique_ptr<GUri, UriDeleter> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &err));
+  if (!uri) {
+    g_clear_error(&err);
+    return false;
+  }
+  const char* scheme = g_uri_get_scheme(uri.get());
+  const char* host = g_uri_get_host(uri.get());
+  if (!scheme || !iequals(scheme, "https")) return false;
+  if (g_uri_get_userinfo(uri.get()) != nullptr) return false;
+  if (!host || !iequals(host, p.host_or_address)) return false;
+  int port = g_uri_get_port(uri.get());
+  if (port != -1 && port != 443) return false;
+  std::string_view path = g_uri_get_path(uri.get());
+  if (p.kind == UrlPattern::Kind::https_exact_path) return path == p.path;
+  return path.empty() || path.front() == '/';
+}
+
+bool mailto_matches(std::string_view url, const UrlPattern& p) {
+  constexpr std::string_view prefix = "mailto:";
+  if (url.size() < prefix.size() || !iequals(url.substr(0, prefix.size()), prefix)) return false;
+  std::string_view rest = url.substr(prefix.size());
+  const auto q = rest.find('?');
+  // The address is compared whole: "support@x.y.evil" or a second recipient
+  // after a comma is another address.
+  if (rest.substr(0, q) != p.host_or_address) return false;
+  if (q == std::string_view::npos) return true;
+  std::string_view query = rest.substr(q + 1);
+  while (!query.empty()) {
+    const auto amp = query.find('&');
+    std::string_view field = query.substr(0, amp);
+    std::string_view name = field.substr(0, field.find('='));
+    // Headers such as to, cc and bcc would add recipients.
+    if (!field.empty() && !iequals(name, "subject") && !iequals(name, "body")) return false;
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<UrlPattern> url_patterns(const UrlScopeSettings& s) {
+  using K = UrlPattern::Kind;
+  return {
+      {K::https_any_path, s.google_accounts_host, {}},
+      {K::https_exact_path, s.llm_gateway_host, "/keys"},
+      {K::mailto, s.support_address, {}},
+      {K::https_exact_path, s.site_host, "/privacy"},
+      {K::https_exact_path, s.site_host, "/terms"},
+      {K::https_exact_path, s.site_host, "/refund"},
+  };
+}
+
+const std::vector<UrlPattern>& build_url_patterns() {
+  static const std::vector<UrlPattern> patterns = url_patterns({
+      MORVANITH_GOOGLE_ACCOUNTS_HOST,
+      MORVANITH_LLM_GATEWAY_HOST,
+      MORVANITH_SITE_HOST,
+      MORVANITH_SUPPORT_ADDRESS,
+  });
+  return patterns;
+}
+
+bool url_allowed(std::string_view url, const std::vector<UrlPattern>& patterns) {
+  if (url.empty() || !plain_ascii(url)) return false;
+  for (const auto& p : patterns) {
+    const bool hit = p.kind == UrlPattern::Kind::mailto ? mailto_matches(url, p) : https_matches(url, p);
+    if (hit) return true;
+  }
+  return false;
+}
+
+std::string url_refusal(std::string_view url) { return "Not allowed to open url " + std::string(url); }
+
+}  // namespace morvanith::shell::plugins
