@@ -1,0 +1,98 @@
+// The store factory. The page makes one store (`@/store`); tests make a
+// fresh one each.
+import { create } from "zustand";
+
+import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { nowIso, uid } from "@/lib/day";
+import type { Locale } from "@/lib/languages";
+import { spherePresets } from "@/rules/spheres";
+import type { LifeSphere, Settings } from "@/types/records";
+
+import { asRecord, type StoreContext } from "./context";
+import { goalActions } from "./goals";
+import { hydrateActions } from "./hydrate";
+import { questActions } from "./quests";
+import { taskActions } from "./tasks";
+import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
+
+const prefsModules = import.meta.glob<{ getStoredLocale?: () => Locale }>("/src/lib/prefs.ts", { eager: true });
+
+function storedLocale(): Locale {
+  const prefs = Object.values(prefsModules)[0];
+  return prefs?.getStoredLocale?.() ?? "en";
+}
+
+/**
+ * The state before loading: the preset spheres in the stored language, with
+ * ids that are never stored (loading replaces them), and empty tables.
+ */
+export function initialData(locale: Locale = storedLocale()): AppData {
+  const now = nowIso();
+  const spheres = spherePresets(locale).map((p, i) =>
+    asRecord<LifeSphere>({
+      id: uid(),
+      name: p.name,
+      colorKey: p.colorKey,
+      icon: p.icon,
+      description: null,
+      isArchived: false,
+      order: i,
+      createdAt: now,
+      updatedAt: now,
+    }),
+  );
+  return {
+    schemaVersion: SCHEMA_VERSION,
+    profile: { name: "", createdAt: now },
+    settings: structuredClone(DEFAULT_SETTINGS) as Settings,
+    locale,
+    spheres,
+    calendars: [],
+    goals: [],
+    plans: [],
+    stages: [],
+    tasks: [],
+    habits: [],
+    quests: [],
+    rewards: [],
+    redemptions: [],
+    blocks: [],
+    routines: [],
+    ledger: [],
+    ready: false,
+    restPaidXp: 0,
+    pendingFirstSync: false,
+    dbError: null,
+    dbErrorDetail: null,
+  };
+}
+
+export interface CreateAppStoreOptions {
+  locale?: Locale;
+}
+
+export function createAppStore(options: CreateAppStoreOptions = {}) {
+  return create<AppState>()((rawSet, get) => {
+    let actionSets = 0;
+    const ctx: StoreContext = {
+      get,
+      set(partial) {
+        actionSets++;
+        rawSet(partial);
+      },
+      setLoaded(partial) {
+        rawSet(partial);
+      },
+      actionCount: () => actionSets,
+    };
+    return {
+      ...initialData(options.locale),
+      ...hydrateActions(ctx),
+      ...questActions(ctx),
+      ...taskActions(ctx),
+      ...goalActions(ctx),
+    };
+  });
+}
+
+export type AppStore = ReturnType<typeof createAppStore>;

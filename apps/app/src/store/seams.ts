@@ -1,0 +1,41 @@
+// The store's calls into the account subsystem, loaded on demand. Those
+// modules are optional in a build: the glob finds them when they exist and
+// yields nothing otherwise, in which case each call here answers as if no
+// account were configured (no user, never reconciled, nothing to restore).
+
+interface AuthModule {
+  useAuthStore?: { getState(): { user: { id: string } | null } };
+  restoreIfConfigured?: () => Promise<void>;
+  subscribeAuth?: () => () => void;
+}
+
+interface SyncStateModule {
+  getReconciledOnce?: () => Promise<boolean>;
+}
+
+const authModules = import.meta.glob<AuthModule>(["/src/auth/store.ts", "/src/auth/store.tsx"]);
+const syncStateModules = import.meta.glob<SyncStateModule>(["/src/sync/state.ts"]);
+
+async function load<M>(modules: Record<string, () => Promise<M>>): Promise<M | null> {
+  const loader = Object.values(modules)[0];
+  return loader ? loader() : null;
+}
+
+/** The signed-in user's id at this moment, or null. */
+export async function signedInUserId(): Promise<string | null> {
+  const auth = await load(authModules);
+  return auth?.useAuthStore?.getState().user?.id ?? null;
+}
+
+export async function reconciledOnce(): Promise<boolean> {
+  const sync = await load(syncStateModules);
+  return sync?.getReconciledOnce ? sync.getReconciledOnce() : false;
+}
+
+/** Starts the account-session restore and the session subscription; not awaited by the caller. */
+export async function startAccountSession(): Promise<void> {
+  const auth = await load(authModules);
+  if (!auth) return;
+  void auth.restoreIfConfigured?.();
+  auth.subscribeAuth?.();
+}

@@ -1,0 +1,58 @@
+// Derived figures of the store. Each call computes afresh from the arrays it
+// is given; screens that call them often memoise on those arrays themselves.
+import { dayKeyOf, todayKey } from "@/lib/day";
+import { ledgerTotals } from "@/rules/ledger";
+import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
+import { goalProgress } from "@/rules/progress";
+import type { Task } from "@/types/records";
+
+import type { AppData, TaskSections } from "./types";
+
+export function selectLevel(state: Pick<AppData, "ledger">): LevelInfo {
+  return levelFromTotalXp(ledgerTotals(state.ledger).totalXp);
+}
+
+export function selectCoinBalance(state: Pick<AppData, "ledger">): number {
+  return ledgerTotals(state.ledger).coinBalance;
+}
+
+export function selectGoalProgress(
+  state: Pick<AppData, "goals" | "plans" | "stages" | "tasks" | "locale">,
+  goalId: string,
+): ReturnType<typeof goalProgress> | null {
+  const goal = state.goals.find((g) => g.id === goalId);
+  if (!goal) return null;
+  return goalProgress(goal, state.plans, state.stages, state.tasks, state.locale);
+}
+
+/** Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just those. */
+export function selectTaskSections(state: {
+  tasks: readonly Task[];
+  settings: { dayStartHour: number };
+}): TaskSections {
+  const hour = state.settings.dayStartHour;
+  const today = todayKey(hour);
+  const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
+  for (const task of state.tasks) {
+    if (task.parentTaskId) continue;
+    if (task.status === "archived" || task.status === "skipped" || task.status === "done") continue;
+    if (task.kind === "streak") {
+      // A streak task is worked on every day; only a due deadline brings it into today.
+      if (task.deadline && dayKeyOf(task.deadline, hour) <= today) sections.today.push(task);
+      else sections.noDate.push(task);
+      continue;
+    }
+    const when = task.deadline || task.scheduledStart;
+    if (!when) {
+      sections.noDate.push(task);
+      continue;
+    }
+    const day = dayKeyOf(when, hour);
+    if (day < today) sections.overdue.push(task);
+    else if (day === today) sections.today.push(task);
+    else sections.upcoming.push(task);
+  }
+  return sections;
+}
+
+export { selectQuestsWithProgress } from "./quests";
