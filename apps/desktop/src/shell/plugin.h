@@ -52,6 +52,13 @@ class Reply {
   std::shared_ptr<State> state_;
 };
 
+// The program's identity as the build fixed it.
+struct AppInfo {
+  std::string name;        // "morvanith"
+  std::string version;     // "0.1.6"
+  std::string identifier;  // "com.hestrovale.morvanith"
+};
+
 // What the shell offers a plugin. Owned by the shell; lives as long as the
 // window.
 class PluginContext {
@@ -71,6 +78,16 @@ class PluginContext {
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
   // Queues work on the window thread (GTK and WebKit calls belong there).
   virtual void run_on_window_thread(std::function<void()> work) = 0;
+  virtual const AppInfo& app_info() const {
+    static const AppInfo none;
+    return none;
+  }
+  // The build's configuration section of one plugin (for "updater":
+  // {"endpoints": [url], "pubkey": "<base64>"}); null when it has none.
+  virtual const nlohmann::json& plugin_config(const std::string& /*plugin*/) const {
+    static const nlohmann::json none;
+    return none;
+  }
 };
 
 class Plugin {
