@@ -1,0 +1,3 @@
+export * from "@/theme/palettes";
+export * from "@/theme/tokens";
+export * from "@/theme/fonts";
