@@ -70,7 +70,7 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
     describe("every table's record survives a round trip", () => {
       it.each(Object.keys(allTables))("%s", async (name) => {
         const table = allTables[name as keyof typeof allTables];
-        const full = recordFixtures(freshId(name))[name as keyof typeof allTables] as AnyRecord;
+        const full = recordFixtures(freshId(name))[name as keyof typeof allTables] as unknown as AnyRecord;
         // The same record with every optional field empty.
         const sparse: AnyRecord = { ...full, [keyOf(table).name === "key" ? "key" : "id"]: freshId(`${name}-sparse`) };
         for (const [field, column] of Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>)) {
@@ -124,7 +124,7 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
     describe("a deleted row becomes a tombstone", () => {
       it.each(Object.keys(syncedTables))("%s", async (name) => {
         const table = syncedTables[name as keyof typeof syncedTables];
-        const record = recordFixtures(freshId(`tomb-${name}`))[name as keyof typeof syncedTables] as AnyRecord;
+        const record = recordFixtures(freshId(`tomb-${name}`))[name as keyof typeof syncedTables] as unknown as AnyRecord;
         persistInsert(table, record as never);
         persistDelete(table, record.id as string);
         await flushDb();
