@@ -83,17 +83,31 @@ function startsOn(instant: string | null | undefined, dayKey: string, dayStartHo
   return dayKeyOf(instant, dayStartHour) === dayKey;
 }
 
+/**
+ * Whether the block starts in the logical day. An all-day block stores UTC
+ * midnight of its date, so its day is that date: read as a local instant it
+ * would fall on the day before west of UTC, or before the day start hour east
+ * of it.
+ */
+function blockStartsOn(block: Pick<Block, "start" | "allDay">, dayKey: string, dayStartHour: number): boolean {
+  if (block.allDay === true) {
+    const t = ms(block.start);
+    return Number.isFinite(t) && new Date(t).toISOString().slice(0, 10) === dayKey;
+  }
+  return startsOn(block.start, dayKey, dayStartHour);
+}
+
 export function dayLoad(
   dayKey: string,
   tasks: readonly TaskForLoad[],
-  blocks: readonly Pick<Block, "type" | "start">[],
+  blocks: readonly Pick<Block, "type" | "start" | "allDay">[],
   norm: number,
   dayStartHour: number,
 ): DayLoad {
   const planned = tasks.filter((t) => t.status === "open" && startsOn(t.scheduledStart, dayKey, dayStartHour));
   const weight = planned.reduce((sum, t) => sum + DIFFICULTY_WEIGHT[t.difficulty], 0);
   const state: LoadState = weight > norm ? "over" : weight < 0.5 * norm ? "under" : "normal";
-  const restPresent = blocks.some((b) => b.type === "rest" && startsOn(b.start, dayKey, dayStartHour));
+  const restPresent = blocks.some((b) => b.type === "rest" && blockStartsOn(b, dayKey, dayStartHour));
   return { weight, norm, state, taskCount: planned.length, restPresent };
 }
 
@@ -101,7 +115,7 @@ export function rangeOverview(
   firstDayKey: string,
   days: number,
   tasks: readonly TaskForLoad[],
-  blocks: readonly Pick<Block, "type" | "start">[],
+  blocks: readonly Pick<Block, "type" | "start" | "allDay">[],
   norm: number,
   dayStartHour: number,
 ): { key: string; load: DayLoad }[] {
