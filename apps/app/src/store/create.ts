@@ -5,6 +5,7 @@ import { create } from "zustand";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso, uid } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
+import { getStoredLocale } from "@/lib/prefs";
 import { spherePresets } from "@/rules/spheres";
 import type { LifeSphere, Settings } from "@/types/records";
 
@@ -15,18 +16,11 @@ import { questActions } from "./quests";
 import { taskActions } from "./tasks";
 import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
 
-const prefsModules = import.meta.glob<{ getStoredLocale?: () => Locale }>("/src/lib/prefs.ts", { eager: true });
-
-function storedLocale(): Locale {
-  const prefs = Object.values(prefsModules)[0];
-  return prefs?.getStoredLocale?.() ?? "en";
-}
-
 /**
  * The state before loading: the preset spheres in the stored language, with
  * ids that are never stored (loading replaces them), and empty tables.
  */
-export function initialData(locale: Locale = storedLocale()): AppData {
+export function initialData(locale: Locale = getStoredLocale()): AppData {
   const now = nowIso();
   const spheres = spherePresets(locale).map((p, i) =>
     asRecord<LifeSphere>({
