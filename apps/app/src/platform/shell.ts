@@ -1,0 +1,47 @@
+/**
+ * Bindings to the desktop shell's injected internals object. The shell defines
+ * `window.__MORVANITH_INTERNALS__` in the app's own top-level page only; its
+ * presence is what makes the page a desktop page.
+ */
+
+/** The payload of a native event as a listener receives it. */
+export type ShellEvent<T = unknown> = { event: string; payload: T };
+export type UnlistenFn = () => void;
+
+export type ShellInternals = {
+  /** Resolves with the command's value, rejects with its plain error string. */
+  invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
+  listen: (event: string, handler: (event: ShellEvent) => void) => Promise<UnlistenFn>;
+};
+
+type InternalsWindow = { __MORVANITH_INTERNALS__?: ShellInternals };
+
+function internals(): ShellInternals | undefined {
+  if (typeof window === "undefined") return undefined;
+  return (window as unknown as InternalsWindow).__MORVANITH_INTERNALS__ ?? undefined;
+}
+
+/** True inside the desktop shell. Evaluated on each call. */
+export function isDesktopShell(): boolean {
+  return internals() != null;
+}
+
+/** The error text when no shell is present, as a plain string like every other refusal. */
+export const NOT_IN_SHELL = "not running in the desktop shell";
+
+/**
+ * Calls a native command. Rejects with the shell's error text (a plain
+ * string, never an Error object), so callers can show or match it as is.
+ */
+export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const shell = internals();
+  if (!shell) return Promise.reject(NOT_IN_SHELL);
+  return shell.invoke(cmd, args) as Promise<T>;
+}
+
+/** Subscribes to a native event; resolves with the function that ends the subscription. */
+export function listen<T = unknown>(event: string, handler: (event: ShellEvent<T>) => void): Promise<UnlistenFn> {
+  const shell = internals();
+  if (!shell) return Promise.reject(NOT_IN_SHELL);
+  return shell.listen(event, handler as (event: ShellEvent) => void);
+}

@@ -1,0 +1,112 @@
+#include "lib/builder.h"
+
+#include "db/state.h"
+#include "lib/dispatcher.h"
+#include "shell/router.h"
+#include "shell/state_registry.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace morvanith::lib {
+namespace {
+
+[[noreturn]] void fatal(const std::string& line) {
+  std::fprintf(stderr, "morvanith: %s\n", line.c_str());
+  std::fflush(stderr);
+  // No unwinding: nothing started so far needs an orderly end.
+  std::_Exit(kFatalExitStatus);
+}
+
+std::vector<std::unique_ptr<shell::Plugin>> create_plugins() {
+  std::vector<std::unique_ptr<shell::Plugin>> plugins;
+  std::vector<std::string> names(std::begin(kPluginOrder), std::end(kPluginOrder));
+  for (const auto& name : shell::registered_plugin_names()) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  for (const auto& name : names) {
+    if (auto p = shell::create_plugin(name)) plugins.push_back(std::move(p));
+  }
+  return plugins;
+}
+
+struct ContextJob {
+  const BuildSettings* settings;
+  const shell::AssetTable* assets;
+  std::optional<AppContext> context;
+  std::string failure;
+};
+
+void* build_context_thread(void* arg) {
+  auto* job = static_cast<ContextJob*>(arg);
+  try {
+    job->context = build_generated_context(*job->settings, *job->assets);
+  } catch (const std::exception& e) {
+    job->failure = e.what();
+  } catch (...) {
+    job->failure = "unknown error";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool setup_hook(shell::Application&) { return true; }
+
+int run(const RunOptions& options) {
+  // 1. The title-bar height cell, held here and by the managed state.
+  auto bar_cell = std::make_shared<TitleBarHeightCell>();
+
+  // 2-5. Plugins in their order, managed state, dispatcher, setup hook.
+  auto plugins = create_plugins();
+  auto states = std::make_shared<shell::StateRegistry>();
+  states->manage(std::make_shared<db::DbState>());
+  states->manage(std::make_shared<BarHeight>(BarHeight{bar_cell}));
+  shell::AppCommandHandler dispatcher = [states](const std::string& command, const nlohmann::json& args,
+                                                 const shell::Reply& reply) {
+    return dispatch_command(*states, command, args, reply);
+  };
+
+  // 6. The asset table value handed to the configuration thread.
+  static const shell::AssetTable kEmpty{};
+  ContextJob job{&options.settings, options.assets ? options.assets : &kEmpty, std::nullopt, {}};
+
+  // 7-8. The context is built on its own thread with an 8 MiB stack.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextThreadStack);
+  pthread_t thread;
+  if (int err = pthread_create(&thread, &attr, build_context_thread, &job); err != 0) {
+    fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(err));
+  }
+  pthread_attr_destroy(&attr);
+  pthread_setname_np(thread, "gen-app-context");
+  pthread_join(thread, nullptr);
+  if (!job.context) fatal("the generated application context failed during its creation: " + job.failure);
+
+  // 9. Build the application and run it.
+  AppContext& context = *job.context;
+  context.shell.automation = options.automation;
+  context.shell.plugin_config["updater"] = {{"endpoints", context.updater.endpoints},
+                                            {"pubkey", context.updater.pubkey}};
+  int status = 0;
+  try {
+    shell::Application app(std::move(context.shell),
+                           shell::CommandRouter(std::move(dispatcher), std::move(plugins), shell::permission_check()));
+    app.build();
+    if (!setup_hook(app)) fatal("error while running the application: the setup hook failed");
+    status = app.run();
+  } catch (const std::exception& e) {
+    fatal(std::string("error while running the application: ") + e.what());
+  }
+  // 10. Release our hold on the cell.
+  bar_cell.reset();
+  return status;
+}
+
+}  // namespace morvanith::lib

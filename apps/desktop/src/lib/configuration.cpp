@@ -1,0 +1,185 @@
+#include "lib/configuration.h"
+
+#include "build_settings.h"
+
+#include <cctype>
+#include <sstream>
+#include <stdexcept>
+
+namespace morvanith::lib {
+namespace {
+
+std::vector<std::string> split_list(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ';')) {
+    if (!item.empty()) out.push_back(item);
+  }
+  return out;
+}
+
+// A host name with an optional port: letters, digits, '-', '.', one ':'.
+void check_host(const std::string& setting, const std::string& host) {
+  bool ok = !host.empty() && host.front() != '.' && host.front() != '-';
+  int colons = 0;
+  for (unsigned char c : host) {
+    if (c == ':') {
+      ++colons;
+    } else if (!(std::isalnum(c) || c == '-' || c == '.')) {
+      ok = false;
+    }
+  }
+  if (!ok || colons > 1)
+    throw std::invalid_argument("build setting " + setting + " does not parse as a host name: \"" + host + "\"");
+}
+
+void check_https_url(const std::string& setting, const std::string& url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.rfind(scheme, 0) != 0)
+    throw std::invalid_argument("build setting " + setting + " is not an https URL: \"" + url + "\"");
+  std::string rest = url.substr(scheme.size());
+  check_host(setting, rest.substr(0, rest.find('/')));
+  for (unsigned char c : rest) {
+    if (c <= 0x20 || c >= 0x7f)
+      throw std::invalid_argument("build setting " + setting + " is not an https URL: \"" + url + "\"");
+  }
+}
+
+// "x.supabase.co" -> "supabase.co": the platform domain behind a project host.
+std::string parent_domain(const std::string& host) {
+  size_t dot = host.find('.');
+  return dot == std::string::npos ? host : host.substr(dot + 1);
+}
+
+}  // namespace
+
+BuildSettings default_build_settings() {
+  BuildSettings s;
+  s.product_name = MORVANITH_BS_PRODUCT_NAME;
+  s.version = MORVANITH_BS_VERSION;
+  s.identifier = MORVANITH_BS_IDENTIFIER;
+  s.web_host = MORVANITH_BS_WEB_HOST;
+  s.font_css_host = MORVANITH_BS_FONT_CSS_HOST;
+  s.font_file_host = MORVANITH_BS_FONT_FILE_HOST;
+  s.ipc_host = MORVANITH_BS_IPC_HOST;
+  s.backend_host = MORVANITH_BS_BACKEND_HOST;
+  s.llm_host = MORVANITH_BS_LLM_HOST;
+  s.doh_host = MORVANITH_BS_DOH_HOST;
+  s.google_token_host = MORVANITH_BS_GOOGLE_TOKEN_HOST;
+  s.google_api_host = MORVANITH_BS_GOOGLE_API_HOST;
+  s.error_report_hosts = split_list(MORVANITH_BS_ERROR_REPORT_HOSTS);
+  s.dev_server_host = MORVANITH_BS_DEV_SERVER_HOST;
+  s.updater_endpoint = MORVANITH_BS_UPDATER_ENDPOINT;
+  s.updater_pubkey = MORVANITH_BS_UPDATER_PUBKEY;
+  s.development = MORVANITH_DEVELOPMENT != 0;
+  return s;
+}
+
+shell::ContentSecurityPolicy production_policy(const BuildSettings& s) {
+  std::vector<std::string> connect = {
+      "'self'",
+      "ipc:",
+      "http://" + s.ipc_host,
+      "https://" + s.backend_host,
+      "wss://" + s.backend_host,
+      "https://" + s.llm_host,
+      "https://" + s.doh_host,
+      "https://" + s.google_token_host,
+      "https://" + s.google_api_host,
+  };
+  for (const auto& h : s.error_report_hosts) connect.push_back("https://*." + h);
+  return shell::ContentSecurityPolicy{{
+      {"default-src", {"'self'"}},
+      {"script-src", {"'self'", "'wasm-unsafe-eval'"}},
+      {"frame-src", {"https://" + s.web_host}},
+      {"style-src", {"'self'", "'unsafe-inline'", "https://" + s.font_css_host}},
+      {"font-src", {"'self'", "data:", "https://" + s.font_file_host}},
+      {"img-src", {"'self'", "data:", "blob:"}},
+      {"worker-src", {"'self'", "blob:"}},
+      {"connect-src", connect},
+      {"object-src", {"'none'"}},
+      {"base-uri", {"'self'"}},
+      {"frame-ancestors", {"'none'"}},
+  }};
+}
+
+shell::ContentSecurityPolicy development_policy(const BuildSettings& s) {
+  shell::ContentSecurityPolicy p = production_policy(s);
+  const std::string backend_wild = "*." + parent_domain(s.backend_host);
+  const std::string google_wild = "https://*." + parent_domain(s.google_api_host);
+  for (auto& d : p.directives) {
+    if (d.name == "script-src") {
+      d.sources.push_back("'unsafe-inline'");
+      d.sources.push_back("'unsafe-eval'");
+    } else if (d.name == "frame-src") {
+      d.sources.push_back("'self'");
+    } else if (d.name == "img-src") {
+      d.sources.push_back("http://" + s.dev_server_host);
+    } else if (d.name == "connect-src") {
+      std::vector<std::string> out;
+      for (const auto& src : d.sources) {
+        if (src == "https://" + s.backend_host) {
+          out.push_back("https://" + backend_wild);
+        } else if (src == "wss://" + s.backend_host) {
+          out.push_back("wss://" + backend_wild);
+        } else if (src == "https://" + s.google_token_host) {
+          out.push_back(google_wild);
+        } else if (src == "https://" + s.google_api_host) {
+          if (google_wild != out.back()) out.push_back(google_wild);
+        } else {
+          out.push_back(src);
+        }
+      }
+      out.push_back("http://" + s.dev_server_host);
+      out.push_back("ws://" + s.dev_server_host);
+      d.sources = out;
+    }
+  }
+  return p;
+}
+
+AppContext build_generated_context(const BuildSettings& s, const shell::AssetTable& assets) {
+  check_host("MORVANITH_WEB_HOST", s.web_host);
+  check_host("MORVANITH_FONT_CSS_HOST", s.font_css_host);
+  check_host("MORVANITH_FONT_FILE_HOST", s.font_file_host);
+  check_host("MORVANITH_IPC_HOST", s.ipc_host);
+  check_host("MORVANITH_BACKEND_HOST", s.backend_host);
+  check_host("MORVANITH_LLM_HOST", s.llm_host);
+  check_host("MORVANITH_DOH_HOST", s.doh_host);
+  check_host("MORVANITH_GOOGLE_TOKEN_HOST", s.google_token_host);
+  check_host("MORVANITH_GOOGLE_API_HOST", s.google_api_host);
+  for (const auto& h : s.error_report_hosts) check_host("MORVANITH_ERROR_REPORT_HOSTS", h);
+  check_host("MORVANITH_DEV_SERVER_HOST", s.dev_server_host);
+  check_https_url("MORVANITH_UPDATER_ENDPOINT", s.updater_endpoint);
+  unsigned major = 0, minor = 0, patch = 0;
+  char tail = 0;
+  if (std::sscanf(s.version.c_str(), "%u.%u.%u%c", &major, &minor, &patch, &tail) != 3)
+    throw std::invalid_argument("build setting MORVANITH_VERSION does not parse: \"" + s.version + "\"");
+  if (s.identifier.empty() || s.identifier.find('/') != std::string::npos || s.identifier.front() == '.')
+    throw std::invalid_argument("build setting MORVANITH_IDENTIFIER does not parse: \"" + s.identifier + "\"");
+
+  AppContext ctx;
+  ctx.shell.identifier = s.identifier;
+  ctx.shell.product_name = s.product_name;
+  ctx.shell.version = s.version;
+  ctx.shell.scheme = "morvanith";
+  ctx.shell.window.label = "main";
+  ctx.shell.window.title = s.product_name;
+  ctx.shell.window.width = 1440;
+  ctx.shell.window.height = 900;
+  ctx.shell.window.min_width = 1100;
+  ctx.shell.window.min_height = 720;
+  ctx.shell.window.background = {7, 10, 18, 255};
+  ctx.shell.window.background_throttling = false;
+  ctx.shell.window.start_path = "/";
+  ctx.shell.policy = s.development ? development_policy(s) : production_policy(s);
+  ctx.shell.assets = &assets;
+  // The key stays text here; the updater decodes it when it verifies a
+  // download, so a start never depends on it.
+  ctx.updater.endpoints = {s.updater_endpoint};
+  ctx.updater.pubkey = s.updater_pubkey;
+  return ctx;
+}
+
+}  // namespace morvanith::lib

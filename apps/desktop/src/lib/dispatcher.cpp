@@ -1,0 +1,73 @@
+#include "lib/dispatcher.h"
+
+#include "db/command_args.h"
+#include "db/state.h"
+
+namespace morvanith::lib {
+namespace {
+
+std::string describe(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "boolean `" + v.dump() + "`";
+    case nlohmann::json::value_t::string: return "string " + v.dump();
+    case nlohmann::json::value_t::array: return "sequence";
+    case nlohmann::json::value_t::object: return "map";
+    default: return "value";
+  }
+}
+
+std::string arg_error(const std::string& command, const char* key, const std::string& reason) {
+  return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + reason;
+}
+
+std::string unmanaged(const std::string& command, const char* type) {
+  return std::string("state not managed for field `") + type + "` on command `" + command + "`";
+}
+
+void seat_traffic_lights(const shell::StateRegistry& states, const std::string& command, const nlohmann::json& args,
+                         const shell::Reply& reply) {
+  // Read order: the window (always the caller's), barHeight, BarHeight.
+  const nlohmann::json* value = nullptr;
+  if (args.is_object()) {
+    auto it = args.find("barHeight");
+    if (it != args.end()) value = &*it;
+  }
+  if (!value) return reply.error(arg_error(command, "barHeight", "command " + command + " missing required key barHeight"));
+  if (!value->is_number())
+    return reply.error(arg_error(command, "barHeight", "invalid type: " + describe(*value) + ", expected f64"));
+  BarHeight* bar = states.get<BarHeight>();
+  if (!bar || !bar->cell) return reply.error(unmanaged(command, "BarHeight"));
+  {
+    std::lock_guard lock(bar->cell->mutex);
+    bar->cell->value = value->get<double>();
+  }
+  reply.ok(nullptr);
+}
+
+}  // namespace
+
+bool dispatch_command(const shell::StateRegistry& states, const std::string& command, const nlohmann::json& args,
+                      const shell::Reply& reply) {
+  if (command == "seat_traffic_lights") {
+    seat_traffic_lights(states, command, args, reply);
+    return true;
+  }
+  if (command != "db_init" && command != "db_query" && command != "db_execute" && command != "db_relocate")
+    return false;
+  db::DbState* state = states.get<db::DbState>();
+  if (!state) {
+    reply.error(unmanaged(command, "DbState"));
+    return true;
+  }
+  bool known = false;
+  db::CommandResult result = db::dispatch_db_command(*state, command, args, known);
+  if (result.ok) {
+    reply.ok(std::move(result.value));
+  } else {
+    reply.error(std::move(result.error));
+  }
+  return true;
+}
+
+}  // namespace morvanith::lib

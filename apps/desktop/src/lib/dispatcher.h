@@ -1,0 +1,36 @@
+// The program's own five commands: the four database commands and
+// seat_traffic_lights. Runs on the window thread, one call at a time, each
+// answered exactly once before the next starts.
+#pragma once
+
+#include "shell/plugin.h"
+#include "shell/state_registry.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace morvanith::lib {
+
+// The title-bar height the page last reported; 43.0 until it reports one.
+struct TitleBarHeightCell {
+  std::mutex mutex;
+  double value = 43.0;
+
+  double get() {
+    std::lock_guard lock(mutex);
+    return value;
+  }
+};
+
+// Managed state sharing the cell that run() creates first.
+struct BarHeight {
+  std::shared_ptr<TitleBarHeightCell> cell;
+};
+
+// Returns false when `command` is none of the five (the caller then answers
+// "Command <name> not found"); otherwise `reply` has been answered.
+bool dispatch_command(const shell::StateRegistry& states, const std::string& command, const nlohmann::json& args,
+                      const shell::Reply& reply);
+
+}  // namespace morvanith::lib

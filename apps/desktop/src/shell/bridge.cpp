@@ -1,0 +1,133 @@
+#include "shell/bridge.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace morvanith::shell {
+
+std::string make_invoke_key() {
+  unsigned char bytes[32];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n <= 0) throw std::runtime_error("no random source for the invoke key");
+    got += static_cast<size_t>(n);
+  }
+  std::string hex;
+  char buf[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02x", b);
+    hex += buf;
+  }
+  return hex;
+}
+
+std::string internals_script(std::string_view invoke_key) {
+  // The key is 64 hex digits made by make_invoke_key, so it is safe inside a
+  // string literal.
+  std::string s = R"JS((() => {
+  "use strict";
+  const key = "@KEY@";
+  const handler = window.webkit.messageHandlers.@HANDLER@;
+  const post = handler.postMessage.bind(handler);
+  const listeners = new Map();
+  let nextListener = 1;
+  const text = (e) => (e && typeof e.message === "string" ? e.message : String(e));
+  function invoke(cmd, args) {
+    let message;
+    try {
+      message = JSON.stringify({ key, cmd: String(cmd), args: args === undefined || args === null ? {} : args });
+    } catch (e) {
+      return Promise.reject(text(e));
+    }
+    return post(message).then(
+      (reply) => {
+        const r = JSON.parse(reply);
+        if (r.ok) return r.value;
+        throw r.error;
+      },
+      (e) => {
+        throw text(e);
+      },
+    );
+  }
+  function listen(event, callback) {
+    if (typeof callback !== "function") return Promise.reject("listen needs a handler function");
+    const id = nextListener++;
+    let set = listeners.get(event);
+    if (!set) listeners.set(event, (set = new Map()));
+    set.set(id, callback);
+    return Promise.resolve(() => {
+      const s = listeners.get(event);
+      if (s) s.delete(id);
+    });
+  }
+  function deliver(event, payloadJson) {
+    const set = listeners.get(event);
+    if (!set) return;
+    const payload = JSON.parse(payloadJson);
+    for (const callback of [...set.values()]) {
+      try {
+        callback({ event, payload });
+      } catch (e) {
+        setTimeout(() => {
+          throw e;
+        });
+      }
+    }
+  }
+  Object.defineProperty(window, "@NAME@", {
+    value: Object.freeze({ invoke, listen, __deliver: deliver }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
+)JS";
+  auto replace = [&s](std::string_view what, std::string_view with) {
+    size_t at = s.find(what);
+    s.replace(at, what.size(), with);
+  };
+  replace("@KEY@", invoke_key);
+  replace("@HANDLER@", kMessageHandlerName);
+  replace("@NAME@", kInternalsName);
+  return s;
+}
+
+std::string_view event_delivery_body() {
+  return "const internals = window.__MORVANITH_INTERNALS__;\n"
+         "if (internals) internals.__deliver(event, payload);\n"
+         "return null;";
+}
+
+std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view text, std::string_view invoke_key) {
+  nlohmann::json msg = nlohmann::json::parse(text, nullptr, false);
+  if (msg.is_discarded() || !msg.is_object()) return std::string(kRefusedSender);
+  auto key = msg.find("key");
+  if (key == msg.end() || !key->is_string() || key->get_ref<const std::string&>() != invoke_key)
+    return std::string(kRefusedSender);
+  auto cmd = msg.find("cmd");
+  if (cmd == msg.end() || !cmd->is_string()) return std::string("invalid invoke message: no command name");
+  InvokeRequest req{cmd->get<std::string>(), nlohmann::json::object()};
+  if (auto args = msg.find("args"); args != msg.end() && !args->is_null()) req.args = *args;
+  return req;
+}
+
+std::string reply_envelope(const Outcome& outcome) {
+  nlohmann::json env = outcome.ok ? nlohmann::json{{"ok", true}, {"value", outcome.value}}
+                                  : nlohmann::json{{"ok", false}, {"error", outcome.error}};
+  // Text that is not valid UTF-8 (a blob read as text) must not make the
+  // reply itself fail.
+  return env.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool on_origin(std::string_view uri, std::string_view origin) {
+  if (uri.size() < origin.size() || uri.substr(0, origin.size()) != origin) return false;
+  if (uri.size() == origin.size()) return true;
+  char next = uri[origin.size()];
+  return next == '/' || next == '?' || next == '#';
+}
+
+}  // namespace morvanith::shell

@@ -1,0 +1,53 @@
+// The page bridge: the internals object injected into the app's top frame,
+// the per-run invoke key that every page message must carry, and the reply
+// envelope.
+//
+// Why a key: WebKit delivers script messages from every frame, cross-origin
+// iframes included, and does not say which frame sent one. The key lives only
+// in the script injected into the app's top frame, so a message without it
+// did not come from the app.
+#pragma once
+
+#include "shell/plugin.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace morvanith::shell {
+
+inline constexpr std::string_view kInternalsName = "__MORVANITH_INTERNALS__";
+inline constexpr std::string_view kMessageHandlerName = "morvanith";
+
+// 32 random bytes as 64 hex digits, from the system's random source.
+std::string make_invoke_key();
+
+// Defines window.__MORVANITH_INTERNALS__ = {invoke, listen} (frozen, not
+// replaceable). invoke(cmd, args) resolves with the reply value or rejects
+// with the plain error string; listen(event, handler) resolves with an
+// unlisten function and calls handler({event, payload}).
+std::string internals_script(std::string_view invoke_key);
+
+// Script body for webkit_web_view_call_async_javascript_function: hands the
+// arguments `event` (string) and `payload` (JSON text) to the listeners.
+std::string_view event_delivery_body();
+
+struct InvokeRequest {
+  std::string command;
+  nlohmann::json args;  // an object; {} when the page sent none
+};
+
+// Reads one page message {key, cmd, args} (JSON text). A message that does
+// not parse, lacks the key or carries another one gives the refusal text.
+std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view text, std::string_view invoke_key);
+
+// What the page's invoke() receives: {"ok":true,"value":…} or
+// {"ok":false,"error":"…"}.
+std::string reply_envelope(const Outcome& outcome);
+
+// True when `uri` lies on `origin` (e.g. "morvanith://localhost").
+bool on_origin(std::string_view uri, std::string_view origin);
+
+inline constexpr std::string_view kRefusedSender = "Command refused: the message did not come from the app";
+
+}  // namespace morvanith::shell
