@@ -2,19 +2,12 @@
 // shared with the phone build (no DOM) and with tests (no storage) never throws
 // on a missing global.
 
-type InternalsWindow = Window & { __MORVANITH_INTERNALS__?: unknown };
-
 /** A window with listener functions exists: the desktop shell's web view or a browser. */
 export const hasDom: boolean =
   typeof window !== "undefined" && typeof (window as Partial<Window>).addEventListener === "function";
 
-/**
- * True inside the desktop shell: its injected internals object is on window.
- * Evaluated on each call so that tests can install fake internals after load.
- */
-export function isDesktopShell(): boolean {
-  return typeof window !== "undefined" && (window as InternalsWindow).__MORVANITH_INTERNALS__ != null;
-}
+// The shell bindings own the test for the injected internals object.
+export { isDesktopShell } from "@/platform/shell";
 
 export const IS_MAC: boolean =
   hasDom && typeof navigator !== "undefined" && /Mac|iPhone|iPad/.test(navigator.platform ?? "");
