@@ -1,0 +1,38 @@
+// What the page may ask about the program itself.
+#include "acl.h"
+#include "plugin_args.h"
+#include "shell/plugin.h"
+
+#ifndef MORVANITH_PRODUCT_NAME
+#define MORVANITH_PRODUCT_NAME "morvanith"
+#endif
+#ifndef MORVANITH_APP_VERSION
+#define MORVANITH_APP_VERSION "0.1.6"
+#endif
+
+namespace morvanith::shell::plugins {
+namespace {
+
+class AppPlugin : public Plugin {
+ public:
+  std::string name() const override { return "app"; }
+
+  void handle(const std::string& command, const nlohmann::json&, PluginContext& ctx, Reply reply) override {
+    if (command == "name") return reply.ok(MORVANITH_PRODUCT_NAME);
+    if (command == "version") return reply.ok(MORVANITH_APP_VERSION);
+    // The shell layer ships with the program and carries its version.
+    if (command == "framework_version") return reply.ok(MORVANITH_APP_VERSION);
+    // The application-data folder is named after the identifier.
+    if (command == "identifier") return reply.ok(ctx.app_data_dir().filename().string());
+    // Not built as a package whose kind the program knows.
+    if (command == "bundle_type") return reply.ok(nullptr);
+    if (command == "supports_multiple_windows") return reply.ok(true);
+    // register_listener/remove_listener serve a phone's back button.
+    reply.error(acl::unsupported(command_key("app", command)));
+  }
+};
+
+const bool registered = register_plugin_factory("app", [] { return std::make_unique<AppPlugin>(); });
+
+}  // namespace
+}  // namespace morvanith::shell::plugins
