@@ -184,7 +184,9 @@ export function findFreeSlots(
       const start = ms(t.scheduledStart);
       busy.push({ start, end: start + (t.estimatedMinutes || DEFAULT_TASK_MINUTES) * 60_000 });
     }
-    busy.sort((a, b) => a.start - b.start);
+    // An interval without a readable end has no extent to avoid; kept, it
+    // would stop the cursor and hide the rest of the day.
+    const intervals = busy.filter((b) => Number.isFinite(b.start) && Number.isFinite(b.end)).sort((a, b) => a.start - b.start);
 
     // Both window ends lie on the key's own calendar date, so the day start
     // hour passed to isoAt is 0 (no shift to the next date).
@@ -196,10 +198,9 @@ export function findFreeSlots(
         slots.push({ dayKey, start: new Date(from).toISOString(), end: new Date(to).toISOString(), minutes: Math.floor((to - from) / 60_000) });
       }
     };
-    for (const interval of busy) {
+    for (const interval of intervals) {
       if (!(cursor < windowEnd)) break;
       add(cursor, Math.min(interval.start, windowEnd));
-      // Written as a comparison so that an unreadable end leaves the cursor alone.
       if (interval.end > cursor) cursor = interval.end;
     }
     add(cursor, windowEnd);
