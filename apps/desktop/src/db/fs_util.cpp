@@ -20,23 +20,31 @@ std::string join_path(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+static std::string parent_of(const std::string& path);
+
+// 0 when the folder exists afterwards, else the errno of the mkdir.
+static int make_dir(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return 0;
+  int err = errno;
+  if (err == EEXIST) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  }
+  return err;
+}
+
 Status create_dir_all(const std::string& path) {
   if (path.empty()) return Error{os_error_text(ENOENT)};
-  // Walk every prefix that ends a component; mkdir each, accepting folders
-  // that already exist.
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i != path.size() && path[i] != '/') continue;
-    std::string prefix = path.substr(0, i);
-    if (prefix.empty() || prefix == "/") continue;
-    if (::mkdir(prefix.c_str(), 0700) == 0) continue;
-    int err = errno;
-    if (err == EEXIST) {
-      struct stat st {};
-      if (::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-      return Error{os_error_text(EEXIST)};
-    }
-    return Error{os_error_text(err)};
-  }
+  int err = make_dir(path);
+  if (err == 0) return ok_status();
+  if (err != ENOENT) return Error{os_error_text(err)};
+  // Only a missing parent is worth walking up for; any other failure (a
+  // file in the way, no permission) is the answer as it stands.
+  std::string parent = parent_of(path);
+  if (parent == path || parent == "/" || parent == ".") return Error{os_error_text(err)};
+  if (auto up = create_dir_all(parent); !up) return up;
+  err = make_dir(path);
+  if (err != 0) return Error{os_error_text(err)};
   return ok_status();
 }
 
@@ -58,7 +66,9 @@ Result<bool> file_exists(const std::string& path) {
 }
 
 static std::string parent_of(const std::string& path) {
-  auto slash = path.find_last_of('/');
+  auto end = path.find_last_not_of('/');
+  if (end == std::string::npos) return "/";
+  auto slash = path.find_last_of('/', end);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);

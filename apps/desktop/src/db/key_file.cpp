@@ -52,26 +52,41 @@ Result<std::string> read_all(const std::string& path, bool& absent) {
   return out;
 }
 
-Status write_new_file(const std::string& path, const std::string& bytes) {
+// Writes and flushes a new file and returns it still open, so that the
+// very inode written can be linked even if another creator replaces the
+// name meanwhile.
+Result<int> write_new_file(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return Error{os_error_text(errno)};
+  auto fail = [fd](int err) -> Result<int> {
+    ::close(fd);
+    return Error{os_error_text(err)};
+  };
   for (size_t off = 0; off < bytes.size();) {
     ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
     if (w < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return Error{os_error_text(err)};
+      return fail(errno);
     }
     off += static_cast<size_t>(w);
   }
-  if (::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Error{os_error_text(err)};
-  }
-  if (::close(fd) != 0) return Error{os_error_text(errno)};
-  return ok_status();
+  if (::fsync(fd) != 0) return fail(errno);
+  return fd;
+}
+
+// Publishes the written file under `final_path`; fails if that name exists.
+// Links the open file itself (through /proc) rather than the temporary
+// name: another creator may have deleted our temporary file and be halfway
+// through writing its own under the same name, and linking that would
+// publish a partial key file.
+Status publish(int fd, const std::string& tmp, const std::string& final_path) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, final_path.c_str(), AT_SYMLINK_FOLLOW) == 0) return ok_status();
+  int err = errno;
+  if (err != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return Error{os_error_text(err)};
+  // No /proc: the name is all there is.
+  if (::link(tmp.c_str(), final_path.c_str()) == 0) return ok_status();
+  return Error{os_error_text(errno)};
 }
 
 Result<std::string> create_key(const std::string& folder) {
@@ -93,14 +108,28 @@ Result<std::string> create_key(const std::string& folder) {
   std::string tmp = join_path(folder, kKeyTempFileName);
   std::string final_path = join_path(folder, kKeyFileName);
   ::unlink(tmp.c_str());
-  Status published = write_new_file(tmp, stored);
-  if (published) {
-    if (::link(tmp.c_str(), final_path.c_str()) != 0) published = Error{os_error_text(errno)};
+  Status linked = ok_status();
+  auto written = write_new_file(tmp, stored);
+  if (!written) {
+    linked = Error{written.error()};
+  } else {
+    linked = publish(written.value(), tmp, final_path);
+    ::close(written.value());
   }
   ::unlink(tmp.c_str());
-  if (!published) {
+
+  // Two creators share the one temporary name: one may delete the other's
+  // temporary file and link its own under that name, or link the other's.
+  // So what counts is what `.dbkey` holds now: the content is random, and
+  // only the creator whose bytes were published may use its key. Any other
+  // key would encrypt a database with a key that is stored nowhere.
+  bool absent = false;
+  auto now = read_all(final_path, absent);
+  bool ours = now && !absent && now.value() == stored;
+  if (!ours) {
     if (sealed) forget_protection(*sealed);
-    return Error{published.error()};
+    if (linked) return Error{os_error_text(EEXIST)};
+    return Error{linked.error()};
   }
   (void)fsync_dir(folder);
   return key;

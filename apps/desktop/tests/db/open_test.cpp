@@ -1,0 +1,171 @@
+// Opening, keying and migrating: fresh, partly migrated and repeated opens,
+// wrong keys and plain files, the migration transaction, and the limits.
+#include "db/key_file.h"
+#include "db/migrations.h"
+#include "db/open.h"
+#include "support.h"
+
+namespace morvanith::db::testing {
+namespace {
+
+const std::string kKeyA(64, 'a');
+const std::string kKeyB(64, 'b');
+
+json rows_of(sqlite3* db, const std::string& sql) {
+  json out = json::array();
+  sqlite3_stmt* raw = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  Statement stmt(raw);
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    json row = json::array();
+    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
+      const unsigned char* t = sqlite3_column_text(stmt.get(), c);
+      row.push_back(t ? json(reinterpret_cast<const char*>(t)) : json(nullptr));
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::vector<std::string> applied(sqlite3* db) {
+  std::vector<std::string> names;
+  for (auto& r : rows_of(db, "SELECT name FROM __morvanith_migrations ORDER BY rowid")) names.push_back(r[0]);
+  return names;
+}
+
+std::vector<std::string> all_names() {
+  std::vector<std::string> names;
+  for (const auto& m : migrations()) names.push_back(m.name);
+  return names;
+}
+
+class OpenTest : public DbTest {};
+
+TEST_F(OpenTest, FreshFolderGetsAllTwelveMigrationsRecorded) {
+  auto opened = open_and_migrate(tmp / "new/nested", kKeyA);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(all_names(), (std::vector<std::string>{"0001_initial", "0002_descriptions", "0003_sync_state",
+                                                   "0004_agent", "0005_subtasks", "0006_google_calendar",
+                                                   "0007_block_google_columns", "0008_calendars",
+                                                   "0009_pause_ranges", "0010_block_series",
+                                                   "0011_block_google_import", "0012_google_links"}));
+  EXPECT_EQ(applied(opened.value().get()), all_names());
+  for (auto& r : rows_of(opened.value().get(), "SELECT applied_at FROM __morvanith_migrations")) {
+    std::string stamp = r[0];
+    EXPECT_EQ(stamp.size(), 13u) << stamp;
+    EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
+  }
+  std::string head = read_file(tmp / "new/nested/morvanith.db").substr(0, 16);
+  EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+}
+
+TEST_F(OpenTest, ReopeningAppliesNothing) {
+  { ASSERT_TRUE(open_and_migrate(tmp / "d", kKeyA)); }
+  auto again = open_and_migrate(tmp / "d", kKeyA);
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(rows_of(again.value().get(), "SELECT count(*) FROM __morvanith_migrations"), json::parse(R"([["12"]])"));
+}
+
+TEST_F(OpenTest, PartlyMigratedDatabaseGetsOnlyTheMissingOnesInOrder) {
+  {
+    auto db = open_and_migrate(tmp / "d", kKeyA);
+    ASSERT_TRUE(db);
+    // Roll the file back to the state after 0008 by hand: drop what 0009-0012
+    // created and forget their records.
+    ASSERT_TRUE(exec_batch(db.value().get(),
+                           "ALTER TABLE settings DROP COLUMN pause_ranges;"
+                           "ALTER TABLE blocks DROP COLUMN time_zone; ALTER TABLE blocks DROP COLUMN all_day;"
+                           "ALTER TABLE blocks DROP COLUMN series_id; ALTER TABLE blocks DROP COLUMN original_start;"
+                           "ALTER TABLE blocks DROP COLUMN imported_from_google; DROP TABLE google_links;"
+                           "UPDATE __morvanith_migrations SET applied_at = 'old';"
+                           "DELETE FROM __morvanith_migrations WHERE name >= '0009';"));
+  }
+  auto db = open_and_migrate(tmp / "d", kKeyA);
+  ASSERT_TRUE(db) << db.error();
+  auto rows = rows_of(db.value().get(), "SELECT name, applied_at = 'old' FROM __morvanith_migrations ORDER BY rowid");
+  ASSERT_EQ(rows.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(rows[i][0], all_names()[i]);
+    EXPECT_EQ(rows[i][1], i < 8 ? "1" : "0") << rows[i][0];
+  }
+  EXPECT_EQ(rows_of(db.value().get(), "SELECT count(*) FROM pragma_table_info('blocks')"), json::parse(R"([["24"]])"));
+}
+
+TEST_F(OpenTest, FailingMigrationIsRolledBackAndReported) {
+  {
+    auto db = open_and_migrate(tmp / "d", kKeyA);
+    ASSERT_TRUE(db);
+    // 0001's record is gone but its first table stays, so running 0001
+    // again must fail with "already exists" and leave none of its tables.
+    ASSERT_TRUE(exec_batch(db.value().get(), "DELETE FROM __morvanith_migrations WHERE name = '0001_initial';"
+                                             "DROP TABLE goals;"));
+  }
+  auto failed = open_and_migrate(tmp / "d", kKeyA);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "table `blocks` already exists");
+  auto db = open_and_migrate(tmp / "d", kKeyA);
+  ASSERT_FALSE(db);  // still the same failure: nothing of 0001 stayed
+  Connection raw_db;
+  {
+    sqlite3* raw = nullptr;
+    sqlite3_open((tmp / "d/morvanith.db").c_str(), &raw);
+    raw_db.reset(raw);
+    ASSERT_TRUE(exec_batch(raw, "PRAGMA key = \"x'" + kKeyA + "'\";"));
+  }
+  EXPECT_EQ(rows_of(raw_db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'goals'"), json::parse(R"([["0"]])"));
+  EXPECT_EQ(rows_of(raw_db.get(), "SELECT count(*) FROM __morvanith_migrations"), json::parse(R"([["11"]])"));
+}
+
+TEST_F(OpenTest, WrongKeyFailsWithThePrefixAndChangesNothing) {
+  { ASSERT_TRUE(open_and_migrate(tmp / "d", kKeyA)); }
+  std::string before = read_file(tmp / "d/morvanith.db");
+  auto r = open_and_migrate(tmp / "d", kKeyB);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), std::string(kWrongKeyPrefix) + "file is not a database");
+  EXPECT_EQ(read_file(tmp / "d/morvanith.db"), before);
+}
+
+TEST_F(OpenTest, PlainSqliteFileFailsTheSameWayAndStaysUnchanged) {
+  std::filesystem::create_directories(tmp / "plain");
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp / "plain/morvanith.db").c_str(), &raw), SQLITE_OK);
+    Connection plain(raw);
+    ASSERT_TRUE(exec_batch(raw, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+  }
+  std::string before = read_file(tmp / "plain/morvanith.db");
+  ASSERT_EQ(before.substr(0, 15), "SQLite format 3");
+  auto r = open_and_migrate(tmp / "plain", kKeyA);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind(kWrongKeyPrefix, 0), 0u) << r.error();
+  EXPECT_EQ(read_file(tmp / "plain/morvanith.db"), before);
+}
+
+TEST_F(OpenTest, FolderThatCannotBeCreatedGivesTheSystemText) {
+  write_file(tmp / "file", "x");
+  auto r = open_and_migrate(tmp / "file/sub", kKeyA);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "Not a directory (os error 20)");
+  auto p = open_and_migrate("/proc/morvanith-test", kKeyA);
+  ASSERT_FALSE(p);
+  EXPECT_NE(p.error().find("(os error"), std::string::npos) << p.error();
+}
+
+TEST_F(OpenTest, EngineCarriesTheCodec) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+  Connection mem(raw);
+  auto v = cipher_version(raw);
+  ASSERT_TRUE(v) << v.error();
+  EXPECT_EQ(v.value().rfind("4.", 0), 0u) << v.value();
+}
+
+TEST_F(OpenTest, AttachIsRefusedOverTheCommandChannel) {
+  init("d");
+  EXPECT_EQ(execute_error("ATTACH DATABASE ? AS other", json::array({tmp / "other.db"})),
+            "too many attached databases - max 0");
+  EXPECT_FALSE(std::filesystem::exists(tmp / "other.db"));
+}
+
+}  // namespace
+}  // namespace morvanith::db::testing

@@ -1,0 +1,184 @@
+// db_init and db_relocate: swapping connections, and every way a move can
+// go, including failures that must leave the current database open.
+#include "db/key_file.h"
+#include "db/open.h"
+#include "support.h"
+
+#include <regex>
+
+namespace morvanith::db::testing {
+namespace {
+
+class RelocateTest : public DbTest {
+ protected:
+  void add_task(const std::string& id) {
+    execute(
+        "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, "
+        "updated_at) VALUES (?, 'T', 'single', 'easy', 10, 'open', '[]', 0, '[]', 'c', 'u')",
+        json::array({id}));
+  }
+  void add_goal(const std::string& id) {
+    execute(
+        "INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, "
+        "progress_mode, created_at, updated_at) VALUES (?, 'G', 's', '[]', 'easy', 0, 'active', 'auto', 'c', 'u')",
+        json::array({id}));
+  }
+  json ids(const std::string& table) { return query("SELECT id FROM " + table + " ORDER BY id"); }
+  std::vector<std::string> backups(const std::string& folder) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(folder)) {
+      std::string name = e.path().filename();
+      if (name.rfind("morvanith.db.bak-", 0) == 0) out.push_back(name);
+    }
+    return out;
+  }
+  std::string relocate_error(const std::string& dir) {
+    auto r = db_relocate(state, dir);
+    EXPECT_FALSE(r.ok) << dir;
+    return r.error;
+  }
+  void relocate(const std::string& dir) {
+    auto r = db_relocate(state, dir);
+    ASSERT_TRUE(r.ok) << r.error;
+  }
+};
+
+TEST_F(RelocateTest, InitTwiceSwapsConnectionsAndMigratesOnce) {
+  init("a");
+  add_task("t1");
+  init("a");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  EXPECT_EQ(query("SELECT count(*) FROM __morvanith_migrations"), json::parse("[[12]]"));
+}
+
+TEST_F(RelocateTest, InitWithDefaultFolderUsesTheApplicationDataFolder) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok);
+  EXPECT_TRUE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));
+}
+
+TEST_F(RelocateTest, FailedInitKeepsThePreviousDatabase) {
+  init("a");
+  add_task("t1");
+  { ASSERT_TRUE(open_and_migrate(tmp / "foreign", std::string(64, 'f'))); }
+  auto r = db_init(state, tmp / "foreign");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind(kWrongKeyPrefix, 0), 0u) << r.error;
+  EXPECT_EQ(db_init(state, "relative").error, "data folder must be an absolute path without '..'");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+}
+
+TEST_F(RelocateTest, SameFolderByAnotherPathCopiesNothing) {
+  init("a");
+  add_task("t1");
+  std::filesystem::create_directory_symlink(tmp / "a", tmp / "link");
+  for (const std::string& dir : {tmp / "link", tmp / "./a", tmp / "a/"}) {
+    relocate(dir);
+    EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])")) << dir;
+  }
+  EXPECT_TRUE(backups(tmp / "a").empty());
+  add_task("t2");  // the reopened connection writes to the one file
+  init("a");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"],["t2"]])"));
+}
+
+TEST_F(RelocateTest, EmptyTargetGetsACopyAndTheOldFileStays) {
+  init("a");
+  add_task("t1");
+  relocate(tmp / "b/new");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  add_task("t2");
+  EXPECT_TRUE(std::filesystem::exists(tmp / "a/morvanith.db"));
+  init("a");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));  // the old file as it was
+}
+
+TEST_F(RelocateTest, TargetDatabaseIsAdoptedWhenTheCurrentOneHasNoData) {
+  init("b");
+  add_goal("g-target");
+  init("a");
+  execute("INSERT INTO sync_state VALUES ('k', 'v')");  // not user data
+  relocate(tmp / "b");
+  EXPECT_EQ(ids("goals"), json::parse(R"([["g-target"]])"));
+  EXPECT_TRUE(backups(tmp / "b").empty());
+  EXPECT_TRUE(std::filesystem::exists(tmp / "a/morvanith.db"));
+}
+
+TEST_F(RelocateTest, TargetDatabaseIsSetAsideWhenTheCurrentOneHasData) {
+  init("b");
+  add_goal("g-target");
+  init("a");
+  add_task("t1");
+  execute("UPDATE tasks SET deleted_at = 'now'");  // a tombstone still counts as data
+  relocate(tmp / "b");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  EXPECT_EQ(ids("goals"), json::array());
+  auto made = backups(tmp / "b");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(std::regex_match(made[0], std::regex(R"(morvanith\.db\.bak-\d{13})"))) << made[0];
+
+  // The backup is the target's old database, intact.
+  auto old = open_and_migrate(tmp / "check", load_or_create_key().value());
+  ASSERT_TRUE(old);
+  old = Error{"closed"};
+  std::filesystem::rename(tmp / ("b/" + made[0]), tmp / "check/morvanith.db");
+  init("check");
+  EXPECT_EQ(ids("goals"), json::parse(R"([["g-target"]])"));
+}
+
+TEST_F(RelocateTest, RelativeTargetFailsBeforeAnythingIsClosed) {
+  init("a");
+  add_task("t1");
+  EXPECT_EQ(relocate_error("b"), "data folder must be an absolute path without '..'");
+  EXPECT_EQ(relocate_error(tmp / "a/../b"), "data folder must be an absolute path without '..'");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+}
+
+TEST_F(RelocateTest, FailedMoveReopensTheCurrentDatabase) {
+  init("a");
+  add_task("t1");
+  write_file(tmp / "file", "x");
+  EXPECT_EQ(relocate_error(tmp / "file/sub"), "Not a directory (os error 20)");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  EXPECT_NE(relocate_error("/proc/morvanith-test").find("(os error"), std::string::npos);
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+}
+
+TEST_F(RelocateTest, CopyThatCannotBeOpenedLeavesTheCopyAndReopensTheCurrent) {
+  init("a");
+  add_task("t1");
+  { ASSERT_TRUE(open_and_migrate(tmp / "c", std::string(64, 'c'))); }
+  // A folder under the engine's journal name makes the copy fail to open
+  // after the old database was set aside and the copy was written.
+  std::filesystem::create_directories(tmp / "c/morvanith.db-journal");
+  auto error = relocate_error(tmp / "c");
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(backups(tmp / "c").size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(tmp / "c/morvanith.db"));
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  add_task("t2");  // the current database is open and writable
+}
+
+TEST_F(RelocateTest, RelocateBeforeInitStartsFromTheDefaultFolder) {
+  relocate(tmp / "b");
+  EXPECT_EQ(query("SELECT count(*) FROM __morvanith_migrations"), json::parse("[[12]]"));
+  EXPECT_FALSE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));
+
+  DbState fresh;
+  write_file(tmp / "file", "x");
+  auto r = db_relocate(fresh, tmp / "file/sub");
+  ASSERT_FALSE(r.ok);
+  // The failed move reopened the default folder, creating its database.
+  EXPECT_TRUE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));
+  EXPECT_TRUE(db_query(fresh, "SELECT 1", json::array()).ok);
+}
+
+TEST_F(RelocateTest, RelocateWithoutTargetMovesBackToTheDefaultFolder) {
+  init("a");
+  add_task("t1");
+  ASSERT_TRUE(db_relocate_default(state).ok);
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  EXPECT_TRUE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));
+}
+
+}  // namespace
+}  // namespace morvanith::db::testing

@@ -1,0 +1,101 @@
+// db_query and db_execute: one statement per call, parameter counts, the
+// refusal of rows in db_execute, engine errors and the poisoned lock.
+#include "db/open.h"
+#include "support.h"
+
+namespace morvanith::db::testing {
+namespace {
+
+class StatementsTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    init("data");
+    execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+  }
+  json count() { return query("SELECT count(*) FROM t")[0][0]; }
+};
+
+TEST(StatementsBeforeInit, BothCommandsAskForDbInit) {
+  DbState state;
+  EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, "db not initialized - call db_init first");
+  EXPECT_EQ(db_execute(state, "SELECT 1", json::array()).error, "db not initialized - call db_init first");
+}
+
+TEST_F(StatementsTest, OneStatementPerCall) {
+  EXPECT_EQ(query("SELECT 1; -- trailing comment\n  "), json::parse("[[1]]"));
+  execute("INSERT INTO t (v) VALUES ('a'); /* done */");
+  EXPECT_EQ(count(), 1);
+
+  EXPECT_EQ(execute_error("INSERT INTO t (v) VALUES ('b'); INSERT INTO t (v) VALUES ('c')"),
+            "Multiple statements provided");
+  EXPECT_EQ(query_error("INSERT INTO t (v) VALUES ('b'); SELECT 1"), "Multiple statements provided");
+  EXPECT_EQ(count(), 1);  // neither statement ran
+}
+
+TEST_F(StatementsTest, CompileErrorsPointIntoTheCompiledText) {
+  EXPECT_EQ(query_error("SELEC 1"), "near \"SELEC\": syntax error in SELEC 1 at offset 0");
+  EXPECT_EQ(query_error("SELECT nope FROM t"), "no such column: nope in SELECT nope FROM t at offset 7");
+  // An error after the first statement names only the rest of the text.
+  EXPECT_EQ(execute_error("INSERT INTO t (v) VALUES ('b'); garbage here"),
+            "near \"garbage\": syntax error in  garbage here at offset 1");
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(StatementsTest, ParameterCountMustMatch) {
+  EXPECT_EQ(execute_error("INSERT INTO t (id, v) VALUES (?, ?)", json::array({1, "a", 3, 4, 5})),
+            "Wrong number of parameters passed to query. Got 5, needed 2");
+  EXPECT_EQ(execute_error("INSERT INTO t (id, v) VALUES (?, ?)", json::array({1})),
+            "Wrong number of parameters passed to query. Got 1, needed 2");
+  EXPECT_EQ(query_error("SELECT ?1, ?1"), "Wrong number of parameters passed to query. Got 0, needed 1");
+  EXPECT_EQ(count(), 0);
+  // Numbered and named parameters take the positions the engine gives them.
+  EXPECT_EQ(query("SELECT :b, :a, ?1", json::array({"first", "second"})),
+            json::parse(R"([["first","second","first"]])"));
+}
+
+TEST_F(StatementsTest, ExecuteRefusesRowsWithoutMakingChanges) {
+  const std::string refused = "Execute returned results - did you mean to call query?";
+  execute("INSERT INTO t (id, v) VALUES (1, 'a')");
+  EXPECT_EQ(execute_error("SELECT * FROM t"), refused);
+  EXPECT_EQ(execute_error("INSERT INTO t (v) VALUES ('b') RETURNING id"), refused);
+  EXPECT_EQ(execute_error("UPDATE t SET v = 'changed' RETURNING v"), refused);
+  EXPECT_EQ(execute_error("DELETE FROM t RETURNING id"), refused);
+  EXPECT_EQ(query("SELECT id, v FROM t"), json::parse(R"([[1,"a"]])"));
+  // A read that happens to yield nothing is still accepted, as before.
+  execute("SELECT * FROM t WHERE 0");
+  // Query runs anything, writes included, and replies with the rows.
+  EXPECT_EQ(query("INSERT INTO t (v) VALUES ('b') RETURNING id, v"), json::parse(R"([[2,"b"]])"));
+  EXPECT_EQ(query("DELETE FROM t WHERE id = 2"), json::array());
+}
+
+TEST_F(StatementsTest, StepFailuresKeepTheConnectionUsable) {
+  execute("INSERT INTO t (id, v) VALUES (1, 'a')");
+  EXPECT_EQ(execute_error("INSERT INTO t (id, v) VALUES (1, 'b')"), "UNIQUE constraint failed: t.id");
+  EXPECT_EQ(execute_error("INSERT INTO t (id, v) VALUES (2, NULL)"), "NOT NULL constraint failed: t.v");
+  EXPECT_EQ(query("SELECT v FROM t"), json::parse(R"([["a"]])"));
+}
+
+TEST_F(StatementsTest, TransactionsAreLeftToThePage) {
+  execute("BEGIN");
+  execute("INSERT INTO t (v) VALUES ('x')");
+  execute("ROLLBACK");
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
+  try {
+    auto guard = state.lock();
+    throw std::runtime_error("failure while holding the database");
+  } catch (const std::runtime_error&) {
+  }
+  const std::string poisoned = "poisoned lock: another task failed inside";
+  EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, poisoned);
+  EXPECT_EQ(db_execute(state, "SELECT 1", json::array()).error, poisoned);
+  EXPECT_EQ(db_init(state, tmp / "data").error, poisoned);
+  EXPECT_EQ(db_relocate(state, tmp / "other").error, poisoned);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "other"));
+}
+
+}  // namespace
+}  // namespace morvanith::db::testing

@@ -1,0 +1,91 @@
+// Shared fixture: every test gets its own temporary application-data folder
+// (through XDG_DATA_HOME) and a fresh DbState.
+#pragma once
+
+#include "db/commands.h"
+#include "db/state.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace morvanith::db::testing {
+
+using nlohmann::json;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "morvanith-db-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("XDG_DATA_HOME", xdg().c_str(), 1); }
+  void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
+
+  std::string xdg() const { return tmp / "xdg"; }
+  std::string app_dir() const { return xdg() + "/com.hestrovale.morvanith"; }
+  std::string key_path() const { return app_dir() + "/.dbkey"; }
+
+  // Opens a database in `folder` (a sub-folder of the temp dir) or fails the test.
+  void init(const std::string& folder) {
+    auto r = db_init(state, tmp / folder);
+    ASSERT_TRUE(r.ok) << r.error;
+  }
+  json query(const std::string& sql, json params = json::array()) {
+    auto r = db_query(state, sql, params);
+    EXPECT_TRUE(r.ok) << sql << ": " << r.error;
+    return r.value;
+  }
+  void execute(const std::string& sql, json params = json::array()) {
+    auto r = db_execute(state, sql, params);
+    EXPECT_TRUE(r.ok) << sql << ": " << r.error;
+  }
+  std::string query_error(const std::string& sql, json params = json::array()) {
+    auto r = db_query(state, sql, params);
+    EXPECT_FALSE(r.ok) << sql;
+    return r.error;
+  }
+  std::string execute_error(const std::string& sql, json params = json::array()) {
+    auto r = db_execute(state, sql, params);
+    EXPECT_FALSE(r.ok) << sql;
+    return r.error;
+  }
+
+  TempDir tmp;
+  DbState state;
+};
+
+}  // namespace morvanith::db::testing
