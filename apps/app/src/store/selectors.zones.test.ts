@@ -1,0 +1,70 @@
+// Sections of the task list and quest periods by the logical day, in every time zone the test script sets.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import type { Task } from "@/types/records";
+
+import { questPeriods } from "./quests";
+import { selectTaskSections } from "./selectors";
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["Date"] });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const local = (y: number, m: number, d: number, h: number, min = 0) => new Date(y, m - 1, d, h, min).toISOString();
+
+function task(id: string, fields: Partial<Task>): Task {
+  return { id, kind: "single", status: "open", parentTaskId: null, deadline: null, scheduledStart: null, ...fields } as Task;
+}
+
+describe("selectTaskSections (day start 4, now Wednesday 12 March 2025 10:00 local)", () => {
+  beforeEach(() => vi.setSystemTime(new Date(2025, 2, 12, 10, 0)));
+
+  it.each([
+    { name: "deadline 02:00 on the next date belongs to today", t: { deadline: local(2025, 3, 13, 2) }, section: "today" },
+    { name: "deadline 05:00 on the next date is upcoming", t: { deadline: local(2025, 3, 13, 5) }, section: "upcoming" },
+    { name: "deadline earlier today is today, not overdue", t: { deadline: local(2025, 3, 12, 8) }, section: "today" },
+    { name: "deadline 03:00 today belongs to yesterday: overdue", t: { deadline: local(2025, 3, 12, 3) }, section: "overdue" },
+    { name: "only a scheduled start, tomorrow", t: { scheduledStart: local(2025, 3, 13, 9) }, section: "upcoming" },
+    { name: "deadline wins over the scheduled start", t: { deadline: local(2025, 3, 11, 9), scheduledStart: local(2025, 3, 14, 9) }, section: "overdue" },
+    { name: "no dates", t: {}, section: "noDate" },
+    { name: "streak task with a scheduled start only", t: { kind: "streak" as const, scheduledStart: local(2025, 3, 11, 9) }, section: "noDate" },
+    { name: "streak task with a past deadline", t: { kind: "streak" as const, deadline: local(2025, 3, 10, 9) }, section: "today" },
+    { name: "streak task with a future deadline", t: { kind: "streak" as const, deadline: local(2025, 3, 20, 9) }, section: "noDate" },
+    { name: "done task", t: { status: "done" as const, deadline: local(2025, 3, 12, 8) }, section: null },
+    { name: "skipped task", t: { status: "skipped" as const }, section: null },
+    { name: "archived task", t: { status: "archived" as const }, section: null },
+    { name: "subtask", t: { parentTaskId: "p" }, section: null },
+  ])("$name → $section", ({ t, section }) => {
+    const sections = selectTaskSections({ tasks: [task("x", t)], settings: { dayStartHour: 4 } });
+    const found = Object.entries(sections).filter(([, list]) => list.length > 0).map(([key]) => key);
+    expect(found).toEqual(section ? [section] : []);
+  });
+
+  it("keeps the order of the tasks array within a section", () => {
+    const tasks = [task("b", { deadline: local(2025, 3, 12, 20) }), task("a", { deadline: local(2025, 3, 12, 6) })];
+    expect(selectTaskSections({ tasks, settings: { dayStartHour: 4 } }).today.map((t) => t.id)).toEqual(["b", "a"]);
+  });
+});
+
+describe("questPeriods", () => {
+  it("gives the day and the Monday-first week as local wall-clock texts", () => {
+    expect(questPeriods(new Date(2025, 2, 12, 10, 0), 4)).toEqual({
+      dayStart: "2025-03-12T04:00:00",
+      dayEnd: "2025-03-13T04:00:00",
+      weekStart: "2025-03-10T04:00:00",
+      weekEnd: "2025-03-17T04:00:00",
+    });
+  });
+
+  it("at 02:30 on Thursday the logical day is still Wednesday", () => {
+    expect(questPeriods(new Date(2025, 2, 13, 2, 30), 4).dayStart).toBe("2025-03-12T04:00:00");
+  });
+
+  it("a Sunday night before the day start still belongs to the old week", () => {
+    expect(questPeriods(new Date(2025, 2, 17, 3, 0), 4).weekStart).toBe("2025-03-10T04:00:00");
+    expect(questPeriods(new Date(2025, 2, 17, 3, 0), 0).weekStart).toBe("2025-03-17T00:00:00");
+  });
+});
