@@ -1,11 +1,20 @@
-#include "process.h"
-
+// Restarting the program from the page ("plugin:process|restart").
+//
+// The restart closes the window the ordinary way, so the event loop ends and
+// the program takes down everything it built — the open database first of
+// all — before the process image is replaced with a fresh copy of itself.
+// Replacing it from inside the event loop would skip that and leave the
+// database to the operating system.
 #include "plugin_args.h"
 #include "shell/plugin.h"
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,11 +23,6 @@
 
 namespace morvanith::shell::plugins {
 namespace {
-
-std::function<void()>& before_restart() {
-  static std::function<void()> hook;
-  return hook;
-}
 
 // The arguments this process was started with, so the new image starts the
 // same way (for example with --automation under test).
@@ -36,29 +40,42 @@ std::vector<std::string> own_arguments() {
   return args;
 }
 
+std::vector<std::string>& restart_arguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+// Runs at normal process exit, after the program's run has returned.
+void exec_self() {
+  auto& args = restart_arguments();
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  std::fprintf(stderr, "[process] restart failed: %s\n", std::strerror(errno));
+}
+
 class ProcessPlugin : public Plugin {
  public:
   std::string name() const override { return "process"; }
 
-  void handle(const std::string& command, const nlohmann::json&, PluginContext&, Reply reply) override {
+  void handle(const std::string& command, const nlohmann::json&, PluginContext& ctx, Reply reply) override {
     if (command != "restart") return reply.error("Command " + command_key("process", command) + " not found");
-    if (before_restart()) before_restart()();
-    auto args = own_arguments();
-    if (args.empty()) return reply.error("restart failed: the program's arguments could not be read");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    // Only reached when the new image could not be started; the database was
-    // closed, and the page's next db_init opens it again.
-    reply.error(std::string("restart failed: ") + std::strerror(errno));
+    static std::atomic<bool> requested{false};
+    if (!requested.exchange(true)) {
+      restart_arguments() = own_arguments();
+      if (restart_arguments().empty() || std::atexit(exec_self) != 0) {
+        requested = false;
+        return reply.error("restart failed: the program could not arrange its own restart");
+      }
+    }
+    reply.ok();
+    gtk_window_close(ctx.window());
   }
 };
 
 const bool registered = register_plugin_factory("process", [] { return std::make_unique<ProcessPlugin>(); });
 
 }  // namespace
-
-void set_before_restart(std::function<void()> hook) { before_restart() = std::move(hook); }
-
 }  // namespace morvanith::shell::plugins
