@@ -2,6 +2,8 @@
 // files import it).
 
 import fc from "fast-check";
+import type { Block } from "@/types/records";
+import type { BlockPlan } from "./plans";
 import type { RuleAnchor } from "./expand";
 import { parseRecurrence, type ParsedRule } from "./rrule";
 import { DAY_MS, dateOfDay, dayNumber, wallToMs } from "./wall-time";
@@ -59,3 +61,53 @@ export const ruleArb = fc
 const FIRST = Date.UTC(2000, 0, 1) / DAY_MS;
 export const dayArb = fc.integer({ min: FIRST, max: FIRST + 365 * 30 });
 
+
+// ---------------------------------------------------------------------------
+// Block fixtures
+
+let nextId = 0;
+
+export function makeBlock(fields: Partial<Block> & Pick<Block, "start" | "end">): Block {
+  return {
+    id: `b${++nextId}`,
+    type: "free",
+    taskId: null,
+    habitId: null,
+    title: null,
+    isRecurring: false,
+    recurrenceRule: null,
+    xpAwardedFor: null,
+    googleEventId: null,
+    googleUpdatedAt: null,
+    calendarId: null,
+    timeZone: null,
+    allDay: false,
+    seriesId: null,
+    originalStart: null,
+    importedFromGoogle: false,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+    deletedAt: null,
+    syncedAt: null,
+    dirty: false,
+    userId: null,
+    ...fields,
+  };
+}
+
+/** Applies a plan the way the store does: remove, then merge updates, then insert. */
+export function applyPlan(blocks: readonly Block[], plan: BlockPlan): Block[] {
+  const ids = [...plan.remove.map((b) => b.id), ...plan.update.map((u) => u.id), ...plan.insert.map((b) => b.id)];
+  if (new Set(ids).size !== ids.length) throw new Error("a plan names a row twice");
+  const removed = new Set(plan.remove.map((b) => b.id));
+  const out = blocks.filter((b) => !removed.has(b.id)).map((b) => {
+    const u = plan.update.find((x) => x.id === b.id);
+    return u ? { ...b, ...u.patch } : b;
+  });
+  return [...out, ...plan.insert];
+}
+
+export function idMaker(prefix = "new"): () => string {
+  let n = 0;
+  return () => `${prefix}${++n}`;
+}

@@ -232,3 +232,18 @@ export function wallToMs(w: WallTime, zone?: string | null): number {
   if (readsBack(z, b, w)) return b;
   return Math.max(a, b);
 }
+
+/** Wall-clock distance (ms, read as UTC) from one instant to another in a zone. */
+export function wallDelta(fromMs: number, toMs: number, zone?: string | null): number {
+  return wallAsUtc(wallAt(toMs, zone)) - wallAsUtc(wallAt(fromMs, zone));
+}
+
+/**
+ * The instant whose wall time in the zone is that of `ms` moved by `delta`
+ * wall-clock milliseconds: a day later means the same clock time on the next
+ * date, however long that day is.
+ */
+export function addWall(ms: number, delta: number, zone?: string | null): number {
+  const rest = ((ms % 1000) + 1000) % 1000;
+  return wallToMs(utcWall(wallAsUtc(wallAt(ms, zone)) + delta), zone) + rest;
+}

@@ -1,0 +1,272 @@
+// Row changes that carry out an edit or deletion of occurrences, a calendar
+// removal and the clean-up of blocks that share one Google event. Every plan
+// is pure; the store applies it (remove, then update, then insert). A plan
+// never names a row twice, its inserts are complete rows, and a removed
+// master always takes its overrides with it.
+
+import type { Block } from "@/types/records";
+import { blockRuleText } from "./rrule";
+import { shiftExdates, shiftRuleDays, splitRule, withExdate } from "./rule-edit";
+import {
+  isDayKey,
+  masterKey,
+  occurrenceKeyMs,
+  seriesZone,
+  type OccurrenceRef,
+  type OccurrenceScope,
+} from "./series";
+import { addWall, dayNumber, wallAt, wallDelta } from "./wall-time";
+
+/** A change to an existing row; a field set to null clears the stored column. */
+export type BlockPatch = Partial<Omit<Block, "id">>;
+
+export interface BlockPlan {
+  insert: Block[];
+  update: { id: string; patch: BlockPatch }[];
+  remove: Block[];
+}
+
+export interface OccurrencePatch {
+  start?: string;
+  end?: string;
+  title?: string | null;
+}
+
+export interface CalendarRemovalPlan {
+  drop: string[];
+  keep: { id: string; patch: BlockPatch }[];
+}
+
+export interface DuplicateCleanupPlan {
+  drop: string[];
+  repoint: { from: string; to: string }[];
+}
+
+export const emptyPlan = (): BlockPlan => ({ insert: [], update: [], remove: [] });
+
+const iso = (ms: number) => new Date(ms).toISOString();
+
+function findMaster(blocks: readonly Block[], seriesId: string): Block | undefined {
+  return blocks.find((b) => b.id === seriesId && b.isRecurring);
+}
+
+function overridesOf(blocks: readonly Block[], masterId: string): Block[] {
+  return blocks.filter((b) => b.seriesId === masterId);
+}
+
+function isFirstOccurrence(master: Block, ref: OccurrenceRef): boolean {
+  return ref.originalStart === masterKey(master);
+}
+
+/** Calendar days between two instants, each read as a date in the zone. */
+function daysBetween(fromMs: number, toMs: number, zone: string | undefined): number {
+  const a = wallAt(fromMs, zone);
+  const b = wallAt(toMs, zone);
+  return dayNumber(b.y, b.m, b.d) - dayNumber(a.y, a.m, a.d);
+}
+
+function newOverride(master: Block, ref: OccurrenceRef, patch: OccurrencePatch, now: string, id: string): Block {
+  return {
+    id,
+    start: patch.start ?? ref.start,
+    end: patch.end ?? ref.end,
+    type: master.type,
+    taskId: master.taskId,
+    habitId: master.habitId,
+    title: patch.title ?? master.title,
+    isRecurring: false,
+    recurrenceRule: null,
+    xpAwardedFor: null,
+    googleEventId: null,
+    googleUpdatedAt: null,
+    calendarId: master.calendarId,
+    timeZone: null,
+    allDay: master.allDay,
+    seriesId: master.id,
+    originalStart: ref.originalStart,
+    importedFromGoogle: null,
+    createdAt: now,
+    updatedAt: now,
+    deletedAt: null,
+    syncedAt: null,
+    dirty: true,
+    userId: master.userId,
+  };
+}
+
+/** The rule text moved by a time shift: timed exception dates by wall time, weekdays and month days by whole days. */
+function shiftedRule(text: string, wallShift: number, dayShift: number, zone: string | undefined): string {
+  return shiftRuleDays(shiftExdates(text, wallShift, zone), dayShift);
+}
+
+export function planOccurrenceEdit(
+  blocks: readonly Block[],
+  ref: OccurrenceRef,
+  scope: OccurrenceScope,
+  patch: OccurrencePatch,
+  now: string,
+  newId: () => string,
+): BlockPlan {
+  const master = findMaster(blocks, ref.seriesId);
+  if (!master) return emptyPlan();
+  const overrides = overridesOf(blocks, master.id);
+  const plan = emptyPlan();
+
+  if (scope === "this") {
+    const existing = overrides.find((o) => o.originalStart === ref.originalStart);
+    if (existing) plan.update.push({ id: existing.id, patch: { ...patch, updatedAt: now } });
+    else plan.insert.push(newOverride(master, ref, patch, now, newId()));
+    return plan;
+  }
+
+  const allDay = !!master.allDay;
+  const zone = seriesZone(master);
+  const refStart = Date.parse(ref.start);
+  const refEnd = Date.parse(ref.end);
+  const newStart = Date.parse(patch.start ?? ref.start);
+  const newEnd = Date.parse(patch.end ?? ref.end);
+  const newLength = newEnd - newStart;
+  // All-day occurrences change only their title here.
+  const shift = allDay ? 0 : newStart - refStart;
+  const dayShift = shift === 0 ? 0 : daysBetween(refStart, newStart, zone);
+
+  if (scope === "following" && !isFirstOccurrence(master, ref)) {
+    const cut = occurrenceKeyMs(ref.originalStart);
+    const { before, after } = splitRule(master, ref.originalStart);
+    const start = allDay ? ref.start : iso(cut + shift);
+    const end = allDay ? ref.end : iso(cut + shift + newLength);
+    const rule = shift !== 0 ? shiftedRule(after, wallDelta(cut, cut + shift, zone), dayShift, zone) : after;
+    plan.insert.push({
+      ...newOverride(master, ref, patch, now, newId()),
+      start,
+      end,
+      timeZone: master.timeZone,
+      isRecurring: true,
+      recurrenceRule: rule,
+      seriesId: null,
+      originalStart: null,
+    });
+    plan.update.push({ id: master.id, patch: { recurrenceRule: before, updatedAt: now } });
+    for (const o of overrides) {
+      if (o.originalStart && occurrenceKeyMs(o.originalStart) >= cut) plan.remove.push(o);
+    }
+    return plan;
+  }
+
+  // Scope all, or following from the first occurrence.
+  const masterPatch: BlockPatch = { updatedAt: now };
+  if (patch.title !== undefined) masterPatch.title = patch.title;
+  const lengthChange = newLength - (refEnd - refStart);
+  const masterStart = Date.parse(master.start);
+  const masterEnd = Date.parse(master.end);
+  if (!allDay && (shift !== 0 || lengthChange !== 0)) {
+    masterPatch.start = iso(masterStart + shift);
+    masterPatch.end = iso(masterEnd + shift + lengthChange);
+  }
+  plan.update.push({ id: master.id, patch: masterPatch });
+  if (shift !== 0) {
+    // Keys follow the regenerated occurrences: the same wall-clock move as the master's start.
+    const wallShift = wallDelta(masterStart, masterStart + shift, zone);
+    masterPatch.recurrenceRule = shiftedRule(blockRuleText(master.recurrenceRule), wallShift, dayShift, zone);
+    for (const o of overrides) {
+      if (!o.originalStart || isDayKey(o.originalStart)) continue;
+      const key = Date.parse(o.originalStart);
+      if (!Number.isFinite(key)) continue;
+      plan.update.push({ id: o.id, patch: { originalStart: iso(addWall(key, wallShift, zone)), updatedAt: now } });
+    }
+  }
+  return plan;
+}
+
+export function planOccurrenceDelete(
+  blocks: readonly Block[],
+  ref: OccurrenceRef,
+  scope: OccurrenceScope,
+  now: string,
+): BlockPlan {
+  const master = findMaster(blocks, ref.seriesId);
+  if (!master) return emptyPlan();
+  const overrides = overridesOf(blocks, master.id);
+  const plan = emptyPlan();
+  if (scope === "all" || (scope === "following" && isFirstOccurrence(master, ref))) {
+    plan.remove.push(master, ...overrides);
+    return plan;
+  }
+  if (scope === "this") {
+    plan.update.push({
+      id: master.id,
+      patch: { recurrenceRule: withExdate(blockRuleText(master.recurrenceRule), ref.originalStart), updatedAt: now },
+    });
+    const existing = overrides.find((o) => o.originalStart === ref.originalStart);
+    if (existing) plan.remove.push(existing);
+    return plan;
+  }
+  const cut = occurrenceKeyMs(ref.originalStart);
+  plan.update.push({ id: master.id, patch: { recurrenceRule: splitRule(master, ref.originalStart).before, updatedAt: now } });
+  for (const o of overrides) {
+    if (o.originalStart && occurrenceKeyMs(o.originalStart) >= cut) plan.remove.push(o);
+  }
+  return plan;
+}
+
+/** Changed in the app since its last Google sync (or never synced). */
+export function isLocallyChanged(block: Pick<Block, "googleUpdatedAt" | "updatedAt">): boolean {
+  return !block.googleUpdatedAt || block.updatedAt > block.googleUpdatedAt;
+}
+
+/** An imported block nobody has touched: unchanged, busy, unlinked and never rewarded. */
+export function isUntouchedImport(block: Block): boolean {
+  return !isLocallyChanged(block) && block.type === "free" && !block.taskId && !block.habitId && !block.xpAwardedFor;
+}
+
+export function planCalendarRemoval(blocks: readonly Block[], calendarId: string, now: string): CalendarRemovalPlan {
+  const dropped = new Set(
+    blocks
+      .filter((b) => b.calendarId === calendarId && !b.seriesId && b.importedFromGoogle && isUntouchedImport(b))
+      .map((b) => b.id),
+  );
+  const plan: CalendarRemovalPlan = { drop: [], keep: [] };
+  for (const b of blocks) {
+    const ofDropped = !!b.seriesId && dropped.has(b.seriesId);
+    if (dropped.has(b.id) || (ofDropped && isUntouchedImport(b))) {
+      plan.drop.push(b.id);
+    } else if (ofDropped || b.calendarId === calendarId) {
+      const patch: BlockPatch = { calendarId: null, importedFromGoogle: null };
+      if (ofDropped) {
+        patch.seriesId = null;
+        patch.originalStart = null;
+      }
+      if (!isLocallyChanged(b)) patch.googleUpdatedAt = now;
+      patch.updatedAt = now;
+      plan.keep.push({ id: b.id, patch });
+    }
+  }
+  return plan;
+}
+
+export function planDuplicateCleanup(blocks: readonly Block[]): DuplicateCleanupPlan {
+  const groups = new Map<string, Block[]>();
+  for (const b of blocks) {
+    if (!b.googleEventId) continue;
+    const g = groups.get(b.googleEventId);
+    if (g) g.push(b);
+    else groups.set(b.googleEventId, [b]);
+  }
+  const plan: DuplicateCleanupPlan = { drop: [], repoint: [] };
+  for (const group of groups.values()) {
+    if (group.length < 2) continue;
+    const ordered = group.slice().sort((a, b) => {
+      const ia = a.importedFromGoogle ? 1 : 0;
+      const ib = b.importedFromGoogle ? 1 : 0;
+      if (ia !== ib) return ia - ib;
+      return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+    });
+    const kept = ordered[0];
+    for (const b of ordered.slice(1)) {
+      if (!b.importedFromGoogle || !isUntouchedImport(b)) continue;
+      plan.drop.push(b.id);
+      if (b.isRecurring) plan.repoint.push({ from: b.id, to: kept.id });
+    }
+  }
+  return plan;
+}

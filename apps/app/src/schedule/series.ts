@@ -1,0 +1,217 @@
+// Repeating blocks as rows: a series master carries the rule, override rows
+// replace single occurrences, and a list of blocks expands into the
+// occurrences of a time window.
+
+import type { Block } from "@/types/records";
+import { expandRuleDays, type RuleAnchor } from "./expand";
+import {
+  blockRuleText,
+  dateValueKey,
+  dateValueMs,
+  parseDateValue,
+  parseRecurrence,
+  type DateValue,
+  type ParsedRecurrence,
+} from "./rrule";
+import { DAY_MS, dateOfDay, dayNumber, keyOfDay, wallAt, wallToMs } from "./wall-time";
+
+export type OccurrenceScope = "this" | "following" | "all";
+
+export interface SeriesFrame extends RuleAnchor {
+  rec: ParsedRecurrence;
+  allDay: boolean;
+  /** "UTC" for an all-day series, else the master's zone (absent: the device's). */
+  tz: string | undefined;
+  startMs: number;
+  endMs: number;
+}
+
+export interface SeriesOccurrence {
+  start: string;
+  end: string;
+  originalStart: string;
+}
+
+/** What the screens pass for one occurrence of a series. */
+export interface OccurrenceRef {
+  seriesId: string;
+  originalStart: string;
+  start: string;
+  end: string;
+}
+
+const DAY_KEY = /^\d{4}-\d{2}-\d{2}$/;
+
+export function isDayKey(key: string): boolean {
+  return DAY_KEY.test(key);
+}
+
+/** UTC date "YYYY-MM-DD" of an instant. */
+export function allDayKey(instant: string | number): string {
+  const t = typeof instant === "number" ? instant : Date.parse(instant);
+  return Number.isFinite(t) ? keyOfDay(Math.floor(t / DAY_MS)) : "";
+}
+
+export function allDayIso(dayKey: string): string {
+  return `${dayKey}T00:00:00.000Z`;
+}
+
+/** First and last day (inclusive) of an all-day block; its end is exclusive. */
+export function allDaySpan(block: Pick<Block, "start" | "end">): { first: string; last: string } {
+  const first = allDayKey(block.start);
+  const last = allDayKey(Date.parse(block.end) - DAY_MS);
+  return { first, last: last && last >= first ? last : first };
+}
+
+/** Instant of an occurrence key: UTC midnight of a day key, else the parsed instant. */
+export function occurrenceKeyMs(key: string): number {
+  return Date.parse(isDayKey(key) ? allDayIso(key) : key);
+}
+
+const iso = (ms: number) => new Date(ms).toISOString();
+
+function hasRule(block: Block): boolean {
+  return !!block.recurrenceRule && block.recurrenceRule.trim() !== "";
+}
+
+export function seriesZone(master: Pick<Block, "allDay" | "timeZone">): string | undefined {
+  return master.allDay ? "UTC" : master.timeZone ?? undefined;
+}
+
+/** The occurrence key of the series' own first occurrence. */
+export function masterKey(master: Block): string {
+  const t = Date.parse(master.start);
+  if (!Number.isFinite(t)) return master.start;
+  return master.allDay ? allDayKey(t) : iso(t);
+}
+
+export function seriesFrame(master: Block): SeriesFrame | null {
+  if (!master.isRecurring || !hasRule(master)) return null;
+  const startMs = Date.parse(master.start);
+  const endMs = Date.parse(master.end);
+  if (!Number.isFinite(startMs) || !Number.isFinite(endMs)) return null;
+  const allDay = !!master.allDay;
+  const tz = seriesZone(master);
+  const rec = parseRecurrence(blockRuleText(master.recurrenceRule));
+  const sw = wallAt(startMs, tz);
+  const startOf = (day: number) => {
+    const { y, m, d } = dateOfDay(day);
+    return wallToMs({ y, m, d, h: sw.h, mi: sw.mi, s: sw.s }, tz);
+  };
+  let untilMs: number | undefined;
+  const until = rec.rrule?.until ? parseDateValue(rec.rrule.until) : null;
+  if (until) {
+    if (until.time) untilMs = dateValueMs(until, tz);
+    else if (allDay) untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 0, mi: 0, s: 0 }, tz);
+    else untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 23, mi: 59, s: 59 }, tz);
+  }
+  return { rec, allDay, tz, startMs, endMs, dtDay: dayNumber(sw.y, sw.m, sw.d), startOf, untilMs };
+}
+
+interface Candidate {
+  day: number;
+  start: number;
+}
+
+function valueCandidate(v: DateValue, frame: SeriesFrame): Candidate {
+  if (v.time && !frame.allDay) {
+    const start = dateValueMs(v, frame.tz);
+    const w = wallAt(start, frame.tz);
+    return { day: dayNumber(w.y, w.m, w.d), start };
+  }
+  const day = dayNumber(v.y, v.m, v.d);
+  return { day, start: frame.startOf(day) };
+}
+
+/**
+ * Occurrences of a series that overlap [fromMs, toMs); null when the master
+ * has no frame, or an unsupported rule without an instance list.
+ */
+export function seriesOccurrences(
+  master: Block,
+  fromMs: number,
+  toMs: number,
+  skipKeys?: Iterable<string>,
+): SeriesOccurrence[] | null {
+  const frame = seriesFrame(master);
+  if (!frame) return null;
+  const { rec, allDay, tz } = frame;
+  if (!rec.supported && !rec.instances) return null;
+  const ew = wallAt(frame.endMs, tz);
+  const span = Math.max(1, dayNumber(ew.y, ew.m, ew.d) - frame.dtDay);
+  const duration = Math.max(0, frame.endMs - frame.startMs);
+  const lookBack = allDay ? (span + 1) * DAY_MS : duration;
+
+  const candidates: Candidate[] = [];
+  if (rec.supported) {
+    if (rec.rrule) {
+      for (const day of expandRuleDays(rec.rrule, frame, fromMs - lookBack, toMs)) {
+        candidates.push({ day, start: frame.startOf(day) });
+      }
+    } else {
+      candidates.push({ day: frame.dtDay, start: frame.startMs });
+    }
+    for (const v of rec.rdates) candidates.push(valueCandidate(v, frame));
+  } else {
+    for (const v of rec.instances!.values) candidates.push(valueCandidate(v, frame));
+  }
+
+  const skip = new Set(skipKeys ?? []);
+  for (const v of rec.exdates) skip.add(v.time && !allDay ? iso(dateValueMs(v, tz)) : dateValueKey(v));
+
+  // Array.prototype.sort is stable: rule days stay ahead of RDATE values at equal instants.
+  candidates.sort((a, b) => a.start - b.start);
+  const produced = new Set<string>();
+  const out: SeriesOccurrence[] = [];
+  for (const c of candidates) {
+    const dayKey = keyOfDay(c.day);
+    const key = allDay ? dayKey : iso(c.start);
+    if (produced.has(key) || skip.has(key) || skip.has(dayKey)) continue;
+    produced.add(key);
+    const end = allDay ? frame.startOf(c.day + span) : c.start + duration;
+    if (c.start < toMs && end > fromMs) out.push({ start: iso(c.start), end: iso(end), originalStart: key });
+  }
+  return out;
+}
+
+/** A series master with a rule, or a row whose series is in the list. */
+export function isSeriesRow(block: Block, blocks: readonly Block[]): boolean {
+  if (block.isRecurring) return hasRule(block);
+  return !!block.seriesId && blocks.some((b) => b.id === block.seriesId);
+}
+
+export function isExpandableSeries(block: Block): boolean {
+  return block.isRecurring && hasRule(block) && parseRecurrence(blockRuleText(block.recurrenceRule)).supported;
+}
+
+/**
+ * Every series replaced by its occurrences in the window (each keeping the
+ * master's fields and id), minus the occurrences an override row replaces;
+ * overrides of a vanished series become plain blocks; everything else is
+ * returned as it is, in input order.
+ */
+export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: number): Block[] {
+  const recurring = new Set<string>();
+  const overrideKeys = new Map<string, string[]>();
+  for (const b of blocks) {
+    if (b.isRecurring) recurring.add(b.id);
+    if (b.seriesId && b.originalStart) {
+      const list = overrideKeys.get(b.seriesId);
+      if (list) list.push(b.originalStart);
+      else overrideKeys.set(b.seriesId, [b.originalStart]);
+    }
+  }
+  const out: Block[] = [];
+  for (const b of blocks) {
+    if (b.seriesId && !recurring.has(b.seriesId)) {
+      out.push({ ...b, seriesId: null, originalStart: null });
+    } else if (b.isRecurring) {
+      const occ = seriesOccurrences(b, fromMs, toMs, overrideKeys.get(b.id));
+      if (!occ) out.push(b);
+      else for (const o of occ) out.push({ ...b, start: o.start, end: o.end, originalStart: o.originalStart });
+    } else {
+      out.push(b);
+    }
+  }
+  return out;
+}
