@@ -36,6 +36,27 @@ function levelOf(totalXp: number): number {
   return levelFromTotalXp(totalXp).level;
 }
 
+// Total XP per ledger array. Completions append to the ledger, so the total
+// of the new array is the old one plus the new entries: a completion then
+// costs no pass over tens of thousands of entries.
+const totalXpCache = new WeakMap<readonly LedgerEntry[], number>();
+
+function totalXpOf(ledger: readonly LedgerEntry[]): number {
+  let total = totalXpCache.get(ledger);
+  if (total === undefined) {
+    total = ledgerTotals(ledger).totalXp;
+    totalXpCache.set(ledger, total);
+  }
+  return total;
+}
+
+/** The ledger with the new entries appended, its total XP known without a pass. */
+function appended(ledger: readonly LedgerEntry[], totalBefore: number, entries: readonly LedgerEntry[]): LedgerEntry[] {
+  const next = ledger.concat(entries);
+  totalXpCache.set(next, totalBefore + paidXp(entries));
+  return next;
+}
+
 /** XP the new entries add to the total (held entries count only once released). */
 function paidXp(entries: readonly LedgerEntry[]): number {
   let sum = 0;
@@ -210,7 +231,7 @@ export function taskActions(ctx: StoreContext) {
       if (!task || task.status !== "open") return null;
       const at = nowIso();
       const links = resolveTaskLinks(state, task);
-      const totalBefore = ledgerTotals(state.ledger).totalXp;
+      const totalBefore = totalXpOf(state.ledger);
       const payout = taskPayout(state, task, links, at);
       const entries = payout.heldEntry ? [payout.paidEntry, payout.heldEntry] : [payout.paidEntry];
       const done: Task = {
@@ -231,7 +252,7 @@ export function taskActions(ctx: StoreContext) {
         }
       }
       const readiness = stageReadiness(state, tasks, links.stage, entries);
-      ctx.set({ tasks, ledger: [...state.ledger, ...entries] });
+      ctx.set({ tasks, ledger: appended(state.ledger, totalBefore, entries) });
 
       if (next) persistInsert(T.tasks, next);
       persistPatch(T.tasks, id, {
@@ -331,7 +352,7 @@ export function taskActions(ctx: StoreContext) {
       if (!checked) return null;
       const updated = checked.task;
       const at = updated.updatedAt;
-      const totalBefore = ledgerTotals(state.ledger).totalXp;
+      const totalBefore = totalXpOf(state.ledger);
       const links = resolveTaskLinks(state, task);
       let entries: LedgerEntry[];
       let payout: TaskPayout | null = null;
@@ -348,7 +369,7 @@ export function taskActions(ctx: StoreContext) {
       }
       const tasks = state.tasks.map((t) => (t.id === id ? updated : t));
       const readiness = checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {};
-      ctx.set({ tasks, ledger: [...state.ledger, ...entries] });
+      ctx.set({ tasks, ledger: appended(state.ledger, totalBefore, entries) });
 
       persistPatch(T.tasks, id, {
         currentCount: updated.currentCount,
