@@ -1,0 +1,123 @@
+/**
+ * The platform services inside the real program: the page writes and reads a
+ * JSON file through the file-system plugin within its scope, is refused
+ * outside it, and sees the permission table's refusals.
+ */
+import { mkdirSync, mkdtempSync, existsSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { startProgram, type ProgramSession } from "../support/webdriver";
+
+let app: ProgramSession;
+let home: string;
+let appData: string;
+let dataDir: string;
+
+beforeAll(async () => {
+  home = mkdtempSync(path.join(tmpdir(), "morvanith-plugins-"));
+  appData = path.join(home, "com.hestrovale.morvanith");
+  dataDir = path.join(appData, "morvanith");
+  mkdirSync(dataDir, { recursive: true });
+  mkdirSync(path.join(home, "Desktop"));
+  writeFileSync(path.join(appData, ".dbkey"), "0".repeat(64));
+  symlinkSync(path.join(home, "Desktop"), path.join(dataDir, "escape"));
+  app = await startProgram({ xdgDataHome: home });
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(home, { recursive: true, force: true });
+});
+
+// The page's own round trip: text to UTF-8 bytes to Base64, and back.
+async function pageWrite(file: string, text: string) {
+  return app.executeAsync<{ ok: boolean; error?: string }>(
+    `const [file, text, done] = arguments;
+     const bytes = new TextEncoder().encode(text);
+     let bin = ""; for (const b of bytes) bin += String.fromCharCode(b);
+     window.__MORVANITH_INTERNALS__.invoke("plugin:fs|write_file", { path: file, data: btoa(bin) })
+       .then(() => done({ ok: true }), (error) => done({ ok: false, error }));`,
+    [file, text],
+  );
+}
+
+async function pageRead(file: string) {
+  return app.executeAsync<{ ok: boolean; text?: string; error?: string }>(
+    `const [file, done] = arguments;
+     window.__MORVANITH_INTERNALS__.invoke("plugin:fs|read_file", { path: file }).then(
+       (b64) => done({ ok: true, text: new TextDecoder().decode(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))) }),
+       (error) => done({ ok: false, error }));`,
+    [file],
+  );
+}
+
+describe("file system plugin", () => {
+  it("resolves the application-data folder the scope is built on", async () => {
+    expect(await app.invoke("plugin:path|resolve_directory", { directory: 14 })).toEqual({ ok: true, value: appData });
+  });
+
+  it("writes a JSON file inside the data folder and reads it back", async () => {
+    const file = path.join(dataDir, "export.json");
+    const json = JSON.stringify({ ledger: [], profile: { name: "Zoë ✓", createdAt: "2026-12-17T00:00:00.000Z" } });
+    expect(await pageWrite(file, json)).toEqual({ ok: true });
+    expect(await pageRead(file)).toEqual({ ok: true, text: json });
+  });
+
+  it("refuses paths outside the scope and writes nothing there", async () => {
+    const cases = [
+      path.join(home, "Desktop", "export.json"),
+      `${dataDir}/../.dbkey`,
+      path.join(appData, ".dbkey"),
+      path.join(dataDir, "escape", "export.json"),
+    ];
+    for (const file of cases) {
+      expect(await pageWrite(file, "{}")).toEqual({ ok: false, error: `forbidden path: ${file}` });
+      expect(await pageRead(file)).toEqual({ ok: false, error: `forbidden path: ${file}` });
+    }
+    expect(existsSync(path.join(home, "Desktop", "export.json"))).toBe(false);
+  });
+});
+
+describe("loopback OAuth listener", () => {
+  it("reports the browser's callback to the page and frees its port on cancel", async () => {
+    await app.executeAsync(
+      `const [done] = arguments;
+       window.__oauthSeen = [];
+       window.__MORVANITH_INTERNALS__.listen("oauth://url", (e) => window.__oauthSeen.push(e.payload)).then(() => done(true));`,
+    );
+    const started = await app.invoke("plugin:oauth|start", {});
+    expect(started.ok).toBe(true);
+    const port = (started as { value: number }).value;
+    const callback = `http://127.0.0.1:${port}/?state=s1&code=c0de`;
+
+    const page = await fetch(callback);
+    expect(await page.text()).toContain("Please return to the app.");
+    expect((await fetch(`http://127.0.0.1:${port}/favicon.ico`)).status).toBe(404);
+    // What the listener's page script sends back from the browser.
+    await fetch(callback, { headers: { "Full-Url": callback } });
+    expect(await app.waitFor("return window.__oauthSeen.length && window.__oauthSeen")).toEqual([callback]);
+
+    expect(await app.invoke("plugin:oauth|cancel", { port })).toEqual({ ok: true, value: null });
+    await expect(fetch(callback)).rejects.toThrow();
+  });
+});
+
+describe("permission table in the program", () => {
+  it("answers refused, unsupported and out-of-scope calls with their own texts", async () => {
+    expect(await app.invoke("plugin:window|set_size", { value: { width: 10, height: 10 } })).toEqual({
+      ok: false,
+      error: "Command plugin:window|set_size not allowed by ACL",
+    });
+    expect(await app.invoke("plugin:log|log", {})).toEqual({ ok: false, error: "Command plugin:log|log not allowed by ACL" });
+    expect(await app.invoke("plugin:tray|new", {})).toEqual({
+      ok: false,
+      error: "Command plugin:tray|new is not supported on this platform",
+    });
+    expect(await app.invoke("plugin:opener|open_url", { url: "https://morvanith.app/" })).toEqual({
+      ok: false,
+      error: "Not allowed to open url https://morvanith.app/",
+    });
+    expect(await app.invoke("plugin:app|name")).toEqual({ ok: true, value: "morvanith" });
+  });
+});
