@@ -36,6 +36,7 @@ export async function reconciledOnce(): Promise<boolean> {
 export async function startAccountSession(): Promise<void> {
   const auth = await load(authModules);
   if (!auth) return;
-  void auth.restoreIfConfigured?.();
+  // The restore reports its own failures; a rejection here must not go unhandled.
+  void auth.restoreIfConfigured?.()?.catch(() => {});
   auth.subscribeAuth?.();
 }

@@ -30,8 +30,6 @@ import type { LedgerEntry, Stage, Task, TaskQuality } from "@/types/records";
 import { asRecord, type StoreContext } from "./context";
 import type { AddTaskInput, AppData, CompletionResult, StageReadiness } from "./types";
 
-const REVERSAL_WINDOW_MS = 86_400_000;
-
 function levelOf(totalXp: number): number {
   return levelFromTotalXp(totalXp).level;
 }
@@ -283,9 +281,8 @@ export function taskActions(ctx: StoreContext) {
       const state = ctx.get();
       const task = state.tasks.find((t) => t.id === id);
       if (!task || task.status !== "done") return null;
-      const now = Date.now();
-      const completedMs = task.completedAt ? Date.parse(task.completedAt) : now;
-      const open = task.completedAt ? reversalWindowOpen(task.completedAt, now) : now - completedMs <= REVERSAL_WINDOW_MS;
+      // A completion without a time counts as made now.
+      const open = !task.completedAt || reversalWindowOpen(task.completedAt, Date.now());
       const at = nowIso();
       let ledger = state.ledger;
       let reversal: LedgerEntry | null = null;
