@@ -1,7 +1,8 @@
 /**
  * The platform services inside the real program: the page writes and reads a
- * JSON file through the file-system plugin within its scope, is refused
- * outside it, and sees the permission table's refusals.
+ * JSON file through the file-system plugin within its scope and is refused
+ * outside it, a loopback OAuth callback reaches the page, and the permission
+ * table answers with its own refusals.
  */
 import { mkdirSync, mkdtempSync, existsSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
