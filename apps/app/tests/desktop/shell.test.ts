@@ -1,0 +1,264 @@
+// The real program under Xvfb, driven through WebKitWebDriver: the command
+// channel, the served launch page and its security policy, the sender check,
+// navigation and window limits.
+import { createHash } from "node:crypto";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { startProgram, type ProgramSession } from "../support/webdriver";
+
+const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-shell-"));
+const appData = path.join(dataHome, "com.hestrovale.morvanith");
+let app: ProgramSession;
+
+beforeAll(async () => {
+  app = await startProgram({ xdgDataHome: dataHome });
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(dataHome, { recursive: true, force: true });
+});
+
+/** The inline scripts of an HTML text, exactly as written between the tags. */
+function inlineScripts(html: string): string[] {
+  return [...html.matchAll(/<script(?![^>]*\bsrc=)[^>]*>([\s\S]*?)<\/script>/gi)].map((m) => m[1]!);
+}
+
+const sha256Source = (text: string) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+
+type Served = { status: number; csp: string | null; type: string | null; body: string };
+const fetchServed = (p: string) =>
+  app.executeAsync<Served>(
+    `const [p, done] = arguments;
+     fetch(p).then(async (r) => done({ status: r.status, csp: r.headers.get("content-security-policy"),
+       type: r.headers.get("content-type"), body: await r.text() }), (e) => done({ status: 0, csp: null, type: null, body: String(e) }));`,
+    [p],
+  );
+
+function directive(csp: string, name: string): string[] {
+  const found = csp.split("; ").find((d) => d.split(" ")[0] === name);
+  return found ? found.split(" ").slice(1) : [];
+}
+
+describe("the five native commands", () => {
+  it("open the database in the data folder and answer like the page expects", async () => {
+    expect(await app.invoke("db_init", {})).toEqual({ ok: true, value: null });
+    expect(existsSync(path.join(appData, "morvanith", "morvanith.db"))).toBe(true);
+    // null means the default folder too
+    expect(await app.invoke("db_init", { customDir: null })).toEqual({ ok: true, value: null });
+
+    expect(await app.invoke("db_execute", { sql: "CREATE TABLE t (a, b)", params: [] })).toEqual({ ok: true, value: null });
+    expect(
+      await app.invoke("db_execute", { sql: "INSERT INTO t VALUES (?, ?)", params: [1.5, "quote \" and \u2028"] }),
+    ).toEqual({ ok: true, value: null });
+    expect(await app.invoke("db_query", { sql: "SELECT a, b FROM t", params: [] })).toEqual({
+      ok: true,
+      value: [[1.5, "quote \" and \u2028"]],
+    });
+    expect(await app.invoke("db_query", { sql: "SELECT 1", params: [], extra: true })).toEqual({ ok: true, value: [[1]] });
+  });
+
+  it("refuse bad arguments and unknown names with plain strings, running no body", async () => {
+    const cases: [string, Record<string, unknown>, string][] = [
+      ["db_init", { customDir: 5 }, "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string"],
+      ["db_query", { sql: "SELECT 1" }, "invalid args `params` for command `db_query`: command db_query missing required key params"],
+      ["db_query", { sql: "SELECT 1", params: null }, "invalid args `params` for command `db_query`: invalid type: null, expected a sequence"],
+      ["db_execute", { params: [] }, "invalid args `sql` for command `db_execute`: command db_execute missing required key sql"],
+      ["seat_traffic_lights", { barHeight: "65" }, "invalid args `barHeight` for command `seat_traffic_lights`: invalid type: string \"65\", expected f64"],
+      ["seat_traffic_lights", {}, "invalid args `barHeight` for command `seat_traffic_lights`: command seat_traffic_lights missing required key barHeight"],
+      ["db_Query", { sql: "SELECT 1", params: [] }, "Command db_Query not found"],
+      ["db_init ", {}, "Command db_init  not found"],
+      ["plugin:log|log", {}, "Command plugin:log|log not allowed by ACL"],
+    ];
+    for (const [cmd, args, error] of cases) {
+      expect(await app.invoke(cmd, args), cmd).toEqual({ ok: false, error });
+    }
+    // the refused db_init left the open database alone
+    expect(await app.invoke("db_query", { sql: "SELECT count(*) FROM t", params: [] })).toEqual({ ok: true, value: [[1]] });
+    // a body's own error passes unchanged
+    const bad = await app.invoke("db_query", { sql: "SELEC 1", params: [] });
+    expect(bad.ok).toBe(false);
+    expect(typeof (bad as { error: unknown }).error).toBe("string");
+  });
+
+  it("record the title-bar height and relocate the database", async () => {
+    expect(await app.invoke("seat_traffic_lights", { barHeight: 65 })).toEqual({ ok: true, value: null });
+    expect(await app.invoke("seat_traffic_lights", { barHeight: 52.5 })).toEqual({ ok: true, value: null });
+    const moved = path.join(dataHome, "moved");
+    expect(await app.invoke("db_relocate", { newDir: moved })).toEqual({ ok: true, value: null });
+    expect(existsSync(path.join(moved, "morvanith.db"))).toBe(true);
+    expect(await app.invoke("db_query", { sql: "SELECT count(*) FROM t", params: [] })).toEqual({ ok: true, value: [[1]] });
+  });
+
+  it("answer many concurrent calls one each, in order", async () => {
+    const results = await app.executeAsync<unknown[]>(
+      `const done = arguments[0];
+       const i = window.__MORVANITH_INTERNALS__;
+       Promise.allSettled(Array.from({ length: 50 }, (_, n) => i.invoke("db_query", { sql: "SELECT ?", params: [n] })))
+         .then((all) => done(all.map((r) => r.status === "fulfilled" ? r.value[0][0] : r.reason)));`,
+    );
+    expect(results).toEqual(Array.from({ length: 50 }, (_, n) => n));
+  });
+});
+
+describe("the served launch page", () => {
+  it("carries the production policy with its own inline-script hashes and style-src as configured", async () => {
+    const page = await fetchServed("/");
+    expect(page.status).toBe(200);
+    expect(page.type).toMatch(/^text\/html/);
+    const csp = page.csp!;
+    expect(csp.split("; ").map((d) => d.split(" ")[0])).toEqual([
+      "default-src", "script-src", "frame-src", "style-src", "font-src", "img-src",
+      "worker-src", "connect-src", "object-src", "base-uri", "frame-ancestors",
+    ]);
+    const scriptSrc = directive(csp, "script-src");
+    expect(scriptSrc.slice(0, 2)).toEqual(["'self'", "'wasm-unsafe-eval'"]);
+    const inline = inlineScripts(page.body);
+    expect(inline).toHaveLength(2);
+    // the page's own hashes come last, in document order
+    expect(scriptSrc.slice(-2)).toEqual(inline.map(sha256Source));
+    const style = directive(csp, "style-src");
+    expect(style.slice(0, 2)).toEqual(["'self'", "'unsafe-inline'"]);
+    expect(style.some((s) => s.startsWith("'nonce-") || s.startsWith("'sha256-"))).toBe(false);
+    expect(directive(csp, "frame-ancestors")).toEqual(["'none'"]);
+    // deep links answer the same page with the same header
+    const deep = await fetchServed("/tasks/abc");
+    expect(deep.body).toBe(page.body);
+    expect(deep.csp).toBe(csp);
+  });
+
+  it("runs a hashed inline script but not one with a single changed byte, while the rest loads", async () => {
+    const result = await app.executeAsync<{ original: boolean; changed: boolean; styled: string }>(
+      `const done = arguments[0];
+       (async () => {
+         const html = await (await fetch("/")).text();
+         // keep the application's own scripts out of the frames: only the two inline scripts matter
+         const base = html.replace(/<script[^>]*\\bsrc=[^>]*><\\/script>/g, "");
+         const marker = '"ResizeObserver"';
+         if (!base.includes(marker)) throw new Error("marker not found");
+         const changed = base.replace(marker, '"ResizeObservek"');
+         const load = (srcdoc) => new Promise((resolve) => {
+           const f = document.createElement("iframe");
+           f.srcdoc = srcdoc;
+           f.onload = () => resolve(f);
+           document.body.appendChild(f);
+         });
+         // the error-drop script removes the launch screen on an error; it only can if it ran
+         const dropped = (f) => {
+           const w = f.contentWindow;
+           w.dispatchEvent(new w.ErrorEvent("error", { message: "boom" }));
+           return !w.document.getElementById("boot");
+         };
+         const a = await load(base);
+         const b = await load(changed);
+         const styled = b.contentWindow.getComputedStyle(b.contentDocument.getElementById("boot")).position;
+         const out = { original: dropped(a), changed: dropped(b), styled };
+         a.remove(); b.remove();
+         return out;
+       })().then(done, (e) => done({ error: String(e) }));`,
+    );
+    expect(result).toEqual({ original: true, changed: false, styled: "fixed" });
+  });
+
+  it("refuses a fetch to an origin outside connect-src", async () => {
+    const result = await app.executeAsync<{ fetched: string; violated: string | null }>(
+      `const done = arguments[0];
+       let violated = null;
+       document.addEventListener("securitypolicyviolation", (e) => { violated = e.violatedDirective; });
+       fetch("https://example.org/").then(() => "fetched", () => "failed")
+         .then((fetched) => setTimeout(() => done({ fetched, violated }), 100));`,
+    );
+    expect(result).toEqual({ fetched: "failed", violated: "connect-src" });
+  });
+
+  it("shows the launch screen and registers no service worker", async () => {
+    const state = await app.executeAsync<{ boot: string; registrations: number }>(
+      `const done = arguments[0];
+       const boot = document.getElementById("boot");
+       navigator.serviceWorker.getRegistrations().then((r) => done({
+         boot: boot ? getComputedStyle(boot).display : "gone", registrations: r.length }));`,
+    );
+    expect(state).toEqual({ boot: "flex", registrations: 0 });
+    const png = await app.screenshot();
+    expect(png.subarray(1, 4).toString()).toBe("PNG");
+  });
+});
+
+describe("the sender check", () => {
+  it("refuses messages from a cross-origin frame, which cannot reach the key either", async () => {
+    await app.executeAsync(
+      `const done = arguments[0];
+       const f = document.createElement("iframe");
+       f.setAttribute("sandbox", "allow-scripts");
+       f.srcdoc = "<p>elsewhere</p>";
+       f.onload = () => done(true);
+       document.body.appendChild(f);`,
+    );
+    await app.switchToFrame(0);
+    try {
+      const inFrame = await app.executeAsync<{ origin: string; internals: string; parent: string; replies: unknown[] }>(
+        `const done = arguments[0];
+         let parentInternals;
+         try { parentInternals = typeof parent.__MORVANITH_INTERNALS__.invoke; } catch (e) { parentInternals = "blocked"; }
+         const post = (m) => window.webkit.messageHandlers.morvanith.postMessage(m).then((r) => r, (e) => "rejected: " + e);
+         const sql = { sql: "CREATE TABLE pwned (x)", params: [] };
+         Promise.all([
+           post(JSON.stringify({ cmd: "db_execute", args: sql })),
+           post(JSON.stringify({ key: "0".repeat(64), cmd: "db_execute", args: sql })),
+           post({ cmd: "db_execute", args: sql }),
+         ]).then((replies) => done({ origin: String(self.origin), internals: typeof window.__MORVANITH_INTERNALS__,
+           parent: parentInternals, replies }));`,
+      );
+      expect(inFrame.origin).toBe("null");
+      expect(inFrame.internals).toBe("undefined");
+      expect(inFrame.parent).toBe("blocked");
+      const refusal = JSON.stringify({ error: "Command refused: the message did not come from the app", ok: false });
+      expect(inFrame.replies).toEqual([refusal, refusal, refusal]);
+    } finally {
+      await app.switchToFrame(null);
+      await app.executeSync(`document.querySelectorAll("iframe").forEach((f) => f.remove());`);
+    }
+    expect(
+      await app.invoke("db_query", { sql: "SELECT count(*) FROM sqlite_master WHERE name = 'pwned'", params: [] }),
+    ).toEqual({ ok: true, value: [[0]] });
+  });
+
+  it("keeps the main frame on the app origin and opens no new windows", async () => {
+    const opened = await app.executeSync<boolean>(`return window.open("morvanith://localhost/") !== null;`);
+    await app.executeSync(`location.href = "file:///etc/hostname"; return 1;`);
+    await new Promise((r) => setTimeout(r, 300));
+    expect(await app.url()).toMatch(/^morvanith:\/\/localhost\//);
+    expect(opened).toBe(false);
+    expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
+  });
+});
+
+describe("the window", () => {
+  it("cannot be resized below 1100 × 720", async () => {
+    await app.setWindowRect({ width: 600, height: 400 });
+    await new Promise((r) => setTimeout(r, 300));
+    const size = await app.executeSync<[number, number]>(`return [window.innerWidth, window.innerHeight];`);
+    expect(size[0]).toBeGreaterThanOrEqual(1100);
+    expect(size[1]).toBeGreaterThanOrEqual(720);
+  });
+});
+
+describe("restarts and copies", () => {
+  it("keeps local storage across a restart, and a second copy runs its own shell", async () => {
+    await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
+    const second = await startProgram({ xdgDataHome: dataHome });
+    try {
+      const own = path.join(dataHome, "second");
+      expect(await second.invoke("db_init", { customDir: own })).toEqual({ ok: true, value: null });
+      expect(await second.invoke("db_query", { sql: "SELECT 2", params: [] })).toEqual({ ok: true, value: [[2]] });
+      expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
+    } finally {
+      await second.close();
+    }
+    await app.close();
+    app = await startProgram({ xdgDataHome: dataHome });
+    expect(await app.executeSync(`return localStorage.getItem("morvanith-shell-test");`)).toBe("kept");
+  });
+});

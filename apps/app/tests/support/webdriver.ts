@@ -1,0 +1,208 @@
+/**
+ * A small WebDriver client for tests of the real desktop program. It starts
+ * WebKitWebDriver, which starts our binary with `--automation`, and drives the
+ * program's one web view.
+ *
+ *   const app = await startProgram({ xdgDataHome: dir });
+ *   const value = await app.executeAsync("const [done] = arguments; done(1)");
+ *   await app.close();
+ *
+ * The binary is `$MORVANITH_BUILD_DIR/src/lib/morvanith` (default
+ * /work/main/build/desktop). Run under a display (scripts/test.sh uses xvfb-run).
+ */
+import { spawn, type ChildProcess } from "node:child_process";
+import { existsSync } from "node:fs";
+import { createServer } from "node:net";
+import path from "node:path";
+
+export const buildDir = process.env.MORVANITH_BUILD_DIR ?? "/work/main/build/desktop";
+export const programPath = path.join(buildDir, "src/lib/morvanith");
+
+export type StartOptions = {
+  /** Becomes XDG_DATA_HOME of the program: its application-data folder lives under it. */
+  xdgDataHome: string;
+  /** Another binary (defaults to the program). */
+  binary?: string;
+  /** Extra environment for the program (e.g. GTK_THEME). */
+  env?: Record<string, string>;
+  /**
+   * The program's session bus. "none" (default) points it at a bus that does
+   * not exist, so the database finds no keyring at once; without this, GLib
+   * may autolaunch a bus on the X display whose keyring activation waits for a
+   * password prompt nobody answers. "inherit" keeps the caller's bus (for a
+   * test that starts its own keyring).
+   */
+  sessionBus?: "none" | "inherit";
+  /** Wait until the launch page has loaded (default true). */
+  waitForPage?: boolean;
+};
+
+export type WindowRect = { x: number; y: number; width: number; height: number };
+
+export class WebDriverError extends Error {
+  constructor(
+    message: string,
+    readonly error: string,
+  ) {
+    super(message);
+    this.name = "WebDriverError";
+  }
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+export class ProgramSession {
+  constructor(
+    private readonly base: string,
+    readonly id: string,
+    private readonly driver: ChildProcess,
+    /** Everything the driver and the program wrote on stderr so far. */
+    readonly stderr: string[],
+  ) {}
+
+  private async command<T>(method: string, suffix: string, body?: unknown): Promise<T> {
+    const res = await fetch(`${this.base}/session/${this.id}${suffix}`, {
+      method,
+      headers: body === undefined ? undefined : { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await res.json()) as { value: unknown };
+    if (!res.ok) {
+      const v = json.value as { error?: string; message?: string };
+      throw new WebDriverError(`${method} ${suffix}: ${v?.error}: ${v?.message}`, v?.error ?? "unknown");
+    }
+    return json.value as T;
+  }
+
+  /** Runs `script` as a function body in the page; `arguments` holds `args`. */
+  executeSync<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
+    return this.command<T>("POST", "/execute/sync", { script, args });
+  }
+
+  /** Like executeSync; the last entry of `arguments` is the callback that ends the script with its value. */
+  executeAsync<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
+    return this.command<T>("POST", "/execute/async", { script, args });
+  }
+
+  /** Calls a native command from the page; resolves with {ok, value} or {ok: false, error} as the page saw it. */
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<{ ok: true; value: unknown } | { ok: false; error: unknown }> {
+    return this.executeAsync(
+      `const [cmd, args, done] = arguments;
+       window.__MORVANITH_INTERNALS__.invoke(cmd, args).then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error: typeof error === "string" ? error : { notAString: String(error) } }));`,
+      [cmd, args ?? {}],
+    );
+  }
+
+  /** Polls `script` (a function body returning a value) until it returns something truthy. */
+  async waitFor<T = unknown>(script: string, args: unknown[] = [], timeoutMs = 15_000): Promise<T> {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.executeSync<T>(script, args).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
+      await sleep(50);
+    }
+  }
+
+  /** A PNG of the view. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from(await this.command<string>("GET", "/screenshot"), "base64");
+  }
+
+  url(): Promise<string> {
+    return this.command<string>("GET", "/url");
+  }
+
+  windowRect(): Promise<WindowRect> {
+    return this.command<WindowRect>("GET", "/window/rect");
+  }
+
+  setWindowRect(rect: Partial<WindowRect>): Promise<WindowRect> {
+    return this.command<WindowRect>("POST", "/window/rect", rect);
+  }
+
+  /** Switches script execution into a child frame (by index), or back to the top page with null. */
+  async switchToFrame(index: number | null): Promise<void> {
+    if (index === null) await this.command("POST", "/frame/parent", {});
+    else await this.command("POST", "/frame", { id: index });
+  }
+
+  /** Ends the session (the program exits) and stops the driver. */
+  async close(): Promise<void> {
+    try {
+      await this.command("DELETE", "");
+    } catch {
+      // the program may already be gone
+    }
+    this.driver.kill("SIGTERM");
+    await new Promise((resolve) => {
+      if (this.driver.exitCode !== null) resolve(null);
+      else this.driver.once("exit", resolve);
+      setTimeout(resolve, 3000);
+    });
+  }
+}
+
+/** Starts the program under WebKitWebDriver and opens a session on it. */
+export async function startProgram(options: StartOptions): Promise<ProgramSession> {
+  const binary = options.binary ?? programPath;
+  if (!existsSync(binary)) throw new Error(`program not built: ${binary}`);
+  const port = await freePort();
+  const stderr: string[] = [];
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: {
+      ...process.env,
+      ...((options.sessionBus ?? "none") === "none"
+        ? { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(options.xdgDataHome, "no-session-bus")}` }
+        : {}),
+      XDG_DATA_HOME: options.xdgDataHome,
+      ...options.env,
+    },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  driver.stderr?.on("data", (chunk: Buffer) => stderr.push(chunk.toString()));
+  const base = `http://127.0.0.1:${port}`;
+  const until = Date.now() + 10_000;
+  for (;;) {
+    const ready = await fetch(`${base}/status`)
+      .then((r) => r.ok)
+      .catch(() => false);
+    if (ready) break;
+    if (Date.now() > until || driver.exitCode !== null) {
+      driver.kill();
+      throw new Error(`WebKitWebDriver did not start: ${stderr.join("")}`);
+    }
+    await sleep(50);
+  }
+  const res = await fetch(`${base}/session`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } } },
+    }),
+  });
+  const json = (await res.json()) as { value: { sessionId?: string; error?: string; message?: string } };
+  if (!res.ok || !json.value.sessionId) {
+    driver.kill();
+    throw new Error(`no session: ${json.value.error}: ${json.value.message} ${stderr.join("")}`);
+  }
+  const session = new ProgramSession(base, json.value.sessionId, driver, stderr);
+  if (options.waitForPage ?? true) {
+    await session.waitFor(`return document.readyState === "complete" && location.origin === "morvanith://localhost"`);
+  }
+  return session;
+}
