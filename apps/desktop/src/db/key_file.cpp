@@ -125,8 +125,8 @@ Result<std::string> create_key(const std::string& folder) {
   // key would encrypt a database with a key that is stored nowhere.
   bool absent = false;
   auto now = read_all(final_path, absent);
-  bool ours = now && !absent && now.value() == stored;
-  if (!ours) {
+  if (!now) return Error{now.error()};  // unknown which key is out there: keep the seal's item
+  if (absent || now.value() != stored) {
     if (sealed) forget_protection(*sealed);
     if (linked) return Error{os_error_text(EEXIST)};
     return Error{linked.error()};

@@ -2,9 +2,12 @@
 
 #include "db/random.h"
 
+#include <gio/gio.h>
 #include <libsecret/secret.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace morvanith::db {
@@ -95,6 +98,55 @@ std::optional<std::string> wrap_id_of(const std::string& sealed) {
   return to_hex(sealed.substr(kMagicLen, kIdLen));
 }
 
+// The session bus address, without ever starting a bus: GLib would
+// otherwise autolaunch one through X11 when none is set, and a keyring
+// daemon activated on such a bus waits for an unlock nobody can give, which
+// hangs the caller.
+std::optional<std::string> session_bus_address() {
+  const char* env = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (env && *env) return std::string(env);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return std::nullopt;
+  std::string socket = std::string(runtime) + "/bus";
+  struct stat st {};
+  if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return std::nullopt;
+  gchar* escaped = g_dbus_address_escape_value(socket.c_str());
+  std::string address = std::string("unix:path=") + escaped;
+  g_free(escaped);
+  return address;
+}
+
+// Is a Secret Service running on the session bus? Only a running one is
+// used; one that D-Bus would have to activate has not been unlocked by the
+// user's session and would prompt or fail.
+bool secret_service_running() {
+  auto address = session_bus_address();
+  if (!address) return false;
+  GError* error = nullptr;
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      address->c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
+  if (!bus) {
+    g_clear_error(&error);
+    return false;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner",
+                                                g_variant_new("(s)", "org.freedesktop.secrets"),
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+  gboolean owned = FALSE;
+  if (reply) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  g_clear_error(&error);
+  g_dbus_connection_close_sync(bus, nullptr, nullptr);
+  g_object_unref(bus);
+  return owned;
+}
+
 }  // namespace
 
 std::optional<std::string> protect_key(const std::string& key_text) {
@@ -102,6 +154,7 @@ std::optional<std::string> protect_key(const std::string& key_text) {
   auto wrap = random_bytes(32);
   auto nonce = random_bytes(kNonceLen);
   if (!id || !wrap || !nonce) return std::nullopt;
+  if (!secret_service_running()) return std::nullopt;
   std::string id_hex = to_hex(id.value());
   std::string wrap_hex = to_hex(wrap.value());
   GError* error = nullptr;
@@ -129,6 +182,7 @@ std::optional<std::string> protect_key(const std::string& key_text) {
 std::optional<std::string> unprotect_key(const std::string& sealed) {
   auto id_hex = wrap_id_of(sealed);
   if (!id_hex) return std::nullopt;
+  if (!secret_service_running()) return std::nullopt;
   GError* error = nullptr;
   gchar* wrap_hex =
       secret_password_lookup_sync(wrap_schema(), nullptr, &error, "wrap-id", id_hex->c_str(), nullptr);
@@ -142,7 +196,7 @@ std::optional<std::string> unprotect_key(const std::string& sealed) {
 
 void forget_protection(const std::string& sealed) {
   auto id_hex = wrap_id_of(sealed);
-  if (!id_hex) return;
+  if (!id_hex || !secret_service_running()) return;
   secret_password_clear_sync(wrap_schema(), nullptr, nullptr, "wrap-id", id_hex->c_str(), nullptr);
 }
 
