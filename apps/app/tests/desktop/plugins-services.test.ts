@@ -4,6 +4,7 @@
  * outside it, a loopback OAuth callback reaches the page, and the permission
  * table answers with its own refusals.
  */
+import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, existsSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -77,6 +78,39 @@ describe("file system plugin", () => {
       expect(await pageRead(file)).toEqual({ ok: false, error: `forbidden path: ${file}` });
     }
     expect(existsSync(path.join(home, "Desktop", "export.json"))).toBe(false);
+  });
+});
+
+describe("dialogs", () => {
+  // Starts a dialog from the page without waiting for it, answers it with a
+  // key press through the X server, and returns what the page received.
+  async function answerDialog(command: string, options: Record<string, unknown>, key: string) {
+    await app.executeSync(
+      `const [command, options] = arguments;
+       window.__dialog = undefined;
+       window.__MORVANITH_INTERNALS__.invoke(command, { options }).then(
+         (value) => (window.__dialog = { ok: true, value }), (error) => (window.__dialog = { ok: false, error }));`,
+      [command, options],
+    );
+    execFileSync("xdotool", ["search", "--sync", "--name", String(options.title), "windowfocus", "--sync", "key", key]);
+    return app.waitFor("return window.__dialog");
+  }
+
+  it("lets the page write exactly the file the user picked in a save dialog, and read it back", async () => {
+    const picked = path.join(home, "Desktop", "morvanith-export.json");
+    expect(await pageWrite(picked, "{}")).toEqual({ ok: false, error: `forbidden path: ${picked}` });
+
+    const options = { title: "Export test", defaultPath: picked, filters: [{ name: "JSON", extensions: ["json"] }] };
+    expect(await answerDialog("plugin:dialog|save", options, "Return")).toEqual({ ok: true, value: picked });
+    expect(await pageWrite(picked, '{"ledger":[]}')).toEqual({ ok: true });
+    expect(await pageRead(picked)).toEqual({ ok: true, text: '{"ledger":[]}' });
+
+    const neighbour = path.join(home, "Desktop", "other.json");
+    expect(await pageWrite(neighbour, "{}")).toEqual({ ok: false, error: `forbidden path: ${neighbour}` });
+  });
+
+  it("answers null when the user cancels", async () => {
+    expect(await answerDialog("plugin:dialog|open", { title: "Import test" }, "Escape")).toEqual({ ok: true, value: null });
   });
 });
 
