@@ -6,3 +6,7 @@ export * from "./expand";
 export * from "./series";
 export * from "./rule-edit";
 export * from "./plans";
+export * from "./views";
+export * from "./grid";
+export * from "./time-text";
+export * from "./day-items";
