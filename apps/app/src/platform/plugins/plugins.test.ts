@@ -138,3 +138,30 @@ describe("notifications", () => {
     expect(seen).toEqual(["/tasks/t1"]);
   });
 });
+
+describe("page handlers", () => {
+  it("installs nothing outside the desktop shell and both handlers inside it", async () => {
+    const { installDesktopPageHandlers } = await import("./page-handlers");
+    document.body.innerHTML = `<a id="l" target="_blank" href="https://example.org/terms">x</a><div ${DRAG_REGION_ATTR} id="bar"></div>`;
+    const click = () => {
+      const event = new MouseEvent("click", { bubbles: true, cancelable: true, button: 0 });
+      document.getElementById("l")!.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    const stop = (e: Event) => e.preventDefault();
+
+    let remove = installDesktopPageHandlers();
+    expect(click()).toBe(false);
+    remove();
+
+    fake = installFakeInternals({ "plugin:opener|open_url": () => null, "plugin:window|start_dragging": () => null });
+    remove = installDesktopPageHandlers();
+    window.addEventListener("click", stop);
+    expect(click()).toBe(true);
+    document.getElementById("bar")!.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, button: 0, detail: 1 }));
+    remove();
+    window.removeEventListener("click", stop);
+    expect(fake.calls.map((c) => c.cmd)).toEqual(["plugin:opener|open_url", "plugin:window|start_dragging"]);
+    expect(fake.calls[0].args).toEqual({ url: "https://example.org/terms" });
+  });
+});
