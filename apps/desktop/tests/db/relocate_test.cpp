@@ -158,6 +158,22 @@ TEST_F(RelocateTest, CopyThatCannotBeOpenedLeavesTheCopyAndReopensTheCurrent) {
   add_task("t2");  // the current database is open and writable
 }
 
+TEST_F(RelocateTest, FailedCopyLeavesTheBackupAndNoPartialFile) {
+  init("b");
+  add_goal("g-target");
+  // A current "database" that cannot be read: it counts as holding data,
+  // so the target is set aside, and then the copy fails midway.
+  std::filesystem::create_directories(app_dir() + "/morvanith/morvanith.db");
+  DbState fresh;
+  auto r = db_relocate(fresh, tmp / "b");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Is a directory (os error 21)");
+  EXPECT_EQ(backups(tmp / "b").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "b/morvanith.db"));
+  // The current folder could not be reopened either: nothing is stored.
+  EXPECT_EQ(db_query(fresh, "SELECT 1", json::array()).error, "db not initialized - call db_init first");
+}
+
 TEST_F(RelocateTest, RelocateBeforeInitStartsFromTheDefaultFolder) {
   relocate(tmp / "b");
   EXPECT_EQ(query("SELECT count(*) FROM __morvanith_migrations"), json::parse("[[12]]"));
