@@ -12,6 +12,7 @@
 //     on the data it had.
 #include "db/commands.h"
 #include "db/fs_util.h"
+#include "db/guarded.h"
 #include "db/key_file.h"
 #include "db/open.h"
 #include "db/paths.h"
@@ -82,9 +83,7 @@ Result<Connection> move_database(const std::string& current, const std::string& 
   return open_and_migrate(target, key);
 }
 
-}  // namespace
-
-CommandResult db_init(DbState& state, const std::optional<std::string>& custom_dir) {
+CommandResult init_body(DbState& state, const std::optional<std::string>& custom_dir) {
   auto folder = resolve_folder(custom_dir);
   if (!folder) return CommandResult::failure(folder.error());
   auto key = load_or_create_key();
@@ -98,8 +97,6 @@ CommandResult db_init(DbState& state, const std::optional<std::string>& custom_d
   (*guard).emplace(OpenDatabase{opened.take(), folder.take()});
   return CommandResult::success();
 }
-
-namespace {
 
 CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir) {
   auto target = resolve_folder(new_dir);
@@ -138,8 +135,16 @@ CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir
 
 }  // namespace
 
-CommandResult db_relocate(DbState& state, const std::string& new_dir) { return relocate(state, new_dir); }
+CommandResult db_init(DbState& state, const std::optional<std::string>& custom_dir) {
+  return guarded([&] { return init_body(state, custom_dir); });
+}
 
-CommandResult db_relocate_default(DbState& state) { return relocate(state, std::nullopt); }
+CommandResult db_relocate(DbState& state, const std::string& new_dir) {
+  return guarded([&] { return relocate(state, new_dir); });
+}
+
+CommandResult db_relocate_default(DbState& state) {
+  return guarded([&] { return relocate(state, std::nullopt); });
+}
 
 }  // namespace morvanith::db

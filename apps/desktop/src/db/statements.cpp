@@ -1,6 +1,7 @@
 // db_query and db_execute: exactly one statement per call, on the
 // connection stored in DbState.
 #include "db/commands.h"
+#include "db/guarded.h"
 #include "db/state.h"
 #include "db/values.h"
 
@@ -61,9 +62,7 @@ sqlite3* open_connection(std::optional<OpenDatabase>& slot) {
   return slot ? slot->connection.get() : nullptr;
 }
 
-}  // namespace
-
-CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params) {
+CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
   auto guard = state.lock();
   if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
   sqlite3* db = open_connection(*guard);
@@ -91,7 +90,7 @@ CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::j
   return CommandResult::success(std::move(rows));
 }
 
-CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params) {
+CommandResult execute_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
   auto guard = state.lock();
   if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
   sqlite3* db = open_connection(*guard);
@@ -113,6 +112,16 @@ CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann:
   if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
   sqlite3_reset(stmt.get());
   return CommandResult::success();
+}
+
+}  // namespace
+
+CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  return guarded([&] { return query_body(state, sql, params); });
+}
+
+CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  return guarded([&] { return execute_body(state, sql, params); });
 }
 
 }  // namespace morvanith::db
