@@ -29,8 +29,12 @@ int connect_to(std::uint16_t port) {
   return fd;
 }
 
-// One request, the whole answer.
-std::string http(std::uint16_t port, const std::string& request) {
+// One request, the whole answer. "{host}" in the request becomes the
+// listener's own Host value.
+std::string http(std::uint16_t port, std::string request) {
+  for (auto at = request.find("{host}"); at != std::string::npos; at = request.find("{host}")) {
+    request.replace(at, 6, "127.0.0.1:" + std::to_string(port));
+  }
   int fd = connect_to(port);
   if (fd < 0) return {};
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
@@ -77,13 +81,13 @@ class LoopbackTest : public ::testing::Test {
 
 TEST_F(LoopbackTest, BrowserVisitGetsThePageAndItsReportBecomesTheEvent) {
   const std::string callback = base() + "/?state=s1&code=4%2F0Ab&scope=x";
-  std::string page = http(server_.port(), "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  std::string page = http(server_.port(), "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: {host}\r\n\r\n");
   EXPECT_EQ(page.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
   EXPECT_NE(page.find("Please return to the app."), std::string::npos);
   EXPECT_NE(page.find("Full-Url"), std::string::npos);
 
   // What the page's script sends back.
-  std::string ack = http(server_.port(), "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+  std::string ack = http(server_.port(), "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: {host}\r\n"
                                          "full-url: " + callback + "\r\n\r\n");
   EXPECT_EQ(ack.rfind("HTTP/1.1 204", 0), 0u);
   ASSERT_TRUE(events_.wait_for(1));
@@ -92,25 +96,43 @@ TEST_F(LoopbackTest, BrowserVisitGetsThePageAndItsReportBecomesTheEvent) {
 }
 
 TEST_F(LoopbackTest, FaviconAndPlainVisitsEmitNothing) {
-  std::string icon = http(server_.port(), "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  std::string icon = http(server_.port(), "GET /favicon.ico HTTP/1.1\r\nHost: {host}\r\n\r\n");
   EXPECT_EQ(icon.rfind("HTTP/1.1 404", 0), 0u);
-  http(server_.port(), "GET /?code=1 HTTP/1.1\r\n\r\n");
+  http(server_.port(), "GET /?code=1 HTTP/1.1\r\nHost: {host}\r\n\r\n");
   // A half-sent request is dropped without blocking the next one.
   int stray = connect_to(server_.port());
   ::send(stray, "GET / HT", 8, MSG_NOSIGNAL);
   ::close(stray);
-  http(server_.port(), "GET / HTTP/1.1\r\nFull-Url: " + base() + "/?code=2\r\n\r\n");
+  http(server_.port(), "GET / HTTP/1.1\r\nHost: {host}\r\nFull-Url: " + base() + "/?code=2\r\n\r\n");
   ASSERT_TRUE(events_.wait_for(1));
   std::lock_guard lock(events_.m);
   EXPECT_EQ(events_.urls, std::vector<std::string>{base() + "/?code=2"});
 }
 
 TEST_F(LoopbackTest, UnreadableReportIsAnInvalidUrl) {
-  http(server_.port(), "GET / HTTP/1.1\r\nFull-Url: not a url\r\n\r\n");
+  http(server_.port(), "GET / HTTP/1.1\r\nHost: {host}\r\nFull-Url: not a url\r\n\r\n");
   ASSERT_TRUE(events_.wait_for(1));
   std::lock_guard lock(events_.m);
   EXPECT_TRUE(events_.urls.empty());
   EXPECT_EQ(events_.invalid.size(), 1u);
+}
+
+TEST_F(LoopbackTest, RequestsUnderAnotherHostNameAreRefused) {
+  const std::string report = "Full-Url: " + base() + "/?state=s&code=forged\r\n\r\n";
+  const std::vector<std::string> hosts = {
+      "Host: evil.test:" + std::to_string(server_.port()) + "\r\n",  // a re-pointed name
+      "Host: 127.0.0.1\r\n",                                       // another port
+      "",                                                           // none at all
+  };
+  for (const auto& host : hosts) {
+    std::string answer = http(server_.port(), "GET / HTTP/1.1\r\n" + host + report);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << host;
+  }
+  // The next genuine report is the first event.
+  http(server_.port(), "GET / HTTP/1.1\r\nHost: {host}\r\nFull-Url: " + base() + "/?code=ok\r\n\r\n");
+  ASSERT_TRUE(events_.wait_for(1));
+  std::lock_guard lock(events_.m);
+  EXPECT_EQ(events_.urls, std::vector<std::string>{base() + "/?code=ok"});
 }
 
 TEST_F(LoopbackTest, StopFreesThePort) {

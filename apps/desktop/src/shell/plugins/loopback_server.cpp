@@ -168,21 +168,32 @@ void LoopbackServer::answer(int client) {
     target = target.substr(0, target.find(' '));
   }
 
-  std::string full_url;
+  std::string full_url, host;
   bool has_full_url = false;
   std::string_view rest = head.substr(std::min(head.size(), request_line.size() + 2));
   while (!rest.empty()) {
     auto eol = rest.find("\r\n");
     std::string_view line = rest.substr(0, eol);
     auto colon = line.find(':');
-    if (colon != std::string_view::npos && iequals(trim(line.substr(0, colon)), "Full-Url")) {
-      full_url = std::string(trim(line.substr(colon + 1)));
-      has_full_url = true;
+    if (colon != std::string_view::npos) {
+      const auto name = trim(line.substr(0, colon));
+      if (iequals(name, "Full-Url")) {
+        full_url = std::string(trim(line.substr(colon + 1)));
+        has_full_url = true;
+      } else if (iequals(name, "Host")) {
+        host = std::string(trim(line.substr(colon + 1)));
+      }
     }
     if (eol == std::string_view::npos) break;
     rest.remove_prefix(eol + 2);
   }
 
+  // A browser that reached us by our own address names it; any other name
+  // means a web page re-pointed one of its host names at this machine.
+  if (!iequals(host, "127.0.0.1:" + std::to_string(port_))) {
+    send_all(client, response("400 Bad Request", "text/plain", ""));
+    return;
+  }
   if (has_full_url) {
     send_all(client, response("204 No Content", "text/plain", ""));
     if (is_absolute_url(full_url)) {

@@ -4,6 +4,10 @@
 // which a browser never puts on the wire) back in a "Full-Url" header, and
 // that address is handed to `on_url`.
 //
+// Only requests that name the listener by its own address (Host
+// 127.0.0.1:<port>) are served, so a web page cannot reach it through a host
+// name of its own that it re-points at this machine.
+//
 // The address carries the authorisation code: it is passed on, never logged.
 #pragma once
 
