@@ -169,6 +169,18 @@ export function expandRuleDays(rule: ParsedRule, anchor: RuleAnchor, fromMs: num
   };
   const until = anchor.untilMs ?? null;
   const p0 = firstPeriod(b, fromMs);
+  if (rule.freq === "DAILY" && rule.byDay.length === 0 && rule.byMonthDay.length === 0 && rule.byMonth.length === 0 && rule.bySetPos.length === 0) {
+    // Plain daily rules are most of a schedule: one day per period, no candidate lists.
+    for (let p = Math.max(1, p0); p < p0 + MAX_PERIODS; p++) {
+      const c = d0 + p * rule.interval;
+      if (rule.count !== undefined && produced >= rule.count) return out;
+      const t = anchor.startOf(c);
+      if ((until !== null && t > until) || t > toMs) return out;
+      produced++;
+      if (t >= fromMs) out.push(c);
+    }
+    return out;
+  }
   for (let p = p0; p < p0 + MAX_PERIODS; p++) {
     for (const c of periodCandidates(b, p)) {
       if (c <= d0) continue;

@@ -15,7 +15,7 @@ import {
   type OccurrenceRef,
   type OccurrenceScope,
 } from "./series";
-import { addWall, dayNumber, wallAt, wallDelta } from "./wall-time";
+import { addWall, dayNumber, isoOfMs, wallAt, wallDelta } from "./wall-time";
 
 /** A change to an existing row; a field set to null clears the stored column. */
 export type BlockPatch = Partial<Omit<Block, "id">>;
@@ -44,7 +44,7 @@ export interface DuplicateCleanupPlan {
 
 export const emptyPlan = (): BlockPlan => ({ insert: [], update: [], remove: [] });
 
-const iso = (ms: number) => new Date(ms).toISOString();
+const iso = isoOfMs;
 
 function findMaster(blocks: readonly Block[], seriesId: string): Block | undefined {
   return blocks.find((b) => b.id === seriesId && b.isRecurring);

@@ -13,7 +13,7 @@ import {
   type DateValue,
   type ParsedRecurrence,
 } from "./rrule";
-import { DAY_MS, dateOfDay, dayNumber, keyOfDay, wallAt, wallToMs } from "./wall-time";
+import { DAY_MS, dateOfDay, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs } from "./wall-time";
 
 export type OccurrenceScope = "this" | "following" | "all";
 
@@ -68,7 +68,7 @@ export function occurrenceKeyMs(key: string): number {
   return Date.parse(isDayKey(key) ? allDayIso(key) : key);
 }
 
-const iso = (ms: number) => new Date(ms).toISOString();
+const iso = isoOfMs;
 
 function hasRule(block: Block): boolean {
   return !!block.recurrenceRule && block.recurrenceRule.trim() !== "";
@@ -133,14 +133,43 @@ export function seriesOccurrences(
   toMs: number,
   skipKeys?: Iterable<string>,
 ): SeriesOccurrence[] | null {
+  const out: SeriesOccurrence[] = [];
+  const ok = eachOccurrence(master, fromMs, toMs, skipKeys, (start, end, originalStart) => {
+    out.push({ start, end, originalStart });
+  });
+  return ok ? out : null;
+}
+
+type Emit = (start: string, end: string, key: string) => void;
+
+/** Hands each occurrence to `emit`, in order; false when the master is not expandable. */
+function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: Iterable<string> | undefined, emit: Emit): boolean {
   const frame = seriesFrame(master);
-  if (!frame) return null;
+  if (!frame) return false;
   const { rec, allDay, tz } = frame;
-  if (!rec.supported && !rec.instances) return null;
+  if (!rec.supported && !rec.instances) return false;
   const ew = wallAt(frame.endMs, tz);
   const span = Math.max(1, dayNumber(ew.y, ew.m, ew.d) - frame.dtDay);
   const duration = Math.max(0, frame.endMs - frame.startMs);
   const lookBack = allDay ? (span + 1) * DAY_MS : duration;
+
+  const skip = new Set(skipKeys ?? []);
+  for (const v of rec.exdates) skip.add(v.time && !allDay ? iso(dateValueMs(v, tz)) : dateValueKey(v));
+  const endOf = (day: number, start: number) => (allDay ? frame.startOf(day + span) : start + duration);
+
+  if (rec.supported && rec.rrule && rec.rdates.length === 0) {
+    // Rule days come ascending and distinct, so their keys need no sorting or
+    // de-duplication: the common case, kept free of intermediate objects.
+    for (const day of expandRuleDays(rec.rrule, frame, fromMs - lookBack, toMs)) {
+      const start = frame.startOf(day);
+      const dayKey = allDay || skip.size > 0 ? keyOfDay(day) : "";
+      const key = allDay ? dayKey : iso(start);
+      if (skip.size > 0 && (skip.has(key) || skip.has(dayKey))) continue;
+      const end = endOf(day, start);
+      if (start < toMs && end > fromMs) emit(allDay ? iso(start) : key, iso(end), key);
+    }
+    return true;
+  }
 
   const candidates: Candidate[] = [];
   if (rec.supported) {
@@ -156,22 +185,18 @@ export function seriesOccurrences(
     for (const v of rec.instances!.values) candidates.push(valueCandidate(v, frame));
   }
 
-  const skip = new Set(skipKeys ?? []);
-  for (const v of rec.exdates) skip.add(v.time && !allDay ? iso(dateValueMs(v, tz)) : dateValueKey(v));
-
   // Array.prototype.sort is stable: rule days stay ahead of RDATE values at equal instants.
   candidates.sort((a, b) => a.start - b.start);
   const produced = new Set<string>();
-  const out: SeriesOccurrence[] = [];
   for (const c of candidates) {
     const dayKey = keyOfDay(c.day);
     const key = allDay ? dayKey : iso(c.start);
     if (produced.has(key) || skip.has(key) || skip.has(dayKey)) continue;
     produced.add(key);
-    const end = allDay ? frame.startOf(c.day + span) : c.start + duration;
-    if (c.start < toMs && end > fromMs) out.push({ start: iso(c.start), end: iso(end), originalStart: key });
+    const end = endOf(c.day, c.start);
+    if (c.start < toMs && end > fromMs) emit(iso(c.start), iso(end), key);
   }
-  return out;
+  return true;
 }
 
 /** A series master with a rule, or a row whose series is in the list. */
@@ -206,9 +231,10 @@ export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: num
     if (b.seriesId && !recurring.has(b.seriesId)) {
       out.push({ ...b, seriesId: null, originalStart: null });
     } else if (b.isRecurring) {
-      const occ = seriesOccurrences(b, fromMs, toMs, overrideKeys.get(b.id));
-      if (!occ) out.push(b);
-      else for (const o of occ) out.push({ ...b, start: o.start, end: o.end, originalStart: o.originalStart });
+      const ok = eachOccurrence(b, fromMs, toMs, overrideKeys.get(b.id), (start, end, originalStart) => {
+        out.push({ ...b, start, end, originalStart });
+      });
+      if (!ok) out.push(b);
     } else {
       out.push(b);
     }

@@ -13,24 +13,56 @@ export interface WallTime {
 
 export const DAY_MS = 86_400_000;
 
-/** Milliseconds of a UTC calendar time; years 0–99 are taken literally. */
-export function utcMs(y: number, m: number, d: number, h = 0, mi = 0, s = 0): number {
-  if (y >= 100) return Date.UTC(y, m - 1, d, h, mi, s);
-  // Date.UTC maps two-digit years onto 1900–1999.
-  const dt = new Date(0);
-  dt.setUTCFullYear(y, m - 1, d);
-  dt.setUTCHours(h, mi, s, 0);
-  return dt.getTime();
-}
+// Civil-date arithmetic on the proleptic Gregorian calendar (days since
+// 1970-01-01). Expansion formats tens of thousands of dates per view; building
+// platform date objects for each costs several times as much.
 
-/** Whole days since 1970-01-01 on the UTC calendar. */
+/** Day number of a UTC calendar date; months and days outside their range roll over. */
 export function dayNumber(y: number, m: number, d: number): number {
-  return Math.round(utcMs(y, m, d) / DAY_MS);
+  const mz = m - 1;
+  const yy = y + Math.floor(mz / 12);
+  const mm = mz - 12 * Math.floor(mz / 12) + 1;
+  const yr = mm <= 2 ? yy - 1 : yy;
+  const era = Math.floor(yr / 400);
+  const yoe = yr - era * 400;
+  const doy = Math.floor((153 * (mm > 2 ? mm - 3 : mm + 9) + 2) / 5);
+  const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+  return era * 146097 + doe - 719468 + (d - 1);
 }
 
 export function dateOfDay(day: number): { y: number; m: number; d: number } {
-  const dt = new Date(day * DAY_MS);
-  return { y: dt.getUTCFullYear(), m: dt.getUTCMonth() + 1, d: dt.getUTCDate() };
+  const z = day + 719468;
+  const era = Math.floor(z / 146097);
+  const doe = z - era * 146097;
+  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36524) - Math.floor(doe / 146096)) / 365);
+  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+  const mp = Math.floor((5 * doy + 2) / 153);
+  const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
+  const m = mp < 10 ? mp + 3 : mp - 9;
+  return { y: yoe + era * 400 + (m <= 2 ? 1 : 0), m, d };
+}
+
+/** Milliseconds of a UTC calendar time; years 0–99 are taken literally. */
+export function utcMs(y: number, m: number, d: number, h = 0, mi = 0, s = 0): number {
+  return dayNumber(y, m, d) * DAY_MS + h * 3_600_000 + mi * 60_000 + s * 1000;
+}
+
+const PAD2 = Array.from({ length: 100 }, (_, i) => (i < 10 ? "0" : "") + i);
+const PAD3 = (n: number) => (n < 10 ? "00" : n < 100 ? "0" : "") + n;
+
+/** ISO-8601 UTC text with milliseconds, as `Date.prototype.toISOString` writes it. */
+export function isoOfMs(ms: number): string {
+  const day = Math.floor(ms / DAY_MS);
+  const { y, m, d } = dateOfDay(day);
+  if (!Number.isInteger(ms) || y < 0 || y > 9999) return new Date(ms).toISOString();
+  let rest = ms - day * DAY_MS;
+  const h = Math.floor(rest / 3_600_000);
+  rest -= h * 3_600_000;
+  const mi = Math.floor(rest / 60_000);
+  rest -= mi * 60_000;
+  const s = Math.floor(rest / 1000);
+  const yy = y < 1000 ? String(y).padStart(4, "0") : String(y);
+  return `${yy}-${PAD2[m]}-${PAD2[d]}T${PAD2[h]}:${PAD2[mi]}:${PAD2[s]}.${PAD3(rest - s * 1000)}Z`;
 }
 
 /** Weekday index (0 Monday … 6 Sunday) of a day number; 1970-01-01 was a Thursday. */
@@ -42,12 +74,9 @@ export function daysInMonth(y: number, m: number): number {
   return dayNumber(y, m + 1, 1) - dayNumber(y, m, 1);
 }
 
-function pad(n: number, width: number): string {
-  return String(n).padStart(width, "0");
-}
-
 export function dayKeyOfDate(y: number, m: number, d: number): string {
-  return `${pad(y, 4)}-${pad(m, 2)}-${pad(d, 2)}`;
+  const yy = y >= 1000 && y <= 9999 ? String(y) : String(y).padStart(4, "0");
+  return `${yy}-${PAD2[m] ?? String(m).padStart(2, "0")}-${PAD2[d] ?? String(d).padStart(2, "0")}`;
 }
 
 /** "YYYY-MM-DD" of a day number. */
@@ -137,11 +166,10 @@ function rawWall(z: NamedZone, ms: number): WallTime {
 }
 
 function utcWall(ms: number): WallTime {
-  const dt = new Date(ms);
-  return {
-    y: dt.getUTCFullYear(), m: dt.getUTCMonth() + 1, d: dt.getUTCDate(),
-    h: dt.getUTCHours(), mi: dt.getUTCMinutes(), s: dt.getUTCSeconds(),
-  };
+  const day = Math.floor(ms / DAY_MS);
+  const { y, m, d } = dateOfDay(day);
+  const rest = Math.floor((ms - day * DAY_MS) / 1000);
+  return { y, m, d, h: Math.floor(rest / 3600), mi: Math.floor(rest / 60) % 60, s: rest % 60 };
 }
 
 function localWall(ms: number): WallTime {

@@ -1,0 +1,79 @@
+// Time to expand 1,000 block series over a one-year window with
+// `expandBlocks`: a mix of daily, weekday, weekly, monthly and yearly rules,
+// some started years before the window, some with exception dates and stored
+// occurrences, a fifth of them in named zones other than the device's (as
+// Google imports are). Budget: 50 ms.
+import { describe, it } from "vitest";
+
+import { expandBlocks } from "@/schedule/series";
+import { deviceZone } from "@/schedule/wall-time";
+import type { Block } from "@/types/records";
+
+const SERIES = 1_000;
+const FROM = Date.parse("2027-01-01T00:00:00.000Z");
+const TO = Date.parse("2028-01-01T00:00:00.000Z");
+
+const RULES = [
+  "daily",
+  "weekdays",
+  "RRULE:FREQ=WEEKLY;BYDAY=TU",
+  "mon,wed,fri",
+  "RRULE:FREQ=DAILY;INTERVAL=2",
+  "RRULE:FREQ=MONTHLY;BYMONTHDAY=15",
+  "monthly:31",
+  "RRULE:FREQ=MONTHLY;BYDAY=2TU",
+  "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+  "RRULE:FREQ=WEEKLY;BYDAY=SA;COUNT=200",
+];
+const NAMED = ["Europe/Berlin", "America/New_York", "Asia/Tokyo", "America/Havana"];
+
+function block(fields: Partial<Block> & Pick<Block, "id" | "start" | "end">): Block {
+  return {
+    type: "free", taskId: null, habitId: null, title: null, isRecurring: false, recurrenceRule: null, xpAwardedFor: null,
+    googleEventId: null, googleUpdatedAt: null, calendarId: null, timeZone: null, allDay: false, seriesId: null,
+    originalStart: null, importedFromGoogle: false, createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z",
+    deletedAt: null, syncedAt: null, dirty: false, userId: null, ...fields,
+  };
+}
+
+function fixture(): Block[] {
+  const blocks: Block[] = [];
+  const device = deviceZone();
+  for (let i = 0; i < SERIES; i++) {
+    const named = i % 5 === 4 ? NAMED.find((z) => z !== device) ?? NAMED[0] : device;
+    const startYear = 2020 + (i % 8); // many series began years before the window
+    const start = Date.UTC(startYear, i % 12, 1 + (i % 27), 6 + (i % 12), (i % 4) * 15);
+    const rule = RULES[i % RULES.length] + (i % 3 === 0 ? "\nEXDATE:20270315T100000Z\nEXDATE;VALUE=DATE:20270704" : "");
+    const id = `s${i}`;
+    blocks.push(block({
+      id, isRecurring: true, recurrenceRule: rule, timeZone: named, allDay: i % 25 === 0,
+      start: new Date(start).toISOString(), end: new Date(start + 3_600_000).toISOString(),
+    }));
+    if (i % 4 === 0) {
+      const key = new Date(start + 7 * 86_400_000).toISOString();
+      blocks.push(block({ id: `o${i}`, seriesId: id, originalStart: key, start: key, end: key, title: "moved" }));
+    }
+  }
+  return blocks;
+}
+
+describe("recurrence expansion", () => {
+  it(`expands ${SERIES} series over a year`, () => {
+    const blocks = fixture();
+    const t0 = performance.now();
+    const first = expandBlocks(blocks, FROM, TO);
+    const cold = performance.now() - t0;
+    const runs: number[] = [];
+    for (let r = 0; r < 15; r++) {
+      const t = performance.now();
+      expandBlocks(blocks, FROM, TO);
+      runs.push(performance.now() - t);
+    }
+    runs.sort((a, b) => a - b);
+    const median = runs[Math.floor(runs.length / 2)];
+    console.log(
+      `[bench] recurrence: ${SERIES} series over one year → ${first.length} rows; ` +
+        `first run ${cold.toFixed(1)} ms, median of ${runs.length} runs ${median.toFixed(1)} ms (budget 50 ms)`,
+    );
+  });
+});
