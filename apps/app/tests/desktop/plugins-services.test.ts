@@ -57,6 +57,10 @@ async function pageRead(file: string) {
 describe("file system plugin", () => {
   it("resolves the application-data folder the scope is built on", async () => {
     expect(await app.invoke("plugin:path|resolve_directory", { directory: 14 })).toEqual({ ok: true, value: appData });
+    expect(await app.invoke("plugin:path|join", { paths: [appData, "morvanith", "morvanith.db"] })).toEqual({
+      ok: true,
+      value: path.join(dataDir, "morvanith.db"),
+    });
   });
 
   it("writes a JSON file inside the data folder and reads it back", async () => {
@@ -154,5 +158,15 @@ describe("permission table in the program", () => {
       error: "Not allowed to open url https://morvanith.app/",
     });
     expect(await app.invoke("plugin:app|name")).toEqual({ ok: true, value: "morvanith" });
+  });
+
+  it("answers the window commands the page uses", async () => {
+    expect(await app.invoke("plugin:window|set_focus")).toEqual({ ok: true, value: null });
+    expect(await app.invoke("plugin:window|title")).toEqual({ ok: true, value: "morvanith" });
+    expect(await app.invoke("plugin:window|get_all_windows")).toEqual({ ok: true, value: ["main"] });
+    const size = (await app.invoke("plugin:window|inner_size")) as { ok: true; value: { width: number; height: number } };
+    expect(size.value.width).toBeGreaterThanOrEqual(1100);
+    // No press on the page yet: nothing to drag from, and the call says so.
+    expect(await app.invoke("plugin:window|start_dragging")).toEqual({ ok: false, error: "no pointer press to start dragging from" });
   });
 });
