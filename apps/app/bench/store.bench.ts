@@ -4,65 +4,17 @@
 // completeTask ≤ 5 ms.
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { setDbHost, initDb } from "@/db/adapter";
+import { isNull } from "drizzle-orm";
+
+import { getDb, initDb, setDbHost } from "@/db/adapter";
 import { flushDb, persistInsertMany } from "@/db/persist";
 import * as T from "@/db/schema";
 import { createAppStore, type AppStore } from "@/store/create";
-import type { Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
 
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
-import { recordFixtures } from "../tests/support/record-fixtures";
+import { GOALS, HABITS, LEDGER, TASKS, entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "./store-data";
 
-const TASKS = 10_000;
-const GOALS = 2_000; // and as many plans and stages
-const HABITS = 500;
-const LEDGER = 50_000;
 const COMPLETIONS = 300;
-
-const at = "2026-12-01T08:00:00.000Z";
-
-function goalAt(i: number): Goal {
-  return { ...recordFixtures(`goal-${i}`).goals, status: "active", completedAt: null };
-}
-function planAt(i: number): Plan {
-  return { ...recordFixtures(`plan-${i}`).plans, goalId: `goal-${i}`, status: "active" };
-}
-function stageAt(i: number): Stage {
-  return { ...recordFixtures(`stage-${i}`).stages, planId: `plan-${i}`, order: 0, status: "active" };
-}
-function taskAt(i: number): Task {
-  const done = i % 5 < 2;
-  return {
-    ...recordFixtures(`task-${i}`).tasks,
-    title: `Task ${i}`,
-    kind: "single",
-    stageId: `stage-${i % GOALS}`,
-    goalId: null,
-    parentTaskId: null,
-    xp: 5 + (i % 50),
-    status: done ? "done" : "open",
-    completedAt: done ? at : null,
-    subtasks: [],
-    recurrenceRule: null,
-    deletedAt: null,
-  };
-}
-function habitAt(i: number): Habit {
-  return { ...recordFixtures(`habit-${i}`).habits, goalId: null, deletedAt: null };
-}
-function entryAt(i: number): LedgerEntry {
-  return {
-    ...recordFixtures(`entry-${i}`).ledger,
-    sourceType: "task",
-    sourceId: `task-${i % TASKS}`,
-    status: "paid",
-    note: null,
-    releaseOf: null,
-    xpDelta: i % 40,
-    coinDelta: i % 8,
-    occurredAt: at,
-  };
-}
 
 function insertInBatches<R>(table: Parameters<typeof persistInsertMany>[0], make: (i: number) => R, count: number, batch: number) {
   for (let i = 0; i < count; i += batch) {
@@ -119,6 +71,18 @@ describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`
       `[bench] store: hydrate of ${TASKS} tasks, ${GOALS} goals + ${GOALS} plans + ${GOALS} stages, ${HABITS} habits, ${LEDGER} ledger entries over morvanith-dbcli: ` +
         `median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")}; budget 1000 ms in the real program)`,
     );
+  });
+
+  it("the reads alone", async () => {
+    // The same 15 queries hydrate sends, without the store's own work: the difference is the store's share.
+    const tables = [T.profile, T.settings, T.spheres, T.calendars, T.goals, T.plans, T.stages, T.tasks, T.habits, T.quests, T.rewards, T.redemptions, T.blocks, T.routines, T.ledger];
+    const runs: number[] = [];
+    for (let run = 0; run < 5; run++) {
+      const t0 = performance.now();
+      await Promise.all(tables.map((t) => getDb().select().from(t).where(isNull(t.deletedAt))));
+      runs.push(performance.now() - t0);
+    }
+    console.log(`[bench] store: hydrate's 15 table reads alone over morvanith-dbcli: median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")})`);
   });
 
   it("completeTask", async () => {
