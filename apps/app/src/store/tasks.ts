@@ -241,14 +241,11 @@ export function taskActions(ctx: StoreContext) {
         updatedAt: at,
       };
       const next = nextOccurrenceOf(state.tasks, task, at);
-      const tasks: Task[] = [];
-      for (const t of state.tasks) {
-        if (t.id !== id) tasks.push(t);
-        else {
-          tasks.push(done);
-          if (next) tasks.push(next);
-        }
-      }
+      // The copy stands right after the completed task.
+      const index = state.tasks.indexOf(task);
+      const tasks = state.tasks.slice();
+      tasks[index] = done;
+      if (next) tasks.splice(index + 1, 0, next);
       const readiness = stageReadiness(state, tasks, links.stage, entries);
       ctx.set({ tasks, ledger: appended(state.ledger, totalBefore, entries) });
 
