@@ -2,11 +2,12 @@
 // channel, the served launch page and its security policy, the sender check,
 // navigation and window limits.
 import { createHash } from "node:crypto";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startProgram, type ProgramSession } from "../support/webdriver";
+import { decodePng } from "../support/png";
+import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-shell-"));
 const appData = path.join(dataHome, "com.hestrovale.morvanith");
@@ -181,8 +182,15 @@ describe("the served launch page", () => {
          boot: boot ? getComputedStyle(boot).display : "gone", registrations: r.length }));`,
     );
     expect(state).toEqual({ boot: "flex", registrations: 0 });
+    // The screenshot shows the launch screen over the whole view: its
+    // background at the corners, the brand mark (not background) at the centre.
     const png = await app.screenshot();
-    expect(png.subarray(1, 4).toString()).toBe("PNG");
+    writeFileSync(path.join(buildDir, "launch-screen.png"), png);
+    const image = decodePng(png);
+    const corner = image.pixel(5, 5);
+    expect([[0xf5, 0xf5, 0xf7], [0x1c, 0x1c, 0x1e]]).toContainEqual(corner);
+    expect(image.pixel(image.width - 5, image.height - 5)).toEqual(corner);
+    expect(image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2) + 10)).not.toEqual(corner);
   });
 });
 
