@@ -102,6 +102,27 @@ describe("start-up repairs", () => {
     expect(store.getState().quests).toHaveLength(5);
   });
 
+  it("makes no quests and claims no keys in pause mode; the first init after it ends makes the day's", async () => {
+    harness = await openHarness();
+    const at = new Date().toISOString();
+    await harness.execute(
+      "INSERT INTO settings (id, theme, penalties_enabled, penalty_daily_cap, hardcore_balance, escrow, quality_prompt_enabled, pause_mode, pause_ranges, day_start_hour, daily_norm_weight, quest_count, updated_at, dirty) VALUES ('singleton', 'system', 0, 100, 0, '{\"enabled\":false,\"payoutPercent\":50}', 1, 1, '[]', 4, 15, '{\"daily\":3,\"weekly\":2}', ?, 0)",
+      [at],
+    );
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    await flushDb();
+    expect(store.getState().ready).toBe(true);
+    expect(store.getState().quests).toEqual([]);
+    expect(await harness.query("SELECT key FROM sync_state WHERE key LIKE 'quests_seeded:%'")).toEqual([]);
+
+    store.setState({ settings: { ...store.getState().settings, pauseMode: false } });
+    await store.getState().init();
+    await flushDb();
+    expect(store.getState().quests.map((q) => q.scope).sort()).toEqual(["daily", "daily", "daily", "weekly", "weekly"]);
+    expect(await count(harness, "sync_state", "key LIKE 'quests_seeded:%'")).toBe(2);
+  });
+
   it("turns legacy subtask items into child tasks and empties the list", async () => {
     harness = await openHarness();
     await harness.newStore().getState().hydrate();
