@@ -1,4 +1,24 @@
-import { createRoot } from "react-dom/client";
+// The page's entry: the theme module first (font preset and start palette),
+// then the router, which loads the root layout and the requested screen.
+import "@/theme/fonts.css";
+import "@/theme";
 
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { RouterProvider } from "react-router";
+
+import { createAppRouter } from "@/app/router";
+import { installHistoryRecorder } from "@/navigation/history";
+
+// Before the router makes its first history call, so every push and replace is recorded.
+installHistoryRecorder();
+
+const router = createAppRouter();
 const root = document.getElementById("root");
-if (root) createRoot(root).render(<div>morvanith</div>);
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <RouterProvider router={router} />
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,233 @@
+// The frame around every screen, and what the window shows at each moment of
+// a start: nothing (the launch screen stays) while the store loads, the
+// database error screen, the first-run welcome, or the application frame.
+import { useCallback, useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
+import { useLocation, useNavigate } from "react-router";
+
+import { CreateMenuSheet } from "@/components/CreateMenuSheet";
+import { OverlaySlot } from "@/components/OverlaySlot";
+import { RouteTransition } from "@/components/RouteTransition";
+import { Sidebar } from "@/components/Sidebar";
+import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/components/TitleBar";
+import { Toast, useToast } from "@/components/Toast";
+import { useBreakpoint } from "@/lib/breakpoints";
+import { initCrashReports } from "@/lib/crash-reports";
+import { hasDom, isDesktopShell } from "@/lib/platform";
+import { getOnboardingSeen, readLocal, StorageKey, useDevicePrefs, writeLocal } from "@/lib/prefs";
+import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
+import { useAppStore } from "@/store";
+import { Scrim, themeAccent, useOsDark } from "@/theme/palettes";
+import { clampSidebarWidth, SidebarWidth, Surface } from "@/theme/tokens";
+
+import { BootSplash } from "./BootSplash";
+import { installChunkReloadGuard } from "./boot";
+import { DbErrorScreen } from "./DbErrorScreen";
+import { APP_VERSION } from "./manifest";
+import { loadModule, Mount, MOUNT, useOptionalService } from "./mounts";
+import { useFontVariables, useScrollGuards, useThemeVariables, useWindowTitle } from "./root-effects";
+
+void initCrashReports(APP_VERSION).catch(() => {
+  /* crash reporting is optional and reports its own set-up problems */
+});
+installChunkReloadGuard();
+
+/** Pulls the content column up under the phone top bar. */
+export const MOBILE_BAR_OVERLAP = 0;
+
+export function readSidebarCollapsed(): boolean {
+  return readLocal(StorageKey.sidebarCollapsed) === "1";
+}
+
+export function readSidebarWidth(): number {
+  const raw = readLocal(StorageKey.sidebarWidth);
+  const n = raw === null ? Number.NaN : Number(raw);
+  return Number.isFinite(n) && raw !== "" ? clampSidebarWidth(n) : SidebarWidth.expanded;
+}
+
+type OnboardingModule = {
+  useOnboardingStore?: { getState: () => { welcomeOpen: boolean; openWelcome: () => void }; subscribe: (l: (s: { welcomeOpen: boolean }) => void) => () => void };
+  shouldShowWelcome?: (input: { seen: boolean; goalCount: number; taskCount: number }) => boolean;
+};
+
+function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): boolean {
+  const [open, setOpen] = useState(false);
+  const [checked, setChecked] = useState(false);
+  useLayoutEffect(() => {
+    if (!ready || checked) return;
+    setChecked(true);
+    if (path === "/delete-account") return;
+    void loadModule("/src/onboarding/store.ts").then((m) => {
+      const mod = m as OnboardingModule | null;
+      if (!mod?.useOnboardingStore || !mod.shouldShowWelcome) return;
+      if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) mod.useOnboardingStore.getState().openWelcome();
+    });
+  }, [ready, checked, path, goalCount, taskCount]);
+  useEffect(() => {
+    let unsubscribe: (() => void) | undefined;
+    let gone = false;
+    void loadModule("/src/onboarding/store.ts").then((m) => {
+      const store = (m as OnboardingModule | null)?.useOnboardingStore;
+      if (!store || gone) return;
+      setOpen(store.getState().welcomeOpen);
+      unsubscribe = store.subscribe((s) => setOpen(s.welcomeOpen));
+    });
+    return () => {
+      gone = true;
+      unsubscribe?.();
+    };
+  }, []);
+  return open;
+}
+
+export default function RootLayout() {
+  const ready = useAppStore((s) => s.ready);
+  const dbError = useAppStore((s) => s.dbError);
+  const dbErrorDetail = useAppStore((s) => s.dbErrorDetail);
+  const locale = useAppStore((s) => s.locale);
+  const theme = useAppStore((s) => s.settings.theme);
+  const rawScale = useAppStore((s) => s.settings.uiScale);
+  const goalCount = useAppStore((s) => s.goals.length);
+  const taskCount = useAppStore((s) => s.tasks.length);
+  const font = useDevicePrefs((s) => s.font);
+  const osDark = useOsDark();
+  const { tier } = useBreakpoint();
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const toast = useToast((s) => s.toast);
+  const uiScale = typeof rawScale === "number" && rawScale > 0 ? rawScale : 1;
+
+  const [collapsed, setCollapsed] = useState(readSidebarCollapsed);
+  const [width, setWidth] = useState(readSidebarWidth);
+  const [drawerPath, setDrawerPath] = useState<string | null>(null);
+  const [reserve, setReserve] = useState<[number, number]>([0, 0]);
+
+  const welcomeOpen = useWelcome(ready, pathname, goalCount, taskCount);
+  useThemeVariables(theme, osDark);
+  useFontVariables(font);
+  useWindowTitle(pathname, locale, ready);
+  useScrollGuards();
+
+  useOptionalService(ready, "/src/sync/store.ts", (m) => {
+    const store = m.useSyncStore as { getState: () => { startAutoSync?: () => (() => void) | void } } | undefined;
+    return store?.getState().startAutoSync?.();
+  });
+  useOptionalService(ready, "/src/reminders/reconcile.ts", (m) => (m.startNotificationReconcile as (() => (() => void) | void) | undefined)?.());
+  useOptionalService(ready, "/src/reminders/notifications.ts", async (m) => {
+    const adapter = m.notificationAdapter as { listenForTaps?: (h: (url: string) => void) => Promise<() => void> | (() => void) } | undefined;
+    return adapter?.listenForTaps ? await adapter.listenForTaps((url) => void navigate(url)) : undefined;
+  });
+  useOptionalService(ready, "/src/sync/push-token.ts", (m) => (m.startPushTokenSync as (() => (() => void) | void) | undefined)?.());
+
+  const mobile = !hasDom || tier === "mobile";
+  const railCollapsed = tier === "tablet" || collapsed;
+  const drawerOpen = tier === "tablet" && drawerPath === pathname;
+
+  const onToggle = useCallback(() => {
+    if (tier === "tablet") {
+      setDrawerPath((p) => (p === pathname ? null : pathname));
+      return;
+    }
+    setCollapsed((c) => {
+      writeLocal(StorageKey.sidebarCollapsed, c ? "0" : "1");
+      return !c;
+    });
+  }, [tier, pathname]);
+
+  const onResize = useCallback((next: number) => {
+    const clamped = clampSidebarWidth(next);
+    writeLocal(StorageKey.sidebarWidth, String(clamped));
+    setWidth(clamped);
+  }, []);
+
+  const onReserveUpdate = useCallback((h: number) => setReserve((r) => (r[0] === h ? r : [h, r[1]])), []);
+  const onReserveInstall = useCallback((h: number) => setReserve((r) => (r[1] === h ? r : [r[0], h])), []);
+
+  const zoomRoot: CSSProperties = {
+    position: "fixed",
+    left: 0,
+    top: 0,
+    zoom: uiScale,
+    width: `${100 / uiScale}vw`,
+    height: `${100 / uiScale}vh`,
+    display: "flex",
+    flexDirection: "column",
+    background: Surface.canvas,
+    overflow: "hidden",
+  };
+
+  // The launch screen is dismissed in every branch that draws something:
+  // mounted only with the frame, it would sit over the error screen for good.
+  if (dbError) {
+    return (
+      <div data-root="" style={zoomRoot}>
+        <DbErrorScreen error={dbError} detail={dbErrorDetail} />
+        <BootSplash />
+      </div>
+    );
+  }
+  if (!ready) return null;
+
+  if (welcomeOpen) {
+    return (
+      <div data-root="" style={zoomRoot}>
+        {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
+        <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
+          <Mount path={MOUNT.welcome[0]} name={MOUNT.welcome[1]} />
+        </div>
+        <BootSplash />
+      </div>
+    );
+  }
+
+  const content = (
+    <RouteTransition>
+      <OverlaySlot />
+    </RouteTransition>
+  );
+  const bottomPadding = reserve[0] + reserve[1];
+
+  return (
+    <div data-root="" data-shell={mobile ? "mobile" : "wide"} style={zoomRoot}>
+      {mobile ? (
+        <>
+          <Mount path={MOUNT.mobileTopBar[0]} name={MOUNT.mobileTopBar[1]} />
+          <CreateMenuSheet />
+          <main style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", marginTop: -MOBILE_BAR_OVERLAP, paddingBottom: bottomPadding }}>{content}</main>
+          <Mount path={MOUNT.bottomTabBar[0]} name={MOUNT.bottomTabBar[1]} />
+        </>
+      ) : (
+        <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "row", position: "relative" }}>
+          <Sidebar collapsed={railCollapsed} width={width} onResize={tier === "desktop" ? onResize : undefined} />
+          <div data-main-column="" style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column", background: Surface.canvas, paddingBottom: bottomPadding }}>
+            <TitleBar onToggle={onToggle} railCollapsed={railCollapsed} />
+            <main style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflow: "hidden" }}>{content}</main>
+          </div>
+          {drawerOpen ? (
+            <>
+              <div data-drawer-backdrop="" onClick={() => setDrawerPath(null)} style={{ position: "absolute", inset: 0, background: Scrim, zIndex: 70 }} />
+              <DrawerSidebar onClose={() => setDrawerPath(null)} width={width} />
+            </>
+          ) : null}
+        </div>
+      )}
+      <Mount path={MOUNT.updateCard[0]} name={MOUNT.updateCard[1]} props={{ mobileShell: mobile, onReserve: onReserveUpdate }} />
+      <Mount path={MOUNT.installCard[0]} name={MOUNT.installCard[1]} props={{ mobileShell: mobile, onReserve: onReserveInstall }} />
+      <Mount path={MOUNT.rootCoach[0]} name={MOUNT.rootCoach[1]} />
+      <Mount path={MOUNT.tourStart[0]} name={MOUNT.tourStart[1]} />
+      <Mount path={MOUNT.commandPalette[0]} name={MOUNT.commandPalette[1]} />
+      <Mount path={MOUNT.shortcutsHost[0]} name={MOUNT.shortcutsHost[1]} props={mobile ? {} : { onToggleSidebar: onToggle }} />
+      <Mount path={MOUNT.googleAutoPull[0]} name={MOUNT.googleAutoPull[1]} />
+      <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
+      <BootSplash />
+    </div>
+  );
+}
+
+function DrawerSidebar({ onClose, width }: { onClose: () => void; width: number }) {
+  return (
+    <div data-drawer="" style={{ position: "absolute", left: 0, top: 0, bottom: 0, zIndex: 71, animation: "morvanith-drawer-in 290ms cubic-bezier(0.4, 0, 0.2, 1)" }}>
+      <style>{"@keyframes morvanith-drawer-in { from { transform: translateX(-24px); opacity: 0 } to { transform: none; opacity: 1 } }"}</style>
+      <Sidebar overlay width={width} onNavigate={onClose} />
+    </div>
+  );
+}

@@ -1,0 +1,89 @@
+// The header every screen starts with. In the phone layout the title moves
+// into the top bar and the action button gives way to the bar's Create button.
+import { useEffect, type ReactNode } from "react";
+import { create } from "zustand";
+
+import { useAppStore } from "@/store";
+import { themeAccent } from "@/theme/palettes";
+import { TextColor, Typography } from "@/theme";
+
+import { useIsMobileShell } from "./hooks";
+import { PressableScale } from "./PressableScale";
+
+export type TopBarTitle = { key: string; title: string; leading?: ReactNode } | null;
+
+/** The title the mobile top bar shows, published by the screen's `LargeTitle`. */
+export const useTopBarTitle = create<{ title: TopBarTitle; set: (title: TopBarTitle) => void }>()((set) => ({
+  title: null,
+  set: (title) => set({ title }),
+}));
+
+export function LargeTitle({ children, leading }: { children: string; leading?: ReactNode }) {
+  const publish = useTopBarTitle((s) => s.set);
+  useEffect(() => {
+    publish({ key: children, title: children, leading });
+    return () => {
+      if (useTopBarTitle.getState().title?.key === children) publish(null);
+    };
+  }, [children, leading, publish]);
+  return null;
+}
+
+export type PageAction = { label: string; onPress: () => void; coachTarget?: string };
+
+export type PageHeaderProps = { title: string; leading?: ReactNode; action?: PageAction; right?: ReactNode; meta?: ReactNode };
+
+export function PageHeader({ title, leading, action, right, meta }: PageHeaderProps) {
+  const mobile = useIsMobileShell();
+  const theme = useAppStore((s) => s.settings.theme);
+  if (mobile) {
+    return (
+      <>
+        <LargeTitle leading={leading}>{title}</LargeTitle>
+        {right || meta ? (
+          <div style={{ display: "flex", flexDirection: "column", gap: 12, position: "relative", zIndex: 20 }}>
+            {right ? <div style={{ display: "flex", flexWrap: "wrap", gap: 12 }}>{right}</div> : null}
+            {meta}
+          </div>
+        ) : null}
+      </>
+    );
+  }
+  const accent = themeAccent(theme);
+  return (
+    <div data-page-header="" style={{ display: "flex", flexDirection: "column", gap: 12, position: "relative", zIndex: 20 }}>
+      <div style={{ display: "flex", flexWrap: "wrap", justifyContent: "space-between", alignItems: "center", gap: 12 }}>
+        <div style={{ display: "flex", alignItems: "center", gap: 10, minWidth: 0 }}>
+          {leading}
+          <h1 style={{ ...Typography.display, color: TextColor.primary, margin: 0 }}>{title}</h1>
+        </div>
+        {right || action ? (
+          <div style={{ display: "flex", alignItems: "center", gap: 12 }}>
+            {right}
+            {action ? (
+              <PressableScale
+                onClick={action.onPress}
+                data-coach-target={action.coachTarget}
+                style={{
+                  height: 40,
+                  padding: "0 20px",
+                  borderRadius: 10,
+                  border: 0,
+                  background: accent.primary,
+                  color: accent.onPrimary,
+                  fontSize: 14,
+                  fontWeight: 600,
+                  cursor: "pointer",
+                  fontFamily: "inherit",
+                }}
+              >
+                {action.label}
+              </PressableScale>
+            ) : null}
+          </div>
+        ) : null}
+      </div>
+      {meta}
+    </div>
+  );
+}
