@@ -1,39 +1,83 @@
 // Figures of the local data layer over the real database: reading a large
 // planner (10,000 tasks and 50,000 ledger rows) through the adapter, and the
-// throughput of write-behind persistence. Budget for the read: 500 ms.
-import { isNull } from "drizzle-orm";
+// throughput of write-behind persistence (one statement per write, each its
+// own transaction). Budget for the read: 500 ms, in the real program.
+//
+// Two channels: inside the real program (the adapter bundled into the page,
+// the shell's command bridge), and the command harness from Node.
+import { spawn, type ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { getDb, initDb, setDbHost } from "@/db/adapter";
-import { flushDb, persistInsert, persistInsertMany, persistPatch } from "@/db/persist";
-import { ledger, tasks } from "@/db/schema";
-import type { LedgerEntry, Task } from "@/types/records";
+import { initDb, setDbHost } from "@/db/adapter";
 
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
-import { recordFixtures } from "../tests/support/record-fixtures";
+import { programPath, startProgram } from "../tests/support/webdriver";
+import { seed, timeReads, timeWrites, type PageBenchFigures, type PageBenchOptions } from "./in-page/data-layer";
 
-const TASKS = 10_000;
-const LEDGER = 50_000;
-const WRITES = 5_000;
-
-function taskAt(i: number): Task {
-  return { ...recordFixtures(`task-${i}`).tasks, title: `Task ${i}`, xp: i % 60, deletedAt: null };
-}
-
-function entryAt(i: number): LedgerEntry {
-  return { ...recordFixtures(`entry-${i}`).ledger, xpDelta: i % 40, coinDelta: i % 8 };
-}
-
-/** Inserts in statements small enough for the engine's bound-parameter limit. */
-function insertInBatches<T>(write: (rows: T[]) => void, make: (i: number) => T, count: number, batch: number) {
-  for (let i = 0; i < count; i += batch) {
-    const rows: T[] = [];
-    for (let j = i; j < Math.min(count, i + batch); j++) rows.push(make(j));
-    write(rows);
-  }
-}
+const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 5_000, runs: 5 };
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ms = (xs: number[]) => `median ${median(xs).toFixed(1)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
+
+function report(channel: string, readMs: number[], inserts: number, patches: number) {
+  console.log(`[bench] ${channel}: read ${options.tasks} tasks + ${options.ledger} ledger rows through the adapter: ${ms(readMs)}; budget 500 ms`);
+  console.log(`[bench] ${channel}: write-behind, ${options.writes} single-row inserts: ${inserts.toFixed(0)} rows/s; ${options.writes} patches: ${patches.toFixed(0)} rows/s`);
+}
+
+/** The page-side bench as one script: the app's own data-layer modules, bundled. */
+async function pageScript(): Promise<string> {
+  const { build } = await import("vite");
+  const entry = fileURLToPath(new URL("./in-page/data-layer.ts", import.meta.url));
+  const out = await build({
+    configFile: false,
+    logLevel: "silent",
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
+    resolve: { alias: { "@": fileURLToPath(new URL("../src", import.meta.url)) } },
+    build: { write: false, minify: false, lib: { entry, formats: ["iife"], name: "__morvanithDataLayerBench" } },
+  });
+  const outputs = (Array.isArray(out) ? out : [out]) as { output: { type: string; code?: string }[] }[];
+  const chunk = outputs[0].output.find((o) => o.type === "chunk");
+  if (!chunk?.code) throw new Error("no bundle");
+  return chunk.code;
+}
+
+/** A private X server when there is no display (make bench runs without one). */
+function ensureDisplay(): Promise<{ display: string; server: ChildProcess | null }> {
+  if (process.env.DISPLAY) return Promise.resolve({ display: process.env.DISPLAY, server: null });
+  return new Promise((resolve, reject) => {
+    const server = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "pipe", "ignore"] });
+    server.once("error", reject);
+    server.stdout!.once("data", (chunk: Buffer) => resolve({ display: `:${chunk.toString().trim()}`, server }));
+  });
+}
+
+describe.skipIf(!existsSync(programPath))(`data layer in the real program (${programPath})`, () => {
+  it("reads and writes through the page bridge", async () => {
+    const script = await pageScript();
+    const { display, server } = await ensureDisplay();
+    const home = mkdtempSync(join(tmpdir(), "morvanith-bench-"));
+    const app = await startProgram({ xdgDataHome: home, env: { DISPLAY: display } });
+    try {
+      const figures = await app.executeAsync<PageBenchFigures | { error: string }>(
+        `const [o, done] = arguments;
+         ${script}
+         __morvanithDataLayerBench.runInPage(o).then(done, (e) => done({ error: String(e && e.stack || e) }));`,
+        [options],
+      );
+      if ("error" in figures) throw new Error(figures.error);
+      report("real program", figures.readMs, figures.insertsPerSecond, figures.patchesPerSecond);
+    } finally {
+      await app.close();
+      server?.kill();
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
 
 describe.skipIf(!dbcliAvailable())(`data layer over morvanith-dbcli (${dbcliPath()})`, () => {
   let cli: DbCli;
@@ -42,9 +86,7 @@ describe.skipIf(!dbcliAvailable())(`data layer over morvanith-dbcli (${dbcliPath
     cli = startDbCli();
     setDbHost({ kind: "native", invoke: cli.invoke, customDataDir: () => null });
     await initDb();
-    insertInBatches((rows) => persistInsertMany(tasks, rows), taskAt, TASKS, 500);
-    insertInBatches((rows) => persistInsertMany(ledger, rows), entryAt, LEDGER, 1000);
-    await flushDb();
+    await seed(options);
   }, 600_000);
 
   afterAll(async () => {
@@ -52,29 +94,9 @@ describe.skipIf(!dbcliAvailable())(`data layer over morvanith-dbcli (${dbcliPath
     await cli?.close();
   });
 
-  it("reads 10,000 tasks and 50,000 ledger rows", async () => {
-    const runs: number[] = [];
-    for (let run = 0; run < 5; run++) {
-      const t0 = performance.now();
-      const [t, l] = await Promise.all([
-        getDb().select().from(tasks).where(isNull(tasks.deletedAt)),
-        getDb().select().from(ledger).where(isNull(ledger.deletedAt)),
-      ]);
-      runs.push(performance.now() - t0);
-      if (t.length !== TASKS || l.length !== LEDGER) throw new Error(`read ${t.length} tasks, ${l.length} entries`);
-    }
-    console.log(`[bench] dbcli: read ${TASKS} tasks + ${LEDGER} ledger rows: median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")}; budget 500 ms)`);
-  });
-
-  it("write-behind throughput", async () => {
-    let t0 = performance.now();
-    for (let i = 0; i < WRITES; i++) persistInsert(tasks, taskAt(TASKS + i));
-    await flushDb();
-    const inserts = WRITES / ((performance.now() - t0) / 1000);
-    t0 = performance.now();
-    for (let i = 0; i < WRITES; i++) persistPatch(tasks, `task-${i}`, { title: `Renamed ${i}`, xp: 7 });
-    await flushDb();
-    const patches = WRITES / ((performance.now() - t0) / 1000);
-    console.log(`[bench] dbcli: write-behind ${WRITES} single-row inserts: ${inserts.toFixed(0)} rows/s; ${WRITES} patches: ${patches.toFixed(0)} rows/s`);
+  it("reads and writes from Node", async () => {
+    const readMs = await timeReads(options);
+    const { insertsPerSecond, patchesPerSecond } = await timeWrites(options);
+    report("morvanith-dbcli", readMs, insertsPerSecond, patchesPerSecond);
   });
 });

@@ -1,0 +1,78 @@
+// Runs inside the real program's page (bundled and sent by
+// `data-layer.bench.ts`): the same adapter and writers as the app, over the
+// shell's own command channel, timed with the page's clock.
+import { isNull } from "drizzle-orm";
+
+import { getDb, initDb, setDbHost } from "@/db/adapter";
+import { defaultDbHost } from "@/db/host";
+import { flushDb, persistInsert, persistInsertMany, persistPatch } from "@/db/persist";
+import { ledger, tasks } from "@/db/schema";
+import type { LedgerEntry, Task } from "@/types/records";
+
+import { recordFixtures } from "../../tests/support/record-fixtures";
+
+export interface PageBenchOptions {
+  tasks: number;
+  ledger: number;
+  writes: number;
+  runs: number;
+}
+
+export interface PageBenchFigures {
+  readMs: number[];
+  insertsPerSecond: number;
+  patchesPerSecond: number;
+}
+
+export const taskAt = (i: number): Task => ({ ...recordFixtures(`task-${i}`).tasks, title: `Task ${i}`, xp: i % 60 });
+export const entryAt = (i: number): LedgerEntry => ({ ...recordFixtures(`entry-${i}`).ledger, xpDelta: i % 40, coinDelta: i % 8 });
+
+/** Inserts in statements small enough for the engine's bound-parameter limit. */
+export function insertInBatches<T>(write: (rows: T[]) => void, make: (i: number) => T, count: number, batch: number): void {
+  for (let i = 0; i < count; i += batch) {
+    const rows: T[] = [];
+    for (let j = i; j < Math.min(count, i + batch); j++) rows.push(make(j));
+    write(rows);
+  }
+}
+
+export async function seed(o: PageBenchOptions): Promise<void> {
+  insertInBatches((rows) => persistInsertMany(tasks, rows), taskAt, o.tasks, 500);
+  insertInBatches((rows) => persistInsertMany(ledger, rows), entryAt, o.ledger, 1000);
+  await flushDb();
+}
+
+export async function timeReads(o: PageBenchOptions): Promise<number[]> {
+  const times: number[] = [];
+  for (let run = 0; run < o.runs; run++) {
+    const t0 = performance.now();
+    const [t, l] = await Promise.all([
+      getDb().select().from(tasks).where(isNull(tasks.deletedAt)),
+      getDb().select().from(ledger).where(isNull(ledger.deletedAt)),
+    ]);
+    times.push(performance.now() - t0);
+    if (t.length !== o.tasks || l.length !== o.ledger) throw new Error(`read ${t.length} tasks and ${l.length} entries`);
+  }
+  return times;
+}
+
+export async function timeWrites(o: PageBenchOptions): Promise<{ insertsPerSecond: number; patchesPerSecond: number }> {
+  let t0 = performance.now();
+  for (let i = 0; i < o.writes; i++) persistInsert(tasks, taskAt(o.tasks + i));
+  await flushDb();
+  const insertsPerSecond = o.writes / ((performance.now() - t0) / 1000);
+  t0 = performance.now();
+  for (let i = 0; i < o.writes; i++) persistPatch(tasks, `task-${i}`, { title: `Renamed ${i}`, xp: 7 });
+  await flushDb();
+  const patchesPerSecond = o.writes / ((performance.now() - t0) / 1000);
+  return { insertsPerSecond, patchesPerSecond };
+}
+
+/** The whole run inside the page. */
+export async function runInPage(o: PageBenchOptions): Promise<PageBenchFigures> {
+  setDbHost(defaultDbHost());
+  await initDb();
+  await seed(o);
+  const readMs = await timeReads(o);
+  return { readMs, ...(await timeWrites(o)) };
+}
