@@ -13,7 +13,7 @@ import {
   type DateValue,
   type ParsedRecurrence,
 } from "./rrule";
-import { DAY_MS, dateOfDay, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs } from "./wall-time";
+import { DAY_MS, dateOfDay, dayNumber, isoOfMs, keyOfDay, wallAt, wallClock, wallToMs } from "./wall-time";
 
 export type OccurrenceScope = "this" | "following" | "all";
 
@@ -85,6 +85,20 @@ export function masterKey(master: Block): string {
   return master.allDay ? allDayKey(t) : iso(t);
 }
 
+// Schedules hold few distinct rule texts and expand them on every view
+// change; parsed recurrences are shared (and must not be changed).
+const parsedRules = new Map<string, ParsedRecurrence>();
+
+function parsedRule(stored: string): ParsedRecurrence {
+  let rec = parsedRules.get(stored);
+  if (!rec) {
+    if (parsedRules.size >= 1000) parsedRules.clear();
+    rec = parseRecurrence(blockRuleText(stored));
+    parsedRules.set(stored, rec);
+  }
+  return rec;
+}
+
 export function seriesFrame(master: Block): SeriesFrame | null {
   if (!master.isRecurring || !hasRule(master)) return null;
   const startMs = Date.parse(master.start);
@@ -92,11 +106,12 @@ export function seriesFrame(master: Block): SeriesFrame | null {
   if (!Number.isFinite(startMs) || !Number.isFinite(endMs)) return null;
   const allDay = !!master.allDay;
   const tz = seriesZone(master);
-  const rec = parseRecurrence(blockRuleText(master.recurrenceRule));
+  const rec = parsedRule(master.recurrenceRule!);
   const sw = wallAt(startMs, tz);
+  const clock = wallClock(tz);
   const startOf = (day: number) => {
     const { y, m, d } = dateOfDay(day);
-    return wallToMs({ y, m, d, h: sw.h, mi: sw.mi, s: sw.s }, tz);
+    return clock(y, m, d, sw.h, sw.mi, sw.s);
   };
   let untilMs: number | undefined;
   const until = rec.rrule?.until ? parseDateValue(rec.rrule.until) : null;

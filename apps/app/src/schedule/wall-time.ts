@@ -50,19 +50,32 @@ export function utcMs(y: number, m: number, d: number, h = 0, mi = 0, s = 0): nu
 const PAD2 = Array.from({ length: 100 }, (_, i) => (i < 10 ? "0" : "") + i);
 const PAD3 = (n: number) => (n < 10 ? "00" : n < 100 ? "0" : "") + n;
 
+// Expanding a year of a thousand series formats the same dates and clock
+// times over and over; their texts are kept (bounded) instead of rebuilt.
+const CACHE_LIMIT = 50_000;
+const dayTexts = new Map<number, string>();
+const timeTexts = new Map<number, string>();
+
+function remember(cache: Map<number, string>, key: number, text: string): string {
+  if (cache.size >= CACHE_LIMIT) cache.clear();
+  cache.set(key, text);
+  return text;
+}
+
 /** ISO-8601 UTC text with milliseconds, as `Date.prototype.toISOString` writes it. */
 export function isoOfMs(ms: number): string {
   const day = Math.floor(ms / DAY_MS);
-  const { y, m, d } = dateOfDay(day);
-  if (!Number.isInteger(ms) || y < 0 || y > 9999) return new Date(ms).toISOString();
-  let rest = ms - day * DAY_MS;
-  const h = Math.floor(rest / 3_600_000);
-  rest -= h * 3_600_000;
-  const mi = Math.floor(rest / 60_000);
-  rest -= mi * 60_000;
-  const s = Math.floor(rest / 1000);
-  const yy = y < 1000 ? String(y).padStart(4, "0") : String(y);
-  return `${yy}-${PAD2[m]}-${PAD2[d]}T${PAD2[h]}:${PAD2[mi]}:${PAD2[s]}.${PAD3(rest - s * 1000)}Z`;
+  if (!Number.isInteger(ms) || day < -719_162 || day > 2_932_896) return new Date(ms).toISOString();
+  const rest = ms - day * DAY_MS;
+  const date = dayTexts.get(day) ?? remember(dayTexts, day, keyOfDayUncached(day) + "T");
+  let time = timeTexts.get(rest);
+  if (time === undefined) {
+    const h = Math.floor(rest / 3_600_000);
+    const mi = Math.floor(rest / 60_000) % 60;
+    const s = Math.floor(rest / 1000) % 60;
+    time = remember(timeTexts, rest, `${PAD2[h]}:${PAD2[mi]}:${PAD2[s]}.${PAD3(rest % 1000)}Z`);
+  }
+  return date + time;
 }
 
 /** Weekday index (0 Monday … 6 Sunday) of a day number; 1970-01-01 was a Thursday. */
@@ -79,10 +92,16 @@ export function dayKeyOfDate(y: number, m: number, d: number): string {
   return `${yy}-${PAD2[m] ?? String(m).padStart(2, "0")}-${PAD2[d] ?? String(d).padStart(2, "0")}`;
 }
 
-/** "YYYY-MM-DD" of a day number. */
-export function keyOfDay(day: number): string {
+function keyOfDayUncached(day: number): string {
   const { y, m, d } = dateOfDay(day);
   return dayKeyOfDate(y, m, d);
+}
+
+const dayKeys = new Map<number, string>();
+
+/** "YYYY-MM-DD" of a day number. */
+export function keyOfDay(day: number): string {
+  return dayKeys.get(day) ?? remember(dayKeys, day, keyOfDayUncached(day));
 }
 
 // ---------------------------------------------------------------------------
@@ -180,11 +199,11 @@ function localWall(ms: number): WallTime {
   };
 }
 
-function localMs(w: WallTime): number {
-  if (w.y >= 100) return new Date(w.y, w.m - 1, w.d, w.h, w.mi, w.s).getTime();
+function localMs(y: number, m: number, d: number, h: number, mi: number, s: number): number {
+  if (y >= 100) return new Date(y, m - 1, d, h, mi, s).getTime();
   const dt = new Date(2000, 0, 1);
-  dt.setFullYear(w.y, w.m - 1, w.d);
-  dt.setHours(w.h, w.mi, w.s, 0);
+  dt.setFullYear(y, m - 1, d);
+  dt.setHours(h, mi, s, 0);
   return dt.getTime();
 }
 
@@ -238,9 +257,35 @@ function namedWall(z: NamedZone, ms: number): WallTime {
   return utcWall(Math.floor(ms / 1000) * 1000 + namedOffset(z, ms));
 }
 
-function readsBack(z: NamedZone, ms: number, w: WallTime): boolean {
-  const r = namedWall(z, ms);
-  return r.y === w.y && r.m === w.m && r.d === w.d && r.h === w.h && r.mi === w.mi;
+/** Whether the fields name a real wall time (only such a time can read back). */
+function isValidWall(y: number, m: number, d: number, h: number, mi: number, s: number): boolean {
+  return m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m) && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
+}
+
+/**
+ * A named zone's instant of the wall time g (read as UTC): the first
+ * candidate when its wall time reads back to the same minute, else the
+ * second when it does, else the later one.
+ */
+function namedWallToMs(z: NamedZone, g: number, valid: boolean): number {
+  const minute = Math.floor(g / 60_000);
+  const readsBack = (t: number, off: number) => valid && Math.floor((Math.floor(t / 1000) * 1000 + off) / 60_000) === minute;
+  const a = g - namedOffset(z, g);
+  const offA = namedOffset(z, a);
+  if (readsBack(a, offA)) return a;
+  const b = g - offA;
+  if (readsBack(b, namedOffset(z, b))) return b;
+  return Math.max(a, b);
+}
+
+export type WallClock = (y: number, m: number, d: number, h: number, mi: number, s: number) => number;
+
+/** `wallToMs` for one zone, resolved once: what a series uses for each of its occurrences. */
+export function wallClock(zone?: string | null): WallClock {
+  const z = resolveZone(zone);
+  if (z === "utc") return utcMs;
+  if (z === "local") return localMs;
+  return (y, m, d, h, mi, s) => namedWallToMs(z, utcMs(y, m, d, h, mi, s), isValidWall(y, m, d, h, mi, s));
 }
 
 /**
@@ -250,15 +295,7 @@ function readsBack(z: NamedZone, ms: number, w: WallTime): boolean {
  * local-time rule applies (gap forward, doubled time earlier).
  */
 export function wallToMs(w: WallTime, zone?: string | null): number {
-  const z = resolveZone(zone);
-  if (z === "utc") return wallAsUtc(w);
-  if (z === "local") return localMs(w);
-  const g = wallAsUtc(w);
-  const a = g - namedOffset(z, g);
-  if (readsBack(z, a, w)) return a;
-  const b = g - namedOffset(z, a);
-  if (readsBack(z, b, w)) return b;
-  return Math.max(a, b);
+  return wallClock(zone)(w.y, w.m, w.d, w.h, w.mi, w.s);
 }
 
 /** Wall-clock distance (ms, read as UTC) from one instant to another in a zone. */
