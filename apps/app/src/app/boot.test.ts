@@ -1,0 +1,43 @@
+import { describe, expect, it } from "vitest";
+
+import { reloadForNewBuild } from "./boot";
+
+function memoryStorage(initial: Record<string, string> = {}, failing = false): Storage {
+  const data = new Map(Object.entries(initial));
+  return {
+    getItem: (k: string) => data.get(k) ?? null,
+    setItem: (k: string, v: string) => {
+      if (failing) throw new Error("quota");
+      data.set(k, v);
+    },
+    removeItem: (k: string) => void data.delete(k),
+    clear: () => data.clear(),
+    key: () => null,
+    get length() {
+      return data.size;
+    },
+  } as Storage;
+}
+
+describe("reloadForNewBuild", () => {
+  it("reloads once for two failed chunks within a minute, again after it", () => {
+    let reloads = 0;
+    const storage = memoryStorage();
+    const env = { online: () => true, storage: () => storage, reload: () => void reloads++ };
+    expect(reloadForNewBuild(1_000_000, env)).toBe(true);
+    expect(reloadForNewBuild(1_030_000, env)).toBe(false);
+    expect(reloads).toBe(1);
+    expect(reloadForNewBuild(1_060_000, env)).toBe(true);
+    expect(reloads).toBe(2);
+  });
+
+  it.each([
+    ["offline", { online: () => false, storage: () => memoryStorage() }],
+    ["without storage", { online: () => true, storage: () => null }],
+    ["when storing fails", { online: () => true, storage: () => memoryStorage({}, true) }],
+  ])("does not reload %s", (_name, partial) => {
+    let reloads = 0;
+    expect(reloadForNewBuild(5, { ...partial, reload: () => void reloads++ })).toBe(false);
+    expect(reloads).toBe(0);
+  });
+});
