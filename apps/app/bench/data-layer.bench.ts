@@ -14,18 +14,20 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { initDb, setDbHost } from "@/db/adapter";
+import type { NativeInvoke } from "@/db/runner";
 
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
 import { programPath, startProgram } from "../tests/support/webdriver";
-import { seed, timeReads, timeWrites, type PageBenchFigures, type PageBenchOptions } from "./in-page/data-layer";
+import { seed, timeChannel, timeReads, timeWrites, type PageBenchFigures, type PageBenchOptions } from "./in-page/data-layer";
 
 const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 5_000, runs: 5 };
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (xs: number[]) => `median ${median(xs).toFixed(1)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
 
-function report(channel: string, readMs: number[], inserts: number, patches: number) {
+function report(channel: string, readMs: number[], channelMs: number[], inserts: number, patches: number) {
   console.log(`[bench] ${channel}: read ${options.tasks} tasks + ${options.ledger} ledger rows through the adapter: ${ms(readMs)}; budget 500 ms`);
+  console.log(`[bench] ${channel}: the same two statements as bare commands (no decoding): ${ms(channelMs)}`);
   console.log(`[bench] ${channel}: write-behind, ${options.writes} single-row inserts: ${inserts.toFixed(0)} rows/s; ${options.writes} patches: ${patches.toFixed(0)} rows/s`);
 }
 
@@ -70,7 +72,7 @@ describe.skipIf(!existsSync(programPath))(`data layer in the real program (${pro
         [options],
       );
       if ("error" in figures) throw new Error(figures.error);
-      report("real program", figures.readMs, figures.insertsPerSecond, figures.patchesPerSecond);
+      report("real program", figures.readMs, figures.channelMs, figures.insertsPerSecond, figures.patchesPerSecond);
     } finally {
       await app.close();
       server?.kill();
@@ -96,7 +98,8 @@ describe.skipIf(!dbcliAvailable())(`data layer over morvanith-dbcli (${dbcliPath
 
   it("reads and writes from Node", async () => {
     const readMs = await timeReads(options);
+    const channelMs = await timeChannel(options, cli.invoke as NativeInvoke);
     const { insertsPerSecond, patchesPerSecond } = await timeWrites(options);
-    report("morvanith-dbcli", readMs, insertsPerSecond, patchesPerSecond);
+    report("morvanith-dbcli", readMs, channelMs, insertsPerSecond, patchesPerSecond);
   });
 });

@@ -6,6 +6,7 @@ import { isNull } from "drizzle-orm";
 import { getDb, initDb, setDbHost } from "@/db/adapter";
 import { defaultDbHost } from "@/db/host";
 import { flushDb, persistInsert, persistInsertMany, persistPatch } from "@/db/persist";
+import type { NativeInvoke } from "@/db/runner";
 import { ledger, tasks } from "@/db/schema";
 import type { LedgerEntry, Task } from "@/types/records";
 
@@ -20,6 +21,8 @@ export interface PageBenchOptions {
 
 export interface PageBenchFigures {
   readMs: number[];
+  /** The same two statements sent as bare commands: the channel without the adapter's decoding. */
+  channelMs: number[];
   insertsPerSecond: number;
   patchesPerSecond: number;
 }
@@ -68,11 +71,28 @@ export async function timeWrites(o: PageBenchOptions): Promise<{ insertsPerSecon
   return { insertsPerSecond, patchesPerSecond };
 }
 
+/** The adapter's two statements as bare commands, to tell the channel's share from the decoding. */
+export async function timeChannel(o: PageBenchOptions, invoke: NativeInvoke): Promise<number[]> {
+  const statements = [
+    getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(),
+    getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL(),
+  ];
+  const times: number[] = [];
+  for (let run = 0; run < o.runs; run++) {
+    const t0 = performance.now();
+    await Promise.all(statements.map((s) => invoke("db_query", { sql: s.sql, params: s.params })));
+    times.push(performance.now() - t0);
+  }
+  return times;
+}
+
 /** The whole run inside the page. */
 export async function runInPage(o: PageBenchOptions): Promise<PageBenchFigures> {
-  setDbHost(defaultDbHost());
+  const host = defaultDbHost();
+  setDbHost(host);
   await initDb();
   await seed(o);
   const readMs = await timeReads(o);
-  return { readMs, ...(await timeWrites(o)) };
+  const channelMs = host.kind === "native" ? await timeChannel(o, host.invoke) : [];
+  return { readMs, channelMs, ...(await timeWrites(o)) };
 }
