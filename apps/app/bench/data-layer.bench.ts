@@ -20,7 +20,7 @@ import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/supp
 import { programPath, startProgram } from "../tests/support/webdriver";
 import { seed, timeChannel, timeReads, timeWrites, type PageBenchFigures, type PageBenchOptions } from "./in-page/data-layer";
 
-const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 5_000, runs: 5 };
+const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 2_000, runs: 5 };
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (xs: number[]) => `median ${median(xs).toFixed(1)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
