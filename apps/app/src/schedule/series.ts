@@ -13,7 +13,7 @@ import {
   type DateValue,
   type ParsedRecurrence,
 } from "./rrule";
-import { DAY_MS, dateOfDay, dayNumber, isoOfMs, keyOfDay, wallAt, wallClock, wallToMs } from "./wall-time";
+import { DAY_MS, dayClock, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs } from "./wall-time";
 
 export type OccurrenceScope = "this" | "following" | "all";
 
@@ -108,11 +108,7 @@ export function seriesFrame(master: Block): SeriesFrame | null {
   const tz = seriesZone(master);
   const rec = parsedRule(master.recurrenceRule!);
   const sw = wallAt(startMs, tz);
-  const clock = wallClock(tz);
-  const startOf = (day: number) => {
-    const { y, m, d } = dateOfDay(day);
-    return clock(y, m, d, sw.h, sw.mi, sw.s);
-  };
+  const startOf = dayClock(sw.h, sw.mi, sw.s, tz);
   let untilMs: number | undefined;
   const until = rec.rrule?.until ? parseDateValue(rec.rrule.until) : null;
   if (until) {

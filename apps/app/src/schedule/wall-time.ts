@@ -288,6 +288,31 @@ export function wallClock(zone?: string | null): WallClock {
   return (y, m, d, h, mi, s) => namedWallToMs(z, utcMs(y, m, d, h, mi, s), isValidWall(y, m, d, h, mi, s));
 }
 
+export type DayClock = (day: number) => number;
+
+/**
+ * The instant of one wall-clock time of day on any day number, in a zone:
+ * the start of a series' occurrence on that day, computed without building a
+ * calendar date for each day.
+ */
+export function dayClock(h: number, mi: number, s: number, zone?: string | null): DayClock {
+  const z = resolveZone(zone);
+  const time = h * 3_600_000 + mi * 60_000 + s * 1000;
+  const valid = h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
+  if (z === "utc") return (day) => day * DAY_MS + time;
+  if (z === "local") {
+    // The Date constructor rolls day 1 + n of January 1970 over to the local
+    // date of UTC day n; years below 100 need the literal-year path.
+    return (day) => (day > -678_000 ? new Date(1970, 0, 1 + day, h, mi, s).getTime() : localMs(...ymd(day), h, mi, s));
+  }
+  return (day) => namedWallToMs(z, day * DAY_MS + time, valid);
+}
+
+function ymd(day: number): [number, number, number] {
+  const { y, m, d } = dateOfDay(day);
+  return [y, m, d];
+}
+
 /**
  * Instant of a wall-clock time in a zone. In a named zone other than the
  * device's: a skipped time lands on the later candidate and a doubled time on
