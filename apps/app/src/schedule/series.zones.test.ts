@@ -334,7 +334,7 @@ const seriesArb = fc.record({
 const PROP_FROM = Date.parse("2026-01-01T00:00:00Z");
 const PROP_TO = Date.parse("2026-07-01T00:00:00Z");
 
-interface SeriesSpec {
+interface SeriesShape {
   rule: string;
   day: number;
   hour: number;
@@ -342,7 +342,7 @@ interface SeriesSpec {
   zone: string | undefined;
 }
 
-function seriesOf(s: SeriesSpec): Block {
+function seriesOf(s: SeriesShape): Block {
   const d = new Date(Date.UTC(2026, 2, s.day));
   if (s.allDay) {
     const start = d.toISOString();
