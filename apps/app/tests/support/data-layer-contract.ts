@@ -3,6 +3,7 @@
 // (`morvanith-dbcli`) and the real program's page bridge.
 import { eq, getTableColumns, getTableName, sql } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
+import fc from "fast-check";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { getDb, initDb, setDbHost } from "@/db/adapter";
@@ -82,6 +83,19 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
         expect(await readRow(table, (full.id ?? full.key) as string)).toEqual(full);
         expect(await readRow(table, (sparse.id ?? sparse.key) as string)).toEqual(sparse);
       });
+    });
+
+    it("any text, whole number and JSON value comes back as it was written", async () => {
+      const text = fc.string({ unit: "grapheme", maxLength: 40 });
+      await fc.assert(
+        fc.asyncProperty(text, fc.maxSafeInteger(), fc.array(text, { maxLength: 4 }), fc.option(text), async (title, xp, checkIns, notes) => {
+          const task = { ...recordFixtures(freshId("prop")).tasks, title, xp, checkIns, notes };
+          persistInsert(allTables.tasks, task);
+          await flushDb();
+          expect(await readRow(allTables.tasks, task.id)).toEqual(task);
+        }),
+        { numRuns: 40 },
+      );
     });
 
     it("stores booleans as 1/0, JSON as text and `order` in sort_order", async () => {
