@@ -1,0 +1,259 @@
+// Start-up, channel and memory figures of the shell. Prints; never fails on a
+// budget.
+//
+// The parent starts Xvfb when there is no display, records the wall clock,
+// then starts a fresh process (this program with --bench-child) that runs the real
+// builder, configuration, embedded web build and dispatcher, plus one extra
+// plugin whose page script reports timings back over the real channel:
+//   - first paint of the launch page (paint timing, else the first frame),
+//   - first successful db_init (default data folder in a temporary
+//     XDG_DATA_HOME),
+//   - round trips of db_query("SELECT 1").
+// Then, with the page idle, the parent sums the resident memory of the child
+// and its WebKit processes.
+#include "lib/builder.h"
+#include "lib/embedded_assets.h"
+#include "shell/plugin.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+double now_epoch_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kRoundTrips = 4000;
+constexpr int kBatch = 20;
+
+// ---- child: the program plus a reporting plugin ----
+
+const char* kReportScript = R"JS((() => {
+  const internals = window.__MORVANITH_INTERNALS__;
+  const report = (k, v) => internals.invoke("plugin:bench|report", { k, v });
+  let painted = false;
+  const paint = (t) => {
+    if (painted) return;
+    painted = true;
+    report("first_paint", t);
+  };
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) paint(performance.timeOrigin + e.startTime);
+    }).observe({ type: "paint", buffered: true });
+  } catch (e) {}
+  document.addEventListener("DOMContentLoaded", () =>
+    requestAnimationFrame(() => requestAnimationFrame(() => paint(performance.timeOrigin + performance.now()))));
+  window.addEventListener("load", async () => {
+    await internals.invoke("db_init", {});
+    report("db_init", performance.timeOrigin + performance.now());
+    // The page clock is coarse (about 1 ms), so each sample is the mean of a
+    // batch of sequential calls.
+    const times = [];
+    for (let i = 0; i < 50; i++) await internals.invoke("db_query", { sql: "SELECT 1", params: [] });
+    for (let b = 0; b < @N@ / @BATCH@; b++) {
+      const s = performance.now();
+      for (let i = 0; i < @BATCH@; i++) await internals.invoke("db_query", { sql: "SELECT 1", params: [] });
+      times.push((performance.now() - s) / @BATCH@);
+    }
+    await report("round_trips", times);
+    await report("ready", 1);
+  });
+})();)JS";
+
+class BenchPlugin : public morvanith::shell::Plugin {
+ public:
+  std::string name() const override { return "bench"; }
+  std::string init_script() const override {
+    std::string s = kReportScript;
+    s.replace(s.find("@N@"), 3, std::to_string(kRoundTrips));
+    for (size_t at; (at = s.find("@BATCH@")) != std::string::npos;) s.replace(at, 7, std::to_string(kBatch));
+    return s;
+  }
+  void handle(const std::string& command, const json& args, morvanith::shell::PluginContext&,
+              morvanith::shell::Reply reply) override {
+    if (command == "report") {
+      std::cout << args.value("k", "") << " " << args["v"].dump() << std::endl;
+    }
+    reply.ok();
+  }
+};
+
+int child_main() {
+  std::cout << "main " << json(now_epoch_ms()).dump() << std::endl;
+  morvanith::shell::register_plugin_factory("bench", [] { return std::make_unique<BenchPlugin>(); });
+  morvanith::shell::register_permission_check(
+      [](const std::string& key, const std::string&) { return key.rfind("plugin:bench|", 0) == 0; });
+  morvanith::lib::RunOptions options;
+  options.assets = &morvanith::generated::embedded_assets();
+  return morvanith::lib::run(options);
+}
+
+// ---- parent: timing and memory ----
+
+std::vector<int> children_of(int pid) {
+  std::vector<int> out;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    int ppid;
+    rest >> state >> ppid;
+    if (ppid == pid) out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+std::string comm_of(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string s;
+  std::getline(in, s);
+  return s;
+}
+
+// kB of a field in /proc/<pid>/<file>.
+long field_kb(int pid, const char* file, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+  }
+  return 0;
+}
+
+void collect_tree(int pid, std::vector<int>& out) {
+  out.push_back(pid);
+  for (int c : children_of(pid)) collect_tree(c, out);
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--bench-child") == 0) return child_main();
+
+  const fs::path data = fs::temp_directory_path() / ("morvanith-bench-" + std::to_string(getpid()));
+  fs::create_directories(data);
+  const std::string self = fs::read_symlink("/proc/self/exe");
+  int out[2];
+  if (pipe(out) != 0) return 1;
+
+  // Without a display, start a virtual one first so its start-up is not
+  // counted as the program's.
+  pid_t xvfb = -1;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    int fd[2];
+    if (pipe(fd) != 0) return 1;
+    xvfb = fork();
+    if (xvfb == 0) {
+      close(fd[0]);
+      const std::string displayfd = std::to_string(fd[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+             nullptr);
+      _exit(127);
+    }
+    close(fd[1]);
+    char number[32] = {0};
+    ssize_t n = read(fd[0], number, sizeof number - 1);
+    close(fd[0]);
+    if (n <= 0) {
+      std::cerr << "cannot start Xvfb\n";
+      return 1;
+    }
+    setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n) - (number[n - 1] == '\n'))).c_str(), 1);
+  }
+
+  const double t0 = now_epoch_ms();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // No keyring prompt can stall db_init in a headless run.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (data / "no-bus").string()).c_str(), 1);
+    execl(self.c_str(), self.c_str(), "--bench-child", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* in = fdopen(out[0], "r");
+  std::map<std::string, json> reports;
+  char line[1 << 20];
+  bool ready = false;
+  while (!ready && std::fgets(line, sizeof line, in)) {
+    std::string s(line);
+    size_t sp = s.find(' ');
+    if (sp == std::string::npos) continue;
+    std::string key = s.substr(0, sp);
+    reports[key] = json::parse(s.substr(sp + 1), nullptr, false);
+    ready = key == "ready";
+  }
+  if (!ready) {
+    std::cerr << "the program ended before reporting\n";
+    waitpid(pid, nullptr, 0);
+    return 1;
+  }
+
+  std::printf("process start -> main():                      %8.1f ms\n", reports["main"].get<double>() - t0);
+  std::printf("process start -> launch page first paint: %8.1f ms   (budget 500 ms)\n",
+              reports["first_paint"].get<double>() - t0);
+  std::printf("process start -> first successful db_init: %8.1f ms\n", reports["db_init"].get<double>() - t0);
+  std::vector<double> rtt = reports["round_trips"].get<std::vector<double>>();
+  std::printf(
+      "db_query(\"SELECT 1\") round trip, %d calls in batches of %d: p50 %.3f ms, p99 %.3f ms   (budget p50 1 ms)\n",
+      kRoundTrips, kBatch, percentile(rtt, 0.5), percentile(rtt, 0.99));
+
+  // Let the page settle, then measure the program and its WebKit processes.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  int program = pid;
+  std::vector<int> tree;
+  if (program > 0) collect_tree(program, tree);
+  long rss = 0, pss = 0;
+  for (int p : tree) {
+    long r = field_kb(p, "status", "VmRSS:");
+    long q = field_kb(p, "smaps_rollup", "Pss:");
+    rss += r;
+    pss += q;
+    std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB\n", comm_of(p).c_str(), r / 1024.0, q / 1024.0);
+  }
+  std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)\n",
+              tree.size(), rss / 1024.0, pss / 1024.0);
+
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
+  fs::remove_all(data);
+  return 0;
+}
