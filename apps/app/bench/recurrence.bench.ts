@@ -3,9 +3,10 @@
 // some started years before the window, some with exception dates and stored
 // occurrences, a fifth of them in named zones other than the device's (as
 // Google imports are). Budget: 50 ms.
+import { loadavg } from "node:os";
 import { describe, it } from "vitest";
 
-import { expandBlocks } from "@/schedule/series";
+import { expandBlocks, seriesOccurrences } from "@/schedule/series";
 import { deviceZone } from "@/schedule/wall-time";
 import type { Block } from "@/types/records";
 
@@ -69,11 +70,19 @@ describe("recurrence expansion", () => {
       expandBlocks(blocks, FROM, TO);
       runs.push(performance.now() - t);
     }
-    runs.sort((a, b) => a - b);
-    const median = runs[Math.floor(runs.length / 2)];
+    const median = (xs: number[]) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    // The occurrences alone, without the block copies expandBlocks hands out.
+    const masters = blocks.filter((b) => b.isRecurring);
+    const occRuns: number[] = [];
+    for (let r = 0; r < 15; r++) {
+      const t = performance.now();
+      for (const b of masters) seriesOccurrences(b, FROM, TO);
+      occRuns.push(performance.now() - t);
+    }
     console.log(
       `[bench] recurrence: ${SERIES} series over one year → ${first.length} rows; ` +
-        `first run ${cold.toFixed(1)} ms, median of ${runs.length} runs ${median.toFixed(1)} ms (budget 50 ms)`,
+        `first run ${cold.toFixed(1)} ms, median of ${runs.length} runs ${median(runs).toFixed(1)} ms (budget 50 ms); ` +
+        `occurrences alone ${median(occRuns).toFixed(1)} ms; load average ${loadavg()[0].toFixed(1)}`,
     );
   });
 });
