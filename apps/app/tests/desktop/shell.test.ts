@@ -174,23 +174,42 @@ describe("the served launch page", () => {
     expect(result).toEqual({ fetched: "failed", violated: "connect-src" });
   });
 
-  it("shows the launch screen and registers no service worker", async () => {
-    const state = await app.executeAsync<{ boot: string; registrations: number }>(
+  it("shows the launch screen over the whole window, and registers no service worker", async () => {
+    // The application hides the launch screen as soon as its data is loaded,
+    // so the served page is shown again, without the application's scripts,
+    // in a frame that covers the window.
+    await app.executeAsync(
       `const done = arguments[0];
-       const boot = document.getElementById("boot");
-       navigator.serviceWorker.getRegistrations().then((r) => done({
-         boot: boot ? getComputedStyle(boot).display : "gone", registrations: r.length }));`,
+       fetch("/").then((r) => r.text()).then((html) => {
+         const f = document.createElement("iframe");
+         f.id = "launch-probe";
+         f.style.cssText = "position:fixed;inset:0;width:100vw;height:100vh;border:0;z-index:2147483647";
+         f.srcdoc = html.replace(/<script[^>]*\\bsrc=[^>]*><\\/script>/g, "");
+         f.onload = () => requestAnimationFrame(() => requestAnimationFrame(() => done(true)));
+         document.body.appendChild(f);
+       });`,
     );
-    expect(state).toEqual({ boot: "flex", registrations: 0 });
-    // The screenshot shows the launch screen over the whole view: its
-    // background at the corners, the brand mark (not background) at the centre.
-    const png = await app.screenshot();
-    writeFileSync(path.join(buildDir, "launch-screen.png"), png);
-    const image = decodePng(png);
-    const corner = image.pixel(5, 5);
-    expect([[0xf5, 0xf5, 0xf7], [0x1c, 0x1c, 0x1e]]).toContainEqual(corner);
-    expect(image.pixel(image.width - 5, image.height - 5)).toEqual(corner);
-    expect(image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2) + 10)).not.toEqual(corner);
+    try {
+      const boot = await app.executeSync<string>(
+        `const d = document.getElementById("launch-probe").contentDocument;
+         return getComputedStyle(d.getElementById("boot")).display;`,
+      );
+      expect(boot).toBe("flex");
+      // Its background at the corners, the brand mark (not background) at the centre.
+      const png = await app.screenshot();
+      writeFileSync(path.join(buildDir, "launch-screen.png"), png);
+      const image = decodePng(png);
+      const corner = image.pixel(5, 5);
+      expect([[0xf5, 0xf5, 0xf7], [0x1c, 0x1c, 0x1e]]).toContainEqual(corner);
+      expect(image.pixel(image.width - 5, image.height - 5)).toEqual(corner);
+      expect(image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2) + 10)).not.toEqual(corner);
+    } finally {
+      await app.executeSync(`document.getElementById("launch-probe")?.remove(); return 1;`);
+    }
+    const registrations = await app.executeAsync<number>(
+      `const done = arguments[0]; navigator.serviceWorker.getRegistrations().then((r) => done(r.length), () => done(0));`,
+    );
+    expect(registrations).toBe(0);
   });
 });
 
