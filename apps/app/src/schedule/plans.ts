@@ -129,13 +129,20 @@ export function planOccurrenceEdit(
   // All-day occurrences change only their title here.
   const shift = allDay ? 0 : newStart - refStart;
   const dayShift = shift === 0 ? 0 : daysBetween(refStart, newStart, zone);
+  // A move is the occurrence's wall-clock move, and the series' start, its
+  // exception dates and its stored occurrences' keys all move by that wall
+  // time: an occurrence moved a day at the same clock time moves the series a
+  // day, even across a daylight-saving change, so the keys keep matching the
+  // regenerated occurrences. Without such a change this is the plain shift.
+  const wallShift = shift === 0 ? 0 : wallDelta(refStart, newStart, zone);
 
   if (scope === "following" && !isFirstOccurrence(master, ref)) {
     const cut = occurrenceKeyMs(ref.originalStart);
     const { before, after } = splitRule(master, ref.originalStart);
-    const start = allDay ? ref.start : iso(cut + shift);
-    const end = allDay ? ref.end : iso(cut + shift + newLength);
-    const rule = shift !== 0 ? shiftedRule(after, wallDelta(cut, cut + shift, zone), dayShift, zone) : after;
+    const startMs = shift === 0 ? cut : addWall(cut, wallShift, zone);
+    const start = allDay ? ref.start : iso(startMs);
+    const end = allDay ? ref.end : iso(startMs + newLength);
+    const rule = shift !== 0 ? shiftedRule(after, wallShift, dayShift, zone) : after;
     plan.insert.push({
       ...newOverride(master, ref, patch, now, newId()),
       start,
@@ -160,13 +167,12 @@ export function planOccurrenceEdit(
   const masterStart = Date.parse(master.start);
   const masterEnd = Date.parse(master.end);
   if (!allDay && (shift !== 0 || lengthChange !== 0)) {
-    masterPatch.start = iso(masterStart + shift);
-    masterPatch.end = iso(masterEnd + shift + lengthChange);
+    const start = shift === 0 ? masterStart : addWall(masterStart, wallShift, zone);
+    masterPatch.start = iso(start);
+    masterPatch.end = iso(start + (masterEnd - masterStart) + lengthChange);
   }
   plan.update.push({ id: master.id, patch: masterPatch });
   if (shift !== 0) {
-    // Keys follow the regenerated occurrences: the same wall-clock move as the master's start.
-    const wallShift = wallDelta(masterStart, masterStart + shift, zone);
     masterPatch.recurrenceRule = shiftedRule(blockRuleText(master.recurrenceRule), wallShift, dayShift, zone);
     for (const o of overrides) {
       if (!o.originalStart || isDayKey(o.originalStart)) continue;

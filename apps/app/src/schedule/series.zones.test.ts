@@ -313,7 +313,30 @@ describe("moving a series across a daylight-saving change", () => {
     const following = applyPlan(blocks, planOccurrenceEdit(blocks, mid, "following", { title: "X", start: day(mid.start), end: day(mid.end) }, NOW, idMaker()));
     check(following.filter((b) => b.id !== "s" && b.id !== "o"), false);
   });
+  // Moving one occurrence by a day at the same clock time moves the whole
+  // series by a day, whether the move or the series' start crosses a change.
+  it.each([
+    ["Europe/Berlin", [2026, 3, 28], [2026, 7, 4]],
+    ["Europe/Berlin", [2026, 2, 21], [2026, 3, 28]],
+    ["America/New_York", [2026, 3, 7], [2026, 7, 4]],
+    ["America/New_York", [2026, 2, 28], [2026, 3, 7]],
+    ["America/New_York", [2026, 10, 31], [2026, 11, 28]],
+  ] as const)("%s: series from %j, occurrence of %j moved to the Sunday", (zone, first, moved) => {
+    const at = ([y, m, d]: readonly number[], h: number) => new Date(wallToMs({ y, m, d, h, mi: 0, s: 0 }, zone)).toISOString();
+    const next = ([y, m, d]: readonly number[]) => [y, m, d + 1];
+    const master = makeBlock({ id: "s", isRecurring: true, timeZone: zone, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=SA", start: at(first, 9), end: at(first, 10) });
+    const ref = { seriesId: "s", originalStart: at(moved, 9), start: at(moved, 9), end: at(moved, 10) };
+    const plan = planOccurrenceEdit([master], ref, "all", { start: at(next(moved), 9), end: at(next(moved), 10) }, NOW, idMaker());
+    const shown = expandBlocks(applyPlan([master], plan), Date.parse("2026-01-01T00:00:00Z"), Date.parse("2027-01-01T00:00:00Z"));
+    expect(shown[0].start).toBe(at(next(first), 9));
+    for (const b of shown) {
+      const w = wallAt(Date.parse(b.start), zone);
+      expect([new Date(Date.UTC(w.y, w.m - 1, w.d)).getUTCDay(), w.h, w.mi], b.start).toEqual([0, 9, 0]);
+      expect(Date.parse(b.end) - Date.parse(b.start)).toBe(HOUR);
+    }
+  });
 });
+
 
 // ---------------------------------------------------------------------------
 // Properties
