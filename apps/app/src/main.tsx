@@ -7,11 +7,13 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { RouterProvider } from "react-router";
 
+import { exposeAutomationHooks } from "@/app/automation";
 import { createAppRouter } from "@/app/router";
 import { installHistoryRecorder } from "@/navigation/history";
 
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
+exposeAutomationHooks();
 
 const router = createAppRouter();
 const root = document.getElementById("root");
