@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { MAX_PERIODS, expandRuleDays, type RuleAnchor } from "./expand";
 import type { ParsedRule } from "./rrule";
 import { anchorAt, dayArb, ms, rule, ruleArb } from "./test-helpers";
-import { DAY_MS, dateOfDay, daysInMonth, keyOfDay, weekdayOfDay } from "./wall-time";
+import { dateOfDay, daysInMonth, keyOfDay, weekdayOfDay } from "./wall-time";
 
 const ALL = [-1e15, 1e15] as const;
 
