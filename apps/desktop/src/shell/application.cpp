@@ -188,8 +188,11 @@ struct Application::Impl : PluginContext {
   }
 
   // The main frame stays on the app origin (a dropped file would otherwise
-  // replace the app). Frames may show what frame-src admits; the policy keeps
-  // enforcing that, so only the main frame is judged here.
+  // replace the app). WebKitGTK asks here for frame navigations too and does
+  // not say which frame navigates, so what frames may show (srcdoc and the
+  // frame-src origins, which the page's policy already limits them to) is let
+  // through as well. A page on any of those gets no internals, and messages
+  // are refused while the main frame is off the app origin.
   bool navigation_allowed(std::string_view uri) const {
     if (on_origin(uri, origin())) return true;
     if (uri.rfind("about:", 0) == 0) return true;  // srcdoc and blank frames
