@@ -31,6 +31,9 @@ void initCrashReports(APP_VERSION).catch(() => {
 });
 installChunkReloadGuard();
 
+/** A performance mark set on the first frame painted with the store ready. */
+export const FIRST_FRAME_MARK = "morvanith:first-frame";
+
 /** Pulls the content column up under the phone top bar. */
 export const MOBILE_BAR_OVERLAP = 0;
 
@@ -117,6 +120,14 @@ export default function RootLayout() {
     return adapter?.listenForTaps ? await adapter.listenForTaps((url) => void navigate(url)) : undefined;
   });
   useOptionalService(ready, "/src/sync/push-token.ts", (m) => (m.startPushTokenSync as (() => (() => void) | void) | undefined)?.());
+
+  useEffect(() => {
+    if (!ready || dbError || !hasDom || typeof performance?.mark !== "function") return;
+    // The start-up figure: the first painted frame with the store ready.
+    requestAnimationFrame(() => {
+      if (performance.getEntriesByName(FIRST_FRAME_MARK).length === 0) performance.mark(FIRST_FRAME_MARK);
+    });
+  }, [ready, dbError]);
 
   const mobile = !hasDom || tier === "mobile";
   const railCollapsed = tier === "tablet" || collapsed;

@@ -348,10 +348,12 @@ function ResizeEdge({
     const pointerId = event.pointerId;
     setInstant(true);
     const body = document.body;
-    const previousCursor = body.style.cursor;
-    const previousSelect = body.style.userSelect;
-    body.style.cursor = "col-resize";
-    body.style.userSelect = "none";
+    // WebKitGTK knows text selection only by its prefixed name.
+    const props = ["cursor", "user-select", "-webkit-user-select"] as const;
+    const previous = props.map((p) => body.style.getPropertyValue(p));
+    body.style.setProperty("cursor", "col-resize");
+    body.style.setProperty("user-select", "none");
+    body.style.setProperty("-webkit-user-select", "none");
     try {
       edge.setPointerCapture(pointerId);
     } catch {
@@ -377,8 +379,7 @@ function ResizeEdge({
       } catch {
         /* already released */
       }
-      body.style.cursor = previousCursor;
-      body.style.userSelect = previousSelect;
+      props.forEach((p, i) => (previous[i] ? body.style.setProperty(p, previous[i]) : body.style.removeProperty(p)));
       setInstant(false);
     };
     end.current = finish;

@@ -201,12 +201,21 @@ export function TitleBar({ onToggle, railCollapsed }: { onToggle?: () => void; r
   const apple = isApplePlatform();
   const t = TITLE_BAR_TEXT[locale];
 
+  const [reported, setReported] = useState<number | null>(null);
   useEffect(() => {
     if (!isDesktopShell()) return;
     // The bar is 52 layout pixels; the page is zoomed, so on screen it is 52 × scale.
-    seatTrafficLights(TitleBarHeight * uiScale).catch(() => {
-      /* the native side only stores the number; nothing to tell the user */
-    });
+    const height = TitleBarHeight * uiScale;
+    let current = true;
+    seatTrafficLights(height).then(
+      () => current && setReported(height),
+      () => {
+        /* the native side only stores the number; nothing to tell the user */
+      },
+    );
+    return () => {
+      current = false;
+    };
   }, [uiScale]);
 
   const drag = inShell ? { [DRAG_REGION_ATTR]: "" } : {};
@@ -226,7 +235,7 @@ export function TitleBar({ onToggle, railCollapsed }: { onToggle?: () => void; r
     zIndex: 60,
   };
   return (
-    <header data-title-bar="" style={style}>
+    <header data-title-bar="" data-reported-bar-height={reported ?? undefined} style={style}>
       {onToggle ? (
         <GhostButton label={t.toggle} onClick={onToggle} extra={{ "aria-keyshortcuts": apple ? "Meta+B" : "Control+B" }}>
           <PanelGlyph />

@@ -114,7 +114,7 @@ describe("sidebar resize under the interface scale", () => {
     await page.mouse.move(1000, y, { steps: 5 });
     await page.mouse.up();
     expect(await page.evaluate(() => localStorage.getItem("sidebar-width"))).toBe("320");
-    expect(await page.evaluate(() => [document.body.style.cursor, document.body.style.userSelect])).toEqual(["", ""]);
+    expect(await page.evaluate(() => document.body.getAttribute("style") ?? "")).toBe("");
     await page.screenshot({ path: `${outDir}resize-scale-1.25.png` });
     await context.close();
   });
@@ -130,7 +130,7 @@ describe("sidebar resize under the interface scale", () => {
     await page.mouse.down();
     await page.mouse.move(x + 40, 300, { steps: 4 });
     await page.evaluate(end);
-    expect(await page.evaluate(() => [document.body.style.cursor, document.body.style.userSelect])).toEqual(["", ""]);
+    expect(await page.evaluate(() => document.body.getAttribute("style") ?? "")).toBe("");
     const stored = await page.evaluate(() => localStorage.getItem("sidebar-width"));
     expect(stored).toBe("296");
     // Later moves no longer resize.

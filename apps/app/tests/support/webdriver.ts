@@ -127,6 +127,12 @@ export class ProgramSession {
     return this.command<string>("GET", "/url");
   }
 
+  /** Performs WebDriver input actions (pointer and key sequences), then releases every input. */
+  async performActions(actions: unknown[]): Promise<void> {
+    await this.command("POST", "/actions", { actions });
+    await this.command("DELETE", "/actions");
+  }
+
   windowRect(): Promise<WindowRect> {
     return this.command<WindowRect>("GET", "/window/rect");
   }
