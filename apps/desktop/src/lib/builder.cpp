@@ -23,18 +23,6 @@ namespace {
   std::_Exit(kFatalExitStatus);
 }
 
-std::vector<std::unique_ptr<shell::Plugin>> create_plugins() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  std::vector<std::string> names(std::begin(kPluginOrder), std::end(kPluginOrder));
-  for (const auto& name : shell::registered_plugin_names()) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  for (const auto& name : names) {
-    if (auto p = shell::create_plugin(name)) plugins.push_back(std::move(p));
-  }
-  return plugins;
-}
-
 struct ContextJob {
   const BuildSettings* settings;
   const shell::AssetTable* assets;
@@ -55,6 +43,18 @@ void* build_context_thread(void* arg) {
 }
 
 }  // namespace
+
+std::vector<std::unique_ptr<shell::Plugin>> create_plugins() {
+  std::vector<std::unique_ptr<shell::Plugin>> plugins;
+  std::vector<std::string> names(std::begin(kPluginOrder), std::end(kPluginOrder));
+  for (const auto& name : shell::registered_plugin_names()) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  for (const auto& name : names) {
+    if (auto p = shell::create_plugin(name)) plugins.push_back(std::move(p));
+  }
+  return plugins;
+}
 
 bool setup_hook(shell::Application&) { return true; }
 

@@ -6,6 +6,10 @@
 #include "lib/configuration.h"
 #include "shell/application.h"
 #include "shell/asset_table.h"
+#include "shell/plugin.h"
+
+#include <memory>
+#include <vector>
 
 namespace morvanith::lib {
 
@@ -21,6 +25,10 @@ struct RunOptions {
   BuildSettings settings = default_build_settings();
   const shell::AssetTable* assets = nullptr;
 };
+
+// One instance of every registered plugin, in registration order: the names
+// of kPluginOrder first, then the rest by name.
+std::vector<std::unique_ptr<shell::Plugin>> create_plugins();
 
 // Does nothing; the place where start-up work would go.
 bool setup_hook(shell::Application& app);
