@@ -2,6 +2,7 @@
 // then the router, which loads the root layout and the requested screen.
 import "@/theme/fonts.css";
 import "@/theme";
+import "@/app/global.css";
 
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";

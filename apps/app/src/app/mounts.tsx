@@ -17,6 +17,8 @@ const modules = import.meta.glob([
   "/src/onboarding/TourStart.tsx",
   "/src/onboarding/Welcome.tsx",
   "/src/onboarding/store.ts",
+  "/src/onboarding/HelpHint.tsx",
+  "/src/onboarding/XpGuideHint.tsx",
   "/src/palette/CommandPalette.tsx",
   "/src/shortcuts/ShortcutsHost.tsx",
   "/src/integrations/google-calendar/GoogleAutoPull.tsx",
