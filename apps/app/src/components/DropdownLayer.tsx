@@ -20,3 +20,16 @@ export function DropdownLayer({ onClose, children }: DropdownLayerProps) {
     </>
   );
 }
+
+/**
+ * How far to shift a drop-down that starts at `start` with size `size` so it
+ * stays within [lo, hi]. Used where there is no page to position it in.
+ */
+export function dropdownShift(start: number, size: number, lo: number, hi: number): number {
+  if (start + size > hi) return Math.max(lo - start, hi - start - size);
+  if (start < lo) return lo - start;
+  return 0;
+}
+
+/** Closes an overlay on the system back action; the web build has none. */
+export function useBackToClose(_open: boolean, _onClose: () => void): void {}

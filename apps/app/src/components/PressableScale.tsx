@@ -46,3 +46,14 @@ export function PressableScale({ scaleTo = 0.96, style, hoverStyle, onPointerDow
     />
   );
 }
+
+/** The animatable button both press helpers build on. */
+export const AnimatedPressable = motion.button;
+
+/** Scale-only press feedback (no dimming): motion props for any animatable element. */
+export function usePressScale(scale = 0.94) {
+  return {
+    whileTap: { scale },
+    transition: { type: "spring" as const, ...Spring.press },
+  };
+}
