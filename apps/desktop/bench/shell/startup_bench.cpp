@@ -1,16 +1,18 @@
 // Start-up, channel and memory figures of the shell. Prints; never fails on a
 // budget.
 //
-// The parent starts Xvfb when there is no display, records the wall clock,
-// then starts a fresh process (this program with --bench-child) that runs the real
+// The parent starts Xvfb when there is no display, then five times records the
+// wall clock and starts a fresh process (this program with --bench-child) that
+// runs the real
 // builder, configuration, embedded web build and dispatcher, plus one extra
 // plugin whose page script reports timings back over the real channel:
 //   - first paint of the launch page (paint timing, else the first frame),
 //   - first successful db_init (default data folder in a temporary
 //     XDG_DATA_HOME),
 //   - round trips of db_query("SELECT 1").
-// Then, with the page idle, the parent sums the resident memory of the child
-// and its WebKit processes.
+// Start-up figures are the median of the five starts (the machine's load
+// varies); after the last start, with the page idle, the parent sums the
+// memory of the child and its WebKit processes.
 #include "lib/builder.h"
 #include "lib/embedded_assets.h"
 #include "shell/plugin.h"
@@ -156,6 +158,61 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
+// One start of the program: the reports it sent, or none when it ended first.
+// With `measure_memory` the page is left idle and the tree's memory printed.
+struct Start {
+  std::map<std::string, json> reports;
+  double t0 = 0;
+};
+
+bool start_once(const std::string& self, bool measure_memory, Start& start) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  start.t0 = now_epoch_ms();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(self.c_str(), self.c_str(), "--bench-child", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* in = fdopen(out[0], "r");
+  static char line[1 << 20];
+  bool ready = false;
+  while (!ready && std::fgets(line, sizeof line, in)) {
+    std::string s(line);
+    size_t sp = s.find(' ');
+    if (sp == std::string::npos) continue;
+    std::string key = s.substr(0, sp);
+    start.reports[key] = json::parse(s.substr(sp + 1), nullptr, false);
+    ready = key == "ready";
+  }
+  if (ready && measure_memory) {
+    // Let the page settle, then measure the program and its WebKit processes.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::vector<int> tree;
+    collect_tree(pid, tree);
+    long rss = 0, pss = 0;
+    for (int p : tree) {
+      long r = field_kb(p, "status", "VmRSS:");
+      long q = field_kb(p, "smaps_rollup", "Pss:");
+      rss += r;
+      pss += q;
+      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB\n", comm_of(p).c_str(), r / 1024.0, q / 1024.0);
+    }
+    std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)\n",
+                tree.size(), rss / 1024.0, pss / 1024.0);
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  fclose(in);
+  return ready;
+}
+
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,8 +221,9 @@ int main(int argc, char** argv) {
   const fs::path data = fs::temp_directory_path() / ("morvanith-bench-" + std::to_string(getpid()));
   fs::create_directories(data);
   const std::string self = fs::read_symlink("/proc/self/exe");
-  int out[2];
-  if (pipe(out) != 0) return 1;
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  // No keyring prompt can stall db_init in a headless run.
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (data / "no-bus").string()).c_str(), 1);
 
   // Without a display, start a virtual one first so its start-up is not
   // counted as the program's.
@@ -192,64 +250,34 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n) - (number[n - 1] == '\n'))).c_str(), 1);
   }
 
-  const double t0 = now_epoch_ms();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    // No keyring prompt can stall db_init in a headless run.
-    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (data / "no-bus").string()).c_str(), 1);
-    execl(self.c_str(), self.c_str(), "--bench-child", nullptr);
-    _exit(127);
+  // Several starts: the first creates the key file and database, the rest
+  // open them, as every later start of the program does.
+  constexpr int kStarts = 5;
+  std::vector<double> to_main, to_paint, to_db;
+  Start last;
+  for (int i = 0; i < kStarts; ++i) {
+    Start start;
+    if (!start_once(self, i == kStarts - 1, start)) {
+      std::cerr << "the program ended before reporting\n";
+      return 1;
+    }
+    to_main.push_back(start.reports["main"].get<double>() - start.t0);
+    to_paint.push_back(start.reports["first_paint"].get<double>() - start.t0);
+    to_db.push_back(start.reports["db_init"].get<double>() - start.t0);
+    last = start;
   }
-  close(out[1]);
-  FILE* in = fdopen(out[0], "r");
-  std::map<std::string, json> reports;
-  char line[1 << 20];
-  bool ready = false;
-  while (!ready && std::fgets(line, sizeof line, in)) {
-    std::string s(line);
-    size_t sp = s.find(' ');
-    if (sp == std::string::npos) continue;
-    std::string key = s.substr(0, sp);
-    reports[key] = json::parse(s.substr(sp + 1), nullptr, false);
-    ready = key == "ready";
-  }
-  if (!ready) {
-    std::cerr << "the program ended before reporting\n";
-    waitpid(pid, nullptr, 0);
-    return 1;
-  }
-
-  std::printf("process start -> main():                      %8.1f ms\n", reports["main"].get<double>() - t0);
-  std::printf("process start -> launch page first paint: %8.1f ms   (budget 500 ms)\n",
-              reports["first_paint"].get<double>() - t0);
-  std::printf("process start -> first successful db_init: %8.1f ms\n", reports["db_init"].get<double>() - t0);
-  std::vector<double> rtt = reports["round_trips"].get<std::vector<double>>();
+  std::printf("over %d starts, median (min):\n", kStarts);
+  std::printf("process start -> main():                   %7.1f ms (%.1f)\n", median(to_main),
+              *std::min_element(to_main.begin(), to_main.end()));
+  std::printf("process start -> launch page first paint:  %7.1f ms (%.1f)   (budget 500 ms)\n", median(to_paint),
+              *std::min_element(to_paint.begin(), to_paint.end()));
+  std::printf("process start -> first successful db_init: %7.1f ms (%.1f)\n", median(to_db),
+              *std::min_element(to_db.begin(), to_db.end()));
+  std::vector<double> rtt = last.reports["round_trips"].get<std::vector<double>>();
   std::printf(
       "db_query(\"SELECT 1\") round trip, %d calls in batches of %d: p50 %.3f ms, p99 %.3f ms   (budget p50 1 ms)\n",
       kRoundTrips, kBatch, percentile(rtt, 0.5), percentile(rtt, 0.99));
 
-  // Let the page settle, then measure the program and its WebKit processes.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  int program = pid;
-  std::vector<int> tree;
-  if (program > 0) collect_tree(program, tree);
-  long rss = 0, pss = 0;
-  for (int p : tree) {
-    long r = field_kb(p, "status", "VmRSS:");
-    long q = field_kb(p, "smaps_rollup", "Pss:");
-    rss += r;
-    pss += q;
-    std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB\n", comm_of(p).c_str(), r / 1024.0, q / 1024.0);
-  }
-  std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)\n",
-              tree.size(), rss / 1024.0, pss / 1024.0);
-
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
