@@ -3,9 +3,9 @@
 //
 // The parent starts Xvfb when there is no display, then five times records the
 // wall clock and starts a fresh process (this program with --bench-child) that
-// runs the real
-// builder, configuration, embedded web build and dispatcher, plus one extra
-// plugin whose page script reports timings back over the real channel:
+// runs the real builder, configuration, embedded web build and dispatcher, plus
+// one extra plugin whose page script reports timings back over the real
+// channel:
 //   - first paint of the launch page (paint timing, else the first frame),
 //   - first successful db_init (default data folder in a temporary
 //     XDG_DATA_HOME),
