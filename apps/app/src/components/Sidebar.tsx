@@ -10,10 +10,8 @@ import type { Locale } from "@/lib/languages";
 import { Spring } from "@/lib/motion";
 import { hasDom, isDesktopShell } from "@/lib/platform";
 import { archiveItem, bottomItems, isEntryActive, navItems, type NavEntry } from "@/navigation/items";
-import { BOTTOM_LABELS } from "@/navigation/labels";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
 import { ledgerTotals } from "@/rules/ledger";
-import { levelFromTotalXp, rankLabel } from "@/rules/levels";
 import { selectTaskSections, useAppStore } from "@/store";
 import { Border, Shadow, Surface, TextColor, withAlpha } from "@/theme";
 import { themeAccent } from "@/theme/palettes";
@@ -21,12 +19,14 @@ import { Fonts } from "@/theme/fonts";
 import { SidebarWidth } from "@/theme/tokens";
 
 import { BetaPill, BrandMark } from "./BrandMark";
+import { isPlainClick, profileEntry, SIDEBAR_TEXT } from "./chrome-rules";
 import { BRAND_LABEL, BRAND_NAME } from "./brand";
 import { windowRect } from "./geometry";
 import { useTodayKey } from "./hooks";
 import { useUiScale } from "./zoom";
 
 export { ARCHIVE_ICON, archiveItem, bottomItems, navItems } from "@/navigation/items";
+export { SIDEBAR_TEXT } from "./chrome-rules";
 
 export const RAIL_TOP_STRIP = 52;
 const PAD = 12;
@@ -34,31 +34,8 @@ const ENTRY_H = 36;
 const EASE = "cubic-bezier(0.4, 0, 0.2, 1)";
 const DURATION = 290;
 
-export const SIDEBAR_TEXT: Readonly<Record<Locale, { planner: string; progress: string; level: string }>> = {
-  en: { planner: "Planner", progress: "Progress", level: "Level" },
-  ru: { planner: "Планер", progress: "Прогресс", level: "Уровень" },
-  uk: { planner: "Планер", progress: "Прогрес", level: "Рівень" },
-  ro: { planner: "Planificare", progress: "Progres", level: "Nivel" },
-  de: { planner: "Planer", progress: "Fortschritt", level: "Level" },
-  fr: { planner: "Planification", progress: "Progrès", level: "Niveau" },
-  es: { planner: "Planificación", progress: "Progreso", level: "Nivel" },
-};
 
-/** Label, sublabel and avatar letter of the profile entry. */
-export function profileEntry(name: string, totalXp: number, locale: Locale): { label: string; sublabel: string; initial: string | null } {
-  const trimmed = name.trim();
-  const { level, rank } = levelFromTotalXp(totalXp);
-  return {
-    label: trimmed || BOTTOM_LABELS[locale][1],
-    sublabel: `${SIDEBAR_TEXT[locale].level} ${level} · ${rankLabel(rank.id, locale)}`,
-    initial: trimmed ? trimmed[0].toUpperCase() : null,
-  };
-}
 
-/** A plain click navigates in the app; modified or non-primary clicks are the browser's. */
-export function isPlainClick(e: { button: number; metaKey: boolean; ctrlKey: boolean; shiftKey: boolean; altKey: boolean }): boolean {
-  return e.button === 0 && !e.metaKey && !e.ctrlKey && !e.shiftKey && !e.altKey;
-}
 
 type EntryProps = {
   entry: NavEntry;

@@ -16,8 +16,8 @@ import { seatTrafficLights } from "@/platform/commands";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
 import { useAppStore } from "@/store";
 import { Border, FloatSurface, Surface, TextColor, withAlpha } from "@/theme";
-import { SidebarWidth } from "@/theme/tokens";
 
+import { titleBarLeftPadding } from "./chrome-rules";
 import { CreateMenuList } from "./CreateMenuList";
 import { DropdownLayer } from "./DropdownLayer";
 import { useTodayKey } from "./hooks";
@@ -46,11 +46,6 @@ function isApplePlatform(): boolean {
   return /Mac|iPhone|iPad/.test(id);
 }
 
-/** The bar's left padding: on the collapsed rail in the shell, the first button keeps 84 window pixels clear. */
-export function titleBarLeftPadding(inShell: boolean, railCollapsed: boolean, uiScale: number): number {
-  if (!inShell || !railCollapsed) return 8;
-  return Math.max(8, 84 / uiScale - SidebarWidth.collapsed);
-}
 
 function GhostButton({
   label,
