@@ -11,10 +11,13 @@ import { RouterProvider } from "react-router";
 import { exposeAutomationHooks } from "@/app/automation";
 import { createAppRouter } from "@/app/router";
 import { installHistoryRecorder } from "@/navigation/history";
+import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
 
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();
+// Inside the desktop shell: outside links go to the system browser, marked drag regions move the window.
+installDesktopPageHandlers();
 
 const router = createAppRouter();
 const root = document.getElementById("root");

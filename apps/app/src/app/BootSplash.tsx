@@ -9,3 +9,8 @@ export function BootSplash() {
   }, []);
   return null;
 }
+
+/** Fonts count as ready at once: their faces come with the global stylesheet. */
+export function useAppFonts(): true {
+  return true;
+}
