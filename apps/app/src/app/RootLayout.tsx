@@ -10,6 +10,7 @@ import { RouteTransition } from "@/components/RouteTransition";
 import { Sidebar } from "@/components/Sidebar";
 import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/components/TitleBar";
 import { Toast, useToast } from "@/components/Toast";
+import { TourStart } from "@/components/TourStart";
 import { useBreakpoint } from "@/lib/breakpoints";
 import { initCrashReports } from "@/lib/crash-reports";
 import { hasDom, isDesktopShell } from "@/lib/platform";
@@ -224,7 +225,7 @@ export default function RootLayout() {
       <Mount path={MOUNT.updateCard[0]} name={MOUNT.updateCard[1]} props={{ mobileShell: mobile, onReserve: onReserveUpdate }} />
       <Mount path={MOUNT.installCard[0]} name={MOUNT.installCard[1]} props={{ mobileShell: mobile, onReserve: onReserveInstall }} />
       <Mount path={MOUNT.rootCoach[0]} name={MOUNT.rootCoach[1]} />
-      <Mount path={MOUNT.tourStart[0]} name={MOUNT.tourStart[1]} />
+      <TourStart />
       <Mount path={MOUNT.commandPalette[0]} name={MOUNT.commandPalette[1]} />
       <Mount path={MOUNT.shortcutsHost[0]} name={MOUNT.shortcutsHost[1]} props={mobile ? {} : { onToggleSidebar: onToggle }} />
       <Mount path={MOUNT.googleAutoPull[0]} name={MOUNT.googleAutoPull[1]} />
