@@ -1,5 +1,5 @@
 // Small hooks the screens share.
-import { useEffect, useState, useSyncExternalStore } from "react";
+import { useSyncExternalStore } from "react";
 
 import { useBreakpoint } from "@/lib/breakpoints";
 import { todayKey } from "@/lib/day";
@@ -51,17 +51,3 @@ export function useIsMobileShell(): boolean {
 
 /** Haptic feedback does nothing on the desktop. */
 export function haptic(_kind: string): void {}
-
-/** A value that flips on the next zero-delay timer after `trigger` turns true. */
-export function useAfterZeroDelay(trigger: boolean): boolean {
-  const [ready, setReady] = useState(false);
-  useEffect(() => {
-    if (!trigger) {
-      setReady(false);
-      return;
-    }
-    const t = setTimeout(() => setReady(true), 0);
-    return () => clearTimeout(t);
-  }, [trigger]);
-  return ready;
-}

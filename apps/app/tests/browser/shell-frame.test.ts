@@ -42,6 +42,17 @@ describe("frame at 1440 × 900", () => {
     await context.close();
   });
 
+  it("follows the system appearance at once while the theme is the system's", async () => {
+    const { context, page } = await openShellPage(server, "/today", { colorScheme: "light" });
+    await waitForFrame(page);
+    const canvas = () => page.evaluate(() => document.documentElement.style.getPropertyValue("--morvanith-surface-canvas"));
+    expect(await canvas()).toBe("#F5F5F7");
+    await page.emulateMedia({ colorScheme: "dark" });
+    await page.waitForFunction(() => document.documentElement.style.getPropertyValue("color-scheme") === "dark");
+    expect(await canvas()).not.toBe("#F5F5F7");
+    await context.close();
+  });
+
   it("reads the stored collapsed flag and width at start", async () => {
     const { context, page } = await openShellPage(server, "/tasks", { storage: { "sidebar-width": "500" } });
     await waitForFrame(page);
