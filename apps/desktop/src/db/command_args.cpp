@@ -88,7 +88,8 @@ class Args {
 
 }  // namespace
 
-CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known) {
+CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known,
+                                  bool rows_as_json) {
   known = true;
   Args a(name, args);
   std::string err;
@@ -102,7 +103,8 @@ CommandResult dispatch_db_command(DbState& state, const std::string& name, const
     const nlohmann::json* params = nullptr;
     if (!a.required_string("sql", sql, err)) return CommandResult::failure(err);
     if (!a.required_array("params", params, err)) return CommandResult::failure(err);
-    return name == "db_query" ? db_query(state, sql, *params) : db_execute(state, sql, *params);
+    if (name == "db_execute") return db_execute(state, sql, *params);
+    return rows_as_json ? db_query_json(state, sql, *params) : db_query(state, sql, *params);
   }
   if (name == "db_relocate") {
     std::optional<std::string> dir;

@@ -15,6 +15,9 @@ namespace morvanith::db {
 // to false (and nothing runs) when `name` is none of db_init, db_query,
 // db_execute, db_relocate. A missing or mistyped argument fails with
 // "invalid args `<key>` for command `<name>`: <reason>" and runs no body.
-CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known);
+// With `rows_as_json`, db_query answers through db_query_json (rows in
+// `value_json`), for callers that pass the reply on as text.
+CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known,
+                                  bool rows_as_json = false);
 
 }  // namespace morvanith::db

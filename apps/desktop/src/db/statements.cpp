@@ -71,23 +71,24 @@ CommandResult query_body(DbState& state, const std::string& sql, const nlohmann:
   auto prepared = prepare_one(db, sql, params);
   if (!prepared) return CommandResult::failure(prepared.error());
   Statement stmt = prepared.take();
-  nlohmann::json rows = nlohmann::json::array();
-  if (!stmt) return CommandResult::success(std::move(rows));
+  std::string rows = "[";
+  if (!stmt) return CommandResult::success_json(rows + "]");
 
   int columns = sqlite3_column_count(stmt.get());
   for (;;) {
     int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
-    nlohmann::json row = nlohmann::json::array();
+    if (rows.size() > 1) rows.push_back(',');
+    rows.push_back('[');
     for (int c = 0; c < columns; ++c) {
-      auto cell = cell_to_json(stmt.get(), c);
-      if (!cell) return CommandResult::failure(cell.error());
-      row.push_back(cell.take());
+      if (c > 0) rows.push_back(',');
+      if (auto cell = append_cell_json(rows, stmt.get(), c); !cell) return CommandResult::failure(cell.error());
     }
-    rows.push_back(std::move(row));
+    rows.push_back(']');
   }
-  return CommandResult::success(std::move(rows));
+  rows.push_back(']');
+  return CommandResult::success_json(std::move(rows));
 }
 
 CommandResult execute_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
@@ -116,8 +117,18 @@ CommandResult execute_body(DbState& state, const std::string& sql, const nlohman
 
 }  // namespace
 
-CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params) {
+CommandResult db_query_json(DbState& state, const std::string& sql, const nlohmann::json& params) {
   return guarded([&] { return query_body(state, sql, params); });
+}
+
+// Callers that want the rows as a tree get the same text, parsed: one way of
+// reading rows keeps both forms equal.
+CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  return guarded([&] {
+    CommandResult r = query_body(state, sql, params);
+    if (!r.ok) return r;
+    return CommandResult::success(nlohmann::json::parse(r.value_json));
+  });
 }
 
 CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params) {

@@ -1,6 +1,8 @@
 #include "db/values.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace morvanith::db {
 
@@ -87,38 +89,76 @@ std::string utf8_error(const unsigned char* s, size_t len) {
   return {};
 }
 
-Result<nlohmann::json> cell_to_json(sqlite3_stmt* stmt, int column) {
+void append_json_string(std::string& out, const char* s, size_t len) {
+  static constexpr char digits[] = "0123456789abcdef";
+  out.push_back('"');
+  // Copy runs of plain bytes at once; most cells have nothing to escape.
+  size_t run = 0;
+  for (size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        out.append("\\u00");
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 0x0f]);
+    }
+  }
+  out.append(s + run, len - run);
+  out.push_back('"');
+}
+
+Status append_cell_json(std::string& out, sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      return nlohmann::json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_INTEGER: {
+      char buf[24];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+      out.append(buf, end);
+      break;
+    }
     case SQLITE_FLOAT: {
       double d = sqlite3_column_double(stmt, column);
-      if (!std::isfinite(d)) return nlohmann::json(nullptr);
-      return nlohmann::json(d);
+      // Reals are rare in this schema; dump() keeps its own shortest form
+      // and its ".0" on whole numbers, which marks the value as a real.
+      if (std::isfinite(d))
+        out.append(nlohmann::json(d).dump());
+      else
+        out.append("null");
+      break;
     }
     case SQLITE_TEXT: {
       const unsigned char* t = sqlite3_column_text(stmt, column);
       size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
-      if (!t) return nlohmann::json(std::string());
-      if (auto bad = utf8_error(t, n); !bad.empty())
-        return Error{bad + " at index " + std::to_string(column)};
-      return nlohmann::json(std::string(reinterpret_cast<const char*>(t), n));
+      if (!t) n = 0;
+      if (auto bad = utf8_error(t, n); !bad.empty()) return Error{bad + " at index " + std::to_string(column)};
+      append_json_string(out, reinterpret_cast<const char*>(t), n);
+      break;
     }
     case SQLITE_BLOB: {
       static constexpr char digits[] = "0123456789abcdef";
       const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
       size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
-      std::string hex;
-      hex.reserve(n * 2);
+      out.push_back('"');
       for (size_t i = 0; i < n; ++i) {
-        hex.push_back(digits[b[i] >> 4]);
-        hex.push_back(digits[b[i] & 0x0f]);
+        out.push_back(digits[b[i] >> 4]);
+        out.push_back(digits[b[i] & 0x0f]);
       }
-      return nlohmann::json(std::move(hex));
+      out.push_back('"');
+      break;
     }
     default:
-      return nlohmann::json(nullptr);
+      out.append("null");
   }
+  return ok_status();
 }
 
 }  // namespace morvanith::db

@@ -61,8 +61,12 @@ bool dispatch_command(const shell::StateRegistry& states, const std::string& com
     return true;
   }
   bool known = false;
-  db::CommandResult result = db::dispatch_db_command(*state, command, args, known);
-  if (result.ok) {
+  // Rows come back as JSON text: the reply is text anyway, and a tree of
+  // 60,000 rows costs more to build and copy than the reading itself.
+  db::CommandResult result = db::dispatch_db_command(*state, command, args, known, /*rows_as_json=*/true);
+  if (result.ok && !result.value_json.empty()) {
+    reply.ok_json(std::move(result.value_json));
+  } else if (result.ok) {
     reply.ok(std::move(result.value));
   } else {
     reply.error(std::move(result.error));

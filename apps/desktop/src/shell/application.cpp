@@ -140,7 +140,7 @@ struct Application::Impl : PluginContext {
     g_object_ref(js);
     auto deliver = [reply, js](Outcome outcome) {
       std::string envelope = reply_envelope(outcome);
-      on_main([reply, js, envelope] {
+      on_main([reply, js, envelope = std::move(envelope)] {
         JSCValue* answer = jsc_value_new_string(js, envelope.c_str());
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);

@@ -116,6 +116,14 @@ std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view te
 }
 
 std::string reply_envelope(const Outcome& outcome) {
+  if (outcome.ok && !outcome.value_json.empty()) {
+    // Members in the order dump() writes them, so both forms read alike.
+    static constexpr std::string_view head = R"({"ok":true,"value":)";
+    std::string env;
+    env.reserve(head.size() + outcome.value_json.size() + 1);
+    env.append(head).append(outcome.value_json).push_back('}');
+    return env;
+  }
   nlohmann::json env = outcome.ok ? nlohmann::json{{"ok", true}, {"value", outcome.value}}
                                   : nlohmann::json{{"ok", false}, {"error", outcome.error}};
   // Text that is not valid UTF-8 (a blob read as text) must not make the

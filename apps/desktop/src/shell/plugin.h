@@ -30,9 +30,13 @@ struct Outcome {
   bool ok = true;
   nlohmann::json value;  // null unless the command returns something
   std::string error;     // set when !ok
+  // The value already written as JSON text (large replies skip the tree);
+  // when not empty it stands in for `value`.
+  std::string value_json;
 
-  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}}; }
-  static Outcome failure(std::string e) { return {false, nullptr, std::move(e)}; }
+  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}, {}}; }
+  static Outcome failure(std::string e) { return {false, nullptr, std::move(e), {}}; }
+  static Outcome success_json(std::string text) { return {true, nullptr, {}, std::move(text)}; }
 };
 
 // A handle to one pending page call. Cheap to copy; all copies share one
@@ -43,6 +47,8 @@ class Reply {
   explicit Reply(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   void ok(nlohmann::json value = nullptr) const { settle(Outcome::success(std::move(value))); }
+  // `json` must be one complete, valid JSON value.
+  void ok_json(std::string json) const { settle(Outcome::success_json(std::move(json))); }
   void error(std::string message) const { settle(Outcome::failure(std::move(message))); }
   void settle(Outcome outcome) const;
   // True once an answer was given (by this copy or another).

@@ -60,6 +60,27 @@ TEST_F(ValuesTest, CellsConvertByStorageClass) {
   EXPECT_EQ(query("SELECT 1 WHERE 0"), json::array());
 }
 
+TEST_F(ValuesTest, RowsWrittenAsTextReadAsTheTreeWouldDump) {
+  // The page reads this text; it must be the very text dump() makes of the
+  // rows, escapes and real-number forms included.
+  const std::string sql =
+      "SELECT 1.0, -0.0, 0.1, 1e300, 5e-324, -1e999, 'q\"b\\s/', char(0, 1, 8, 9, 10, 12, 13, 31, 127), "
+      "'caf\xc3\xa9 \xe2\x80\xa8 \xf0\x9f\x98\x80', x'00ff', '', NULL, -9223372036854775808, 9223372036854775807 "
+      "UNION ALL SELECT 2, 0, 0, 0, 0, 0, '', '', '', x'', 'x', NULL, 0, 0";
+  const json rows = json::array({
+      json::array({1.0, -0.0, 0.1, 1e300, 5e-324, nullptr, "q\"b\\s/", std::string("\0\1\b\t\n\f\r\x1f\x7f", 9),
+                   "caf\xc3\xa9 \xe2\x80\xa8 \xf0\x9f\x98\x80", "00ff", "", nullptr, INT64_MIN, INT64_MAX}),
+      json::array({2, 0, 0, 0, 0, 0, "", "", "", "", "x", nullptr, 0, 0}),
+  });
+  auto text = db_query_json(state, sql, json::array());
+  ASSERT_TRUE(text.ok) << text.error;
+  EXPECT_TRUE(text.value.is_null());
+  EXPECT_EQ(text.value_json, rows.dump());
+  EXPECT_EQ(db_query_json(state, "SELECT 1 WHERE 0", json::array()).value_json, "[]");
+  EXPECT_EQ(db_query_json(state, "-- nothing", json::array()).value_json, "[]");
+  EXPECT_EQ(query(sql), rows);
+}
+
 TEST_F(ValuesTest, InvalidUtf8TextCellIsAnErrorNamingTheColumn) {
   execute("CREATE TABLE t (a, b)");
   execute("INSERT INTO t VALUES ('ok', CAST(x'61ff62' AS TEXT))");

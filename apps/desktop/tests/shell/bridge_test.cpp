@@ -52,6 +52,8 @@ TEST(InvokeMessage, KeysAreFreshAndTheScriptCarriesTheirs) {
 TEST(ReplyEnvelope, CarriesValuesAndPlainErrorTextsEvenWithBrokenUtf8) {
   EXPECT_EQ(reply_envelope(Outcome::success()), R"({"ok":true,"value":null})");
   EXPECT_EQ(reply_envelope(Outcome::success(json::array({json::array({1, "a"})}))), R"({"ok":true,"value":[[1,"a"]]})");
+  // Rows already written as text travel in the same envelope.
+  EXPECT_EQ(reply_envelope(Outcome::success_json(R"([[1,"a"]])")), R"({"ok":true,"value":[[1,"a"]]})");
   EXPECT_EQ(reply_envelope(Outcome::failure("no \"such\" table")), R"({"error":"no \"such\" table","ok":false})");
   const std::string broken = reply_envelope(Outcome::success(std::string("a\xff")));
   EXPECT_EQ(json::parse(broken)["value"], "a\xEF\xBF\xBD");
