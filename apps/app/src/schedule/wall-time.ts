@@ -128,9 +128,17 @@ type Resolved = "utc" | "local" | NamedZone;
 // and zone; a day whose two ends agree has one offset throughout, and a day
 // whose ends differ holds one change, found to the second by bisection. This
 // assumes no zone changes its offset twice within one UTC day.
-interface NamedZone {
-  fmt: Intl.DateTimeFormat;
+interface ZoneDays {
+  /** Offset at an instant: its wall time read as UTC minus the instant in whole seconds. */
+  offsetAt: (ms: number) => number;
+  /** Offset at the UTC midnight that starts each day number asked for. */
   samples: Map<number, number>;
+  /** Offset that holds around each day number asked for (see `steadyOffset`). */
+  steady: Map<number, number>;
+}
+
+interface NamedZone extends ZoneDays {
+  /** Instant of the change within each UTC day whose two ends differ. */
   changes: Map<number, number>;
 }
 
@@ -143,19 +151,21 @@ function resolveZone(zone: string | undefined | null): Resolved {
   let named = zoneCache.get(zone);
   if (named === undefined) {
     try {
+      const fmt = new Intl.DateTimeFormat("en-US", {
+        timeZone: zone,
+        hourCycle: "h23",
+        year: "numeric",
+        month: "numeric",
+        day: "numeric",
+        hour: "numeric",
+        minute: "numeric",
+        second: "numeric",
+        era: "short",
+      });
       named = {
-        fmt: new Intl.DateTimeFormat("en-US", {
-          timeZone: zone,
-          hourCycle: "h23",
-          year: "numeric",
-          month: "numeric",
-          day: "numeric",
-          hour: "numeric",
-          minute: "numeric",
-          second: "numeric",
-          era: "short",
-        }),
+        offsetAt: (ms) => wallAsUtc(rawWall(fmt, ms)) - Math.floor(ms / 1000) * 1000,
         samples: new Map(),
+        steady: new Map(),
         changes: new Map(),
       };
     } catch {
@@ -166,10 +176,10 @@ function resolveZone(zone: string | undefined | null): Resolved {
   return named ?? "local";
 }
 
-function rawWall(z: NamedZone, ms: number): WallTime {
+function rawWall(fmt: Intl.DateTimeFormat, ms: number): WallTime {
   const w: WallTime = { y: 0, m: 1, d: 1, h: 0, mi: 0, s: 0 };
   let bc = false;
-  for (const p of z.fmt.formatToParts(ms)) {
+  for (const p of fmt.formatToParts(ms)) {
     switch (p.type) {
       case "year": w.y = Number(p.value); break;
       case "month": w.m = Number(p.value); break;
@@ -219,17 +229,42 @@ function wallAsUtc(w: WallTime): number {
   return utcMs(w.y, w.m, w.d, w.h, w.mi, w.s);
 }
 
-function rawOffset(z: NamedZone, ms: number): number {
-  return wallAsUtc(rawWall(z, ms)) - Math.floor(ms / 1000) * 1000;
-}
-
-function sampleDay(z: NamedZone, day: number): number {
+function sampleDay(z: ZoneDays, day: number): number {
   let o = z.samples.get(day);
   if (o === undefined) {
-    o = rawOffset(z, day * DAY_MS);
+    o = z.offsetAt(day * DAY_MS);
     z.samples.set(day, o);
   }
   return o;
+}
+
+/**
+ * The zone's offset when it holds from the UTC midnight before the day to the
+ * second one after it, else NaN. A wall time on such a day lies within a day
+ * of every instant that could read as it, so it has exactly one instant: the
+ * wall time read as UTC minus this offset, under either zone rule.
+ */
+function steadyOffset(z: ZoneDays, day: number): number {
+  let o = z.steady.get(day);
+  if (o === undefined) {
+    o = sampleDay(z, day - 1);
+    for (let k = day; k <= day + 2; k++) if (sampleDay(z, k) !== o) o = NaN;
+    if (z.steady.size >= CACHE_LIMIT) z.steady.clear();
+    z.steady.set(day, o);
+  }
+  return o;
+}
+
+// The device's zone seen through the same day samples, for the day clocks.
+let localZoneDays: ZoneDays | undefined;
+
+function localDays(): ZoneDays {
+  localZoneDays ??= {
+    offsetAt: (ms) => wallAsUtc(localWall(ms)) - Math.floor(ms / 1000) * 1000,
+    samples: new Map(),
+    steady: new Map(),
+  };
+  return localZoneDays;
 }
 
 /** Offset of a named zone at an instant: its wall time read as UTC minus the instant in whole seconds. */
@@ -244,7 +279,7 @@ function namedOffset(z: NamedZone, ms: number): number {
     let hi = lo + DAY_MS;
     while (hi - lo > 1000) {
       const mid = lo + Math.floor((hi - lo) / 2000) * 1000;
-      if (rawOffset(z, mid) === before) lo = mid;
+      if (z.offsetAt(mid) === before) lo = mid;
       else hi = mid;
     }
     at = hi;
@@ -300,12 +335,20 @@ export function dayClock(h: number, mi: number, s: number, zone?: string | null)
   const time = h * 3_600_000 + mi * 60_000 + s * 1000;
   const valid = h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
   if (z === "utc") return (day) => day * DAY_MS + time;
-  if (z === "local") {
-    // The Date constructor rolls day 1 + n of January 1970 over to the local
-    // date of UTC day n; years below 100 need the literal-year path.
-    return (day) => (day > -678_000 ? new Date(1970, 0, 1 + day, h, mi, s).getTime() : localMs(...ymd(day), h, mi, s));
-  }
-  return (day) => namedWallToMs(z, day * DAY_MS + time, valid);
+  const exact: DayClock =
+    z === "local"
+      ? // The Date constructor rolls day 1 + n of January 1970 over to the local
+        // date of UTC day n; years below 100 need the literal-year path.
+        (day) => (day > -678_000 ? new Date(1970, 0, 1 + day, h, mi, s).getTime() : localMs(...ymd(day), h, mi, s))
+      : (day) => namedWallToMs(z, day * DAY_MS + time, valid);
+  if (!valid) return exact;
+  // Between changes a zone keeps one offset for months: there a day's instant
+  // is plain arithmetic, and only the days next to a change ask the platform.
+  const days = z === "local" ? localDays() : z;
+  return (day) => {
+    const offset = steadyOffset(days, day);
+    return Number.isNaN(offset) ? exact(day) : day * DAY_MS + time - offset;
+  };
 }
 
 function ymd(day: number): [number, number, number] {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { iso, ms } from "./test-helpers";
-import { deviceZone, wallAt, wallToMs, type WallTime } from "./wall-time";
+import { dateOfDay, dayClock, dayNumber, deviceZone, wallAt, wallToMs, type WallTime } from "./wall-time";
 
 const device = deviceZone();
 
@@ -61,6 +61,25 @@ describe("wall-clock conversion across daylight-saving changes", () => {
       const parts = Object.fromEntries(fmt.formatToParts(t).map((p) => [p.type, p.value]));
       const w = wallAt(t, zone);
       expect([w.y, w.m, w.d, w.h, w.mi]).toEqual([+parts.year, +parts.month, +parts.day, +parts.hour % 24, +parts.minute]);
+    }
+  });
+});
+
+describe("day clocks", () => {
+  it("give on every day what the wall-clock conversion gives, across each change", () => {
+    // Four years around both changes; times that a change skips or doubles in
+    // Berlin, New York, Havana (midnight) and Lord Howe (half an hour at 02:00).
+    const first = dayNumber(2025, 1, 1);
+    const last = dayNumber(2029, 1, 1);
+    for (const zone of [undefined, device, "UTC", "Europe/Berlin", "America/New_York", "America/Havana", "Australia/Lord_Howe", "Mars/Olympus_Mons"]) {
+      for (const [h, mi] of [[0, 0], [0, 30], [1, 30], [2, 15], [2, 30], [3, 0], [12, 0], [23, 59]]) {
+        const clock = dayClock(h, mi, 0, zone);
+        for (let day = first; day < last; day++) {
+          const { y, m, d } = dateOfDay(day);
+          const want = wallToMs({ y, m, d, h, mi, s: 0 }, zone);
+          if (clock(day) !== want) expect([zone, y, m, d, h, mi, iso(clock(day))]).toEqual([zone, y, m, d, h, mi, iso(want)]);
+        }
+      }
     }
   });
 });
