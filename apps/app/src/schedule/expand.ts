@@ -24,6 +24,8 @@ interface Base {
   dm: number;
   w: number;
   byDayWeekdays: Set<number>;
+  /** Days from the start of a week (at WKST) to each weekly candidate, ascending and distinct. */
+  weekOffsets: number[];
 }
 
 function monthCandidates(b: Base, y: number, m: number, out: number[]): void {
@@ -87,8 +89,7 @@ function periodCandidates(b: Base, p: number): number[] {
     }
     case "WEEKLY": {
       const s = b.d0 - ((b.w - rule.wkst + 7) % 7) + 7 * p * rule.interval;
-      if (rule.byDay.length === 0) out.push(s + ((b.w - rule.wkst + 7) % 7));
-      else for (const item of rule.byDay) out.push(s + ((item.wd - rule.wkst + 7) % 7));
+      for (const offset of b.weekOffsets) out.push(s + offset);
       break;
     }
     case "MONTHLY": {
@@ -124,7 +125,10 @@ function periodCandidates(b: Base, p: number): number[] {
 }
 
 function sortedUnique(days: number[]): number[] {
-  if (days.length < 2) return days;
+  // Most periods produce their candidates in order already.
+  let ordered = true;
+  for (let i = 1; i < days.length && ordered; i++) ordered = days[i] > days[i - 1];
+  if (ordered) return days;
   const s = days.slice().sort((a, b) => a - b);
   const out = [s[0]];
   for (let i = 1; i < s.length; i++) if (s[i] !== s[i - 1]) out.push(s[i]);
@@ -149,6 +153,9 @@ function firstPeriod(b: Base, fromMs: number): number {
   return Math.max(0, Math.floor(k / rule.interval) - 1);
 }
 
+/** Receives one occurrence day of an expansion and its start instant. */
+export type RuleDayVisitor = (day: number, start: number) => void;
+
 /**
  * Day numbers of the occurrences whose start lies in [fromMs, toMs], ascending.
  * The first occurrence is always one of them when inside the window, counts
@@ -156,16 +163,28 @@ function firstPeriod(b: Base, fromMs: number): number {
  * would not produce its day.
  */
 export function expandRuleDays(rule: ParsedRule, anchor: RuleAnchor, fromMs: number, toMs: number): number[] {
+  const out: number[] = [];
+  eachRuleDay(rule, anchor, fromMs, toMs, (day) => out.push(day));
+  return out;
+}
+
+/**
+ * `expandRuleDays` handing each day to `visit` with the start instant it was
+ * checked by, so that callers need not convert the day a second time.
+ */
+export function eachRuleDay(rule: ParsedRule, anchor: RuleAnchor, fromMs: number, toMs: number, visit: RuleDayVisitor): void {
   const d0 = anchor.dtDay;
   const first = anchor.startOf(d0);
-  if (first > toMs) return [];
-  const out: number[] = [];
+  if (first > toMs) return;
   let produced = 1;
-  if (first >= fromMs) out.push(d0);
+  if (first >= fromMs) visit(d0, first);
   const { y, m, d } = dateOfDay(d0);
+  const w = weekdayOfDay(d0);
+  const weekdays = rule.byDay.length > 0 ? rule.byDay.map((i) => i.wd) : [w];
   const b: Base = {
-    rule, d0, y, m, dm: d, w: weekdayOfDay(d0),
+    rule, d0, y, m, dm: d, w,
     byDayWeekdays: new Set(rule.byDay.map((i) => i.wd)),
+    weekOffsets: sortedUnique(weekdays.map((wd) => (wd - rule.wkst + 7) % 7)),
   };
   const until = anchor.untilMs ?? null;
   const p0 = firstPeriod(b, fromMs);
@@ -173,23 +192,22 @@ export function expandRuleDays(rule: ParsedRule, anchor: RuleAnchor, fromMs: num
     // Plain daily rules are most of a schedule: one day per period, no candidate lists.
     for (let p = Math.max(1, p0); p < p0 + MAX_PERIODS; p++) {
       const c = d0 + p * rule.interval;
-      if (rule.count !== undefined && produced >= rule.count) return out;
+      if (rule.count !== undefined && produced >= rule.count) return;
       const t = anchor.startOf(c);
-      if ((until !== null && t > until) || t > toMs) return out;
+      if ((until !== null && t > until) || t > toMs) return;
       produced++;
-      if (t >= fromMs) out.push(c);
+      if (t >= fromMs) visit(c, t);
     }
-    return out;
+    return;
   }
   for (let p = p0; p < p0 + MAX_PERIODS; p++) {
     for (const c of periodCandidates(b, p)) {
       if (c <= d0) continue;
-      if (rule.count !== undefined && produced >= rule.count) return out;
+      if (rule.count !== undefined && produced >= rule.count) return;
       const t = anchor.startOf(c);
-      if ((until !== null && t > until) || t > toMs) return out;
+      if ((until !== null && t > until) || t > toMs) return;
       produced++;
-      if (t >= fromMs) out.push(c);
+      if (t >= fromMs) visit(c, t);
     }
   }
-  return out;
 }

@@ -3,7 +3,7 @@
 // occurrences of a time window.
 
 import type { Block } from "@/types/records";
-import { expandRuleDays, type RuleAnchor } from "./expand";
+import { eachRuleDay, type RuleAnchor } from "./expand";
 import {
   blockRuleText,
   dateValueKey,
@@ -153,6 +153,32 @@ export function seriesOccurrences(
 
 type Emit = (start: string, end: string, key: string) => void;
 
+/**
+ * Occurrence keys to skip, tested by number. A generated key is the text of
+ * its start instant (timed) or of its day (all-day), so a key that reads back
+ * as exactly such a text is kept as that instant or day number; any other
+ * text is compared as text.
+ */
+class SkipKeys {
+  private readonly instants = new Set<number>();
+  private readonly days = new Set<number>();
+  private readonly texts = new Set<string>();
+
+  add(key: string): void {
+    // Date.parse reads a date-only text as its UTC midnight.
+    const t = Date.parse(key);
+    if (Number.isFinite(t) && iso(t) === key) this.instants.add(t);
+    else if (Number.isInteger(t / DAY_MS) && keyOfDay(t / DAY_MS) === key) this.days.add(t / DAY_MS);
+    else this.texts.add(key);
+  }
+
+  /** Whether the occurrence on a day (and, for a timed series, at a start) is skipped. */
+  has(day: number, start: number | null): boolean {
+    if (this.days.has(day) || (start !== null && this.instants.has(start))) return true;
+    return this.texts.size > 0 && (this.texts.has(keyOfDay(day)) || (start !== null && this.texts.has(iso(start))));
+  }
+}
+
 /** Hands each occurrence to `emit`, in order; false when the master is not expandable. */
 function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: Iterable<string> | undefined, emit: Emit): boolean {
   const frame = seriesFrame(master);
@@ -164,30 +190,31 @@ function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: I
   const duration = Math.max(0, frame.endMs - frame.startMs);
   const lookBack = allDay ? (span + 1) * DAY_MS : duration;
 
-  const skip = new Set(skipKeys ?? []);
+  const skip = new SkipKeys();
+  if (skipKeys) for (const k of skipKeys) skip.add(k);
   for (const v of rec.exdates) skip.add(v.time && !allDay ? iso(dateValueMs(v, tz)) : dateValueKey(v));
-  const endOf = (day: number, start: number) => (allDay ? frame.startOf(day + span) : start + duration);
+  // The texts of an occurrence, built only for those that are kept.
+  const visit = (day: number, start: number) => {
+    const end = allDay ? frame.startOf(day + span) : start + duration;
+    if (start < toMs && end > fromMs) {
+      const startText = iso(start);
+      emit(startText, iso(end), allDay ? keyOfDay(day) : startText);
+    }
+  };
 
   if (rec.supported && rec.rrule && rec.rdates.length === 0) {
     // Rule days come ascending and distinct, so their keys need no sorting or
     // de-duplication: the common case, kept free of intermediate objects.
-    for (const day of expandRuleDays(rec.rrule, frame, fromMs - lookBack, toMs)) {
-      const start = frame.startOf(day);
-      const dayKey = allDay || skip.size > 0 ? keyOfDay(day) : "";
-      const key = allDay ? dayKey : iso(start);
-      if (skip.size > 0 && (skip.has(key) || skip.has(dayKey))) continue;
-      const end = endOf(day, start);
-      if (start < toMs && end > fromMs) emit(allDay ? iso(start) : key, iso(end), key);
-    }
+    eachRuleDay(rec.rrule, frame, fromMs - lookBack, toMs, (day, start) => {
+      if (!skip.has(day, allDay ? null : start)) visit(day, start);
+    });
     return true;
   }
 
   const candidates: Candidate[] = [];
   if (rec.supported) {
     if (rec.rrule) {
-      for (const day of expandRuleDays(rec.rrule, frame, fromMs - lookBack, toMs)) {
-        candidates.push({ day, start: frame.startOf(day) });
-      }
+      eachRuleDay(rec.rrule, frame, fromMs - lookBack, toMs, (day, start) => candidates.push({ day, start }));
     } else {
       candidates.push({ day: frame.dtDay, start: frame.startMs });
     }
@@ -198,14 +225,13 @@ function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: I
 
   // Array.prototype.sort is stable: rule days stay ahead of RDATE values at equal instants.
   candidates.sort((a, b) => a.start - b.start);
-  const produced = new Set<string>();
+  // A key is its day (all-day) or its start instant (timed): the same test by number.
+  const produced = new Set<number>();
   for (const c of candidates) {
-    const dayKey = keyOfDay(c.day);
-    const key = allDay ? dayKey : iso(c.start);
-    if (produced.has(key) || skip.has(key) || skip.has(dayKey)) continue;
+    const key = allDay ? c.day : c.start;
+    if (produced.has(key) || skip.has(c.day, allDay ? null : c.start)) continue;
     produced.add(key);
-    const end = endOf(c.day, c.start);
-    if (c.start < toMs && end > fromMs) emit(iso(c.start), iso(end), key);
+    visit(c.day, c.start);
   }
   return true;
 }

@@ -77,6 +77,24 @@ describe("expandBlocks", () => {
     ]);
   });
 
+  it.each([
+    ["an instant key skips that occurrence", false, ["2026-03-03T08:00:00.000Z"], ["02", "04"]],
+    ["a day key skips every occurrence of a timed series on that date", false, ["2026-03-04"], ["02", "03"]],
+    ["a day key skips that all-day occurrence", true, ["2026-03-03"], ["02", "04"]],
+    ["an instant key never matches an all-day occurrence", true, ["2026-03-03T00:00:00.000Z"], ["02", "03", "04"]],
+    // Keys match as texts: another spelling of the same instant or date skips nothing.
+    ["a key without milliseconds skips nothing", false, ["2026-03-03T08:00:00Z"], ["02", "03", "04"]],
+    ["an offset spelling skips nothing", false, ["2026-03-03T09:00:00.000+01:00"], ["02", "03", "04"]],
+    ["an unpadded date skips nothing", true, ["2026-3-3", "20260303", "junk"], ["02", "03", "04"]],
+  ])("%s", (_name, allDay, keys, days) => {
+    const b = makeBlock({
+      isRecurring: true, timeZone: "UTC", allDay, recurrenceRule: "RRULE:FREQ=DAILY;COUNT=3",
+      start: allDay ? "2026-03-02T00:00:00.000Z" : "2026-03-02T08:00:00.000Z",
+      end: allDay ? "2026-03-03T00:00:00.000Z" : "2026-03-02T09:00:00.000Z",
+    });
+    expect(seriesOccurrences(b, from, to, keys)?.map((o) => o.start.slice(8, 10))).toEqual(days);
+  });
+
   it("expands an all-day series by UTC dates with its length in days", () => {
     const b = makeBlock({
       isRecurring: true, allDay: true, timeZone: "Asia/Tokyo", recurrenceRule: "RRULE:FREQ=WEEKLY;COUNT=3",

@@ -50,11 +50,11 @@ export function utcMs(y: number, m: number, d: number, h = 0, mi = 0, s = 0): nu
 const PAD2 = Array.from({ length: 100 }, (_, i) => (i < 10 ? "0" : "") + i);
 const PAD3 = (n: number) => (n < 10 ? "00" : n < 100 ? "0" : "") + n;
 
-// Expanding a year of a thousand series formats the same dates and clock
-// times over and over; their texts are kept (bounded) instead of rebuilt.
+// Expanding a year of a thousand series writes the same few thousand
+// instants over and over, since a schedule repeats its clock times; their
+// texts are kept (bounded) and shared instead of built again for every row.
 const CACHE_LIMIT = 50_000;
-const dayTexts = new Map<number, string>();
-const timeTexts = new Map<number, string>();
+const isoTexts = new Map<number, string>();
 
 function remember(cache: Map<number, string>, key: number, text: string): string {
   if (cache.size >= CACHE_LIMIT) cache.clear();
@@ -64,18 +64,17 @@ function remember(cache: Map<number, string>, key: number, text: string): string
 
 /** ISO-8601 UTC text with milliseconds, as `Date.prototype.toISOString` writes it. */
 export function isoOfMs(ms: number): string {
+  return isoTexts.get(ms) ?? remember(isoTexts, ms, isoUncached(ms));
+}
+
+function isoUncached(ms: number): string {
   const day = Math.floor(ms / DAY_MS);
   if (!Number.isInteger(ms) || day < -719_162 || day > 2_932_896) return new Date(ms).toISOString();
   const rest = ms - day * DAY_MS;
-  const date = dayTexts.get(day) ?? remember(dayTexts, day, keyOfDayUncached(day) + "T");
-  let time = timeTexts.get(rest);
-  if (time === undefined) {
-    const h = Math.floor(rest / 3_600_000);
-    const mi = Math.floor(rest / 60_000) % 60;
-    const s = Math.floor(rest / 1000) % 60;
-    time = remember(timeTexts, rest, `${PAD2[h]}:${PAD2[mi]}:${PAD2[s]}.${PAD3(rest % 1000)}Z`);
-  }
-  return date + time;
+  const h = Math.floor(rest / 3_600_000);
+  const mi = Math.floor(rest / 60_000) % 60;
+  const s = Math.floor(rest / 1000) % 60;
+  return `${keyOfDay(day)}T${PAD2[h]}:${PAD2[mi]}:${PAD2[s]}.${PAD3(rest % 1000)}Z`;
 }
 
 /** Weekday index (0 Monday … 6 Sunday) of a day number; 1970-01-01 was a Thursday. */
