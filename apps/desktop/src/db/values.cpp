@@ -89,16 +89,61 @@ std::string utf8_error(const unsigned char* s, size_t len) {
   return {};
 }
 
-void append_json_string(std::string& out, const char* s, size_t len) {
+namespace {
+
+// Decodes the code point of the valid UTF-8 sequence at s[i] and advances i.
+std::uint32_t next_code_point(const unsigned char* s, size_t& i) {
+  unsigned char c = s[i];
+  if (c < 0xE0) {
+    std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+    i += 2;
+    return cp;
+  }
+  if (c < 0xF0) {
+    std::uint32_t cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+    i += 3;
+    return cp;
+  }
+  std::uint32_t cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+  i += 4;
+  return cp;
+}
+
+void append_u_escape(std::string& out, std::uint32_t unit) {
   static constexpr char digits[] = "0123456789abcdef";
+  char buf[6] = {'\\', 'u', digits[(unit >> 12) & 0xF], digits[(unit >> 8) & 0xF], digits[(unit >> 4) & 0xF],
+                 digits[unit & 0xF]};
+  out.append(buf, 6);
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, const char* bytes, size_t len) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes);
   out.push_back('"');
   // Copy runs of plain bytes at once; most cells have nothing to escape.
   size_t run = 0;
-  for (size_t i = 0; i < len; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s + run, i - run);
-    run = i + 1;
+  for (size_t i = 0; i < len;) {
+    unsigned char c = s[i];
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    out.append(bytes + run, i - run);
+    if (c >= 0x80) {
+      std::uint32_t cp = next_code_point(s, i);
+      if (cp < 0x10000) {
+        append_u_escape(out, cp);
+      } else {
+        cp -= 0x10000;
+        append_u_escape(out, 0xD800 + (cp >> 10));
+        append_u_escape(out, 0xDC00 + (cp & 0x3FF));
+      }
+      run = i;
+      continue;
+    }
+    ++i;
+    run = i;
     switch (c) {
       case '"': out.append("\\\""); break;
       case '\\': out.append("\\\\"); break;
@@ -107,13 +152,10 @@ void append_json_string(std::string& out, const char* s, size_t len) {
       case '\n': out.append("\\n"); break;
       case '\r': out.append("\\r"); break;
       case '\t': out.append("\\t"); break;
-      default:
-        out.append("\\u00");
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 0x0f]);
+      default: append_u_escape(out, c);
     }
   }
-  out.append(s + run, len - run);
+  out.append(bytes + run, len - run);
   out.push_back('"');
 }
 

@@ -139,9 +139,15 @@ struct Application::Impl : PluginContext {
     webkit_script_message_reply_ref(reply);
     g_object_ref(js);
     auto deliver = [reply, js](Outcome outcome) {
-      std::string envelope = reply_envelope(outcome);
-      on_main([reply, js, envelope = std::move(envelope)] {
-        JSCValue* answer = jsc_value_new_string(js, envelope.c_str());
+      // Replies can be many megabytes (a table's rows): the text is handed
+      // over, not copied, and read with its length rather than scanned for
+      // its end.
+      auto* envelope = new std::string(reply_envelope(outcome));
+      GBytes* bytes = g_bytes_new_with_free_func(envelope->data(), envelope->size(),
+                                                 [](gpointer p) { delete static_cast<std::string*>(p); }, envelope);
+      on_main([reply, js, bytes] {
+        JSCValue* answer = jsc_value_new_string_from_bytes(js, bytes);
+        g_bytes_unref(bytes);
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);
         webkit_script_message_reply_unref(reply);

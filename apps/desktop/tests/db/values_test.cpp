@@ -62,7 +62,8 @@ TEST_F(ValuesTest, CellsConvertByStorageClass) {
 
 TEST_F(ValuesTest, RowsWrittenAsTextReadAsTheTreeWouldDump) {
   // The page reads this text; it must be the very text dump() makes of the
-  // rows, escapes and real-number forms included.
+  // rows (with every character past ASCII escaped), escapes and real-number
+  // forms included.
   const std::string sql =
       "SELECT 1.0, -0.0, 0.1, 1e300, 5e-324, -1e999, 'q\"b\\s/', char(0, 1, 8, 9, 10, 12, 13, 31, 127), "
       "'caf\xc3\xa9 \xe2\x80\xa8 \xf0\x9f\x98\x80', x'00ff', '', NULL, -9223372036854775808, 9223372036854775807 "
@@ -75,7 +76,7 @@ TEST_F(ValuesTest, RowsWrittenAsTextReadAsTheTreeWouldDump) {
   auto text = db_query_json(state, sql, json::array());
   ASSERT_TRUE(text.ok) << text.error;
   EXPECT_TRUE(text.value.is_null());
-  EXPECT_EQ(text.value_json, rows.dump());
+  EXPECT_EQ(text.value_json, rows.dump(-1, ' ', /*ensure_ascii=*/true));
   EXPECT_EQ(db_query_json(state, "SELECT 1 WHERE 0", json::array()).value_json, "[]");
   EXPECT_EQ(db_query_json(state, "-- nothing", json::array()).value_json, "[]");
   EXPECT_EQ(query(sql), rows);
