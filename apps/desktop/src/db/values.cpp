@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace morvanith::db {
 
@@ -109,6 +110,20 @@ std::uint32_t next_code_point(const unsigned char* s, size_t& i) {
   return cp;
 }
 
+// Eight bytes at a time: most text cells are plain ASCII and need no
+// byte-by-byte UTF-8 check.
+bool all_ascii(const unsigned char* s, size_t len) {
+  size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < len; ++i)
+    if (s[i] & 0x80) return false;
+  return true;
+}
+
 void append_u_escape(std::string& out, std::uint32_t unit) {
   static constexpr char digits[] = "0123456789abcdef";
   char buf[6] = {'\\', 'u', digits[(unit >> 12) & 0xF], digits[(unit >> 8) & 0xF], digits[(unit >> 4) & 0xF],
@@ -181,7 +196,9 @@ Status append_cell_json(std::string& out, sqlite3_stmt* stmt, int column) {
       const unsigned char* t = sqlite3_column_text(stmt, column);
       size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
       if (!t) n = 0;
-      if (auto bad = utf8_error(t, n); !bad.empty()) return Error{bad + " at index " + std::to_string(column)};
+      if (!all_ascii(t, n)) {
+        if (auto bad = utf8_error(t, n); !bad.empty()) return Error{bad + " at index " + std::to_string(column)};
+      }
       append_json_string(out, reinterpret_cast<const char*>(t), n);
       break;
     }

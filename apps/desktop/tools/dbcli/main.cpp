@@ -50,11 +50,13 @@ int main() {
     bool known = false;
     morvanith::db::CommandResult result;
     try {
-      result = morvanith::db::dispatch_db_command(state, cmd->get<std::string>(), args, known);
+      result = morvanith::db::dispatch_db_command(state, cmd->get<std::string>(), args, known, /*rows_as_json=*/true);
     } catch (const std::exception& e) {
       result = morvanith::db::CommandResult::failure(e.what());
     }
-    if (result.ok)
+    if (result.ok && !result.value_json.empty())
+      write_line("{\"ok\":true,\"value\":" + result.value_json + "}");
+    else if (result.ok)
       succeed(result.value);
     else
       fail(result.error);
