@@ -7,7 +7,7 @@
 // the shell's command bridge), and the command harness from Node.
 import { spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -25,13 +25,17 @@ const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 2_000
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (xs: number[]) => `median ${median(xs).toFixed(1)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
 
-function report(channel: string, readMs: number[], channelMs: number[], inserts: number, patches: number) {
-  console.log(`[bench] ${channel}: read ${options.tasks} tasks + ${options.ledger} ledger rows through the adapter: ${ms(readMs)}; budget 500 ms`);
+function report(channel: string, readMs: number[], channelMs: number[], inserts: number, patches: number, parse?: { ms: number[]; chars: number }) {
+  console.log(`[bench] ${channel}: read ${options.tasks} tasks + ${options.ledger} ledger rows through the adapter: ${ms(readMs)}; budget 500 ms; ${load()}`);
   console.log(`[bench] ${channel}: the same two statements as bare commands (no decoding): ${ms(channelMs)}`);
+  if (parse) console.log(`[bench] ${channel}: of that, the page's JSON.parse of the two replies (${(parse.chars / 1e6).toFixed(1)} M characters): ${ms(parse.ms)}`);
   console.log(`[bench] ${channel}: write-behind, ${options.writes} single-row inserts: ${inserts.toFixed(0)} rows/s; ${options.writes} patches: ${patches.toFixed(0)} rows/s`);
 }
 
 /** The page-side bench as one script: the app's own data-layer modules, bundled. */
+/** The machine's load beside the figures: they swing with it. */
+const load = () => `load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`;
+
 async function pageScript(): Promise<string> {
   const { build } = await import("vite");
   const entry = fileURLToPath(new URL("./in-page/data-layer.ts", import.meta.url));
@@ -72,7 +76,10 @@ describe.skipIf(!existsSync(programPath))(`data layer in the real program (${pro
         [options],
       );
       if ("error" in figures) throw new Error(figures.error);
-      report("real program", figures.readMs, figures.channelMs, figures.insertsPerSecond, figures.patchesPerSecond);
+      report("real program", figures.readMs, figures.channelMs, figures.insertsPerSecond, figures.patchesPerSecond, {
+        ms: figures.parseMs,
+        chars: figures.replyChars,
+      });
     } finally {
       await app.close();
       server?.kill();

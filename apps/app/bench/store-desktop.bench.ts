@@ -5,7 +5,7 @@
 // the store's own work) is the figure of store.bench.ts minus its reads.
 import { spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 
 import { isNull } from "drizzle-orm";
@@ -99,7 +99,8 @@ describe.skipIf(!existsSync(programPath))(`hydrate's reads in the real program (
     }
     console.log(
       `[bench] store (real program): hydrate's 15 table reads through the shell channel, ${TASKS} tasks, ${GOALS} goals/plans/stages each, ` +
-        `${HABITS} habits, ${LEDGER} ledger entries: median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")})`,
+        `${HABITS} habits, ${LEDGER} ledger entries: median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")}); ` +
+        `load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`,
     );
   });
 });

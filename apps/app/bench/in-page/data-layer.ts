@@ -23,6 +23,9 @@ export interface PageBenchFigures {
   readMs: number[];
   /** The same two statements sent as bare commands: the channel without the adapter's decoding. */
   channelMs: number[];
+  /** The page's JSON.parse of the two replies' text alone, and that text's length in characters. */
+  parseMs: number[];
+  replyChars: number;
   insertsPerSecond: number;
   patchesPerSecond: number;
 }
@@ -86,13 +89,47 @@ export async function timeChannel(o: PageBenchOptions, invoke: NativeInvoke): Pr
   return times;
 }
 
+/** The share of the page's JSON.parse in the channel: the replies' text, parsed again on its own. */
+export async function timeParse(o: PageBenchOptions, invoke: NativeInvoke): Promise<{ parseMs: number[]; replyChars: number }> {
+  const statements = [
+    getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(),
+    getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL(),
+  ];
+  const texts: string[] = [];
+  for (const s of statements) texts.push(JSON.stringify({ ok: true, value: await invoke("db_query", { sql: s.sql, params: s.params }) }));
+  const parseMs: number[] = [];
+  for (let run = 0; run < o.runs; run++) {
+    const t0 = performance.now();
+    for (const t of texts) JSON.parse(t);
+    parseMs.push(performance.now() - t0);
+  }
+  return { parseMs, replyChars: texts.reduce((n, t) => n + t.length, 0) };
+}
+
+/**
+ * Waits until the page's event loop turns over promptly again: right after
+ * seeding, the engine spends a second or two collecting the seed's garbage,
+ * which would land in the first timed read.
+ */
+async function settle(): Promise<void> {
+  const until = performance.now() + 10_000;
+  let calm = 0;
+  while (calm < 10 && performance.now() < until) {
+    const t0 = performance.now();
+    await new Promise((r) => setTimeout(r, 0));
+    calm = performance.now() - t0 < 10 ? calm + 1 : 0;
+  }
+}
+
 /** The whole run inside the page. */
 export async function runInPage(o: PageBenchOptions): Promise<PageBenchFigures> {
   const host = defaultDbHost();
   setDbHost(host);
   await initDb();
   await seed(o);
+  await settle();
   const readMs = await timeReads(o);
   const channelMs = host.kind === "native" ? await timeChannel(o, host.invoke) : [];
-  return { readMs, channelMs, ...(await timeWrites(o)) };
+  const parse = host.kind === "native" ? await timeParse(o, host.invoke) : { parseMs: [], replyChars: 0 };
+  return { readMs, channelMs, ...parse, ...(await timeWrites(o)) };
 }

@@ -7,6 +7,7 @@
 import { drizzle, type SqliteRemoteDatabase } from "drizzle-orm/sqlite-proxy";
 
 import { DbNotInitializedError } from "@/db/errors";
+import { installRowMapping } from "@/db/row-mapping";
 import { createNativeRunner, type NativeInvoke, type StatementRunner } from "@/db/runner";
 import { allTables } from "@/db/schema";
 
@@ -33,6 +34,7 @@ let handle: Db | null = null;
 
 /** Every statement the builder makes names its columns and binds `?` values. */
 export function createDb(runner: StatementRunner): Db {
+  installRowMapping();
   return drizzle(runner, { schema: allTables });
 }
 
