@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace morvanith::shell {
@@ -143,11 +144,12 @@ struct Application::Impl : PluginContext {
       // over, not copied, and read with its length rather than scanned for
       // its end.
       auto* envelope = new std::string(reply_envelope(outcome));
-      GBytes* bytes = g_bytes_new_with_free_func(envelope->data(), envelope->size(),
-                                                 [](gpointer p) { delete static_cast<std::string*>(p); }, envelope);
+      std::shared_ptr<GBytes> bytes(
+          g_bytes_new_with_free_func(envelope->data(), envelope->size(),
+                                     [](gpointer p) { delete static_cast<std::string*>(p); }, envelope),
+          g_bytes_unref);
       on_main([reply, js, bytes] {
-        JSCValue* answer = jsc_value_new_string_from_bytes(js, bytes);
-        g_bytes_unref(bytes);
+        JSCValue* answer = jsc_value_new_string_from_bytes(js, bytes.get());
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);
         webkit_script_message_reply_unref(reply);
