@@ -7,6 +7,8 @@ describe("civil-date arithmetic", () => {
     fc.assert(
       fc.property(fc.integer({ min: -62_135_596_800_000, max: 253_402_300_799_999 }), (ms) => {
         expect(isoOfMs(ms)).toBe(new Date(ms).toISOString());
+        const minute = Math.floor(ms / 60_000) * 60_000; // kept apart from other instants
+        expect(isoOfMs(minute)).toBe(new Date(minute).toISOString());
         const day = Math.floor(ms / 86_400_000);
         const dt = new Date(day * 86_400_000);
         const { y, m, d } = dateOfDay(day);

@@ -53,7 +53,11 @@ const PAD3 = (n: number) => (n < 10 ? "00" : n < 100 ? "0" : "") + n;
 // Expanding a year of a thousand series writes the same few thousand
 // instants over and over, since a schedule repeats its clock times; their
 // texts are kept (bounded) and shared instead of built again for every row.
+// Nearly every instant a schedule holds falls on a whole minute: those texts
+// are keyed by the minute's number, a small integer that a map finds several
+// times faster than a millisecond count.
 const CACHE_LIMIT = 50_000;
+const minuteTexts = new Map<number, string>();
 const isoTexts = new Map<number, string>();
 
 function remember(cache: Map<number, string>, key: number, text: string): string {
@@ -64,6 +68,10 @@ function remember(cache: Map<number, string>, key: number, text: string): string
 
 /** ISO-8601 UTC text with milliseconds, as `Date.prototype.toISOString` writes it. */
 export function isoOfMs(ms: number): string {
+  if (ms % 60_000 === 0) {
+    const minute = ms / 60_000;
+    return minuteTexts.get(minute) ?? remember(minuteTexts, minute, isoUncached(ms));
+  }
   return isoTexts.get(ms) ?? remember(isoTexts, ms, isoUncached(ms));
 }
 
