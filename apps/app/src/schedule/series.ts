@@ -174,7 +174,8 @@ class SkipKeys {
 
   /** Whether the occurrence on a day (and, for a timed series, at a start) is skipped. */
   has(day: number, start: number | null): boolean {
-    if (this.days.has(day) || (start !== null && this.instants.has(start))) return true;
+    if (this.days.size > 0 && this.days.has(day)) return true;
+    if (start !== null && this.instants.size > 0 && this.instants.has(start)) return true;
     return this.texts.size > 0 && (this.texts.has(keyOfDay(day)) || (start !== null && this.texts.has(iso(start))));
   }
 }
