@@ -79,10 +79,19 @@ describe("recurrence expansion", () => {
       for (const b of masters) seriesOccurrences(b, FROM, TO);
       occRuns.push(performance.now() - t);
     }
+    // The row copies alone: as many shallow copies as the expansion hands out,
+    // without working out a single occurrence (the floor of expandBlocks).
+    const copyRuns: number[] = [];
+    for (let r = 0; r < 15; r++) {
+      const t = performance.now();
+      const rows: Block[] = [];
+      for (const b of first) rows.push({ ...b, start: b.start, end: b.end, originalStart: b.originalStart });
+      copyRuns.push(performance.now() - t);
+    }
     console.log(
       `[bench] recurrence: ${SERIES} series over one year → ${first.length} rows; ` +
         `first run ${cold.toFixed(1)} ms, median of ${runs.length} runs ${median(runs).toFixed(1)} ms (budget 50 ms); ` +
-        `occurrences alone ${median(occRuns).toFixed(1)} ms; load average ${loadavg()[0].toFixed(1)}`,
+        `occurrences alone ${median(occRuns).toFixed(1)} ms; row copies alone ${median(copyRuns).toFixed(1)} ms; load average ${loadavg()[0].toFixed(1)}`,
     );
   });
 });
