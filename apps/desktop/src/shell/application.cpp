@@ -140,9 +140,9 @@ struct Application::Impl : PluginContext {
     webkit_script_message_reply_ref(reply);
     g_object_ref(js);
     auto deliver = [reply, js](Outcome outcome) {
-      // Replies can be many megabytes (a table's rows): the text is handed
-      // over, not copied, and read with its length rather than scanned for
-      // its end.
+      // Replies can be many megabytes (a table's rows): WebKit gets the text
+      // without another copy, with its length rather than scanning for its
+      // end.
       auto* envelope = new std::string(reply_envelope(outcome));
       std::shared_ptr<GBytes> bytes(
           g_bytes_new_with_free_func(envelope->data(), envelope->size(),
