@@ -62,20 +62,19 @@ void must(const CommandResult& r, const char* what) {
   }
 }
 
-// Best of kRepeats reads of both tables through `query` (db_query, or
-// db_query_json as the shell sends it); returns rows/s.
-using QueryFn = CommandResult (*)(DbState&, const std::string&, const json&);
-double read_rate(DbState& state, size_t& rows_seen, QueryFn query = db_query) {
+// Best of kRepeats reads of both tables through db_query as the shell runs
+// it (rows written as JSON text); returns rows/s.
+double read_rate(DbState& state, size_t& rows_seen) {
   double best = 1e30;
   for (int k = 0; k < kRepeats; ++k) {
     auto t = Clock::now();
-    auto tasks = query(state, "SELECT * FROM tasks", json::array());
-    auto ledger = query(state, "SELECT * FROM ledger", json::array());
+    auto tasks = db_query_json(state, "SELECT * FROM tasks", json::array());
+    auto ledger = db_query_json(state, "SELECT * FROM ledger", json::array());
     double s = seconds_since(t);
     must(tasks, "read tasks");
     must(ledger, "read ledger");
-    rows_seen = query == db_query ? tasks.value.size() + ledger.value.size() : kTasks + kLedger;
     best = std::min(best, s);
+    if (k == 0) rows_seen = json::parse(tasks.value_json).size() + json::parse(ledger.value_json).size();
   }
   return static_cast<double>(rows_seen) / best;
 }
@@ -155,7 +154,6 @@ int main() {
 
   size_t rows = 0;
   double enc_read = read_rate(encrypted, rows);
-  double enc_text = read_rate(encrypted, rows, db_query_json);
   double plain_read = read_rate(plain, rows);
   double enc_raw = 0, plain_raw = 0;
   {
@@ -170,9 +168,8 @@ int main() {
               static_cast<double>(size) / (1 << 20));
   std::printf("db_execute, one transaction:   %10.0f statements/s\n", insert_rate);
   std::printf("db_execute, autocommit:        %10.0f statements/s\n", autocommit_rate);
-  std::printf("db_query, encrypted:           %10.0f rows/s (%zu rows per read, best of %d)\n", enc_read, rows,
+  std::printf("db_query, encrypted:           %10.0f rows/s (%zu rows per read, best of %d; rows as the JSON text the shell sends)\n", enc_read, rows,
               kRepeats);
-  std::printf("db_query_json, encrypted:      %10.0f rows/s (rows as JSON text, as the shell replies)\n", enc_text);
   std::printf("db_query, plain SQLite:        %10.0f rows/s\n", plain_read);
   std::printf("db_query overhead of SQLCipher: %9.2fx\n", plain_read / enc_read);
   std::printf("raw step, encrypted / plain:   %10.0f / %.0f rows/s (overhead %.2fx)\n", enc_raw, plain_raw,
