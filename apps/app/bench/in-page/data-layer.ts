@@ -108,8 +108,9 @@ export async function timeParse(o: PageBenchOptions, invoke: NativeInvoke): Prom
 
 /**
  * Waits until the page's event loop turns over promptly again: right after
- * seeding, the engine spends a second or two collecting the seed's garbage,
- * which would land in the first timed read.
+ * seeding it was seen to stall for up to two seconds (the engine cleaning up
+ * after the seed, as far as can be told), which would land in the first
+ * timed read.
  */
 async function settle(): Promise<void> {
   const until = performance.now() + 10_000;
