@@ -273,8 +273,7 @@ describe("the window", () => {
 });
 
 describe("restarts and copies", () => {
-  it("keeps local storage across a restart, and a second copy runs its own shell", async () => {
-    await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
+  it("runs a second copy with its own shell while the first keeps answering", async () => {
     const second = await startProgram({ xdgDataHome: dataHome });
     try {
       const own = path.join(dataHome, "second");
@@ -284,6 +283,13 @@ describe("restarts and copies", () => {
     } finally {
       await second.close();
     }
+  });
+
+  // Two running copies share one WebKit storage folder, and a write made in
+  // the instant before the other copy starts may not survive WebKit's own
+  // storage hand-over; restart persistence is checked on its own.
+  it("keeps local storage across a restart", async () => {
+    await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
     await app.close();
     app = await startProgram({ xdgDataHome: dataHome });
     expect(await app.executeSync(`return localStorage.getItem("morvanith-shell-test");`)).toBe("kept");
