@@ -3,15 +3,14 @@
 import { create } from "zustand";
 
 import { DEFAULT_SETTINGS } from "@/lib/domain";
-import { nowIso, uid } from "@/lib/day";
+import { nowIso } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { getStoredLocale } from "@/lib/prefs";
-import { spherePresets } from "@/rules/spheres";
 import type { LifeSphere, Settings } from "@/types/records";
 
 import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
-import { hydrateActions } from "./hydrate";
+import { hydrateActions, presetSphereRecords } from "./hydrate";
 import { questActions } from "./quests";
 import { taskActions } from "./tasks";
 import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
@@ -22,19 +21,7 @@ import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
  */
 export function initialData(locale: Locale = getStoredLocale()): AppData {
   const now = nowIso();
-  const spheres = spherePresets(locale).map((p, i) =>
-    asRecord<LifeSphere>({
-      id: uid(),
-      name: p.name,
-      colorKey: p.colorKey,
-      icon: p.icon,
-      description: null,
-      isArchived: false,
-      order: i,
-      createdAt: now,
-      updatedAt: now,
-    }),
-  );
+  const spheres = presetSphereRecords(locale, now).map((s) => asRecord<LifeSphere>(s));
   return {
     schemaVersion: SCHEMA_VERSION,
     profile: { name: "", createdAt: now },

@@ -16,6 +16,7 @@ import {
 import * as T from "@/db/schema";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso, todayKey, uid } from "@/lib/day";
+import type { Locale } from "@/lib/languages";
 import { makeEntry } from "@/rules/ledger";
 import { setPaused } from "@/rules/pause-ranges";
 import { findOrphans } from "@/rules/progress";
@@ -33,7 +34,7 @@ import type {
   Task,
 } from "@/types/records";
 
-import { asRecord, type StoreContext } from "./context";
+import { asRecord, type NewRecord, type StoreContext } from "./context";
 import { makeQuests, periodCovered, periodMs, questPeriods, questTemplates } from "./quests";
 import { reconciledOnce, signedInUserId } from "./seams";
 import type { AppData } from "./types";
@@ -43,6 +44,21 @@ export const EPOCH_INSTANT = "1970-01-01T00:00:00.000Z";
 
 /** A load gives up waiting for a quiet moment after this many rereads and takes what it read last. */
 const MAX_REREADS = 20;
+
+/** The preset spheres in `locale`, each with a fresh id, stamped `at`. */
+export function presetSphereRecords(locale: Locale, at: string): NewRecord<LifeSphere>[] {
+  return spherePresets(locale).map((p, i) => ({
+    id: uid(),
+    name: p.name,
+    colorKey: p.colorKey,
+    icon: p.icon,
+    description: null,
+    isArchived: false,
+    order: i,
+    createdAt: at,
+    updatedAt: at,
+  }));
+}
 
 /**
  * Claims a once-key in `sync_state`: inserts it with a fresh value unless it
@@ -141,16 +157,8 @@ export function hydrateActions(ctx: StoreContext) {
 
     let spheres: LifeSphere[] = rows.spheres;
     if (spheres.length === 0) {
-      const presets = spherePresets(locale).map((p, i) => ({
-        id: uid(),
-        name: p.name,
-        colorKey: p.colorKey,
-        icon: p.icon,
-        description: null,
-        isArchived: false,
-        order: i,
-        createdAt: now,
-        updatedAt: now,
+      const presets: LifeSphere[] = presetSphereRecords(locale, now).map((s) => ({
+        ...s,
         deletedAt: null,
         syncedAt: null,
         dirty: !pendingFirstSync,
