@@ -97,6 +97,24 @@ function taskPayout(
   );
 }
 
+/**
+ * Writes what a completion books beside its own task row — the touch on a
+ * stage it made ready and its ledger entries — and returns the level change
+ * those entries bring.
+ */
+function persistBooking(
+  readiness: StageReadiness,
+  entries: readonly LedgerEntry[],
+  at: string,
+  totalBefore: number,
+): Pick<CompletionResult, "levelBefore" | "levelAfter" | "leveledUp"> {
+  if (readiness.stageReadyToComplete) persistPatch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at });
+  persistInsertMany(T.ledger, entries);
+  const levelBefore = levelOf(totalBefore);
+  const levelAfter = levelOf(totalBefore + paidXp(entries));
+  return { levelBefore, levelAfter, leveledUp: levelAfter > levelBefore };
+}
+
 /** Whether the task's stage — and with it the plan and the goal — can now be closed. */
 export function stageReadiness(
   state: Pick<AppData, "stages" | "plans" | "goals" | "ledger">,
@@ -257,18 +275,12 @@ export function taskActions(ctx: StoreContext) {
         lastOccurrenceAt: done.lastOccurrenceAt ?? null,
         updatedAt: at,
       });
-      if (readiness.stageReadyToComplete) persistPatch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at });
-      persistInsertMany(T.ledger, entries);
-
-      const levelBefore = levelOf(totalBefore);
-      const levelAfter = levelOf(totalBefore + paidXp(entries));
+      const levels = persistBooking(readiness, entries, at, totalBefore);
       return {
         xpPaid: payout.xpPaid,
         xpHeld: payout.xpHeld,
         coinsPaid: payout.coinsPaid,
-        levelBefore,
-        levelAfter,
-        leveledUp: levelAfter > levelBefore,
+        ...levels,
         streakJustCompleted: false,
         ...readiness,
       };
@@ -372,18 +384,12 @@ export function taskActions(ctx: StoreContext) {
         completedAt: updated.completedAt ?? null,
         updatedAt: at,
       });
-      if (readiness.stageReadyToComplete) persistPatch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at });
-      persistInsertMany(T.ledger, entries);
-
-      const levelBefore = levelOf(totalBefore);
-      const levelAfter = levelOf(totalBefore + paidXp(entries));
+      const levels = persistBooking(readiness, entries, at, totalBefore);
       return {
         xpPaid: payout ? payout.xpPaid : entries.reduce((s, e) => s + e.xpDelta, 0),
         xpHeld: payout ? payout.xpHeld : 0,
         coinsPaid: payout ? payout.coinsPaid : 0,
-        levelBefore,
-        levelAfter,
-        leveledUp: levelAfter > levelBefore,
+        ...levels,
         streakJustCompleted: checked.completed,
         ...readiness,
       };
