@@ -2,7 +2,7 @@
 // channel, the served launch page and its security policy, the sender check,
 // navigation and window limits.
 import { createHash } from "node:crypto";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -44,6 +44,12 @@ function directive(csp: string, name: string): string[] {
 }
 
 describe("the five native commands", () => {
+  it("keeps the application-data folder and the page's storage private to the user", () => {
+    for (const dir of [appData, path.join(appData, "webview"), path.join(appData, "webview-cache")]) {
+      expect({ dir, mode: statSync(dir).mode & 0o777 }).toEqual({ dir, mode: 0o700 });
+    }
+  });
+
   it("open the database in the data folder and answer like the page expects", async () => {
     expect(await app.invoke("db_init", {})).toEqual({ ok: true, value: null });
     expect(existsSync(path.join(appData, "morvanith", "morvanith.db"))).toBe(true);

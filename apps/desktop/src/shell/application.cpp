@@ -8,6 +8,9 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -242,6 +245,13 @@ struct Application::Impl : PluginContext {
     // the application-data folder, so they survive restarts.
     const std::string site_data = (data_dir / "webview").string();
     const std::string site_cache = (data_dir / "webview-cache").string();
+    // WebKit would create these with the umask's open modes; the folder also
+    // holds the database key, so it and the page's storage stay private.
+    for (const std::string& dir : {data_dir.string(), site_data, site_cache}) {
+      if (g_mkdir_with_parents(dir.c_str(), 0700) != 0)
+        throw std::runtime_error("cannot create " + dir + ": " + std::strerror(errno));
+      ::chmod(dir.c_str(), 0700);
+    }
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", site_data.c_str(), "base-cache-directory", site_cache.c_str(), nullptr);
     web_context = webkit_web_context_new_with_website_data_manager(data);
