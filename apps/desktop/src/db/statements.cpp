@@ -62,7 +62,11 @@ sqlite3* open_connection(std::optional<OpenDatabase>& slot) {
   return slot ? slot->connection.get() : nullptr;
 }
 
-CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
+// Runs `body(db, stmt)` on the stored connection with `sql` compiled and
+// bound (`stmt` is empty when the text holds no statement). The lock is held
+// until `body` returns, so no other command's steps interleave with it.
+template <typename Body>
+CommandResult with_statement(DbState& state, const std::string& sql, const nlohmann::json& params, Body&& body) {
   auto guard = state.lock();
   if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
   sqlite3* db = open_connection(*guard);
@@ -70,49 +74,48 @@ CommandResult query_body(DbState& state, const std::string& sql, const nlohmann:
 
   auto prepared = prepare_one(db, sql, params);
   if (!prepared) return CommandResult::failure(prepared.error());
-  Statement stmt = prepared.take();
-  std::string rows = "[";
-  if (!stmt) return CommandResult::success_json(rows + "]");
+  return body(db, prepared.take());
+}
 
-  int columns = sqlite3_column_count(stmt.get());
-  for (;;) {
-    int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
-    if (rows.size() > 1) rows.push_back(',');
-    rows.push_back('[');
-    for (int c = 0; c < columns; ++c) {
-      if (c > 0) rows.push_back(',');
-      if (auto cell = append_cell_json(rows, stmt.get(), c); !cell) return CommandResult::failure(cell.error());
+CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
+    std::string rows = "[";
+    if (!stmt) return CommandResult::success_json(rows + "]");
+
+    int columns = sqlite3_column_count(stmt.get());
+    for (;;) {
+      int rc = sqlite3_step(stmt.get());
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
+      if (rows.size() > 1) rows.push_back(',');
+      rows.push_back('[');
+      for (int c = 0; c < columns; ++c) {
+        if (c > 0) rows.push_back(',');
+        if (auto cell = append_cell_json(rows, stmt.get(), c); !cell) return CommandResult::failure(cell.error());
+      }
+      rows.push_back(']');
     }
     rows.push_back(']');
-  }
-  rows.push_back(']');
-  return CommandResult::success_json(std::move(rows));
+    return CommandResult::success_json(std::move(rows));
+  });
 }
 
 CommandResult execute_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
-  auto guard = state.lock();
-  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
-  sqlite3* db = open_connection(*guard);
-  if (!db) return CommandResult::failure(kNotInitialized);
+  return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
+    if (!stmt) return CommandResult::success();
 
-  auto prepared = prepare_one(db, sql, params);
-  if (!prepared) return CommandResult::failure(prepared.error());
-  Statement stmt = prepared.take();
-  if (!stmt) return CommandResult::success();
+    // A writing statement that yields rows (INSERT/UPDATE/DELETE ... RETURNING)
+    // would make its change on the first step and only then be reported as a
+    // failure; refuse it before it runs so a rejected call changes nothing.
+    if (sqlite3_column_count(stmt.get()) > 0 && !sqlite3_stmt_readonly(stmt.get()))
+      return CommandResult::failure(kExecuteReturnedRows);
 
-  // A writing statement that yields rows (INSERT/UPDATE/DELETE ... RETURNING)
-  // would make its change on the first step and only then be reported as a
-  // failure; refuse it before it runs so a rejected call changes nothing.
-  if (sqlite3_column_count(stmt.get()) > 0 && !sqlite3_stmt_readonly(stmt.get()))
-    return CommandResult::failure(kExecuteReturnedRows);
-
-  int rc = sqlite3_step(stmt.get());
-  if (rc == SQLITE_ROW) return CommandResult::failure(kExecuteReturnedRows);
-  if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
-  sqlite3_reset(stmt.get());
-  return CommandResult::success();
+    int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) return CommandResult::failure(kExecuteReturnedRows);
+    if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
+    sqlite3_reset(stmt.get());
+    return CommandResult::success();
+  });
 }
 
 }  // namespace
