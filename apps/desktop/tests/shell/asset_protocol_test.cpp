@@ -2,10 +2,10 @@
 // (fixture-dist): lookup order, content types, and the security header of
 // HTML answers with its hashes and nonces.
 #include "html_scripts.h"
+#include "script_hash.h"
 #include "shell/asset_protocol.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <fstream>
 #include <regex>
@@ -18,6 +18,7 @@ const shell::AssetTable& fixture_assets();
 namespace {
 
 using morvanith::generated::fixture_assets;
+using morvanith::assetgen::hash_source;
 using namespace morvanith::shell;
 
 ContentSecurityPolicy policy() {
@@ -34,15 +35,6 @@ std::string fixture_file(const std::string& rel) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-std::string sha256_source(const std::string& text) {
-  unsigned char digest[32];
-  unsigned int len = 0;
-  EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
-  unsigned char b64[64];
-  int n = EVP_EncodeBlock(b64, digest, static_cast<int>(len));
-  return "'sha256-" + std::string(reinterpret_cast<char*>(b64), static_cast<size_t>(n)) + "'";
 }
 
 std::vector<std::string> sources(const std::string& header, const std::string& name) {
@@ -136,10 +128,10 @@ TEST(AssetServing, LaunchPageHeaderHoldsGlobalThenItsOwnHashesAndLeavesStyleSrcA
   const std::string& csp = *answer->content_security_policy;
   // Hashes over the inline texts exactly as written, white space included.
   const std::string index = fixture_file("/index.html");
-  const std::vector<std::string> own = {sha256_source("\n  window.first = 1;\n"),
-                                        sha256_source("window.second = \"a > b\";")};
-  const std::vector<std::string> global = {sha256_source(fixture_file("/assets/app-1.js")),
-                                           sha256_source(fixture_file("/sw.js"))};
+  const std::vector<std::string> own = {hash_source("\n  window.first = 1;\n"),
+                                        hash_source("window.second = \"a > b\";")};
+  const std::vector<std::string> global = {hash_source(fixture_file("/assets/app-1.js")),
+                                           hash_source(fixture_file("/sw.js"))};
   std::vector<std::string> expected = {"'self'", "'wasm-unsafe-eval'"};
   expected.insert(expected.end(), global.begin(), global.end());
   expected.insert(expected.end(), own.begin(), own.end());
@@ -162,8 +154,8 @@ TEST(AssetServing, CaptchaPageGetsAFreshNonceForItsRemoteScriptAndOnlyItsOwnHash
   EXPECT_EQ(first->body.find(kScriptNoncePlaceholder), std::string::npos);
   auto script_src = sources(*first->content_security_policy, "script-src");
   EXPECT_EQ(script_src[2], "'nonce-1000'");
-  EXPECT_EQ(script_src.back(), sha256_source("\n  render();\n"));
-  const std::string launch_hash = sha256_source("\n  window.first = 1;\n");
+  EXPECT_EQ(script_src.back(), hash_source("\n  render();\n"));
+  const std::string launch_hash = hash_source("\n  window.first = 1;\n");
   EXPECT_EQ(std::count(script_src.begin(), script_src.end(), launch_hash), 0);
   EXPECT_EQ(script_src.size(), 2u + 1u + 2u + 1u);  // keywords, nonce, global, own
 }

@@ -14,9 +14,9 @@
 // Outputs are rewritten only when their content changes, so an unchanged web
 // build does not relink the program.
 #include "html_scripts.h"
+#include "script_hash.h"
 
 #include <brotli/encode.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +29,7 @@
 
 namespace fs = std::filesystem;
 using morvanith::assetgen::mark_remote_scripts;
+using morvanith::assetgen::hash_source;
 using morvanith::assetgen::inline_scripts;
 
 namespace {
@@ -61,16 +62,6 @@ std::string brotli(const std::string& in) {
   }
   out.resize(out_size);
   return out;
-}
-
-// "'sha256-<base64>'" as it goes into script-src.
-std::string hash_source(const std::string& text) {
-  unsigned char digest[32];
-  unsigned int len = 0;
-  EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
-  unsigned char b64[64];
-  int n = EVP_EncodeBlock(b64, digest, static_cast<int>(len));
-  return "'sha256-" + std::string(reinterpret_cast<char*>(b64), static_cast<size_t>(n)) + "'";
 }
 
 bool ends_with(const std::string& s, std::string_view suffix) {
