@@ -187,27 +187,28 @@ export function eachRuleDay(rule: ParsedRule, anchor: RuleAnchor, fromMs: number
     weekOffsets: sortedUnique(weekdays.map((wd) => (wd - rule.wkst + 7) % 7)),
   };
   const until = anchor.untilMs ?? null;
+  // Takes the next day after the first; false once the count or the end (the
+  // rule's or the window's) is reached, which ends the whole expansion.
+  const offer = (c: number): boolean => {
+    if (rule.count !== undefined && produced >= rule.count) return false;
+    const t = anchor.startOf(c);
+    if ((until !== null && t > until) || t > toMs) return false;
+    produced++;
+    if (t >= fromMs) visit(c, t);
+    return true;
+  };
   const p0 = firstPeriod(b, fromMs);
   if (rule.freq === "DAILY" && rule.byDay.length === 0 && rule.byMonthDay.length === 0 && rule.byMonth.length === 0 && rule.bySetPos.length === 0) {
     // Plain daily rules are most of a schedule: one day per period, no candidate lists.
     for (let p = Math.max(1, p0); p < p0 + MAX_PERIODS; p++) {
-      const c = d0 + p * rule.interval;
-      if (rule.count !== undefined && produced >= rule.count) return;
-      const t = anchor.startOf(c);
-      if ((until !== null && t > until) || t > toMs) return;
-      produced++;
-      if (t >= fromMs) visit(c, t);
+      if (!offer(d0 + p * rule.interval)) return;
     }
     return;
   }
   for (let p = p0; p < p0 + MAX_PERIODS; p++) {
     for (const c of periodCandidates(b, p)) {
       if (c <= d0) continue;
-      if (rule.count !== undefined && produced >= rule.count) return;
-      const t = anchor.startOf(c);
-      if ((until !== null && t > until) || t > toMs) return;
-      produced++;
-      if (t >= fromMs) visit(c, t);
+      if (!offer(c)) return;
     }
   }
 }
