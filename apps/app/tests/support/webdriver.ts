@@ -7,15 +7,17 @@
  *   const value = await app.executeAsync("const [done] = arguments; done(1)");
  *   await app.close();
  *
- * The binary is `$MORVANITH_BUILD_DIR/src/lib/morvanith` (default
- * /work/main/build/desktop). Run under a display (scripts/test.sh uses xvfb-run).
+ * The binary is `src/lib/morvanith` in the native build folder (see
+ * `buildDir` in ./dbcli). Run under a display (scripts/test.sh uses xvfb-run).
  */
 import { spawn, type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
 
-export const buildDir = process.env.MORVANITH_BUILD_DIR ?? "/work/main/build/desktop";
+import { buildDir as nativeBuildDir } from "./dbcli";
+
+export const buildDir = nativeBuildDir();
 export const programPath = path.join(buildDir, "src/lib/morvanith");
 
 export type StartOptions = {
