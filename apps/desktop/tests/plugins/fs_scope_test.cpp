@@ -1,5 +1,7 @@
 #include "fs_scope.h"
 
+#include "../support/temp_dir.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,9 +26,7 @@ namespace {
 class FsScopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/fs-scope-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    base_ = tmpl;
+    base_ = tmp_.path();
     app_ = base_ / "app-data";
     data_ = app_ / "morvanith";
     out_ = base_ / "outside";
@@ -44,10 +44,9 @@ class FsScopeTest : public ::testing::Test {
     fs::create_symlink(out_ / "nope", data_ / "dangling");
     scope_.set_app_data_dir(app_);
   }
-  void TearDown() override { fs::remove_all(base_); }
-
   static void touch(const fs::path& p) { std::ofstream(p) << "{}"; }
 
+  morvanith::test_support::TempDir tmp_{"fs-scope"};
   fs::path base_, app_, data_, out_;
   FsScope scope_;
 };
