@@ -3,9 +3,8 @@
 #include <optional>
 
 namespace morvanith::db {
-namespace {
 
-std::string describe(const nlohmann::json& v) {
+std::string describe_arg(const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null: return "null";
     case nlohmann::json::value_t::boolean: return "boolean `" + v.dump() + "`";
@@ -18,6 +17,16 @@ std::string describe(const nlohmann::json& v) {
     default: return "value";
   }
 }
+
+std::string invalid_arg(const std::string& command, const char* key, const std::string& reason) {
+  return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + reason;
+}
+
+std::string missing_arg_reason(const std::string& command, const char* key) {
+  return "command " + command + " missing required key " + key;
+}
+
+namespace {
 
 struct ArgError {
   std::string text;
@@ -33,20 +42,16 @@ class Args {
     return it == args_.end() ? nullptr : &*it;
   }
 
-  std::string error(const char* key, const std::string& reason) const {
-    return "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + reason;
-  }
+  std::string error(const char* key, const std::string& reason) const { return invalid_arg(command_, key, reason); }
 
-  std::string missing(const char* key) const {
-    return error(key, "command " + command_ + " missing required key " + key);
-  }
+  std::string missing(const char* key) const { return error(key, missing_arg_reason(command_, key)); }
 
   // Absent or null: not given.
   bool optional_string(const char* key, std::optional<std::string>& out, std::string& err) const {
     const auto* v = find(key);
     if (!v || v->is_null()) return true;
     if (!v->is_string()) {
-      err = error(key, "invalid type: " + describe(*v) + ", expected a string");
+      err = error(key, "invalid type: " + describe_arg(*v) + ", expected a string");
       return false;
     }
     out = v->get<std::string>();
@@ -60,7 +65,7 @@ class Args {
       return false;
     }
     if (!v->is_string()) {
-      err = error(key, "invalid type: " + describe(*v) + ", expected a string");
+      err = error(key, "invalid type: " + describe_arg(*v) + ", expected a string");
       return false;
     }
     out = v->get<std::string>();
@@ -74,7 +79,7 @@ class Args {
       return false;
     }
     if (!v->is_array()) {
-      err = error(key, "invalid type: " + describe(*v) + ", expected a sequence");
+      err = error(key, "invalid type: " + describe_arg(*v) + ", expected a sequence");
       return false;
     }
     out = v;

@@ -6,21 +6,6 @@
 namespace morvanith::lib {
 namespace {
 
-std::string describe(const nlohmann::json& v) {
-  switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean `" + v.dump() + "`";
-    case nlohmann::json::value_t::string: return "string " + v.dump();
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
-  }
-}
-
-std::string arg_error(const std::string& command, const char* key, const std::string& reason) {
-  return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + reason;
-}
-
 std::string unmanaged(const std::string& command, const char* type) {
   return std::string("state not managed for field `") + type + "` on command `" + command + "`";
 }
@@ -33,9 +18,10 @@ void seat_traffic_lights(const shell::StateRegistry& states, const std::string& 
     auto it = args.find("barHeight");
     if (it != args.end()) value = &*it;
   }
-  if (!value) return reply.error(arg_error(command, "barHeight", "command " + command + " missing required key barHeight"));
+  if (!value) return reply.error(db::invalid_arg(command, "barHeight", db::missing_arg_reason(command, "barHeight")));
   if (!value->is_number())
-    return reply.error(arg_error(command, "barHeight", "invalid type: " + describe(*value) + ", expected f64"));
+    return reply.error(
+        db::invalid_arg(command, "barHeight", "invalid type: " + db::describe_arg(*value) + ", expected f64"));
   BarHeight* bar = states.get<BarHeight>();
   if (!bar || !bar->cell) return reply.error(unmanaged(command, "BarHeight"));
   {
