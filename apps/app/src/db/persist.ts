@@ -153,25 +153,12 @@ export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly str
 
 /** Turns the row into a tombstone. */
 export function persistDelete(table: SyncedTable, id: string): void {
-  issue(() =>
-    getDb()
-      .update(table)
-      .set(tombstonePatch(table) as never)
-      .where(eq(keyColumn(table), id))
-      .run(),
-  );
+  persistPatch(table, id, tombstonePatch(table));
 }
 
 /** Turns every listed row into a tombstone; nothing for an empty list. */
 export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
-  if (ids.length === 0) return;
-  issue(() =>
-    getDb()
-      .update(table)
-      .set(tombstonePatch(table) as never)
-      .where(inArray(keyColumn(table), [...ids]))
-      .run(),
-  );
+  persistPatchMany(table, ids, tombstonePatch(table));
 }
 
 /**
