@@ -30,8 +30,17 @@ export function pad2(n: number): string {
   return n < 10 ? `0${n}` : String(n);
 }
 
-function toDate(instant: InstantInput): Date {
+/** A Date of the instant of its own (a Date passed in is copied, never shared). */
+export function toDate(instant: InstantInput): Date {
   return instant instanceof Date ? new Date(instant.getTime()) : new Date(instant);
+}
+
+/** Milliseconds since 1970 of the instant; NaN when there is none or it does not parse. */
+export function instantMs(instant: InstantInput | null | undefined): number {
+  if (instant === null || instant === undefined) return Number.NaN;
+  if (instant instanceof Date) return instant.getTime();
+  if (typeof instant === "number") return instant;
+  return Date.parse(instant);
 }
 
 /** A local date at 12:00, built so that years 0–99 are not read as 19xx. */

@@ -2,7 +2,7 @@
 // every reversal is one entry, and all totals are sums over the entries.
 // Nothing here writes; the store decides which entries to persist.
 
-import { dayKeyOf, nowIso, uid, type InstantInput } from "@/lib/day";
+import { dayKeyOf, instantMs, nowIso, uid, type InstantInput } from "@/lib/day";
 import { DIFFICULTY_XP, type DifficultyLevel } from "@/lib/domain";
 import type { LedgerEntry, LedgerSourceType, LedgerStatus } from "@/types/records";
 import { roundHalfUp } from "@/rules/round";
@@ -178,16 +178,9 @@ export function burnEscrow<E extends LedgerLike>(entries: readonly E[], stageId:
   return entries.filter((e) => !(e.status === "held" && e.note === note));
 }
 
-function toMs(t: InstantInput | null | undefined): number {
-  if (t === null || t === undefined) return Number.NaN;
-  if (t instanceof Date) return t.getTime();
-  if (typeof t === "number") return t;
-  return Date.parse(t);
-}
-
 export function reversalWindowOpen(completedAt: InstantInput | null | undefined, now: InstantInput = Date.now()): boolean {
-  const done = toMs(completedAt);
-  const at = toMs(now);
+  const done = instantMs(completedAt);
+  const at = instantMs(now);
   if (!Number.isFinite(done) || !Number.isFinite(at)) return false;
   return at - done <= REVERSAL_WINDOW_MS;
 }

@@ -1,6 +1,6 @@
 // Rest payouts, the load of a day and free time between blocks and tasks.
 
-import { addDaysKey, daysBetweenKeys, dayKeyOf, isoAt, type InstantInput } from "@/lib/day";
+import { addDaysKey, daysBetweenKeys, dayKeyOf, instantMs, isoAt, type InstantInput } from "@/lib/day";
 import { DIFFICULTY_WEIGHT } from "@/lib/domain";
 import type { Block, LedgerEntry, Task } from "@/types/records";
 
@@ -13,13 +13,6 @@ export const REST_PAYOUT_MAX_AGE_MS = 604_800_000;
 /** The fixed id makes a day payable once only, also across devices after sync. */
 export function restPayoutId(dayKey: string): string {
   return `rest:${dayKey}`;
-}
-
-function ms(t: InstantInput | null | undefined): number {
-  if (t === null || t === undefined) return Number.NaN;
-  if (t instanceof Date) return t.getTime();
-  if (typeof t === "number") return t;
-  return Date.parse(t);
 }
 
 type BlockLike = Pick<Block, "id" | "type" | "allDay" | "start" | "end"> & Partial<Pick<Block, "createdAt" | "updatedAt">>;
@@ -37,22 +30,22 @@ export function honoredRestBlocks<B extends BlockLike>(
   now: InstantInput,
   dayStartHour: number,
 ): { block: B; dayKey: string }[] {
-  const nowMs = ms(now);
+  const nowMs = instantMs(now);
   const entryIds = new Set(entries.map((e) => e.id));
   const paidBlocks = new Set(entries.filter((e) => e.sourceType === "rest").map((e) => e.sourceId));
-  const completions = tasks.map((t) => ms(t.completedAt)).filter((t) => Number.isFinite(t));
+  const completions = tasks.map((t) => instantMs(t.completedAt)).filter((t) => Number.isFinite(t));
   const takenDays = new Set<string>();
   const out: { block: B; dayKey: string }[] = [];
 
   for (const block of blocks) {
     if (block.type !== "rest" || block.allDay === true) continue;
-    const start = ms(block.start);
-    const end = ms(block.end);
+    const start = instantMs(block.start);
+    const end = instantMs(block.end);
     if (!Number.isFinite(start) || !Number.isFinite(end) || !(end > start)) continue;
     if (end > nowMs) continue;
     if (nowMs - end > REST_PAYOUT_MAX_AGE_MS) continue;
     // A block put in (or moved) after it was half over was not really kept.
-    const touched = Math.max(...[ms(block.createdAt), ms(block.updatedAt)].filter((t) => Number.isFinite(t)), -Infinity);
+    const touched = Math.max(...[instantMs(block.createdAt), instantMs(block.updatedAt)].filter((t) => Number.isFinite(t)), -Infinity);
     if (touched > start + (end - start) / 2) continue;
     if (paidBlocks.has(block.id)) continue;
     const dayKey = dayKeyOf(start, dayStartHour);
@@ -79,7 +72,7 @@ type TaskForLoad = Pick<Task, "status" | "difficulty" | "scheduledStart">;
 type TaskForSlots = TaskForLoad & Pick<Task, "estimatedMinutes">;
 
 function startsOn(instant: string | null | undefined, dayKey: string, dayStartHour: number): boolean {
-  if (!instant || !Number.isFinite(ms(instant))) return false;
+  if (!instant || !Number.isFinite(instantMs(instant))) return false;
   return dayKeyOf(instant, dayStartHour) === dayKey;
 }
 
@@ -91,7 +84,7 @@ function startsOn(instant: string | null | undefined, dayKey: string, dayStartHo
  */
 function blockStartsOn(block: Pick<Block, "start" | "allDay">, dayKey: string, dayStartHour: number): boolean {
   if (block.allDay === true) {
-    const t = ms(block.start);
+    const t = instantMs(block.start);
     return Number.isFinite(t) && new Date(t).toISOString().slice(0, 10) === dayKey;
   }
   return startsOn(block.start, dayKey, dayStartHour);
@@ -136,7 +129,7 @@ export function blocksOnDay<B extends Pick<Block, "allDay" | "start">>(blocks: r
 
 /** Ranges that only touch do not overlap. */
 export function blockOverlaps(startA: InstantInput, endA: InstantInput, startB: InstantInput, endB: InstantInput): boolean {
-  return ms(startA) < ms(endB) && ms(startB) < ms(endA);
+  return instantMs(startA) < instantMs(endB) && instantMs(startB) < instantMs(endA);
 }
 
 export function hasRestConflict(
@@ -177,11 +170,11 @@ export function findFreeSlots(
     const busy: { start: number; end: number }[] = [];
     for (const b of blocksOnDay(blocks, dayKey, dayStartHour)) {
       if (b.type === "rest" && !avoidRest) continue;
-      busy.push({ start: ms(b.start), end: ms(b.end) });
+      busy.push({ start: instantMs(b.start), end: instantMs(b.end) });
     }
     for (const t of tasks) {
       if (t.status !== "open" || !startsOn(t.scheduledStart, dayKey, dayStartHour)) continue;
-      const start = ms(t.scheduledStart);
+      const start = instantMs(t.scheduledStart);
       busy.push({ start, end: start + (t.estimatedMinutes || DEFAULT_TASK_MINUTES) * 60_000 });
     }
     // An interval without a readable end has no extent to avoid; kept, it
@@ -190,8 +183,8 @@ export function findFreeSlots(
 
     // Both window ends lie on the key's own calendar date, so the day start
     // hour passed to isoAt is 0 (no shift to the next date).
-    const windowStart = ms(isoAt(dayKey, Math.floor(Math.max(earliestHour, dayStartHour)), 0, 0));
-    const windowEnd = ms(isoAt(dayKey, Math.floor(latestHour), 0, 0));
+    const windowStart = instantMs(isoAt(dayKey, Math.floor(Math.max(earliestHour, dayStartHour)), 0, 0));
+    const windowEnd = instantMs(isoAt(dayKey, Math.floor(latestHour), 0, 0));
     let cursor = windowStart;
     const add = (from: number, to: number) => {
       if (to > from && to - from >= needed) {

@@ -3,7 +3,7 @@
 // device's local calendar dates; an occurrence keeps the local time of day of
 // the one before it, also across a daylight-saving change.
 
-import { dayKeyOf, type InstantInput } from "@/lib/day";
+import { dayKeyOf, toDate, type InstantInput } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { weekdayShort } from "@/lib/texts";
 import type { Task } from "@/types/records";
@@ -35,10 +35,6 @@ function weekdaySet(rule: string): Set<number> | null {
     if (i >= 0) days.add(i);
   }
   return days.size > 0 ? days : null;
-}
-
-function toDate(t: InstantInput): Date {
-  return t instanceof Date ? new Date(t.getTime()) : new Date(t);
 }
 
 function daysInMonth(year: number, monthIndex: number): number {
