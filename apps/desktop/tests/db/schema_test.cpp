@@ -102,13 +102,7 @@ const std::map<std::string, Spec>& schema() {
   return tables;
 }
 
-class SchemaTest : public DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    init("data");
-  }
-};
+class SchemaTest : public OpenDbTest {};
 
 TEST_F(SchemaTest, EveryTableHasItsColumnsInStoredOrder) {
   ASSERT_EQ(schema().size(), 21u);

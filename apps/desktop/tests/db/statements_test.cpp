@@ -6,11 +6,10 @@
 namespace morvanith::db::testing {
 namespace {
 
-class StatementsTest : public DbTest {
+class StatementsTest : public OpenDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    init("data");
+    OpenDbTest::SetUp();
     execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT NOT NULL)");
   }
   json count() { return query("SELECT count(*) FROM t")[0][0]; }

@@ -71,4 +71,13 @@ class DbTest : public ::testing::Test {
   DbState state;
 };
 
+// For tests that start with a database already open in the folder "data".
+class OpenDbTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    init("data");
+  }
+};
+
 }  // namespace morvanith::db::testing

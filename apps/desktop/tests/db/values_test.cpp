@@ -6,13 +6,7 @@
 namespace morvanith::db::testing {
 namespace {
 
-class ValuesTest : public DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    init("data");
-  }
-};
+class ValuesTest : public OpenDbTest {};
 
 TEST_F(ValuesTest, ParametersBindByTheirJsonForm) {
   struct Case {
