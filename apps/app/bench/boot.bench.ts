@@ -2,7 +2,7 @@
 // root layout's first frame with the store ready, on an empty database and on
 // the 10,000-task planner of the store benchmarks. Budget: ≤ 1.5 s on an empty
 // database.
-import { spawn, type ChildProcess } from "node:child_process";
+import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -13,20 +13,11 @@ import * as T from "@/db/schema";
 
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { GOALS, TASKS, goalAt, planAt, stageAt, taskAt } from "./store-data";
+import { median, startDisplay } from "./support";
 
 const RUNS = 5;
 const sqlOnly = createDb(async () => ({ rows: [] }));
 
-async function startDisplay(): Promise<{ display: string; xvfb: ChildProcess | null }> {
-  if (process.env.DISPLAY) return { display: process.env.DISPLAY, xvfb: null };
-  for (let n = 190 + Math.floor(Math.random() * 100); ; n++) {
-    if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
-    const xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
-    for (let i = 0; i < 100 && !existsSync(`/tmp/.X11-unix/X${n}`); i++) await new Promise((r) => setTimeout(r, 50));
-    if (existsSync(`/tmp/.X11-unix/X${n}`)) return { display: `:${n}`, xvfb };
-    xvfb.kill();
-  }
-}
 
 const CLOCK_TICKS = 100; // USER_HZ on Linux
 const bootTime = () => Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))![1]) * 1000;
@@ -48,7 +39,6 @@ function programStartMs(): number {
   return bootTime() + (best * 1000) / CLOCK_TICKS;
 }
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 describe.skipIf(!existsSync(programPath))(`start-up of the real program (${programPath})`, () => {
   let xvfb: ChildProcess | null = null;
@@ -56,7 +46,7 @@ describe.skipIf(!existsSync(programPath))(`start-up of the real program (${progr
   const homes: string[] = [];
 
   beforeAll(async () => {
-    const screen = await startDisplay();
+    const screen = await startDisplay(190);
     xvfb = screen.xvfb;
     display = screen.display;
   });

@@ -19,10 +19,10 @@ import type { NativeInvoke } from "@/db/runner";
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
 import { programPath, startProgram } from "../tests/support/webdriver";
 import { seed, timeChannel, timeReads, timeWrites, type PageBenchFigures, type PageBenchOptions } from "./in-page/data-layer";
+import { median } from "./support";
 
 const options: PageBenchOptions = { tasks: 10_000, ledger: 50_000, writes: 2_000, runs: 5 };
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (xs: number[]) => `median ${median(xs).toFixed(1)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
 
 function report(channel: string, readMs: number[], channelMs: number[], inserts: number, patches: number, parse?: { ms: number[]; chars: number }) {

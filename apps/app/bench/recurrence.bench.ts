@@ -10,6 +10,8 @@ import { expandBlocks, seriesOccurrences } from "@/schedule/series";
 import { deviceZone } from "@/schedule/wall-time";
 import type { Block } from "@/types/records";
 
+import { median } from "./support";
+
 const SERIES = 1_000;
 const FROM = Date.parse("2027-01-01T00:00:00.000Z");
 const TO = Date.parse("2028-01-01T00:00:00.000Z");
@@ -70,7 +72,6 @@ describe("recurrence expansion", () => {
       expandBlocks(blocks, FROM, TO);
       runs.push(performance.now() - t);
     }
-    const median = (xs: number[]) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     // The occurrences alone, without the block copies expandBlocks hands out.
     const masters = blocks.filter((b) => b.isRecurring);
     const occRuns: number[] = [];

@@ -3,7 +3,7 @@
 // channel in parallel, on the large planner of store.bench.ts. The page's
 // build does not load the store yet, so the rest of `hydrate` (decoding and
 // the store's own work) is the figure of store.bench.ts minus its reads.
-import { spawn, type ChildProcess } from "node:child_process";
+import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
@@ -16,6 +16,7 @@ import * as T from "@/db/schema";
 
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { GOALS, HABITS, LEDGER, TASKS, entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "./store-data";
+import { median, startDisplay } from "./support";
 
 // Builds statement texts only; nothing runs through this handle.
 const sqlOnly = createDb(async () => ({ rows: [] }));
@@ -25,18 +26,7 @@ const LIVE_TABLES = [
   T.habits, T.quests, T.rewards, T.redemptions, T.blocks, T.routines, T.ledger,
 ] as const;
 
-async function startDisplay(): Promise<{ display: string; xvfb: ChildProcess | null }> {
-  if (process.env.DISPLAY) return { display: process.env.DISPLAY, xvfb: null };
-  for (let n = 90 + Math.floor(Math.random() * 100); ; n++) {
-    if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
-    const xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
-    for (let i = 0; i < 100 && !existsSync(`/tmp/.X11-unix/X${n}`); i++) await new Promise((r) => setTimeout(r, 50));
-    if (existsSync(`/tmp/.X11-unix/X${n}`)) return { display: `:${n}`, xvfb };
-    xvfb.kill();
-  }
-}
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 describe.skipIf(!existsSync(programPath))(`hydrate's reads in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
@@ -58,7 +48,7 @@ describe.skipIf(!existsSync(programPath))(`hydrate's reads in the real program (
   }
 
   beforeAll(async () => {
-    const screen = await startDisplay();
+    const screen = await startDisplay(90);
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     const opened = await app.invoke("db_init", { customDir: null });
