@@ -13,6 +13,7 @@ import { createAppStore, type AppStore } from "@/store/create";
 
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
 import { GOALS, HABITS, LEDGER, TASKS, entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "./store-data";
+import { median } from "./support";
 
 const COMPLETIONS = 300;
 
@@ -25,7 +26,6 @@ function insertInBatches<R>(table: Parameters<typeof persistInsertMany>[0], make
 }
 
 const sorted = (xs: number[]) => [...xs].sort((a, b) => a - b);
-const median = (xs: number[]) => sorted(xs)[Math.floor(xs.length / 2)];
 const p95 = (xs: number[]) => sorted(xs)[Math.floor(xs.length * 0.95)];
 
 describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`, () => {
