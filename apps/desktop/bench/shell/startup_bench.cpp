@@ -12,11 +12,13 @@
 //   - round trips of db_query("SELECT 1").
 // Start-up figures are the median of the five starts (the machine's load
 // varies); after the last start, with the page idle, the parent sums the
-// memory of the child and its WebKit processes.
+// memory of the child and its WebKit processes, then measures one more start
+// with WebKit's compositing off to show what compositing costs on this display.
 #include "lib/builder.h"
 #include "lib/embedded_assets.h"
 #include "shell/plugin.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -147,6 +150,39 @@ long field_kb(int pid, const char* file, const char* field) {
   return 0;
 }
 
+// Physical pages the process maps, by frame number. Frame numbers are
+// readable only with CAP_SYS_ADMIN; without it the set stays empty.
+void add_frames(int pid, std::unordered_set<uint64_t>& frames) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  const int pagemap = open(("/proc/" + std::to_string(pid) + "/pagemap").c_str(), O_RDONLY);
+  if (pagemap < 0) return;
+  const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  std::string line;
+  uint64_t from = 0, to = 0;
+  std::vector<uint64_t> entries;
+  while (std::getline(smaps, line)) {
+    unsigned long long a, b;
+    if (std::sscanf(line.c_str(), "%llx-%llx ", &a, &b) == 2 && line.find('-') < line.find(' ')) {
+      from = a;
+      to = b;
+      continue;
+    }
+    // Only ranges with resident pages: the script engine reserves gigabytes
+    // it never touches.
+    if (line.rfind("Rss:", 0) != 0 || std::stol(line.substr(4)) == 0) continue;
+    const uint64_t pages = (to - from) / page;
+    entries.resize(pages);
+    const ssize_t bytes = pread(pagemap, entries.data(), pages * 8, static_cast<off_t>(from / page * 8));
+    const uint64_t got = bytes > 0 ? static_cast<uint64_t>(bytes) / 8 : 0;
+    for (uint64_t i = 0; i < got; ++i) {
+      const uint64_t e = entries[i];
+      const uint64_t frame = e & ((uint64_t{1} << 55) - 1);
+      if ((e >> 63) && frame != 0) frames.insert(frame);
+    }
+  }
+  close(pagemap);
+}
+
 void collect_tree(int pid, std::vector<int>& out) {
   out.push_back(pid);
   for (int c : children_of(pid)) collect_tree(c, out);
@@ -195,15 +231,31 @@ bool start_once(const std::string& self, bool measure_memory, Start& start) {
     std::vector<int> tree;
     collect_tree(pid, tree);
     long rss = 0, pss = 0;
+    std::unordered_set<uint64_t> frames;
     for (int p : tree) {
       long r = field_kb(p, "status", "VmRSS:");
       long q = field_kb(p, "smaps_rollup", "Pss:");
+      long own = field_kb(p, "smaps_rollup", "Private_Clean:") + field_kb(p, "smaps_rollup", "Private_Dirty:");
       rss += r;
       pss += q;
-      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB\n", comm_of(p).c_str(), r / 1024.0, q / 1024.0);
+      add_frames(p, frames);
+      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB  private %7.1f MB\n", comm_of(p).c_str(), r / 1024.0,
+                  q / 1024.0, own / 1024.0);
     }
-    std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)\n",
-                tree.size(), rss / 1024.0, pss / 1024.0);
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)"
+                "   machine load %.2f\n",
+                tree.size(), rss / 1024.0, pss / 1024.0, load);
+    // RSS counts the libraries the three processes share three times; PSS
+    // splits shared pages with whatever else runs (other WebKit programs), so
+    // it drops as the machine gets busier. Pages counted once across the
+    // three is what the program holds on its own.
+    if (frames.empty())
+      std::printf("idle memory, pages counted once: n/a (page frame numbers need CAP_SYS_ADMIN)\n");
+    else
+      std::printf("idle memory, pages counted once across the processes: %.1f MB   (budget 300 MB)\n",
+                  static_cast<double>(frames.size()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0);
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
@@ -277,6 +329,20 @@ int main(int argc, char** argv) {
   std::printf(
       "db_query(\"SELECT 1\") round trip, %d calls in batches of %d: p50 %.3f ms, p99 %.3f ms   (budget p50 1 ms)\n",
       kRoundTrips, kBatch, percentile(rtt, 0.5), percentile(rtt, 0.99));
+
+  // The same idle page with WebKit's compositing switched off, for
+  // comparison only (the program itself keeps it on): on a display without a
+  // GPU the compositor runs on a software GL whose code and buffers show up in
+  // the figures above.
+  std::printf("for comparison, WebKit compositing off (not how the program runs):\n");
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+  Start plain;
+  if (start_once(self, true, plain))
+    std::printf("process start -> launch page first paint:  %7.1f ms (one start)\n",
+                plain.reports["first_paint"].get<double>() - plain.t0);
+  else
+    std::cerr << "the program ended before reporting\n";
+  unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
 
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);
