@@ -279,7 +279,18 @@ describe("the window", () => {
 });
 
 describe("restarts and copies", () => {
+  // Restart persistence is checked before a second copy runs: two running
+  // copies share one WebKit storage folder, and WebKit does not keep the
+  // first copy's local storage in step with the second's.
+  it("keeps local storage across a restart", async () => {
+    await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
+    await app.close();
+    app = await startProgram({ xdgDataHome: dataHome });
+    expect(await app.executeSync(`return localStorage.getItem("morvanith-shell-test");`)).toBe("kept");
+  });
+
   it("runs a second copy with its own shell while the first keeps answering", async () => {
+    expect(await app.invoke("db_init", {})).toEqual({ ok: true, value: null });
     const second = await startProgram({ xdgDataHome: dataHome });
     try {
       const own = path.join(dataHome, "second");
@@ -289,15 +300,5 @@ describe("restarts and copies", () => {
     } finally {
       await second.close();
     }
-  });
-
-  // Two running copies share one WebKit storage folder, and a write made in
-  // the instant before the other copy starts may not survive WebKit's own
-  // storage hand-over; restart persistence is checked on its own.
-  it("keeps local storage across a restart", async () => {
-    await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
-    await app.close();
-    app = await startProgram({ xdgDataHome: dataHome });
-    expect(await app.executeSync(`return localStorage.getItem("morvanith-shell-test");`)).toBe("kept");
   });
 });
