@@ -339,8 +339,10 @@ describe("ledger property", () => {
           }
           for (const t of tasks) {
             expect(unreversedEntries(ledger, "task", t.id).length).toBe(standing.get(t.id));
-            // At most one held entry per task: a held part is never left behind by a reopen.
-            expect(ledger.filter((e) => e.sourceId === t.id && e.status === "held").length).toBeLessThanOrEqual(t.done ? 1 : standing.get(t.id)!);
+            // A held part is never left behind by a reopen inside the undo window: held
+            // entries never outnumber the completions whose payout still stands (a
+            // reopen after the window reverses nothing, so a later completion adds its own).
+            expect(ledger.filter((e) => e.sourceId === t.id && e.status === "held").length).toBeLessThanOrEqual(standing.get(t.id)!);
           }
           expect(cap - penaltyAllowance(ledger, cap, dayStartHour, now)).toBeLessThanOrEqual(cap);
         }
