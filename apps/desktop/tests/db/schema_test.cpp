@@ -11,9 +11,9 @@ namespace morvanith::db::testing {
 namespace {
 
 // "name type [pk] [nn] [default=X]"; "SYNC" stands for the five sync columns.
-using Spec = std::vector<std::string>;
+using ColumnLines = std::vector<std::string>;
 
-json expected_columns(const Spec& spec) {
+json expected_columns(const ColumnLines& column_lines) {
   json out = json::array();
   auto add = [&](const std::string& line) {
     std::istringstream in(line);
@@ -31,7 +31,7 @@ json expected_columns(const Spec& spec) {
     for (auto& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     out.push_back(json::array({name, type, nn ? 1 : 0, dflt, pk ? 1 : 0}));
   };
-  for (const auto& line : spec) {
+  for (const auto& line : column_lines) {
     if (line == "SYNC") {
       for (const char* s : {"updated_at text nn", "deleted_at text", "synced_at text", "dirty integer nn default=true",
                             "user_id text"})
@@ -43,8 +43,8 @@ json expected_columns(const Spec& spec) {
   return out;
 }
 
-const std::map<std::string, Spec>& schema() {
-  static const std::map<std::string, Spec> tables = {
+const std::map<std::string, ColumnLines>& schema() {
+  static const std::map<std::string, ColumnLines> tables = {
       {"blocks", {"id text pk", "start text nn", "end text nn", "type text nn", "task_id text", "habit_id text",
                   "title text", "is_recurring integer nn", "recurrence_rule text", "xp_awarded_for text",
                   "created_at text nn", "SYNC", "google_event_id text", "google_updated_at text", "calendar_id text",
@@ -106,11 +106,11 @@ class SchemaTest : public OpenDbTest {};
 
 TEST_F(SchemaTest, EveryTableHasItsColumnsInStoredOrder) {
   ASSERT_EQ(schema().size(), 21u);
-  for (const auto& [table, spec] : schema()) {
+  for (const auto& [table, column_lines] : schema()) {
     json got = json::array();
     for (auto& row : query("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", json::array({table})))
       got.push_back(row);
-    EXPECT_EQ(got, expected_columns(spec)) << table;
+    EXPECT_EQ(got, expected_columns(column_lines)) << table;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(SchemaTest, CatalogueHoldsTheTablesTheRecordTableAndOneIndex) {
   EXPECT_EQ(rows.size(), 23u);
   std::set<std::string> names;
   for (auto& r : rows) names.insert(r[1].get<std::string>());
-  for (const auto& [table, spec] : schema()) EXPECT_TRUE(names.count(table)) << table;
+  for (const auto& [table, column_lines] : schema()) EXPECT_TRUE(names.count(table)) << table;
   EXPECT_TRUE(names.count("__morvanith_migrations"));
   EXPECT_EQ(query("SELECT name FROM pragma_index_info('agent_messages_conversation_idx') ORDER BY seqno"),
             json::parse(R"([["conversation_id"],["created_at"]])"));
