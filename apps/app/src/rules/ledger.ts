@@ -146,8 +146,16 @@ export function payoutForTask(input: TaskPayoutInput, at: string = nowIso()): Ta
   return { xpPaid: paidEntry.xpDelta, xpHeld: 0, coinsPaid: coins, paidEntry };
 }
 
-function stageNote(stageId: string): string {
-  return `stage:${stageId}`;
+const STAGE_NOTE_PREFIX = "stage:";
+
+/** The note that ties a task's entries (its held part above all) to its stage. */
+export function stageNote(stageId: string): string {
+  return STAGE_NOTE_PREFIX + stageId;
+}
+
+/** The stage id a note ties an entry to, or null for any other note. */
+export function stageOfNote(note: string | null | undefined): string | null {
+  return typeof note === "string" && note.startsWith(STAGE_NOTE_PREFIX) ? note.slice(STAGE_NOTE_PREFIX.length) : null;
 }
 
 /** One paid release per held task entry of the stage, in ledger order. */

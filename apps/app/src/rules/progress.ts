@@ -6,6 +6,7 @@ import type { Locale } from "@/lib/languages";
 import { plural } from "@/lib/texts";
 import type { Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
 import { roundHalfUp } from "@/rules/round";
+import { stageOfNote } from "@/rules/ledger";
 
 export type ProgressSource = "plan" | "tasks" | "manual" | "none";
 
@@ -308,7 +309,11 @@ export function findOrphans(
 
   const habitIds = state.habits.filter((h) => h.goalId !== null && h.goalId !== undefined && goneGoals.has(h.goalId)).map((h) => h.id);
   const heldEntryIds = state.ledger
-    .filter((e) => e.status === "held" && typeof e.note === "string" && e.note.startsWith("stage:") && stageGone(e.note.slice("stage:".length)))
+    .filter((e) => {
+      if (e.status !== "held") return false;
+      const stageId = stageOfNote(e.note);
+      return stageId !== null && stageGone(stageId);
+    })
     .map((e) => e.id);
   return { tasks, habitIds, heldEntryIds };
 }

@@ -19,6 +19,7 @@ import {
   makeEntry,
   makeReversalEntry,
   releaseEscrow,
+  stageOfNote,
   suggestCoins,
   unreversedEntries,
 } from "@/rules/ledger";
@@ -45,7 +46,11 @@ function levelOfLedger(ledger: readonly LedgerEntry[]): number {
 }
 
 function heldOfStage(ledger: readonly LedgerEntry[], stageIds: ReadonlySet<string>): LedgerEntry[] {
-  return ledger.filter((e) => e.status === "held" && !!e.note && e.note.startsWith("stage:") && stageIds.has(e.note.slice(6)));
+  return ledger.filter((e) => {
+    if (e.status !== "held") return false;
+    const stageId = stageOfNote(e.note);
+    return stageId !== null && stageIds.has(stageId);
+  });
 }
 
 export function goalActions(ctx: StoreContext) {

@@ -6,7 +6,7 @@ import { addDaysKey, dayKeyOf, nowIso, pad2, todayKey, uid, weekStartKey } from 
 import type { Locale } from "@/lib/languages";
 import { questTitle } from "@/lib/texts";
 import { habitDueOnDay } from "@/rules/habits";
-import { makeEntry } from "@/rules/ledger";
+import { makeEntry, reversalNote } from "@/rules/ledger";
 import { roundHalfUp } from "@/rules/round";
 import type { LedgerEntry, Quest, QuestKind, QuestScope } from "@/types/records";
 
@@ -98,12 +98,11 @@ export function makeQuests(
   );
 }
 
-function reversedIds(ledger: readonly LedgerEntry[]): Set<string> {
-  const ids = new Set<string>();
-  for (const e of ledger) {
-    if (e.sourceType === "reversal" && e.note && e.note.startsWith("reversal:")) ids.add(e.note.slice(9));
-  }
-  return ids;
+/** The notes of the reversals in the ledger; an entry is reversed when its `reversalNote` is among them. */
+function reversalNotes(ledger: readonly LedgerEntry[]): Set<string> {
+  const notes = new Set<string>();
+  for (const e of ledger) if (e.sourceType === "reversal" && e.note) notes.add(e.note);
+  return notes;
 }
 
 type ProgressState = Pick<AppData, "quests" | "tasks" | "ledger" | "habits" | "settings">;
@@ -128,9 +127,9 @@ export function selectQuestsWithProgress(state: ProgressState): QuestWithProgres
         }
         break;
       case "earnXp":
-        reversed ??= reversedIds(state.ledger);
+        reversed ??= reversalNotes(state.ledger);
         for (const e of state.ledger) {
-          if (e.status !== "paid" || !(e.xpDelta > 0) || reversed.has(e.id)) continue;
+          if (e.status !== "paid" || !(e.xpDelta > 0) || reversed.has(reversalNote(e.id))) continue;
           const at = Date.parse(e.occurredAt);
           if (at >= start && at < end) current += e.xpDelta;
         }

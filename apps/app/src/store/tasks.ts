@@ -20,6 +20,7 @@ import {
   payoutForTask,
   reversalNote,
   reversalWindowOpen,
+  stageNote,
   suggestXp,
   type TaskPayout,
 } from "@/rules/ledger";
@@ -91,7 +92,7 @@ function taskPayout(
       inStage: !!links.stage,
       escrowEnabled: !!state.settings.escrow?.enabled,
       payoutPercent: state.settings.escrow?.payoutPercent ?? 50,
-      note: links.stage ? `stage:${links.stage.id}` : null,
+      note: links.stage ? stageNote(links.stage.id) : null,
     },
     at,
   );
@@ -125,7 +126,7 @@ export function stageReadiness(
   if (!stage || stage.status === "completed") return {};
   const inStage = tasks.filter((t) => t.stageId === stage.id && t.status !== "archived" && t.kind !== "recurring");
   if (inStage.some((t) => t.status !== "done" && t.status !== "skipped")) return {};
-  const note = `stage:${stage.id}`;
+  const note = stageNote(stage.id);
   let held = 0;
   for (const e of state.ledger) if (e.status === "held" && e.note === note) held += e.xpDelta;
   for (const e of newEntries) if (e.status === "held" && e.note === note) held += e.xpDelta;
