@@ -2,7 +2,7 @@
 // phrases, greetings, "how long ago", the plural rules every screen uses, and
 // the titles of generated quests. Pure; the language is always an argument.
 
-import { dateFromKey, type InstantInput } from "@/lib/day";
+import { dateFromKey, instantMs, toDate, type InstantInput } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import type { Quest } from "@/types/records";
 
@@ -113,7 +113,7 @@ export function pluralRo(count: number, singular: string, pluralForm: string): s
 // ---- dates ----
 
 function localParts(instant: InstantInput): { y: number; m: number; d: number } {
-  const date = instant instanceof Date ? instant : new Date(instant);
+  const date = toDate(instant);
   return { y: date.getFullYear(), m: date.getMonth(), d: date.getDate() };
 }
 
@@ -244,13 +244,9 @@ const RELATIVE: Readonly<
   },
 };
 
-function toMs(instant: InstantInput): number {
-  return instant instanceof Date ? instant.getTime() : new Date(instant).getTime();
-}
-
 export function formatRelativeTime(instant: InstantInput, locale: Locale = "en", now: InstantInput = Date.now()): string {
   const t = RELATIVE[locale];
-  const seconds = (toMs(now) - toMs(instant)) / 1000;
+  const seconds = (instantMs(now) - instantMs(instant)) / 1000;
   // Future instants and unreadable ones read as "just now" too.
   if (Number.isNaN(seconds) || seconds < 60) return t.justNow;
   const say = (n: number, unit: Unit) => t.frame(n, plural(n, locale, t.units[unit]));

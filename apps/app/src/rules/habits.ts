@@ -1,7 +1,7 @@
 // Habit cadences, due days, streaks with the monthly freeze, check-ins, and
 // the check-in of streak tasks. Day keys are logical days and compare as text.
 
-import { addDaysKey, DAY_START_HOUR_DEFAULT, daysBetweenKeys, dayKeyOf, nowIso, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
+import { addDaysKey, DAY_START_HOUR_DEFAULT, daysBetweenKeys, dayKeyOf, nowIso, toDate, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
 import type { Habit, HabitCadence, PauseRange, Task } from "@/types/records";
 import { isPausedOn } from "@/rules/pause-ranges";
 import { roundHalfUp } from "@/rules/round";
@@ -188,10 +188,6 @@ export interface StreakCheckIn<T> {
   xpPerCheckIn: number;
 }
 
-function isoOf(t: InstantInput): string {
-  return (t instanceof Date ? t : new Date(t)).toISOString();
-}
-
 export function checkInStreakTask<T extends StreakTaskLike>(
   task: T,
   now: InstantInput = Date.now(),
@@ -219,7 +215,7 @@ export function checkInStreakTask<T extends StreakTaskLike>(
 
   const count = checkIns.length;
   const completed = count >= target;
-  const at = isoOf(now);
+  const at = toDate(now).toISOString();
   return {
     task: {
       ...task,
