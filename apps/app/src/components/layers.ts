@@ -18,11 +18,6 @@ const stack: Layer[] = [];
 let nextId = 1;
 let pressOwner: number | null = null;
 let installed = false;
-const listeners = new Set<() => void>();
-
-function notify(): void {
-  for (const l of [...listeners]) l();
-}
 
 function onKeyDown(event: KeyboardEvent): void {
   if (event.key !== "Escape" || event.repeat) return;
@@ -57,35 +52,16 @@ function install(): void {
 }
 
 /** Pushes a layer; returns the function that removes it. */
-export function pushLayer(kind: LayerKind, close: () => void): { id: number; remove: () => void; setClose: (close: () => void) => void } {
+export function pushLayer(kind: LayerKind, close: () => void): { remove: () => void } {
   install();
   const layer: Layer = { id: nextId++, kind, close };
   stack.push(layer);
-  notify();
   return {
-    id: layer.id,
     remove: () => {
       const i = stack.indexOf(layer);
       if (i >= 0) stack.splice(i, 1);
-      notify();
-    },
-    setClose: (fn) => {
-      layer.close = fn;
     },
   };
-}
-
-export function modalLayerCount(): number {
-  return stack.filter((l) => l.kind === "modal").length;
-}
-
-export function openLayerCount(): number {
-  return stack.length;
-}
-
-export function subscribeLayers(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
 }
 
 /** Registers a layer while `open` is true; Escape calls the latest `onClose`. */
