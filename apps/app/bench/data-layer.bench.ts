@@ -69,13 +69,41 @@ describe.skipIf(!existsSync(programPath))(`data layer in the real program (${pro
     const home = mkdtempSync(join(tmpdir(), "morvanith-bench-"));
     const app = await startProgram({ xdgDataHome: home, env: { DISPLAY: display } });
     try {
-      const figures = await app.executeAsync<PageBenchFigures | { error: string }>(
-        `const [o, done] = arguments;
-         ${script}
-         __morvanithDataLayerBench.runInPage(o).then(done, (e) => done({ error: String(e && e.stack || e) }));`,
-        [options],
+      // The page's work runs in slices shorter than the driver's 30 s limit
+      // for one script (seeding and the write runs can outlast it on a
+      // loaded machine): a script starts it, later scripts wait on it
+      // (waiting, not polling, so nothing else runs in the page meanwhile).
+      const inPage = async <T>(call: string): Promise<T> => {
+        await app.executeSync(
+          `const [o] = arguments;
+           ${script}
+           window.__morvanithDataLayerRun = __morvanithDataLayerBench.${call}(o).then(
+             (value) => ({ value }),
+             (e) => ({ error: String((e && e.stack) || e) }));
+           return null;`,
+          [options],
+        );
+        for (const until = Date.now() + 600_000; Date.now() < until; ) {
+          const outcome = await app.executeAsync<{ value: T } | { error: string } | null>(
+            `const [done] = arguments;
+             Promise.race([window.__morvanithDataLayerRun, new Promise((r) => setTimeout(() => r(null), 20_000))]).then(done);`,
+          );
+          if (outcome && "error" in outcome) throw new Error(outcome.error);
+          if (outcome) return outcome.value;
+        }
+        throw new Error(`${call} in the page gave no answer`);
+      };
+      await inPage("seedInPage");
+      // The app loads the planner once per page load: started on the filled
+      // database it loads, repairs and shows all of it, which the timed reads
+      // must not run into.
+      await app.executeSync("window.__morvanithDataLayerSeeded = true; location.reload(); return null;");
+      await app.waitFor(
+        `return !window.__morvanithDataLayerSeeded && document.readyState === "complete" && location.origin === "morvanith://localhost" && !!window.__MORVANITH_INTERNALS__`,
+        [],
+        60_000,
       );
-      if ("error" in figures) throw new Error(figures.error);
+      const figures = await inPage<PageBenchFigures>("runInPage");
       report("real program", figures.readMs, figures.channelMs, figures.insertsPerSecond, figures.patchesPerSecond, {
         ms: figures.parseMs,
         chars: figures.replyChars,

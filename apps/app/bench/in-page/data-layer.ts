@@ -107,30 +107,45 @@ export async function timeParse(o: PageBenchOptions, invoke: NativeInvoke): Prom
 }
 
 /**
- * Waits until the page's event loop turns over promptly again: right after
- * seeding it was seen to stall for up to two seconds (the engine cleaning up
- * after the seed, as far as can be told), which would land in the first
- * timed read.
+ * Waits until neither the page nor the shell is busy with anything but this
+ * bench. The page is the real app: after the planner was seeded it loads
+ * all of it into its store, repairs it and renders it, and its reads and
+ * writes queue in the shell ahead of ours. Its event loop alone can look idle
+ * while it waits for those replies, so quiet means a trivial statement's
+ * round trip is prompt as well, many times in a row.
  */
-async function settle(): Promise<void> {
-  const until = performance.now() + 10_000;
+async function settle(invoke: NativeInvoke): Promise<void> {
+  const until = performance.now() + 60_000;
   let calm = 0;
-  while (calm < 10 && performance.now() < until) {
+  while (calm < 20 && performance.now() < until) {
     const t0 = performance.now();
     await new Promise((r) => setTimeout(r, 0));
-    calm = performance.now() - t0 < 10 ? calm + 1 : 0;
+    await invoke("db_query", { sql: "select 1", params: [] });
+    calm = performance.now() - t0 < 15 ? calm + 1 : 0;
+    await new Promise((r) => setTimeout(r, 50));
   }
 }
 
-/** The whole run inside the page. */
-export async function runInPage(o: PageBenchOptions): Promise<PageBenchFigures> {
+async function openInPage(): Promise<NativeInvoke> {
   const host = defaultDbHost();
+  if (host.kind !== "native") throw new Error("the page is not in the desktop shell");
   setDbHost(host);
   await initDb();
+  return host.invoke;
+}
+
+/** Fills the database; the page is reloaded afterwards, so the app starts on the filled planner as a user's would. */
+export async function seedInPage(o: PageBenchOptions): Promise<void> {
+  await openInPage();
   await seed(o);
-  await settle();
+}
+
+/** The timed runs, once the app in the page has finished starting up. */
+export async function runInPage(o: PageBenchOptions): Promise<PageBenchFigures> {
+  const invoke = await openInPage();
+  await settle(invoke);
   const readMs = await timeReads(o);
-  const channelMs = host.kind === "native" ? await timeChannel(o, host.invoke) : [];
-  const parse = host.kind === "native" ? await timeParse(o, host.invoke) : { parseMs: [], replyChars: 0 };
+  const channelMs = await timeChannel(o, invoke);
+  const parse = await timeParse(o, invoke);
   return { readMs, channelMs, ...parse, ...(await timeWrites(o)) };
 }
