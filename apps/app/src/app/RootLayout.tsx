@@ -4,14 +4,14 @@
 import { useCallback, useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
 import { useLocation, useNavigate } from "react-router";
 
-import { CreateMenuSheet } from "@/components/CreateMenuSheet";
-import { OverlaySlot } from "@/components/OverlaySlot";
-import { RouteTransition } from "@/components/RouteTransition";
-import { Sidebar } from "@/components/Sidebar";
-import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/components/TitleBar";
-import { Toast, useToast } from "@/components/Toast";
-import { TourStart } from "@/components/TourStart";
-import { useBreakpoint } from "@/lib/breakpoints";
+import { CreateMenuSheet } from "@/chrome/CreateMenuSheet";
+import { OverlaySlot } from "@/chrome/OverlaySlot";
+import { RouteTransition } from "@/chrome/RouteTransition";
+import { Sidebar } from "@/chrome/Sidebar";
+import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/chrome/TitleBar";
+import { Toast, useToast } from "@/chrome/Toast";
+import { TourStart } from "@/onboarding/TourStart";
+import { useBreakpoint } from "@/components/use-breakpoint";
 import { initCrashReports } from "@/lib/crash-reports";
 import { hasDom, isDesktopShell } from "@/lib/platform";
 import { getOnboardingSeen, readLocal, StorageKey, useDevicePrefs, writeLocal } from "@/lib/prefs";

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useLocation } from "react-router";
 
 import { Icon } from "@/components/Icon";
-import { createKindLabel, createMenuOrder, CREATE_ICON, type CreateKind } from "@/navigation/create";
+import { createKindLabel, createMenuOrder, CREATE_ICON, type CreateKind } from "@/commands/create";
 import { themeAccent } from "@/theme/palettes";
 import { Surface, TextColor } from "@/theme";
 import { useAppStore } from "@/store";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { isOverlayRoute } from "./overlay-routes";
+import { isOverlayRoute } from "@/lib/overlay-routes";
 import { shouldAnimateRoute } from "./RouteTransition";
 
 describe("overlay routes", () => {

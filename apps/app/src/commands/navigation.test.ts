@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { bottomItems, isEntryActive, navItems } from "./items";
+import { bottomItems, isEntryActive, navItems } from "./navigation";
 
 describe("sidebar active rule", () => {
   it.each([

@@ -3,11 +3,11 @@
 import { useRef } from "react";
 import { useLocation, useNavigate, useOutlet } from "react-router";
 
-import { ModalLayer } from "./Modal";
-import { isOverlayRoute } from "./overlay-routes";
-import { ZoomBlock } from "./zoom";
+import { ModalLayer } from "@/components/Modal";
+import { isOverlayRoute } from "@/lib/overlay-routes";
+import { ZoomBlock } from "@/components/zoom";
 
-export { isOverlayRoute } from "./overlay-routes";
+export { isOverlayRoute } from "@/lib/overlay-routes";
 
 export function OverlaySlot() {
   const outlet = useOutlet();

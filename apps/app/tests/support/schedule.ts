@@ -3,10 +3,10 @@
 
 import fc from "fast-check";
 import type { Block } from "@/types/records";
-import type { BlockPlan } from "./plans";
-import type { RuleAnchor } from "./expand";
-import { parseRecurrence, type ParsedRule } from "./rrule";
-import { DAY_MS, dateOfDay, dayNumber, wallToMs } from "./wall-time";
+import type { BlockPlan } from "@/schedule/plans";
+import type { RuleAnchor } from "@/schedule/expand";
+import { parseRecurrence, type ParsedRule } from "@/schedule/rrule";
+import { DAY_MS, dateOfDay, dayNumber, wallToMs } from "@/schedule/wall-time";
 
 /** The rule of an RRULE line; fails the test when the line is not a valid rule. */
 export function rule(line: string): ParsedRule {

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { useBreakpoint } from "@/lib/breakpoints";
+import { useBreakpoint } from "@/components/use-breakpoint";
 
 describe("useBreakpoint", () => {
   it("follows the window size on every resize", () => {

@@ -9,7 +9,7 @@ import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
 import { Spring } from "@/lib/motion";
 import { hasDom, isDesktopShell } from "@/lib/platform";
-import { archiveItem, bottomItems, isEntryActive, navItems, type NavEntry } from "@/navigation/items";
+import { archiveItem, bottomItems, isEntryActive, navItems, type NavEntry } from "@/commands/navigation";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
 import { ledgerTotals } from "@/rules/ledger";
 import { selectTaskSections, useAppStore } from "@/store";
@@ -18,14 +18,14 @@ import { themeAccent } from "@/theme/palettes";
 import { Fonts } from "@/theme/fonts";
 import { SidebarWidth } from "@/theme/tokens";
 
-import { BetaPill, BrandMark } from "./BrandMark";
+import { BetaPill, BrandMark } from "@/components/BrandMark";
 import { isPlainClick, profileEntry, SIDEBAR_TEXT } from "./chrome-rules";
-import { BRAND_LABEL, BRAND_NAME } from "./brand";
-import { windowRect } from "./geometry";
-import { useTodayKey } from "./hooks";
-import { useUiScale } from "./zoom";
+import { BRAND_LABEL, BRAND_NAME } from "@/components/brand";
+import { windowRect } from "@/platform/geometry";
+import { useTodayKey } from "@/components/hooks";
+import { useUiScale } from "@/components/zoom";
 
-export { ARCHIVE_ICON, archiveItem, bottomItems, navItems } from "@/navigation/items";
+export { ARCHIVE_ICON, archiveItem, bottomItems, navItems } from "@/commands/navigation";
 export { SIDEBAR_TEXT } from "./chrome-rules";
 
 export const RAIL_TOP_STRIP = 52;

@@ -2,7 +2,6 @@
 // user stands, and the order the create menu lists the kinds in.
 import { useCallback } from "react";
 import { useLocation, useNavigate, useSearchParams } from "react-router";
-import { create } from "zustand";
 
 import type { Locale } from "@/lib/languages";
 
@@ -136,11 +135,3 @@ export function useOpenCreate(): (kind: CreateKind) => void {
     [location.pathname, navigate, setSearchParams],
   );
 }
-
-type CreateMenuState = { open: boolean; show: () => void; hide: () => void };
-
-export const useCreateMenu = create<CreateMenuState>()((set) => ({
-  open: false,
-  show: () => set({ open: true }),
-  hide: () => set({ open: false }),
-}));

@@ -9,9 +9,9 @@ import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
 import { hasDom, hasFinePointer, isDesktopShell } from "@/lib/platform";
 import { formatDayKeyLong } from "@/lib/texts";
-import { useCommandPalette } from "@/navigation/command-palette";
-import { useOpenCreate, type CreateKind } from "@/navigation/create";
-import { useNavHistory } from "@/navigation/history";
+import { useCommandPalette } from "@/palette";
+import { useOpenCreate, type CreateKind } from "@/commands/create";
+import { useNavHistory } from "@/chrome/history";
 import { seatTrafficLights } from "@/platform/commands";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
 import { useAppStore } from "@/store";
@@ -19,11 +19,11 @@ import { Border, FloatSurface, Surface, TextColor, withAlpha } from "@/theme";
 
 import { titleBarLeftPadding } from "./chrome-rules";
 import { CreateMenuList } from "./CreateMenuList";
-import { DropdownLayer } from "./DropdownLayer";
-import { useTodayKey } from "./hooks";
-import { RevealView } from "./Reveal";
+import { DropdownLayer } from "@/components/DropdownLayer";
+import { useTodayKey } from "@/components/hooks";
+import { RevealView } from "@/components/Reveal";
 import { buildTrail, isTodayPath } from "./trail";
-import { useUiScale } from "./zoom";
+import { useUiScale } from "@/components/zoom";
 
 export const TitleBarHeight = 52;
 export const TRAFFIC_LIGHT_GUTTER = 89;

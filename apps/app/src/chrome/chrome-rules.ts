@@ -1,7 +1,7 @@
 // The small decisions of the title bar and the sidebar, kept apart from their
 // drawing so they can be checked on their own.
 import type { Locale } from "@/lib/languages";
-import { BOTTOM_LABELS } from "@/navigation/labels";
+import { BOTTOM_LABELS } from "@/commands/labels";
 import { levelFromTotalXp, rankLabel } from "@/rules/levels";
 import { SidebarWidth } from "@/theme/tokens";
 

@@ -5,7 +5,7 @@ import { useLocation } from "react-router";
 import { hasDom } from "@/lib/platform";
 import { Duration } from "@/lib/motion";
 
-import { isOverlayRoute } from "./overlay-routes";
+import { isOverlayRoute } from "@/lib/overlay-routes";
 
 /** Progress sections slide by their own rule; the tab bar's module answers which paths are sections. */
 export type SectionTest = (path: string) => boolean;

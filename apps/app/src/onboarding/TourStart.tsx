@@ -10,9 +10,9 @@ import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
 import { Border, TextColor, Typography } from "@/theme";
 
-import { Toggle } from "./controls";
-import { Dialog } from "./Dialog";
-import { useIsMobileShell } from "./hooks";
+import { Toggle } from "@/components/controls";
+import { Dialog } from "@/components/Dialog";
+import { useIsMobileShell } from "@/components/hooks";
 import { toggleSection } from "./tour-selection";
 
 type TourCopy = { ui: { startTitle: string; startBody: string; notNow: string; start: string }; sections: Record<string, string> };

@@ -10,7 +10,7 @@ import { RouterProvider } from "react-router";
 
 import { exposeAutomationHooks } from "@/app/automation";
 import { createAppRouter } from "@/app/router";
-import { installHistoryRecorder } from "@/navigation/history";
+import { installHistoryRecorder } from "@/chrome/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
 
 // Before the router makes its first history call, so every push and replace is recorded.

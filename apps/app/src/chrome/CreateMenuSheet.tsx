@@ -1,8 +1,9 @@
 // The create menu as a bottom sheet, for the narrow layout.
-import { CREATE_TITLE, useCreateMenu, useOpenCreate } from "@/navigation/create";
+import { CREATE_TITLE, useOpenCreate } from "@/commands/create";
+import { useCreateMenu } from "./create-menu";
 import { useAppStore } from "@/store";
 
-import { BottomSheet } from "./BottomSheet";
+import { BottomSheet } from "@/components/BottomSheet";
 import { CreateMenuList } from "./CreateMenuList";
 
 export function CreateMenuSheet() {

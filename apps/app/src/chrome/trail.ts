@@ -1,8 +1,8 @@
 // The title bar's trail: where the user is, as links back up the way.
 import { BRAND_NAME } from "@/components/brand";
 import type { Locale } from "@/lib/languages";
-import { ABOUT_LABEL, ACCOUNT_LABEL, ARCHIVE_LABEL, GUIDE_LABEL, LICENSES_LABEL, NEW_ITEM_LABEL, NEW_LABEL, SPHERES_LABEL, isItemList } from "@/navigation/labels";
-import { bottomItems, navItems } from "@/navigation/items";
+import { ABOUT_LABEL, ACCOUNT_LABEL, ARCHIVE_LABEL, GUIDE_LABEL, LICENSES_LABEL, NEW_ITEM_LABEL, NEW_LABEL, SPHERES_LABEL, isItemList } from "@/commands/labels";
+import { bottomItems, navItems } from "@/commands/navigation";
 import { findStageInGoal } from "@/rules/progress";
 import type { Goal, Habit, Plan, Stage, Task } from "@/types/records";
 
