@@ -9,10 +9,13 @@ import { createRoot } from "react-dom/client";
 import { RouterProvider } from "react-router";
 
 import { exposeAutomationHooks } from "@/app/automation";
+import { installFeatures } from "@/app/features";
 import { createAppRouter } from "@/app/router";
 import { installHistoryRecorder } from "@/chrome/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
 
+// Before the store asks for the account session: the store reaches the features through ports.
+installFeatures();
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();

@@ -4,8 +4,7 @@
 // dialog never opens.
 import { useEffect, useState } from "react";
 
-import { loadModule } from "@/app/mounts";
-import type { Locale } from "@/lib/languages";
+import type { Lazy, OnboardingPort, TourCopy, TourPort } from "@/app/ports";
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
 import { Border, TextColor, Typography } from "@/theme";
@@ -15,19 +14,7 @@ import { Dialog } from "@/components/Dialog";
 import { useIsMobileShell } from "@/components/hooks";
 import { toggleSection } from "./tour-selection";
 
-type TourCopy = { ui: { startTitle: string; startBody: string; notNow: string; start: string }; sections: Record<string, string> };
-
-type OnboardingStore = {
-  getState: () => { tourStartOpen: boolean; closeTourStart: () => void };
-  subscribe: (listener: (s: { tourStartOpen: boolean }) => void) => () => void;
-};
-
-export type TourModule = {
-  useTourStore?: { getState: () => { start: (sections: string[], snapshot: unknown, shell: "desktop" | "mobile") => void } };
-  TOUR_COPY?: Record<Locale, TourCopy>;
-  tourSections?: () => string[];
-  snapshotOf?: (state: unknown) => unknown;
-};
+type OnboardingStore = OnboardingPort["useOnboardingStore"];
 
 export type TourStartDialogProps = {
   open: boolean;
@@ -85,20 +72,21 @@ export function TourStartDialog({ open, copy, sections, onClose, onStart }: Tour
 }
 
 /** Mounted once by the root layout. */
-export function TourStart() {
+export function TourStart({ load, onboarding: loadOnboarding }: { load: Lazy<TourPort> | null; onboarding: Lazy<OnboardingPort> | null }) {
   const locale = useAppStore((s) => s.locale);
   const mobile = useIsMobileShell();
   const [onboarding, setOnboarding] = useState<OnboardingStore | null>(null);
-  const [tour, setTour] = useState<TourModule | null>(null);
+  const [tour, setTour] = useState<TourPort | null>(null);
   const [open, setOpen] = useState(false);
   useEffect(() => {
     let unsubscribe: (() => void) | undefined;
     let gone = false;
-    void Promise.all([loadModule("/src/onboarding/store.ts"), loadModule("/src/onboarding/tour.ts")]).then(([store, tourModule]) => {
-      const s = (store as { useOnboardingStore?: OnboardingStore } | null)?.useOnboardingStore;
-      if (gone || !s || !tourModule) return;
+    if (!load || !loadOnboarding) return;
+    void Promise.all([loadOnboarding(), load()]).then(([store, tourModule]) => {
+      const s = store.useOnboardingStore;
+      if (gone) return;
       setOnboarding(s);
-      setTour(tourModule as TourModule);
+      setTour(tourModule);
       setOpen(s.getState().tourStartOpen);
       unsubscribe = s.subscribe((st) => setOpen(st.tourStartOpen));
     });
@@ -106,9 +94,9 @@ export function TourStart() {
       gone = true;
       unsubscribe?.();
     };
-  }, []);
-  const copy = tour?.TOUR_COPY?.[locale];
-  const sections = tour?.tourSections?.();
+  }, [load, loadOnboarding]);
+  const copy = tour?.TOUR_COPY[locale];
+  const sections = tour?.tourSections();
   if (!onboarding || !tour || !copy || !sections) return null;
   const close = () => onboarding.getState().closeTourStart();
   return (
@@ -118,7 +106,7 @@ export function TourStart() {
       sections={sections}
       onClose={close}
       onStart={(selected) => {
-        tour.useTourStore?.getState().start([...selected, "finish"], tour.snapshotOf?.(useAppStore.getState()), mobile ? "mobile" : "desktop");
+        tour.useTourStore.getState().start([...selected, "finish"], tour.snapshotOf(useAppStore.getState()), mobile ? "mobile" : "desktop");
         close();
       }}
     />
