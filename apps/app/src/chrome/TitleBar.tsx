@@ -7,7 +7,8 @@ import { useShallow } from "zustand/react/shallow";
 
 import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
-import { hasDom, hasFinePointer, isDesktopShell } from "@/lib/platform";
+import { hasDom, hasFinePointer } from "@/lib/platform";
+import { isDesktopShell } from "@/platform/shell";
 import { formatDayKeyLong } from "@/lib/texts";
 import { useCommandPalette } from "@/palette";
 import { useOpenCreate, type CreateKind } from "@/commands/create";

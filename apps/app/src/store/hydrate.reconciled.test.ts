@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { flushDb } from "@/db/persist";
 
-import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
+import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
 // The account subsystem is not part of this build yet; this is the answer it gives for a reconciled user.
 vi.mock("./seams", () => ({

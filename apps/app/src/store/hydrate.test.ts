@@ -6,7 +6,7 @@ import type { NativeInvoke } from "@/db/runner";
 import { dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 
 import { EPOCH_INSTANT } from "./hydrate";
-import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
+import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
 let harness: StoreHarness | null = null;
 afterEach(async () => {

@@ -4,7 +4,7 @@ import { flushDb } from "@/db/persist";
 import type { Habit, LedgerEntry, Quest, Task } from "@/types/records";
 
 import { questTemplates, selectQuestsWithProgress } from "./quests";
-import { openHarness, reloadSides } from "./test-harness";
+import { openHarness, reloadSides } from "../../tests/support/store-harness";
 
 describe("questTemplates", () => {
   it.each([

@@ -2,7 +2,7 @@
 // from the database must give exactly what memory holds.
 import { afterEach, expect, it, vi } from "vitest";
 
-import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
+import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
 let harness: StoreHarness | null = null;
 afterEach(async () => {

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { flushDb } from "@/db/persist";
 
 import type { AppStore } from "./create";
-import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
+import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
 let harness: StoreHarness;
 let store: AppStore;

@@ -5,9 +5,9 @@ import { flushDb } from "@/db/persist";
 import type { NativeInvoke } from "@/db/runner";
 import type { Locale } from "@/lib/languages";
 
-import { startDbCli, type DbCli } from "../../tests/support/dbcli";
-import { createAppStore, type AppStore } from "./create";
-import type { AppData } from "./types";
+import { startDbCli, type DbCli } from "./dbcli";
+import { createAppStore, type AppStore } from "@/store/create";
+import type { AppData } from "@/store/types";
 
 export interface StoreHarness {
   cli: DbCli;
