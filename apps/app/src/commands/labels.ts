@@ -2,33 +2,16 @@
 // titles and the command palette all name a screen the same way.
 import type { Locale } from "@/lib/languages";
 
-type PerLocale<T> = Readonly<Record<Locale, T>>;
+import { labelsByLocale, screenById, screensIn, type PerLocale } from "./screens";
 
-export const NAV_HREFS = ["/today", "/tasks", "/schedule", "/habits", "/goals", "/rewards", "/stats", "/agent"] as const;
-export const BOTTOM_HREFS = ["/settings", "/profile"] as const;
-
-export const NAV_LABELS: PerLocale<readonly string[]> = {
-  en: ["Today", "Tasks", "Schedule", "Habits", "Goals", "Rewards", "Stats", "Agent"],
-  ru: ["Сегодня", "Задачи", "Расписание", "Привычки", "Цели", "Награды", "Статистика", "Агент"],
-  uk: ["Сьогодні", "Завдання", "Розклад", "Звички", "Цілі", "Нагороди", "Статистика", "Агент"],
-  ro: ["Azi", "Sarcini", "Program", "Obiceiuri", "Obiective", "Recompense", "Statistici", "Agent"],
-  de: ["Heute", "Aufgaben", "Kalender", "Gewohnheiten", "Ziele", "Belohnungen", "Statistik", "Agent"],
-  fr: ["Aujourd'hui", "Tâches", "Planning", "Habitudes", "Objectifs", "Récompenses", "Stats", "Agent"],
-  es: ["Hoy", "Tareas", "Agenda", "Hábitos", "Metas", "Recompensas", "Estadísticas", "Agente"],
-};
-
-export const BOTTOM_LABELS: PerLocale<readonly string[]> = {
-  en: ["Settings", "Profile"],
-  ru: ["Настройки", "Профиль"],
-  uk: ["Налаштування", "Профіль"],
-  ro: ["Setări", "Profil"],
-  de: ["Einstellungen", "Profil"],
-  fr: ["Réglages", "Profil"],
-  es: ["Ajustes", "Perfil"],
-};
+// The screens' labels by position, read off the navigation table.
+export const NAV_HREFS: readonly string[] = screensIn("main").map((s) => s.href);
+export const BOTTOM_HREFS: readonly string[] = screensIn("bottom").map((s) => s.href);
+export const NAV_LABELS: PerLocale<readonly string[]> = labelsByLocale(screensIn("main"));
+export const BOTTOM_LABELS: PerLocale<readonly string[]> = labelsByLocale(screensIn("bottom"));
 
 export const PROGRESS_LABEL: PerLocale<string> = { en: "Progress", ru: "Прогресс", uk: "Прогрес", ro: "Progres", de: "Fortschritt", fr: "Progrès", es: "Progreso" };
-export const ARCHIVE_LABEL: PerLocale<string> = { en: "Archive", ru: "Архив", uk: "Архів", ro: "Arhivă", de: "Archiv", fr: "Archives", es: "Archivo" };
+export const ARCHIVE_LABEL: PerLocale<string> = screenById("archive").label;
 export const ACCOUNT_LABEL: PerLocale<string> = { en: "Account", ru: "Аккаунт", uk: "Акаунт", ro: "Cont", de: "Konto", fr: "Compte", es: "Cuenta" };
 export const GUIDE_LABEL: PerLocale<string> = { en: "Guide", ru: "Гайд", uk: "Гайд", ro: "Ghid", de: "Anleitung", fr: "Guide", es: "Guía" };
 export const SPHERES_LABEL: PerLocale<string> = { en: "Spheres", ru: "Сферы", uk: "Сфери", ro: "Sfere", de: "Bereiche", fr: "Domaines", es: "Áreas" };

@@ -1,26 +1,27 @@
 // The navigation entries of the sidebar, which the title bar, tab bar, top bar
-// and command palette reuse.
+// and command palette reuse, read off the navigation table.
 import type { Locale } from "@/lib/languages";
 
-import { ARCHIVE_LABEL, BOTTOM_HREFS, BOTTOM_LABELS, NAV_HREFS, NAV_LABELS } from "./labels";
+import { screenById, screensIn, type Screen } from "./screens";
 
 export type NavEntry = { label: string; href: string; icon: string };
 
-const NAV_ICONS = ["light_mode", "checklist", "calendar_month", "autorenew", "my_location", "redeem", "bar_chart", "auto_awesome"];
-const BOTTOM_ICONS = ["settings", "person"];
+export const ARCHIVE_ICON = screenById("archive").icon;
 
-export const ARCHIVE_ICON = "archive";
+function entry(screen: Screen, locale: Locale): NavEntry {
+  return { href: screen.href, label: screen.label[locale], icon: screen.icon };
+}
 
 export function navItems(locale: Locale): NavEntry[] {
-  return NAV_HREFS.map((href, i) => ({ href, label: NAV_LABELS[locale][i], icon: NAV_ICONS[i] }));
+  return screensIn("main").map((s) => entry(s, locale));
 }
 
 export function bottomItems(locale: Locale): NavEntry[] {
-  return BOTTOM_HREFS.map((href, i) => ({ href, label: BOTTOM_LABELS[locale][i], icon: BOTTOM_ICONS[i] }));
+  return screensIn("bottom").map((s) => entry(s, locale));
 }
 
 export function archiveItem(locale: Locale): NavEntry {
-  return { href: "/archive", label: ARCHIVE_LABEL[locale], icon: ARCHIVE_ICON };
+  return entry(screenById("archive"), locale);
 }
 
 const SETTINGS_CHILDREN = new Set(["account", "spheres", "guide", "about", "licenses"]);
