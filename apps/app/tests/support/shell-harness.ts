@@ -1,6 +1,6 @@
 // Shared set-up of the shell's browser tests: the built app served by Vite's
 // preview server, headless Debian Chromium, and the fake shell internals
-// (src/platform/fake-internals.ts) installed before any page script runs, with
+// (tests/support/fake-internals.ts) installed before any page script runs, with
 // database commands answered by a tiny in-page stand-in.
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import type { AddressInfo } from "node:net";
@@ -17,7 +17,7 @@ const CHROMIUM_ARGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable
 
 /** The fake internals module as a classic script that leaves `installFakeInternals` on window. */
 function fakeInternalsScript(): string {
-  const source = readFileSync(fileURLToPath(new URL("../../src/platform/fake-internals.ts", import.meta.url)), "utf8");
+  const source = readFileSync(fileURLToPath(new URL("./fake-internals.ts", import.meta.url)), "utf8");
   const js = ts.transpileModule(source, { compilerOptions: { module: ts.ModuleKind.CommonJS, target: ts.ScriptTarget.ES2022 } }).outputText;
   return `(function(){var exports={};var module={exports:exports};${js};window.__installFakeInternals=exports.installFakeInternals;})();`;
 }

@@ -5,7 +5,7 @@
  * the error's message as a plain string, and an unknown command rejects with
  * "Command <name> not found".
  */
-import type { ShellEvent, ShellInternals, UnlistenFn } from "./shell";
+import type { ShellEvent, ShellInternals, UnlistenFn } from "@/platform/shell";
 
 export type FakeHandler = (args: Record<string, unknown>) => unknown;
 
