@@ -2,6 +2,10 @@ import { defineConfig } from "vitest/config";
 
 import { alias, define } from "./build-settings.ts";
 
+// The property tests take one to two seconds on an idle machine and ten times
+// that on a build machine shared with compilers; a hang still fails.
+const PROPERTY_TIMEOUT_MS = 30_000;
+
 // Each project extends this file's own settings (alias and build constants).
 const base = { extends: true } as const;
 
@@ -24,13 +28,13 @@ export default defineConfig({
     projects: [
       {
         ...base,
-        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], exclude: ["src/**/*.db.test.ts", "src/**/*.zones.test.ts"], environment: "node" },
+        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], exclude: ["src/**/*.db.test.ts", "src/**/*.zones.test.ts"], environment: "node", testTimeout: PROPERTY_TIMEOUT_MS },
       },
       {
         ...base,
         test: { name: "db", include: ["src/**/*.db.test.ts"], environment: "node", globalSetup: ["tests/support/db-setup.ts"], testTimeout: 30_000, hookTimeout: 60_000 },
       },
-      { ...base, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
+      { ...base, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node", testTimeout: PROPERTY_TIMEOUT_MS } },
       {
         ...base,
         test: { name: "browser", include: ["tests/browser/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
