@@ -9,6 +9,9 @@ const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
 //   this project once per zone with TZ set
 // - browser: the built app in headless Chromium (playwright-core)
 // - desktop: the real program under Xvfb through WebKitWebDriver
+// - backend: the backend's SQL and the account flows, through the real client
+//   library against the local stand-in; PostgreSQL is started by the setup
+//   and stopped after
 // - bench: benchmarks that print figures (make bench only)
 export default defineConfig({
   resolve: { alias },
@@ -23,6 +26,18 @@ export default defineConfig({
       {
         resolve: { alias },
         test: { name: "desktop", include: ["tests/desktop/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
+      },
+      {
+        resolve: { alias },
+        test: {
+          name: "backend",
+          include: ["tests/backend/**/*.test.ts"],
+          environment: "node",
+          globalSetup: ["tests/backend/global-setup.ts"],
+          setupFiles: ["tests/backend/setup-file.ts"],
+          testTimeout: 60_000,
+          hookTimeout: 120_000,
+        },
       },
       {
         resolve: { alias },

@@ -235,3 +235,29 @@ export async function startStandIn(options) {
     },
   };
 }
+
+/** Creates a database on the cluster, cloned from `template` when given. */
+export async function createDatabase(adminUrl, name, template = null) {
+  const client = new pg.Client({ connectionString: adminUrl });
+  await client.connect();
+  try {
+    const ident = (s) => `"${String(s).replaceAll('"', '""')}"`;
+    await client.query(`create database ${ident(name)}${template ? ` template ${ident(template)}` : ""}`);
+  } finally {
+    await client.end();
+  }
+  const u = new URL(adminUrl);
+  u.pathname = `/${name}`;
+  return u.toString();
+}
+
+/** Drops a database, closing its remaining connections. */
+export async function dropDatabase(adminUrl, name) {
+  const client = new pg.Client({ connectionString: adminUrl });
+  await client.connect();
+  try {
+    await client.query(`drop database if exists "${String(name).replaceAll('"', '""')}" with (force)`);
+  } finally {
+    await client.end();
+  }
+}
