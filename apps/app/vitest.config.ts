@@ -17,7 +17,10 @@ export default defineConfig({
   resolve: { alias },
   test: {
     projects: [
-      { resolve: { alias }, test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
+      {
+        resolve: { alias },
+        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node", setupFiles: ["tests/support/node-websocket.ts"] },
+      },
       { resolve: { alias }, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
       {
         resolve: { alias },
@@ -34,7 +37,7 @@ export default defineConfig({
           include: ["tests/backend/**/*.test.ts"],
           environment: "node",
           globalSetup: ["tests/backend/global-setup.ts"],
-          setupFiles: ["tests/backend/setup-file.ts"],
+          setupFiles: ["tests/support/node-websocket.ts"],
           testTimeout: 60_000,
           hookTimeout: 120_000,
         },
