@@ -78,7 +78,7 @@ function userJson(u) {
  * @param {{ pool: import("pg").Pool, secret: string, issuer: string, settings: any, outbox: any[] }} ctx
  */
 export function createAuth(ctx) {
-  const { pool, secret, issuer, settings, outbox } = ctx;
+  const { pool, secret, settings, outbox } = ctx;
   const lastMail = new Map(); // `${kind}:${email}` → ms of the last mail of that kind
   const mailTimes = []; // ms of every mail within the last hour
   const tokenHits = new Map(); // client address → ms of recent token requests
@@ -149,7 +149,7 @@ export function createAuth(ctx) {
       aud: "authenticated",
       exp: now + lifetime,
       iat: now,
-      iss: issuer,
+      iss: ctx.issuer,
       sub: fresh.id,
       email: fresh.email,
       phone: "",

@@ -10,6 +10,7 @@ import { createSessionStorage, databaseSessionRows, type SessionStorage } from "
 import { restoreIfConfigured, subscribeAuth, useAuthStore } from "@/auth/store";
 import { openHarness, type StoreHarness } from "@/store/test-harness";
 
+import { freePort } from "../../../../backend/stand-in/cluster.mjs";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
 
 let standIn: StandInHandle;
@@ -197,7 +198,7 @@ describe("session", () => {
     await db.execute("insert into sync_state (key, value) values ('dek', 'AAAA'), ('generation', '1')");
     const session = (await storedSessions())[0];
     // The same stored session, but the backend is out of reach: the sign-out request fails.
-    setBackendTarget({ url: "http://127.0.0.1:9", key: standIn.publishableKey, storage: desktopStorage });
+    setBackendTarget({ url: `http://127.0.0.1:${await freePort()}`, key: standIn.publishableKey, storage: desktopStorage });
     // The client finds its session under the key it derives from the address.
     const key = (getSupabase().auth as unknown as { storageKey: string }).storageKey;
     await db.execute("delete from sync_state where key like 'auth:%'");
