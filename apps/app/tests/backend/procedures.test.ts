@@ -314,6 +314,27 @@ describe("reset and deletion", () => {
   });
 });
 
+describe("reads the pull and the web build make", () => {
+  it("reads rows by a list of seqs for the retry pass", async () => {
+    const { c } = await newUser();
+    await push(c, [row("a", "2024-01-01T00:00:00.000Z"), row("b", "2024-01-01T00:00:00.000Z"), row("c", "2024-01-01T00:00:00.000Z")]);
+    const all = await pullAll(c);
+    const wanted = [all[0].seq, all[2].seq, 999_999_999];
+    const { data, error } = await c.from("sync_rows").select("*").in("seq", wanted);
+    expect(error).toBeNull();
+    expect((data as { id: string }[]).map((r) => r.id).sort()).toEqual(["a", "c"]);
+  });
+
+  it("replaces the website build's push schedule for one endpoint", async () => {
+    const { c, id } = await newUser();
+    const endpoint = "https://push.example/sub/1";
+    await c.rpc("replace_web_push_schedule", { p_endpoint: endpoint, p_times: ["2024-01-01T08:00:00.000Z", "2024-01-01T09:00:00.000Z"] });
+    expect((await c.rpc("replace_web_push_schedule", { p_endpoint: endpoint, p_times: ["2024-01-02T08:00:00.000Z"] })).error).toBeNull();
+    const { rows } = await standIn.pool.query("select to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI') as at from public.web_push_schedule where user_id = $1", [id]);
+    expect(rows).toEqual([{ at: "2024-01-02 08:00" }]);
+  });
+});
+
 describe("sync-ping", () => {
   it("is answered for a signed-in caller and refused for an anonymous one", async () => {
     const { c, id } = await newUser();
