@@ -25,6 +25,7 @@ import {
   seriesReading,
   shiftWall,
   wallAt,
+  wallDistance,
   wallToMs,
   type WallTime,
 } from "./wall-time";
@@ -216,11 +217,16 @@ function formatWall(w: WallTime): string {
 /**
  * The rule's UNTIL moved with its series by `wallShift`, so that the
  * occurrences it let through before the move are the ones it lets through
- * after. A date stays a date when the move is whole days; otherwise the last
- * moment of that date, moved, becomes a UTC time.
+ * after. Every occurrence starts at the series' time of day, so an UNTIL
+ * stands for the last date whose occurrence it lets through; it becomes that
+ * occurrence's start, moved (a date stays a date when the move is whole
+ * days). Moving the UNTIL's own clock time instead could put it into a
+ * daylight-saving gap, whose forward resolution lets one more occurrence in.
  */
-export function shiftUntil(text: string, wallShift: number, zone: string | undefined, timeOfDay?: TimeOfDay): string {
+export function shiftUntil(text: string, wallShift: number, zone: string | undefined, timeOfDay: TimeOfDay): string {
   if (wallShift === 0) return text;
+  const onDate = (w: Pick<WallTime, "y" | "m" | "d">): WallTime => ({ y: w.y, m: w.m, d: w.d, h: timeOfDay.h, mi: timeOfDay.mi, s: timeOfDay.s });
+  const dayBefore = (w: WallTime) => shiftWall(w, -DAY_MS);
   return ruleLines(text)
     .map((line) => {
       if (nameOf(line) !== "RRULE") return line;
@@ -232,18 +238,20 @@ export function shiftUntil(text: string, wallShift: number, zone: string | undef
         if (!dv) return part;
         const head = part.slice(0, eq + 1);
         if (!dv.time) {
-          const last: WallTime = { y: dv.y, m: dv.m, d: dv.d, h: 23, mi: 59, s: 59 };
-          if (wallShift % DAY_MS === 0) {
-            const moved = shiftWall(last, wallShift);
-            return head + formatDate(dayKeyOf(moved));
-          }
+          // A date lets through the occurrence on that date.
+          const last = onDate(dv);
+          if (wallShift % DAY_MS === 0) return head + formatDate(dayKeyOf(shiftWall(last, wallShift)));
           return head + formatUtc(wallToMs(shiftWall(last, wallShift), zone));
         }
         if (!dv.utc) {
-          const w = { y: dv.y, m: dv.m, d: dv.d, h: dv.time.h, mi: dv.time.mi, s: dv.time.s };
-          return head + formatWall(shiftWall(w, wallShift));
+          const until = { y: dv.y, m: dv.m, d: dv.d, h: dv.time.h, mi: dv.time.mi, s: dv.time.s };
+          const own = onDate(until);
+          return head + formatWall(shiftWall(wallDistance(own, until) >= 0 ? own : dayBefore(own), wallShift));
         }
-        return head + formatUtc(shiftInstant(dateValueMs(dv), wallShift, zone, timeOfDay));
+        const until = dateValueMs(dv);
+        const own = onDate(wallAt(until, zone));
+        const last = wallToMs(own, zone) <= until ? own : dayBefore(own);
+        return head + formatUtc(wallToMs(shiftWall(last, wallShift), zone));
       });
       return line.slice(0, colon + 1) + parts.join(";");
     })

@@ -11,14 +11,21 @@ const HOUR = 3_600_000;
 // Zones with the day their clocks go forward and a series time that falls
 // into the skipped hour (Havana skips from midnight; Lord Howe skips half an
 // hour). Each runs as a named zone and, under its own TZ, as the device's.
-const GAPS = [
-  { zone: "Europe/Berlin", gap: [2026, 3, 29], h: 2, mi: 30 },
-  { zone: "America/New_York", gap: [2026, 3, 8], h: 2, mi: 30 },
-  { zone: "America/Havana", gap: [2026, 3, 8], h: 0, mi: 30 },
-  { zone: "Australia/Lord_Howe", gap: [2026, 10, 4], h: 2, mi: 15 },
-] as const;
+interface Gap {
+  zone: string;
+  gap: readonly [number, number, number];
+  h: number;
+  mi: number;
+  /** The first clock time after the skipped one. */
+  ends: readonly [number, number];
+}
 
-type Gap = (typeof GAPS)[number];
+const GAPS: Gap[] = [
+  { zone: "Europe/Berlin", gap: [2026, 3, 29], h: 2, mi: 30, ends: [3, 0] },
+  { zone: "America/New_York", gap: [2026, 3, 8], h: 2, mi: 30, ends: [3, 0] },
+  { zone: "America/Havana", gap: [2026, 3, 8], h: 0, mi: 30, ends: [1, 0] },
+  { zone: "Australia/Lord_Howe", gap: [2026, 10, 4], h: 2, mi: 15, ends: [2, 30] },
+];
 
 const p2 = (n: number) => String(n).padStart(2, "0");
 
@@ -157,6 +164,17 @@ describe.each(GAPS)("series edits around the gap in $zone", (g) => {
   it.each(CASES)("%s", (_name, run, days) => {
     // The same case as a named zone and, where TZ is that zone, as the device's zone.
     expect(view(g, run(g))).toEqual(expected(g, days(g)));
+  });
+
+  it("moves an end that lands in the gap without letting the next occurrence in", () => {
+    // A series at the first clock time after the gap, cut the day before the
+    // gap day: its UNTIL, a second before that time, moved a day lies in the gap.
+    const late = { ...g, h: g.ends[0], mi: g.ends[1] };
+    let blocks = [series(late, -3, "RRULE:FREQ=DAILY;COUNT=6")];
+    blocks = edit(blocks, occurrence(blocks, late, -1), "following", { title: "X" });
+    const ref = occurrence(blocks, late, -3);
+    blocks = edit(blocks, ref, "all", byDays(late, ref, -3, 1));
+    expect(view(late, blocks)).toEqual(expected(late, [[-2, "S"], [-1, "S"], [-1, "X"], [0, "X"], [1, "X"], [2, "X"]]));
   });
 });
 
