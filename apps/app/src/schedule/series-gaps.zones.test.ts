@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Block } from "@/types/records";
 import { planOccurrenceDelete, planOccurrenceEdit, type OccurrencePatch } from "./plans";
 import { expandBlocks, type OccurrenceRef, type OccurrenceScope } from "./series";
+import { splitRule } from "./rule-edit";
 import { applyPlan, idMaker, makeBlock } from "./test-helpers";
 import { DAY_MS, dateOfDay, dayNumber, wallAt, wallToMs } from "./wall-time";
 
@@ -175,6 +176,26 @@ describe.each(GAPS)("series edits around the gap in $zone", (g) => {
     const ref = occurrence(blocks, late, -3);
     blocks = edit(blocks, ref, "all", byDays(late, ref, -3, 1));
     expect(view(late, blocks)).toEqual(expected(late, [[-2, "S"], [-1, "S"], [-1, "X"], [0, "X"], [1, "X"], [2, "X"]]));
+  });
+});
+
+describe.each(GAPS)("a series that starts in the gap in $zone", (g) => {
+  const wallLine = () => {
+    const { y, m, d } = dateOfDay(dayNumber(g.gap[0], g.gap[1], g.gap[2]));
+    return `X-MORVANITH-DTSTART:${y}${p2(m)}${p2(d)}T${p2(g.h)}${p2(g.mi)}00`;
+  };
+
+  it("keeps the skipped time of day named by its start line, and its cut keeps the line", () => {
+    const s = series(g, 0, `RRULE:FREQ=DAILY;COUNT=4\n${wallLine()}`);
+    expect(view(g, [s])).toEqual(expected(g, range(0, 3, "S")));
+    expect(splitRule(s, isoAt(g, 2)).before.split("\n")).toContain(wallLine());
+    expect(splitRule(s, isoAt(g, 2)).after).not.toContain("X-MORVANITH-DTSTART");
+  });
+
+  it("ignores a start line that no longer lands on the start", () => {
+    // The start was moved by something that did not rewrite the rule.
+    const s = series(g, 0, `RRULE:FREQ=DAILY;COUNT=3\n${wallLine()}`, { start: isoAt(g, 1), end: new Date(at(g, 1) + HOUR).toISOString() });
+    expect(view(g, [s])).toEqual(expected(g, range(1, 3, "S")));
   });
 });
 

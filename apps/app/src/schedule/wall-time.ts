@@ -373,11 +373,6 @@ export function wallToMs(w: WallTime, zone?: string | null): number {
   return wallClock(zone)(w.y, w.m, w.d, w.h, w.mi, w.s);
 }
 
-/** Wall-clock distance (ms, read as UTC) from one instant to another in a zone. */
-export function wallDelta(fromMs: number, toMs: number, zone?: string | null): number {
-  return wallAsUtc(wallAt(toMs, zone)) - wallAsUtc(wallAt(fromMs, zone));
-}
-
 /**
  * The instant whose wall time in the zone is that of `ms` moved by `delta`
  * wall-clock milliseconds: a day later means the same clock time on the next
