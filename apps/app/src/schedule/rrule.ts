@@ -8,8 +8,9 @@ import { dayKeyOfDate, utcMs, wallToMs } from "./wall-time";
 export const X_INSTANCES = "X-MORVANITH-INSTANCES";
 /**
  * The wall-clock start of a timed series whose first occurrence fell into a
- * daylight-saving gap: its start instant reads an hour later on the clock
- * than the time of day every other occurrence keeps.
+ * daylight-saving gap: its start instant reads later on the clock (by the
+ * gap's length) than the time of day every other occurrence keeps, and the
+ * instant alone cannot tell the two apart.
  */
 export const X_DTSTART = "X-MORVANITH-DTSTART";
 
@@ -274,12 +275,14 @@ export function parseRecurrence(text: string | null | undefined): ParsedRecurren
         break;
       }
       default:
-        if (line.name === X_INSTANCES) out.instances = parseInstances(line);
-        else if (line.name === X_DTSTART) {
+        if (line.name === X_INSTANCES) {
+          out.instances = parseInstances(line);
+        } else if (line.name === X_DTSTART) {
           const dv = parseDateValue(line.value);
           if (dv?.time && !dv.utc) out.wallStart = dv;
+        } else if (!line.name.startsWith("X-")) {
+          out.supported = false;
         }
-        else if (!line.name.startsWith("X-")) out.supported = false;
     }
   }
   if (!out.rrule && out.rdates.length === 0) out.supported = false;
