@@ -3,6 +3,10 @@
 #include "plugin_args.h"
 #include "shell/plugin.h"
 
+#include <webkit2/webkit2.h>
+
+#include <string>
+
 #ifndef MORVANITH_PRODUCT_NAME
 #define MORVANITH_PRODUCT_NAME "morvanith"
 #endif
@@ -20,8 +24,11 @@ class AppPlugin : public Plugin {
   void handle(const std::string& command, const nlohmann::json&, PluginContext& ctx, Reply reply) override {
     if (command == "name") return reply.ok(MORVANITH_PRODUCT_NAME);
     if (command == "version") return reply.ok(MORVANITH_APP_VERSION);
-    // The shell layer ships with the program and carries its version.
-    if (command == "framework_version") return reply.ok(MORVANITH_APP_VERSION);
+    // The web-view engine the page runs in, as loaded at run time.
+    if (command == "framework_version") {
+      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
+                      "." + std::to_string(webkit_get_micro_version()));
+    }
     // The application-data folder is named after the identifier.
     if (command == "identifier") return reply.ok(ctx.app_data_dir().filename().string());
     // Not built as a package whose kind the program knows.
