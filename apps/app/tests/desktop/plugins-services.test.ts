@@ -5,7 +5,7 @@
  * table answers with its own refusals.
  */
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, existsSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, existsSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -182,6 +182,9 @@ describe("permission table in the program", () => {
       error: "Not allowed to open url https://morvanith.app/",
     });
     expect(await app.invoke("plugin:app|name")).toEqual({ ok: true, value: "morvanith" });
+    // The program's version is the repository's one VERSION file.
+    const version = readFileSync(path.join(__dirname, "../../../../VERSION"), "utf8").trim();
+    expect(await app.invoke("plugin:app|version")).toEqual({ ok: true, value: version });
     // The engine the page runs in, not the program's own version.
     const engine = execFileSync("pkg-config", ["--modversion", "webkit2gtk-4.1"], { encoding: "utf8" }).trim();
     expect(await app.invoke("plugin:app|framework_version")).toEqual({ ok: true, value: engine });

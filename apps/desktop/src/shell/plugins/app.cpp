@@ -1,5 +1,6 @@
 // What the page may ask about the program itself.
 #include "acl.h"
+#include "build_settings.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
 
@@ -7,12 +8,6 @@
 
 #include <string>
 
-#ifndef MORVANITH_PRODUCT_NAME
-#define MORVANITH_PRODUCT_NAME "morvanith"
-#endif
-#ifndef MORVANITH_APP_VERSION
-#define MORVANITH_APP_VERSION "0.1.6"
-#endif
 
 namespace morvanith::shell::plugins {
 namespace {
@@ -22,8 +17,8 @@ class AppPlugin : public Plugin {
   std::string name() const override { return "app"; }
 
   void handle(const std::string& command, const nlohmann::json&, PluginContext& ctx, Reply reply) override {
-    if (command == "name") return reply.ok(MORVANITH_PRODUCT_NAME);
-    if (command == "version") return reply.ok(MORVANITH_APP_VERSION);
+    if (command == "name") return reply.ok(MORVANITH_BS_PRODUCT_NAME);
+    if (command == "version") return reply.ok(MORVANITH_BS_VERSION);
     // The web-view engine the page runs in, as loaded at run time.
     if (command == "framework_version") {
       return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
