@@ -183,7 +183,7 @@ describe("permission table in the program", () => {
     });
     expect(await app.invoke("plugin:app|name")).toEqual({ ok: true, value: "morvanith" });
     // The program's version is the repository's one VERSION file.
-    const version = readFileSync(path.join(__dirname, "../../../../VERSION"), "utf8").trim();
+    const version = readFileSync(new URL("../../../../VERSION", import.meta.url), "utf8").trim();
     expect(await app.invoke("plugin:app|version")).toEqual({ ok: true, value: version });
     // The engine the page runs in, not the program's own version.
     const engine = execFileSync("pkg-config", ["--modversion", "webkit2gtk-4.1"], { encoding: "utf8" }).trim();
