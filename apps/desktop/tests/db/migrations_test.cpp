@@ -55,14 +55,16 @@ TEST_F(MigrationsTest, EveryOlderSchemaUpgradesToWhatAFreshDatabaseHas) {
       auto db = open_and_migrate(folder, kKey, older);
       ASSERT_TRUE(db) << db.error();
       // Rows written under the old schema must survive the upgrade.
-      if (version >= 1)
+      if (version >= 1) {
         ASSERT_TRUE(exec_batch(db.value().get(),
                                "INSERT INTO settings (id, theme, penalties_enabled, penalty_daily_cap, "
                                "hardcore_balance, escrow, quality_prompt_enabled, pause_mode, day_start_hour, "
                                "daily_norm_weight, quest_count, updated_at) VALUES ('singleton', 'dark', 0, 0, 0, "
                                "'{}', 0, 0, 4, 1, '{}', '1')"));
-      if (version >= 3)
+      }
+      if (version >= 3) {
         ASSERT_TRUE(exec_batch(db.value().get(), "INSERT INTO sync_state (key, value) VALUES ('old', 'kept')"));
+      }
     }
     auto db = open_and_migrate(folder, kKey);
     ASSERT_TRUE(db) << db.error();
@@ -70,13 +72,15 @@ TEST_F(MigrationsTest, EveryOlderSchemaUpgradesToWhatAFreshDatabaseHas) {
     json names = rows_of(db.value().get(), "SELECT name FROM __morvanith_migrations ORDER BY rowid");
     ASSERT_EQ(names.size(), all.size());
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(names[i][0], all[i].name);
-    if (version >= 3)
+    if (version >= 3) {
       EXPECT_EQ(rows_of(db.value().get(), "SELECT value FROM sync_state WHERE key = 'old'"),
                 json::parse(R"([["kept"]])"));
+    }
     // The settings row of an old schema gets the new column's default.
-    if (version >= 1)
+    if (version >= 1) {
       EXPECT_EQ(rows_of(db.value().get(), "SELECT theme, pause_ranges FROM settings"),
                 json::parse(R"([["dark", "[]"]])"));
+    }
   }
 }
 
