@@ -1,5 +1,5 @@
 // Every place where the shell works around WebKitGTK rather than using it
-// as documented. Checked against WebKitGTK 2.50.6 (Debian 12 backports);
+// as documented. Checked against WebKitGTK 2.50.6 (Debian 12);
 // each entry says what differs and when it can go.
 //
 // 1. Script messages carry no sender. A message handler registered with
