@@ -21,11 +21,27 @@ export type StatementRunner = (
 ) => Promise<{ rows: any }>;
 
 /**
+ * The text with each lone surrogate (half of a broken emoji) replaced by
+ * U+FFFD. The native side reads commands as strict UTF-8 JSON and refuses a
+ * whole statement over one such half, so the write would be lost.
+ */
+export function wellFormed(text: string): string {
+  const native = (text as { toWellFormed?: () => string }).toWellFormed;
+  if (native) return native.call(text);
+  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
+}
+
+function wellFormedParams(params: unknown[]): unknown[] {
+  return params.map((p) => (typeof p === "string" ? wellFormed(p) : p));
+}
+
+/**
  * Forwards each statement as one native command. A rejection (the shell's
  * plain error text) is passed on untouched; the adapter never retries.
  */
 export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
-  return async (sql, params, method) => {
+  return async (sql, rawParams, method) => {
+    const params = wellFormedParams(rawParams);
     if (method === "run") {
       await invoke("db_execute", { sql, params });
       return { rows: [] };

@@ -1,7 +1,7 @@
 // Goal, plan and stage actions: create and edit the three levels, close them
 // with their bonus XP (a stage also releases the escrow held for it), restore
 // closed or archived items, and delete with a choice for their tasks.
-import { nullCleared } from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { joinLabel, type Locale } from "@/lib/languages";
@@ -79,7 +79,9 @@ export function goalActions(ctx: StoreContext): GoalActions {
   function editWith<K extends "goals" | "plans" | "stages">(key: K, id: string, patch: object): void {
     const at = nowIso();
     const table = T[key];
-    patchOne(key, id, patch, at, [write.patch(table, id, nullCleared(table, { ...patch, updatedAt: at } as never))]);
+    // What the row cannot hold never reaches memory either.
+    const edit = editablePatch(table, patch as never);
+    patchOne(key, id, edit, at, [write.patch(table, id, { ...edit, updatedAt: at } as never)]);
   }
 
   function setStatus<K extends "goals" | "plans">(key: K, id: string, status: string): void {

@@ -1,7 +1,7 @@
 // Task actions: create, edit, complete (with escrow and the next occurrence
 // of a recurring task), reopen within the undo window, delete, and the
 // check-ins of streak tasks.
-import { nullCleared } from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { checkInStreakTask, STREAK_CHECKIN_XP } from "@/rules/habits";
@@ -157,8 +157,10 @@ export function taskActions(ctx: StoreContext): TaskActions {
     updateTask(id: string, patch: Partial<Task>): void {
       const at = nowIso();
       const state = ctx.get();
-      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...patch, updatedAt: at } : t)) }, [
-        write.patch(T.tasks, id, nullCleared(T.tasks, { ...patch, updatedAt: at })),
+      // What the row cannot hold never reaches memory either.
+      const edit = editablePatch(T.tasks, patch);
+      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...edit, updatedAt: at } : t)) }, [
+        write.patch(T.tasks, id, { ...edit, updatedAt: at }),
       ]);
     },
 
