@@ -16,7 +16,7 @@ import {
   type TaskPayout,
 } from "@/rules/ledger";
 import { levelFromTotalXp } from "@/rules/levels";
-import { nextOccurrenceOf } from "@/rules/next-occurrence";
+import { earlierCopyOf, nextOccurrenceOf } from "@/rules/next-occurrence";
 import { reopenBooking } from "@/rules/reopen";
 import { stageReadiness, type StageReadiness } from "@/rules/stage-readiness";
 import { resolveTaskLinks, type TaskLinks } from "@/rules/task-links";
@@ -81,7 +81,8 @@ function taskPayout(
       xp: task.xp,
       sphereId: links.sphereId,
       goalId: links.goalId,
-      inStage: !!links.stage,
+      // A closed stage releases nothing any more: what would be held is paid.
+      inStage: !!links.stage && links.stage.status !== "completed",
       escrowEnabled: !!state.settings.escrow?.enabled,
       payoutPercent: state.settings.escrow?.payoutPercent ?? 50,
       note: links.stage ? stageNote(links.stage.id) : null,
@@ -99,6 +100,20 @@ function bookingWrites(readiness: StageReadiness, entries: readonly LedgerEntry[
   if (readiness.stageReadyToComplete) writes.push(write.patch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at }));
   writes.push(write.insertMany(T.ledger, entries));
   return writes;
+}
+
+/**
+ * The stages with the one a completion made ready touched at `at`, as its row
+ * is, and the readiness naming that touched stage.
+ */
+function touchReadyStage(stages: AppData["stages"], readiness: StageReadiness, at: string): { stages: AppData["stages"]; readiness: StageReadiness } {
+  const ready = readiness.stageReadyToComplete;
+  if (!ready) return { stages, readiness };
+  const stage = { ...ready.stage, updatedAt: at };
+  return {
+    stages: stages.map((s) => (s.id === stage.id ? stage : s)),
+    readiness: { ...readiness, stageReadyToComplete: { ...ready, stage } },
+  };
 }
 
 /** The level change the new entries bring. */
@@ -178,7 +193,9 @@ export function taskActions(ctx: StoreContext): TaskActions {
         status: "done",
         completedAt: at,
         quality: quality ?? task.quality ?? null,
-        lastOccurrenceAt: task.kind === "recurring" ? at : task.lastOccurrenceAt,
+        // While the copy of an earlier completion is still there, the instant
+        // it was made stays the last occurrence: that is how it is recognised.
+        lastOccurrenceAt: task.kind === "recurring" && !earlierCopyOf(state.tasks, task) ? at : task.lastOccurrenceAt,
         updatedAt: at,
       };
       const next = nextOccurrenceOf(state.tasks, task, at);
@@ -187,7 +204,8 @@ export function taskActions(ctx: StoreContext): TaskActions {
       const tasks = state.tasks.slice();
       tasks[index] = done;
       if (next) tasks.splice(index + 1, 0, next);
-      const readiness = stageReadiness(state, tasks, links.stage, entries);
+      const touched = touchReadyStage(state.stages, stageReadiness(state, tasks, links.stage, entries), at);
+      const readiness = touched.readiness;
       const writes: Write[] = [];
       if (next) writes.push(write.insert(T.tasks, next));
       writes.push(
@@ -200,7 +218,7 @@ export function taskActions(ctx: StoreContext): TaskActions {
         }),
         ...bookingWrites(readiness, entries, at),
       );
-      ctx.commit({ tasks, ledger: appended(state.ledger, totalBefore, entries) }, writes);
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, writes);
       const levels = levelChange(totalBefore, entries);
       return {
         xpPaid: payout.xpPaid,
@@ -221,19 +239,23 @@ export function taskActions(ctx: StoreContext): TaskActions {
       const at = nowIso();
       let ledger = state.ledger;
       let reversal: LedgerEntry | null = null;
+      let releaseReversal: LedgerEntry | null = null;
       let held: LedgerEntry | undefined;
       if (open) {
         // Undo takes back what the completion being undone booked.
         const booking = reopenBooking(ledger, id);
         held = booking.held;
         if (booking.paid) reversal = makeReversalEntry(booking.paid, at);
+        if (booking.release) releaseReversal = makeReversalEntry(booking.release, at);
         if (held || reversal) {
           ledger = ledger.filter((e) => e !== held);
           if (reversal) ledger = [...ledger, reversal];
+          if (releaseReversal) ledger = [...ledger, releaseReversal];
         }
       }
       const writes: Write[] = [write.patch(T.tasks, id, { status: "open", completedAt: null, updatedAt: at })];
       if (reversal) writes.push(write.insert(T.ledger, reversal));
+      if (releaseReversal) writes.push(write.insert(T.ledger, releaseReversal));
       if (held) writes.push(write.delete(T.ledger, held.id));
       ctx.commit(
         {
@@ -287,8 +309,9 @@ export function taskActions(ctx: StoreContext): TaskActions {
         ];
       }
       const tasks = state.tasks.map((t) => (t.id === id ? updated : t));
-      const readiness = checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {};
-      ctx.commit({ tasks, ledger: appended(state.ledger, totalBefore, entries) }, [
+      const touched = touchReadyStage(state.stages, checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {}, at);
+      const readiness = touched.readiness;
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, [
         write.patch(T.tasks, id, {
           currentCount: updated.currentCount,
           checkIns: updated.checkIns,
