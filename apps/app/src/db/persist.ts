@@ -17,6 +17,7 @@ import { getDb } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
+import { wellFormedValue } from "@/lib/well-formed";
 
 type Row<T extends AnyTable> = InferSelectModel<T>;
 export type Patch<T extends AnyTable> = Partial<Row<T>>;
@@ -290,7 +291,7 @@ const NOT_EDITABLE = new Set(["id", "deletedAt", "syncedAt", "dirty", "userId"])
 /**
  * The part of an edit the row can hold, for memory and disk alike, so the two
  * never differ: fields the mapping lacks and the bookkeeping fields are
- * dropped; a field without a value (undefined, or a number that is not
+ * dropped; a lone surrogate in a text is replaced as the runner would; a field without a value (undefined, or a number that is not
  * finite, which would reach the disk as NULL) becomes null where the column
  * allows it and is dropped where it does not, as is null there.
  */
@@ -302,7 +303,8 @@ export function editablePatch<T extends AnyTable>(table: T, patch: Patch<T>): Pa
     if (!column || NOT_EDITABLE.has(field)) continue;
     const value = raw === undefined || (typeof raw === "number" && !Number.isFinite(raw)) ? null : raw;
     if (value === null && column.notNull) continue;
-    out[field] = value;
+    // Memory takes the text as the disk will hold it.
+    out[field] = wellFormedValue(value);
   }
   return out as Patch<T>;
 }

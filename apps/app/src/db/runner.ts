@@ -1,6 +1,7 @@
 // The statement runner behind the query builder: one statement in, its rows
 // out as arrays of cell values. In the desktop shell it forwards to the
 // native commands; the browser build plugs its own runner into the same seam.
+import { wellFormedValue } from "@/lib/well-formed";
 
 /** The native commands of the database, as the shell's `invoke` offers them. */
 export type DbCommand = "db_init" | "db_query" | "db_execute" | "db_relocate";
@@ -20,19 +21,9 @@ export type StatementRunner = (
   method: RunMethod,
 ) => Promise<{ rows: any }>;
 
-/**
- * The text with each lone surrogate (half of a broken emoji) replaced by
- * U+FFFD. The native side reads commands as strict UTF-8 JSON and refuses a
- * whole statement over one such half, so the write would be lost.
- */
-export function wellFormed(text: string): string {
-  const native = (text as { toWellFormed?: () => string }).toWellFormed;
-  if (native) return native.call(text);
-  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
-}
-
+// Every statement, whoever built it, sends only well-formed text.
 function wellFormedParams(params: unknown[]): unknown[] {
-  return params.map((p) => (typeof p === "string" ? wellFormed(p) : p));
+  return params.map(wellFormedValue);
 }
 
 /**

@@ -5,6 +5,7 @@ import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { joinLabel, type Locale } from "@/lib/languages";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import {
   burnEscrow,
   ledgerTotals,
@@ -94,8 +95,8 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const at = nowIso();
       const goal = asRecord<Goal>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         primarySphereId: input.primarySphereId,
         secondarySphereIds: input.secondarySphereIds ?? [],
         difficulty: input.difficulty,
@@ -202,8 +203,8 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const at = nowIso();
       const plan = asRecord<Plan>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         goalId: input.goalId,
         deadline: input.deadline ?? null,
         bonusXp: input.bonusXp ?? 0,
@@ -214,7 +215,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const stages = (input.stageTitles ?? []).map((title, i) =>
         asRecord<Stage>({
           id: uid(),
-          title,
+          title: wellFormed(title),
           description: null,
           planId: plan.id,
           order: i,
@@ -293,7 +294,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const state = ctx.get();
       const stage = asRecord<Stage>({
         id: uid(),
-        title: input.title,
+        title: wellFormed(input.title),
         description: null,
         planId: input.planId,
         order: state.stages.filter((s) => s.planId === input.planId).length,

@@ -4,6 +4,7 @@
 import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import { checkInStreakTask, STREAK_CHECKIN_XP } from "@/rules/habits";
 import {
   ledgerTotals,
@@ -136,8 +137,8 @@ export function taskActions(ctx: StoreContext): TaskActions {
       }
       const task = asRecord<Task>({
         id: uid(),
-        title: input.title,
-        notes: input.notes ?? null,
+        title: wellFormed(input.title),
+        notes: wellFormedValue(input.notes ?? null),
         kind: input.kind ?? "single",
         stageId: input.stageId ?? null,
         goalId: input.goalId ?? null,

@@ -62,10 +62,14 @@ describe("broken text", () => {
     const broken = "Call mum \uD83D";
     const task = store.getState().addTask({ title: broken, difficulty: "easy" });
     store.getState().completeTask(task.id);
+    const goal = store.getState().addGoal({ title: "Run \uDE00", primarySphereId: store.getState().spheres[0].id, difficulty: "easy" });
+    store.getState().updateTask(task.id, { notes: "\uD83D\uDE00 ok \uD83D" });
     await flushDb();
     const reloaded = harness.newStore("en");
     await reloaded.getState().hydrate();
-    expect(reloaded.getState().tasks.find((t) => t.id === task.id)?.title).toBe("Call mum \uFFFD");
+    expect(reloaded.getState().tasks.find((t) => t.id === task.id)).toMatchObject({ title: "Call mum \uFFFD", notes: "\uD83D\uDE00 ok \uFFFD" });
+    expect(reloaded.getState().goals.find((g) => g.id === goal.id)?.title).toBe("Run \uFFFD");
+    await expectMemoryOnDisk();
   });
 });
 
