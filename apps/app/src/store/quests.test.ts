@@ -6,6 +6,9 @@ import type { Habit, LedgerEntry, Quest, Task } from "@/types/records";
 import { selectQuestsWithProgress } from "./quests";
 import { openHarness, reloadSides } from "./test-harness";
 
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 describe("selectQuestsWithProgress", () => {
   beforeEach(() => {
     vi.useFakeTimers({ toFake: ["Date"] });

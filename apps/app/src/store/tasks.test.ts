@@ -8,6 +8,9 @@ import { flushDb } from "@/db/persist";
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 let harness: StoreHarness;
 let store: AppStore;
 
