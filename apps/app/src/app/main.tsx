@@ -11,8 +11,11 @@ import { RouterProvider } from "react-router";
 import { exposeAutomationHooks } from "@/app/automation";
 import { installFeatures } from "@/app/features";
 import { createAppRouter } from "@/app/router";
+import { installWriteFailureNotice } from "@/chrome/write-failure-notice";
 import { installHistoryRecorder } from "@/chrome/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
+import { useAppStore } from "@/store";
+import { bootStore } from "@/store/boot";
 
 // Before the store asks for the account session: the store reaches the features through ports.
 installFeatures();
@@ -21,6 +24,10 @@ installHistoryRecorder();
 exposeAutomationHooks();
 // Inside the desktop shell: outside links go to the system browser, marked drag regions move the window.
 installDesktopPageHandlers();
+
+// The store's load starts here and nowhere else, ahead of the first render.
+bootStore();
+installWriteFailureNotice(() => useAppStore.getState().locale);
 
 const router = createAppRouter();
 const root = document.getElementById("root");
