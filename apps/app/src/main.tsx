@@ -13,6 +13,11 @@ import { createAppRouter } from "@/app/router";
 import { installHistoryRecorder } from "@/navigation/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
 
+// The database opens while the first screen's code is still being fetched and
+// parsed; the store's load then waits for this same open rather than starting
+// it afterwards. An open that fails reaches the user through that load.
+void import("@/db/adapter").then((db) => db.initDb()).catch(() => undefined);
+
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();

@@ -12,8 +12,15 @@
 //   - round trips of db_query("SELECT 1").
 // Start-up figures are the median of the five starts (the machine's load
 // varies); after the last start, with the page idle, the parent sums the
-// memory of the child and its WebKit processes, then measures one more start
-// with WebKit's compositing off to show what compositing costs on this display.
+// memory of the child and its WebKit processes.
+//
+// Then the program is set against a bare WebKit page (support/
+// morvanith-bare-page: one window of the same size, one view, one script
+// message handler, one small page) on the same display, the two started in
+// turns: process start to ready (the program's first frame with the store
+// loaded; the bare page's first frame after load) and idle memory, each as
+// the ratio of the medians. Last, one start with WebKit's compositing off
+// shows what compositing costs on this display.
 #include "lib/builder.h"
 #include "lib/embedded_assets.h"
 #include "shell/plugin.h"
@@ -334,8 +341,11 @@ int main(int argc, char** argv) {
     if (xvfb == 0) {
       close(fd[0]);
       const std::string displayfd = std::to_string(fd[1]);
+      // -noreset: otherwise the server resets when a start's last window
+      // closes, writes its display number again into the closed pipe and
+      // dies of it, taking the display from the next start.
       execlp("Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-             nullptr);
+             "-noreset", nullptr);
       _exit(127);
     }
     close(fd[1]);
