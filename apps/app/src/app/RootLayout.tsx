@@ -154,11 +154,8 @@ export default function RootLayout() {
   const onReserveUpdate = useCallback((h: number) => setReserve((r) => (r[0] === h ? r : [h, r[1]])), []);
   const onReserveInstall = useCallback((h: number) => setReserve((r) => (r[1] === h ? r : [r[0], h])), []);
 
-  // Absolute, not fixed: nothing scrolls under the frame, and WebKit gives a
-  // fixed box a compositing layer of its own (a window-sized buffer, kept as
-  // long as the page lives).
   const zoomRoot: CSSProperties = {
-    position: "absolute",
+    position: "fixed",
     left: 0,
     top: 0,
     zoom: uiScale,
