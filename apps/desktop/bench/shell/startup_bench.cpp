@@ -341,22 +341,22 @@ int main(int argc, char** argv) {
     if (xvfb == 0) {
       close(fd[0]);
       const std::string displayfd = std::to_string(fd[1]);
-      // -noreset: otherwise the server resets when a start's last window
-      // closes, writes its display number again into the closed pipe and
-      // dies of it, taking the display from the next start.
       execlp("Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-             "-noreset", nullptr);
+             nullptr);
       _exit(127);
     }
     close(fd[1]);
-    char number[32] = {0};
-    ssize_t n = read(fd[0], number, sizeof number - 1);
+    // The server writes the number and its newline in two writes and dies
+    // if the second finds the pipe closed: read up to the newline.
+    std::string number;
+    char c;
+    while (read(fd[0], &c, 1) == 1 && c != '\n') number.push_back(c);
     close(fd[0]);
-    if (n <= 0) {
+    if (number.empty()) {
       std::cerr << "cannot start Xvfb\n";
       return 1;
     }
-    setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n) - (number[n - 1] == '\n'))).c_str(), 1);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
   }
 
   // Several starts: the first creates the key file and database, the rest
