@@ -5,8 +5,12 @@ import { defineConfig, type HtmlTagDescriptor, type IndexHtmlTransformContext, t
 type Bundle = NonNullable<IndexHtmlTransformContext["bundle"]>;
 type Chunk = Extract<Bundle[string], { type: "chunk" }>;
 
-/** Modules every start needs, loaded only once the entry has run: the root layout and the database adapter. */
-const START_MODULES = [/\/src\/routes\/_layout\.tsx$/, /\/src\/db\/adapter\.ts$/];
+/**
+ * Modules every start needs before its first frame, loaded only once the entry
+ * has run: the root layout, the database adapter, and the account store the
+ * store's load asks for the signed-in user.
+ */
+const START_MODULES = [/\/src\/routes\/_layout\.tsx$/, /\/src\/db\/adapter\.ts$/, /\/src\/auth\/store\.tsx?$/];
 
 /**
  * Lets the launch page fetch and parse the chunks every start needs while the
