@@ -156,13 +156,13 @@ int main() {
         std::exit(1);
       }
     }
-    (*plain.lock()).emplace(OpenDatabase{std::move(db), folder});
+    (**plain.lock()).emplace(OpenDatabase{std::move(db), folder});
   };
   long long cache_pages = 0;
   {
     auto guard = encrypted.lock();
     sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2((*guard)->connection.get(), "PRAGMA cache_size", -1, &raw, nullptr);
+    sqlite3_prepare_v2((**guard)->connection.get(), "PRAGMA cache_size", -1, &raw, nullptr);
     Statement stmt(raw);
     if (sqlite3_step(raw) == SQLITE_ROW) cache_pages = sqlite3_column_int64(raw, 0);
   }
@@ -179,7 +179,7 @@ int main() {
   double enc_cold = 1e30, plain_cold = 1e30;
   size_t rows = 0;
   for (int k = 0; k < kRepeats; ++k) {
-    (*encrypted.lock()).reset();
+    (**encrypted.lock()).reset();
     must(db_init(encrypted, base + "/encrypted"), "db_init again");
     auto t0 = Clock::now();
     must(db_query_json(encrypted, "SELECT * FROM tasks", json::array()), "cold read");
@@ -191,7 +191,7 @@ int main() {
     must(db_query_json(fresh, "SELECT * FROM tasks", json::array()), "cold read");
     must(db_query_json(fresh, "SELECT * FROM ledger", json::array()), "cold read");
     plain_cold = std::min(plain_cold, seconds_since(t1));
-    (*fresh.lock()).reset();
+    (**fresh.lock()).reset();
   }
 
   double enc_read = read_rate(encrypted, rows);
@@ -201,8 +201,8 @@ int main() {
   {
     auto enc_guard = encrypted.lock();
     auto plain_guard = plain.lock();
-    enc_raw = raw_step_rate((*enc_guard)->connection.get());
-    plain_raw = raw_step_rate((*plain_guard)->connection.get());
+    enc_raw = raw_step_rate((**enc_guard)->connection.get());
+    plain_raw = raw_step_rate((**plain_guard)->connection.get());
   }
   auto size = std::filesystem::file_size(base + "/encrypted/morvanith.db");
   double load = 0;
@@ -229,10 +229,10 @@ int main() {
   std::printf("raw step, encrypted / plain:   %10.0f / %.0f rows/s (overhead %.2fx)\n", enc_raw, plain_raw,
               plain_raw / enc_raw);
 
-  (*encrypted.lock()).reset();
-  (*plain_cached.lock()).reset();
+  (**encrypted.lock()).reset();
+  (**plain_cached.lock()).reset();
 
-  (*plain.lock()).reset();
+  (**plain.lock()).reset();
   std::filesystem::remove_all(base);
   return 0;
 }
