@@ -123,6 +123,8 @@ int main() {
   ::unsetenv("DISPLAY");
 
   DbState encrypted;
+  // A chosen folder must exist: db_init refuses to create one that is gone.
+  std::filesystem::create_directories(base + "/encrypted");
   must(db_init(encrypted, base + "/encrypted"), "db_init");
   double insert_rate = 0;
   fill(encrypted, &insert_rate);
