@@ -19,6 +19,11 @@ import { bootStore } from "@/store/boot";
 
 // Before the store asks for the account session: the store reaches the features through ports.
 installFeatures();
+// The database opens while the first screen's code is still being fetched and
+// parsed; the store's load then waits for this same open rather than starting
+// it afterwards. An open that fails reaches the user through that load.
+void import("@/db/adapter").then((db) => db.initDb()).catch(() => undefined);
+
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();
