@@ -1,7 +1,10 @@
 import { fileURLToPath, URL } from "node:url";
 import { defineConfig } from "vitest/config";
+import { buildDefines, webBuildSettings } from "./scripts/build-settings.ts";
 
 const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
+// Tests see the same compile-time constants as a build.
+const define = buildDefines(webBuildSettings(process.env));
 
 // Projects:
 // - unit: every test next to its module (node, or jsdom where a file asks for it)
@@ -14,18 +17,21 @@ export default defineConfig({
   resolve: { alias },
   test: {
     projects: [
-      { resolve: { alias }, test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
-      { resolve: { alias }, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
+      { resolve: { alias }, define, test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
+      { resolve: { alias }, define, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
       {
         resolve: { alias },
+        define,
         test: { name: "browser", include: ["tests/browser/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
       },
       {
         resolve: { alias },
+        define,
         test: { name: "desktop", include: ["tests/desktop/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
       },
       {
         resolve: { alias },
+        define,
         test: { name: "bench", include: ["bench/**/*.bench.ts"], environment: "node", fileParallelism: false, testTimeout: 600_000 },
       },
     ],
