@@ -17,7 +17,7 @@ step() {
 step "native tests (ctest)" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 cd "$root/apps/app"
 step "web unit tests" npx vitest run --project unit
-for zone in Europe/Berlin America/New_York America/Havana Asia/Kolkata; do
+for zone in UTC Europe/Berlin Europe/Kyiv America/New_York America/St_Johns America/Havana Asia/Kolkata; do
   step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
 done
 step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests

@@ -3,8 +3,9 @@ import { defineConfig } from "vitest/config";
 import { buildDefines, webBuildSettings } from "./scripts/build-settings.ts";
 
 const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
-// Tests see the same compile-time constants as a build.
-const define = buildDefines(webBuildSettings(process.env));
+// Tests see the same compile-time constants as a build. Each project gets its
+// own copy: vitest takes the entries out of the object it is handed.
+const settings = webBuildSettings(process.env);
 
 // Projects:
 // - unit: every test next to its module (node, or jsdom where a file asks for it)
@@ -17,21 +18,21 @@ export default defineConfig({
   resolve: { alias },
   test: {
     projects: [
-      { resolve: { alias }, define, test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
-      { resolve: { alias }, define, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
+      { resolve: { alias }, define: buildDefines(settings), test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
+      { resolve: { alias }, define: buildDefines(settings), test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
       {
         resolve: { alias },
-        define,
+        define: buildDefines(settings),
         test: { name: "browser", include: ["tests/browser/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
       },
       {
         resolve: { alias },
-        define,
+        define: buildDefines(settings),
         test: { name: "desktop", include: ["tests/desktop/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
       },
       {
         resolve: { alias },
-        define,
+        define: buildDefines(settings),
         test: { name: "bench", include: ["bench/**/*.bench.ts"], environment: "node", fileParallelism: false, testTimeout: 600_000 },
       },
     ],
