@@ -27,8 +27,7 @@ beforeAll(async () => {
 });
 afterAll(() => gw.close());
 afterEach(() => {
-  gw.respond(null);
-  gw.requests.length = 0;
+  gw.reset();
 });
 
 async function failure(p: Promise<unknown>): Promise<AgentError> {

@@ -42,6 +42,8 @@ export type StandIn = {
   script(...replies: Reply[]): void;
   /** Answer chat calls that find the queue empty. */
   respond(responder: Responder | null): void;
+  /** Forget unused replies, the responder and the recorded requests. */
+  reset(): void;
   /** Resolves once the client has closed the connection of the answer it is holding open. */
   clientLeft(): Promise<void>;
   close(): Promise<void>;
@@ -220,6 +222,11 @@ export async function startGatewayStandIn(options: { key?: string } = {}): Promi
     },
     script: (...replies) => void queue.push(...replies),
     respond: (next) => void (responder = next),
+    reset: () => {
+      queue.length = 0;
+      responder = null;
+      requests.length = 0;
+    },
     clientLeft: () => new Promise<void>((resolve) => leftWaiters.push(resolve)),
     close: () =>
       new Promise<void>((resolve) => {
