@@ -23,11 +23,20 @@ export class SseDecoder {
     this.buffer += text;
     const payloads: string[] = [];
     let start = 0;
-    for (let nl = this.buffer.indexOf("\n", searchFrom); nl >= 0; nl = this.buffer.indexOf("\n", start)) {
-      const line = this.buffer.slice(start, nl).trim();
+    const buffer = this.buffer;
+    for (let nl = buffer.indexOf("\n", searchFrom); nl >= 0; nl = buffer.indexOf("\n", start)) {
+      const lineStart = start;
       start = nl + 1;
-      if (!line.startsWith("data:")) continue;
-      const payload = line.slice(5).trim();
+      // Nearly every line is "data: {...}" with nothing around it; only the
+      // others need the line cut out and trimmed before the prefix test.
+      let payload: string;
+      if (buffer.startsWith("data:", lineStart)) {
+        payload = buffer.slice(lineStart + 5, nl).trim();
+      } else {
+        const line = buffer.slice(lineStart, nl).trim();
+        if (!line.startsWith("data:")) continue;
+        payload = line.slice(5).trim();
+      }
       if (payload === END_MARKER) {
         this.finished = true;
         this.buffer = "";
@@ -35,7 +44,7 @@ export class SseDecoder {
       }
       payloads.push(payload);
     }
-    this.buffer = start === 0 ? this.buffer : this.buffer.slice(start);
+    this.buffer = start === 0 ? buffer : buffer.slice(start);
     return payloads;
   }
 }
@@ -49,7 +58,11 @@ function isRecord(v: unknown): v is Record<string, unknown> {
 }
 
 export class TurnAccumulator {
-  content = "";
+  // Text is kept as its pieces and joined once: appending to one string and
+  // reading its new tail after every payload copies the whole answer each
+  // time, which turns a long answer quadratic.
+  private parts: string[] = [];
+  private unforwarded: string[] = [];
   private calls = new Map<number, CallParts>();
   private error: StreamError | null = null;
 
@@ -72,7 +85,10 @@ export class TurnAccumulator {
     const choice = Array.isArray(event.choices) ? event.choices[0] : undefined;
     if (!isRecord(choice) || !isRecord(choice.delta)) return;
     const delta = choice.delta;
-    if (typeof delta.content === "string") this.content += delta.content;
+    if (typeof delta.content === "string" && delta.content !== "") {
+      this.parts.push(delta.content);
+      this.unforwarded.push(delta.content);
+    }
     if (!Array.isArray(delta.tool_calls)) return;
     for (const fragment of delta.tool_calls) {
       if (!isRecord(fragment)) continue;
@@ -86,10 +102,18 @@ export class TurnAccumulator {
     }
   }
 
+  /** The raw text added since the last call, reasoning included; empty when none. */
+  takeNewText(): string {
+    if (this.unforwarded.length === 0) return "";
+    const text = this.unforwarded.join("");
+    this.unforwarded = [];
+    return text;
+  }
+
   result(): { content: string; toolCalls: AgentToolCall[]; error: StreamError | null } {
     const toolCalls = [...this.calls.entries()]
       .sort(([a], [b]) => a - b)
       .map(([, c]) => ({ id: c.id, type: "function" as const, function: { name: c.name, arguments: c.arguments } }));
-    return { content: this.content, toolCalls, error: this.error };
+    return { content: this.parts.join(""), toolCalls, error: this.error };
   }
 }

@@ -82,15 +82,11 @@ export function makeRunTurn(origin: string): RunTurn {
     const text = new TextDecoder("utf-8");
     const decoder = new SseDecoder();
     const answer = new TurnAccumulator();
-    let forwarded = 0;
     const take = (piece: string) => {
       for (const payload of decoder.push(piece)) {
         answer.handle(payload);
-        if (answer.content.length > forwarded) {
-          const delta = answer.content.slice(forwarded);
-          forwarded = answer.content.length;
-          onText?.(delta);
-        }
+        const delta = answer.takeNewText();
+        if (delta !== "") onText?.(delta);
       }
     };
     try {
