@@ -33,14 +33,18 @@ const noteSchema = {
   required: ["title"],
 } as const;
 
+/** A fixture tool that records its runs; without `run` it echoes its arguments. */
 function tool(def: Partial<AgentTool> & Pick<AgentTool, "name">): AgentTool {
+  const body = def.run ?? ((args: ToolArgs) => ok(args));
   return {
     description: def.name,
     schema: { type: "object", properties: {} },
     risk: "safe",
-    run: (args) => ok(args),
     ...def,
-    ...(def.run ? { run: (args: ToolArgs) => (ran.push({ tool: def.name, args }), def.run!(args)) } : { run: (args: ToolArgs) => (ran.push({ tool: def.name, args }), ok(args)) }),
+    run: (args) => {
+      ran.push({ tool: def.name, args });
+      return body(args);
+    },
   };
 }
 
