@@ -192,3 +192,20 @@ describe("the key stays out of every error", () => {
     }
   });
 });
+
+describe("the gateway stand-in", () => {
+  it("answers the browser's preflight, the model list and the key check as the real program would need", async () => {
+    const pre = await fetch(`${gw.origin}/api/v1/chat/completions`, {
+      method: "OPTIONS",
+      headers: { Origin: "morvanith://localhost", "Access-Control-Request-Method": "POST", "Access-Control-Request-Headers": "authorization,content-type,http-referer,x-title" },
+    });
+    expect(pre.status).toBe(204);
+    expect(pre.headers.get("access-control-allow-origin")).toBe("*");
+    expect(pre.headers.get("access-control-allow-headers")).toMatch(/Authorization.*Content-Type.*HTTP-Referer.*X-Title/);
+
+    const models = await (await fetch(`${gw.origin}/api/v1/models`)).json();
+    expect(models.data.map((m: { id: string }) => m.id)).toEqual(["stand-in/small", "stand-in/large"]);
+    expect((await fetch(`${gw.origin}/api/v1/key`, { headers: { Authorization: `Bearer ${KEY}` } })).status).toBe(200);
+    expect((await fetch(`${gw.origin}/api/v1/key`, { headers: { Authorization: "Bearer nope" } })).status).toBe(401);
+  });
+});

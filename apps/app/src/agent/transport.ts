@@ -20,7 +20,7 @@ function isAbort(err: unknown, signal: AbortSignal | undefined): boolean {
 
 /** The gateway's own message with any copy of the key blanked out. */
 export function withoutKey(message: string, apiKey: string): string {
-  return apiKey.length >= 4 ? message.split(apiKey).join("[key]") : message;
+  return apiKey === "" ? message : message.split(apiKey).join("[key]");
 }
 
 async function failureMessage(res: Response): Promise<string> {
