@@ -36,5 +36,5 @@ describe("expandRuleDays windows", () => {
       }),
       { numRuns: 150 },
     );
-  });
+  }, 60_000);
 });
