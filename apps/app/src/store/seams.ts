@@ -2,12 +2,11 @@
 // modules are optional in a build: the glob finds them when they exist and
 // yields nothing otherwise, in which case each call here answers as if no
 // account were configured (no user, never reconciled, nothing to restore).
+// The account module is typed from its source, so a change of its contract
+// fails the build here.
+import type * as Account from "@/auth/store";
 
-interface AuthModule {
-  useAuthStore?: { getState(): { user: { id: string } | null } };
-  restoreIfConfigured?: () => Promise<void>;
-  subscribeAuth?: () => () => void;
-}
+type AuthModule = Partial<Pick<typeof Account, "useAuthStore" | "restoreIfConfigured" | "subscribeAuth">>;
 
 interface SyncStateModule {
   getReconciledOnce?: () => Promise<boolean>;
