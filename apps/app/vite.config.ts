@@ -1,14 +1,12 @@
-import { fileURLToPath, URL } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
-import { buildDefines, webBuildSettings } from "./scripts/build-settings.ts";
+
+import { alias, define } from "./build-settings.ts";
 
 export default defineConfig({
   plugins: [react()],
-  define: buildDefines(webBuildSettings(process.env)),
-  resolve: {
-    alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
-  },
+  resolve: { alias },
+  define,
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -9,7 +9,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodePng } from "../support/png";
 import { buildDir, programPath, startProgram, type ProgramSession } from "../support/webdriver";
-import { webBuildSettings } from "../../scripts/build-settings.ts";
+import { webBuildSettings } from "../../build-settings.ts";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-shell-"));
 const appData = path.join(dataHome, "com.hestrovale.morvanith");
