@@ -12,7 +12,7 @@ const copy = { ui: { startTitle: "Take the tour", startBody: "A short walk.", no
 const start = vi.fn();
 const tour: TourPort = {
   useTourStore: { getState: () => ({ start }) },
-  TOUR_COPY: Object.fromEntries(LOCALES.map((l) => [l, copy])) as TourPort["TOUR_COPY"],
+  TOUR_COPY: Object.fromEntries(LOCALES.map((l) => [l, copy])) as unknown as TourPort["TOUR_COPY"],
   tourSections: () => ["tasks", "goals"],
   snapshotOf: () => ({}),
 };

@@ -4,6 +4,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "../support/shell-harness";
+import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 let server: ShellServer;
 
@@ -148,6 +149,24 @@ describe("sidebar resize under the interface scale", () => {
     await page.mouse.move(x - 120, 300, { steps: 4 });
     expect(await page.evaluate(() => localStorage.getItem("sidebar-width"))).toBe(stored);
     await page.mouse.up();
+    await context.close();
+  });
+});
+
+describe("interface scale", () => {
+  it("at 0.85, 1.2, 1.25 and 1.4 the frame covers the window exactly", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
+    for (const scale of [0.85, 1.2, 1.25, 1.4]) {
+      await page.evaluate((s) => (window as unknown as { __MORVANITH_AUTOMATION__: { setUiScale: (s: number) => Promise<void> } }).__MORVANITH_AUTOMATION__.setUiScale(s), scale);
+      await page.waitForFunction((s) => getComputedStyle(document.querySelector("[data-root]")!).zoom === String(s), scale);
+      const got = await page.evaluate(
+        `(() => { ${WINDOW_RECT_SCRIPT}; return { root: windowRect(document.querySelector("[data-root]")), w: innerWidth, h: innerHeight }; })()`,
+      ) as { root: Rect; w: number; h: number };
+      expect([got.root.left, got.root.top], `origin at ${scale}`).toEqual([0, 0]);
+      expect(Math.abs(got.root.right - got.w), `right edge at ${scale}`).toBeLessThan(1.5);
+      expect(Math.abs(got.root.bottom - got.h), `bottom edge at ${scale}`).toBeLessThan(1.5);
+    }
     await context.close();
   });
 });
