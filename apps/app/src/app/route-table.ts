@@ -28,7 +28,7 @@ export const ROUTE_TABLE = {
   "habits/new": null,
   rewards: null,
   "rewards/new": null,
-  progress: null,
+  progress: () => import("@/routes/progress"),
   profile: null,
   stats: null,
   archive: null,

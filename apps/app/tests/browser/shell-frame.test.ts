@@ -171,6 +171,35 @@ describe("interface scale", () => {
   });
 });
 
+describe("small details", () => {
+  it("the Beta pill is set in the caption font, the focus ring of a sidebar entry has room, /progress redirects", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
+    const fonts = await page.$eval("[data-beta-pill]", (el) => ({ pill: getComputedStyle(el).fontFamily, size: getComputedStyle(el).fontSize, body: getComputedStyle(document.body).fontFamily }));
+    expect(fonts).toEqual({ pill: fonts.body, size: "12px", body: fonts.body });
+
+    // Tab from the page to the first sidebar entry shows its ring.
+    await page.focus('[data-sidebar] [data-nav-href="/today"]');
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Tab");
+    const room = await page.$eval('[data-sidebar] [data-nav-href="/today"]', (el) => {
+      const nav = el.closest("[data-sidebar-nav]")!.getBoundingClientRect();
+      const r = el.getBoundingClientRect();
+      const s = getComputedStyle(el);
+      const ring = Number.parseFloat(s.outlineWidth) + Math.max(0, Number.parseFloat(s.outlineOffset));
+      return { focused: el.matches(":focus-visible"), ring, left: r.left - nav.left, right: nav.right - r.right, top: r.top - nav.top };
+    });
+    expect(room.focused).toBe(true);
+    expect(room.left).toBeGreaterThanOrEqual(room.ring);
+    expect(room.right).toBeGreaterThanOrEqual(room.ring);
+    await page.screenshot({ path: `${outDir}sidebar-focus.png`, clip: { x: 0, y: 0, width: 300, height: 200 } });
+
+    await page.goto(server.base + "/progress");
+    await page.waitForFunction(() => location.pathname === "/goals");
+    await context.close();
+  });
+});
+
 describe("tablet width", () => {
   it("at 900 px the rail opens a drawer that closes on navigation", async () => {
     const { context, page } = await openShellPage(server, "/today", { width: 900 });
