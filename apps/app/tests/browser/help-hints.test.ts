@@ -65,6 +65,7 @@ describe("help hints in the gallery", () => {
     await escrow.click();
     await expect.poll(() => dialog(page).count()).toBe(1);
     expect(await dialog(page).innerText()).toContain("Turning it off pays out everything held.");
+    await page.waitForTimeout(400);
     await page.screenshot({ path: `${outDir}${scheme}-help.png` });
     await page.getByRole("button", { name: "Got it" }).click();
     await expect.poll(() => dialog(page).count()).toBe(0);
@@ -78,6 +79,7 @@ describe("help hints in the gallery", () => {
     await expect.poll(() => dialog(page).count()).toBe(1);
     const rows = await page.locator("[data-dialog-card] [data-difficulty]").evaluateAll((els) => els.map((e) => (e as HTMLElement).innerText.replace(/\s+/g, " ").trim()));
     expect(rows).toEqual(["Trivial 5 1", "Easy 15 3", "Medium 25 5", "Hard 40 8", "Epic 60 12"]);
+    await page.waitForTimeout(400);
     await page.screenshot({ path: `${outDir}${scheme}-xp-guide.png` });
     await page.mouse.click(5, 5);
     await expect.poll(() => dialog(page).count()).toBe(0);

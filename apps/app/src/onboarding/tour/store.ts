@@ -4,6 +4,7 @@
 // comes back paused, since the screen it was on is gone.
 import { create } from "zustand";
 
+import type { CoachRect, CoachTargetEntry } from "@/components/coach";
 import { StorageKey } from "@/lib/prefs";
 import { readLocal, writeLocal } from "@/lib/platform";
 
@@ -14,13 +15,8 @@ import { CTX_KEYS, ENTITIES, STEPS, type Shell, type TourCtx, type TourRun, type
 
 export const TOUR_KEY = StorageKey.tour;
 
-export type Rect = { x: number; y: number; width: number; height: number };
-
-export type CoachTarget = {
-  hostId: string;
-  measure: () => Rect | null | Promise<Rect | null>;
-  reveal: (mode: "center" | "nearest") => void;
-};
+export type Rect = CoachRect;
+export type CoachTarget = CoachTargetEntry;
 
 export type ShownTarget = { stepId: string; rect: Rect; hostId: string };
 
