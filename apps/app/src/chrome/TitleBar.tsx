@@ -10,7 +10,7 @@ import type { Locale } from "@/lib/languages";
 import { hasDom, hasFinePointer } from "@/lib/platform";
 import { isDesktopShell } from "@/platform/shell";
 import { formatDayKeyLong } from "@/lib/texts";
-import { useCommandPalette } from "@/palette";
+import { useCommandPalette } from "@/commands/open-layers";
 import { useOpenCreate, type CreateKind } from "@/commands/create";
 import { useNavHistory } from "@/chrome/history";
 import { seatTrafficLights } from "@/platform/commands";
