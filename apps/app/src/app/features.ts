@@ -9,7 +9,14 @@ import { registerStorePorts } from "@/store/seams";
 import type { Features } from "./ports";
 
 export const FEATURES: Features = {
-  account: null,
+  account: async () => {
+    const auth = await import("@/auth/store");
+    return {
+      signedInUserId: () => auth.useAuthStore.getState().user?.id ?? null,
+      restoreIfConfigured: auth.restoreIfConfigured,
+      subscribeAuth: auth.subscribeAuth,
+    };
+  },
   syncState: null,
   sync: null,
   reminders: null,
