@@ -19,6 +19,9 @@ const base = { extends: true } as const;
 //   the test script runs this project once per zone with TZ set
 // - browser: the built app in headless Chromium (playwright-core)
 // - desktop: the real program under Xvfb through WebKitWebDriver
+// - backend: the backend's SQL and the account flows, through the real client
+//   library against the local stand-in; PostgreSQL is started by the setup
+//   and stopped after
 // - bench: benchmarks that print figures (make bench only)
 // Helpers for all of them live in tests/support.
 export default defineConfig({
@@ -28,7 +31,14 @@ export default defineConfig({
     projects: [
       {
         ...base,
-        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], exclude: ["src/**/*.db.test.ts", "src/**/*.zones.test.ts"], environment: "node", testTimeout: PROPERTY_TIMEOUT_MS },
+        test: {
+          name: "unit",
+          include: ["src/**/*.test.{ts,tsx}"],
+          exclude: ["src/**/*.db.test.ts", "src/**/*.zones.test.ts"],
+          environment: "node",
+          setupFiles: ["tests/support/node-websocket.ts"],
+          testTimeout: PROPERTY_TIMEOUT_MS,
+        },
       },
       {
         ...base,
@@ -42,6 +52,18 @@ export default defineConfig({
       {
         ...base,
         test: { name: "desktop", include: ["tests/desktop/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
+      },
+      {
+        ...base,
+        test: {
+          name: "backend",
+          include: ["tests/backend/**/*.test.ts"],
+          environment: "node",
+          globalSetup: ["tests/backend/global-setup.ts"],
+          setupFiles: ["tests/support/node-websocket.ts"],
+          testTimeout: 60_000,
+          hookTimeout: 120_000,
+        },
       },
       {
         ...base,

@@ -11,15 +11,22 @@ import { registerStorePorts } from "@/store/seams";
 import type { Features } from "./ports";
 
 export const FEATURES: Features = {
-  account: null,
+  account: async () => {
+    const auth = await import("@/auth/store");
+    return {
+      signedInUserId: () => auth.useAuthStore.getState().user?.id ?? null,
+      restoreIfConfigured: auth.restoreIfConfigured,
+      subscribeAuth: auth.subscribeAuth,
+    };
+  },
   syncState: null,
   sync: null,
   reminders: null,
   updates: null,
   onboarding: null,
   tour: null,
-  palette: null,
-  shortcuts: null,
+  palette: () => import("@/palette"),
+  shortcuts: () => import("@/shortcuts"),
   mobileChrome: null,
   googleCalendar: null,
   dbRecovery: null,

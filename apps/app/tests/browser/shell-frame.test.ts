@@ -235,26 +235,33 @@ describe("database error", () => {
 });
 
 describe("layers", () => {
-  it("one Escape closes the drop-down over an overlay route, the next closes the overlay", async () => {
-    const { context, page } = await openShellPage(server, "/tasks");
+  it("a creation path with no screen yet leaves the frame clickable", async () => {
+    const { context, page } = await openShellPage(server, "/today");
     await waitForFrame(page);
     await page.click('[data-title-bar] button[aria-label="Create"]');
     await page.click('[data-create-dropdown] [data-create-kind="task"]');
     await page.waitForFunction(() => location.pathname === "/tasks/new");
-    await page.waitForSelector("[data-overlay-route]");
-    expect(await page.title()).toBe("New task · morvanith");
-    // The overlay covers the page; the drop-down is opened from the keyboard.
+    expect(await page.$$("[data-modal-layer]")).toHaveLength(0);
+    // The sidebar takes the click at once; no Escape needed first.
+    await page.click('[data-sidebar] [data-nav-href="/habits"]', { timeout: 2_000 });
+    await page.waitForFunction(() => location.pathname === "/habits");
+    await context.close();
+  });
+
+  it("one Escape closes the palette opened over a drop-down, the next closes the drop-down", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
     await page.focus('[data-title-bar] button[aria-label="Create"]');
     await page.keyboard.press("Enter");
     await page.waitForSelector("[data-create-dropdown]");
+    await page.keyboard.press("Control+k");
+    await page.waitForSelector("[data-palette]");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("[data-palette]", { state: "detached", timeout: 2_000 });
+    await page.waitForTimeout(100);
+    expect(await page.$$("[data-create-dropdown]")).toHaveLength(1);
     await page.keyboard.press("Escape");
     await page.waitForSelector("[data-create-dropdown]", { state: "detached", timeout: 2_000 });
-    await page.waitForTimeout(100);
-    expect(await path(page)).toBe("/tasks/new");
-    expect(await page.$$("[data-overlay-route]")).toHaveLength(1);
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => location.pathname === "/tasks");
-    expect(await page.$$("[data-overlay-route]")).toHaveLength(0);
     await context.close();
   });
 
