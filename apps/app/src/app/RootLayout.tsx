@@ -153,13 +153,14 @@ export default function RootLayout() {
   const onReserveUpdate = useCallback((h: number) => setReserve((r) => (r[0] === h ? r : [h, r[1]])), []);
   const onReserveInstall = useCallback((h: number) => setReserve((r) => (r[1] === h ? r : [r[0], h])), []);
 
+  // Pinned to all four window edges instead of sized in viewport units: under
+  // `zoom` WebKitGTK (2.50) does not scale vw/vh while Chromium does, so a
+  // 100/scale vw compensation is right in one engine and doubled in the other.
+  // Offsets of 0 are 0 under any zoom, and the box fills the window in both.
   const zoomRoot: CSSProperties = {
     position: "fixed",
-    left: 0,
-    top: 0,
+    inset: 0,
     zoom: uiScale,
-    width: `${100 / uiScale}vw`,
-    height: `${100 / uiScale}vh`,
     display: "flex",
     flexDirection: "column",
     background: Surface.canvas,

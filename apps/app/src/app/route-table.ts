@@ -7,6 +7,8 @@
 import type { ComponentType } from "react";
 import type { RouteObject } from "react-router";
 
+import { NO_SCREEN } from "@/lib/no-screen";
+
 export type RouteModule = { default: ComponentType };
 export type RouteLoader = () => Promise<RouteModule>;
 export type RouteTable = Readonly<Record<string, RouteLoader | null>>;
@@ -26,7 +28,7 @@ export const ROUTE_TABLE = {
   "habits/new": null,
   rewards: null,
   "rewards/new": null,
-  progress: null,
+  progress: () => import("@/routes/progress"),
   profile: null,
   stats: null,
   archive: null,
@@ -67,7 +69,7 @@ export function buildRoutes(table: RouteTable, layout: RouteLoader | null): Rout
     const path = routePathOf(`/routes/${name}`);
     children.push(path === "" ? { index: true, lazy: lazyRoute(load) } : { path, lazy: lazyRoute(load) });
   }
-  children.push({ path: "*", Component: NoScreen });
+  children.push({ path: "*", Component: NoScreen, handle: NO_SCREEN });
   // Until the layout's chunk is in, the launch screen is what the window shows.
   const root: RouteObject = { path: "/", children, HydrateFallback: NoScreen };
   if (layout) root.lazy = lazyRoute(layout);

@@ -34,6 +34,8 @@ const PAD = 12;
 const ENTRY_H = 36;
 const EASE = "cubic-bezier(0.4, 0, 0.2, 1)";
 const DURATION = 290;
+// Room around the entries for a focus ring (2 px ring, 2 px offset at most).
+const FOCUS_ROOM = 4;
 
 
 
@@ -250,7 +252,24 @@ export function Sidebar({ collapsed = false, overlay = false, onNavigate, width 
           {shown >= 216 ? <BetaPill theme={theme} /> : null}
         </span>
       </div>
-      <nav style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", alignItems: "center", gap: 4, scrollbarWidth: "none" }}>
+      {/* The scrolling list clips what lies outside it; the inset leaves room
+          for the entries' focus ring, and the negative margin keeps the entries
+          where they were. */}
+      <nav
+        data-sidebar-nav=""
+        style={{
+          flex: 1,
+          minHeight: 0,
+          overflowY: "auto",
+          display: "flex",
+          flexDirection: "column",
+          alignItems: "center",
+          gap: 4,
+          scrollbarWidth: "none",
+          padding: `${FOCUS_ROOM}px`,
+          margin: `-${FOCUS_ROOM}px`,
+        }}
+      >
         <GroupLabel text={SIDEBAR_TEXT[locale].planner} rail={rail} first />
         {entry(nav[0], { count: todayCount })}
         {nav.slice(1, 4).map((e) => entry(e))}

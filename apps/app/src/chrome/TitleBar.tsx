@@ -10,7 +10,8 @@ import type { Locale } from "@/lib/languages";
 import { hasDom, hasFinePointer } from "@/lib/platform";
 import { isDesktopShell } from "@/platform/shell";
 import { formatDayKeyLong } from "@/lib/texts";
-import { useCommandPalette } from "@/palette";
+import { shortcutText } from "@/commands/bindings";
+import { useCommandPalette } from "@/commands/open-layers";
 import { useOpenCreate, type CreateKind } from "@/commands/create";
 import { useNavHistory } from "@/chrome/history";
 import { seatTrafficLights } from "@/platform/commands";
@@ -280,7 +281,7 @@ function SearchButton({ label, apple, onOpen }: { label: string; apple: boolean;
       <Icon name="search" size={15} color={TextColor.secondary} />
       <span style={{ fontSize: 14, flex: 1, textAlign: "left", whiteSpace: "nowrap", overflow: "hidden" }}>{label}</span>
       {hasFinePointer ? (
-        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>{apple ? "⌘K" : "Ctrl K"}</span>
+        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>{shortcutText("palette", apple)}</span>
       ) : null}
     </button>
   );

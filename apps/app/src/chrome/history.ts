@@ -1,6 +1,6 @@
 // The app's own Back/Forward history. The browser does not say which way a
-// traversal went, so every push and replace is recorded as it happens and a
-// path change without a record is read as Back or Forward.
+// traversal went, so every push, replace and traversal is recorded with its
+// path as it happens, and each user of the hook replays them in order.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 
@@ -25,53 +25,90 @@ export function resolveNavStep(stack: readonly string[], position: number, path:
   return { stack: next, position: next.length - 1 };
 }
 
-let recordedKind: NavKind = "none";
+/** One change of the page's history: its kind and the path it led to. */
+export type NavEvent = { seq: number; kind: NavKind; path: string };
+
+// Every change is kept, not just the latest: the create flow pushes the list
+// and the form in one tick, and a hook that saw only the form would count one
+// entry where the browser has two, after which Back and Forward go astray.
+const events: NavEvent[] = [];
+const KEEP = 64;
+let seq = 0;
 let wrapped = false;
 
-/** Wraps the browser's push and replace once per page so that each call records its kind. */
+function record(kind: NavKind, path: string): void {
+  events.push({ seq: ++seq, kind, path });
+  if (events.length > KEEP) events.splice(0, events.length - KEEP);
+}
+
+function pathOf(url: string | URL | null | undefined): string {
+  if (url === null || url === undefined) return window.location.pathname;
+  return new URL(String(url), window.location.href).pathname;
+}
+
+/** Wraps the browser's push and replace once per page so that each call is recorded with its path; traversals are recorded from popstate. */
 export function installHistoryRecorder(target: History | undefined = hasDom ? window.history : undefined): void {
   if (wrapped || !target) return;
   wrapped = true;
   const push = target.pushState.bind(target);
   const replace = target.replaceState.bind(target);
   target.pushState = (...args: Parameters<History["pushState"]>) => {
-    recordedKind = "push";
     push(...args);
+    record("push", pathOf(args[2]));
   };
   target.replaceState = (...args: Parameters<History["replaceState"]>) => {
-    recordedKind = "replace";
     replace(...args);
+    record("replace", pathOf(args[2]));
   };
+  window.addEventListener("popstate", () => record("none", window.location.pathname));
 }
 
-/** Reads and clears the kind of the last history change. */
-export function takeRecordedKind(): NavKind {
-  const kind = recordedKind;
-  recordedKind = "none";
-  return kind;
+/** The number of the latest recorded change (0 before any). */
+export function lastNavSeq(): number {
+  return seq;
+}
+
+/** The recorded changes after `since`, oldest first. */
+export function navEventsSince(since: number): NavEvent[] {
+  return events.filter((e) => e.seq > since);
+}
+
+/**
+ * Applies the changes recorded since the hook last looked; without a record
+ * (no DOM, or changes older than the kept window) the new path is read as a
+ * traversal, as before.
+ */
+export function applyNavEvents(state: NavStack, recorded: readonly NavEvent[], pathname: string): NavStack {
+  let next = state;
+  for (const e of recorded) next = resolveNavStep(next.stack, next.position, e.path, e.kind);
+  if (next.stack[next.position] !== pathname) next = resolveNavStep(next.stack, next.position, pathname, "none");
+  return next;
 }
 
 export type NavHistory = { canGoBack: boolean; canGoForward: boolean; goBack: () => void; goForward: () => void };
 
 export function useNavHistory(): NavHistory {
-  const { pathname } = useLocation();
+  const location = useLocation();
+  const { pathname } = location;
   const navigate = useNavigate();
   const [state, setState] = useState<NavStack>(() => ({ stack: [pathname], position: 0 }));
   const latest = useRef(state);
   latest.current = state;
+  const cursor = useRef(lastNavSeq());
 
   useEffect(() => {
     installHistoryRecorder();
   }, []);
 
   useEffect(() => {
-    const kind = takeRecordedKind();
-    const next = resolveNavStep(latest.current.stack, latest.current.position, pathname, kind);
+    const recorded = navEventsSince(cursor.current);
+    cursor.current = lastNavSeq();
+    const next = applyNavEvents(latest.current, recorded, pathname);
     if (next.position !== latest.current.position || next.stack.length !== latest.current.stack.length || next.stack.some((p, i) => p !== latest.current.stack[i])) {
       latest.current = next;
       setState(next);
     }
-  }, [pathname]);
+  }, [pathname, location.key]);
 
   const goBack = useCallback(() => {
     const { stack, position } = latest.current;

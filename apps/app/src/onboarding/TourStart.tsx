@@ -85,8 +85,10 @@ export function TourStart({ load, onboarding: loadOnboarding }: { load: Lazy<Tou
     void Promise.all([loadOnboarding(), load()]).then(([store, tourModule]) => {
       const s = store.useOnboardingStore;
       if (gone) return;
-      setOnboarding(s);
-      setTour(tourModule);
+      // Both values are callable (a store hook, a module): a bare setter would
+      // have React call them as updaters.
+      setOnboarding(() => s);
+      setTour(() => tourModule);
       setOpen(s.getState().tourStartOpen);
       unsubscribe = s.subscribe((st) => setOpen(st.tourStartOpen));
     });
