@@ -13,7 +13,7 @@
 import { eq, getTableColumns, getTableName, inArray, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import { getDb } from "@/db/adapter";
+import { getDb, holdWrite, runExclusive, type Db } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
@@ -78,16 +78,51 @@ function settle(operation: PromiseLike<unknown>): void {
   void op.then(() => pending.delete(op));
 }
 
-/** Starts a statement now; a statement that cannot even be built counts as a failed write. */
+function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
+  try {
+    return start();
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+/**
+ * Starts a statement now; a statement that cannot even be built counts as a
+ * failed write. Behind a write barrier it waits instead, and is forgotten
+ * when the barrier's work fails (it changed the state that was discarded).
+ */
 function issue(start: () => PromiseLike<unknown>): void {
   getDb(); // throws to the caller before anything is issued when the database is not open
-  let operation: PromiseLike<unknown>;
-  try {
-    operation = start();
-  } catch (error) {
-    operation = Promise.reject(error);
+  let release!: (operation: PromiseLike<unknown>) => void;
+  const later = new Promise<PromiseLike<unknown>>((resolve) => (release = resolve));
+  if (holdWrite(() => release(begin(start)), () => release(Promise.resolve()))) {
+    settle(later.then((operation) => operation));
+    return;
   }
-  settle(operation);
+  settle(begin(start));
+}
+
+let barrierChain: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs `work` behind a write barrier: it starts once every write issued
+ * before the call has settled, has the database to itself (writes and reads
+ * issued meanwhile wait until it ends), and, when it fails, the writes held
+ * meanwhile are dropped. Barriers run one after another. The run counts as
+ * pending for `flushDb`.
+ */
+export function withWriteBarrier<T>(work: (db: Db) => Promise<T>): Promise<T> {
+  // Taken before the run itself is pending, or it would wait for itself.
+  const before = flushDb();
+  const run = barrierChain.then(() =>
+    runExclusive(async (db) => {
+      await before;
+      return work(db);
+    }),
+  );
+  barrierChain = run.catch(() => undefined);
+  track(run);
+  return run;
 }
 
 /** Adds an operation the caller issued itself, so that `flushDb` waits for it and its failure is logged. */

@@ -12,7 +12,14 @@ import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
 import { hydrateActions, presetSphereRecords } from "./hydrate";
 import { questActions } from "./quests";
+import { blockActions } from "./blocks";
+import { habitActions } from "./habits";
+import { penaltyActions } from "./penalties";
+import { rewardActions } from "./rewards";
+import { settingsActions } from "./settings";
+import { sphereActions } from "./spheres";
 import { taskActions } from "./tasks";
+import { transferActions } from "./transfer";
 import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
 
 /**
@@ -72,6 +79,13 @@ export function createAppStore(options: CreateAppStoreOptions = {}) {
       ...questActions(ctx),
       ...taskActions(ctx),
       ...goalActions(ctx),
+      ...habitActions(ctx),
+      ...rewardActions(ctx),
+      ...penaltyActions(ctx),
+      ...sphereActions(ctx),
+      ...blockActions(ctx),
+      ...transferActions(ctx),
+      ...settingsActions(ctx),
     };
   });
 }

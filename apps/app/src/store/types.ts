@@ -1,9 +1,16 @@
 // Shapes of the central store: its data, the results its actions hand back
 // to screens, and the action signatures.
 import type { Locale } from "@/lib/languages";
+import type { BlockPatch, OccurrencePatch, OccurrenceRef, OccurrenceScope } from "@/schedule";
+import type { SpherePatch } from "@/rules/spheres";
 import type {
   Block,
+  BlockType,
   Calendar,
+  HabitCadence,
+  HabitPolarity,
+  RewardCategory,
+  RoutineBlockTemplate,
   DifficultyLevel,
   Goal,
   Habit,
@@ -144,6 +151,71 @@ export interface AddStageInput {
   bonusXp?: number;
 }
 
+export interface AddHabitInput {
+  title: string;
+  sphereId: string;
+  description?: string | null;
+  goalId?: string | null;
+  polarity?: HabitPolarity;
+  cadence?: HabitCadence;
+  xpPerCheckIn?: number;
+  coinPenalty?: number;
+}
+
+export interface AddRewardInput {
+  title: string;
+  category: RewardCategory;
+  cost?: number;
+  icon?: string;
+  isRepeatable?: boolean;
+}
+
+export interface RedeemResult {
+  ok: boolean;
+  reason?: "not-found" | "already-redeemed" | "not-enough-coins";
+  coinsSpent: number;
+  xpEarned: number;
+}
+
+export interface AddSphereInput {
+  name: string;
+  colorKey: string;
+  icon?: string;
+  description?: string | null;
+}
+
+export interface AddCalendarInput {
+  name: string;
+  colorKey: string;
+  googleCalendarId: string;
+}
+
+export interface AddBlockInput {
+  start: string;
+  end: string;
+  type: BlockType;
+  taskId?: string | null;
+  habitId?: string | null;
+  calendarId?: string | null;
+  title?: string | null;
+  isRecurring?: boolean;
+  recurrenceRule?: string | null;
+}
+
+export interface AddRoutineInput {
+  title: string;
+  blocks: Omit<RoutineBlockTemplate, "id">[];
+}
+
+/**
+ * "signed-in": refused because an account is signed in (its sync would carry
+ * the rewrite to every device); "invalid": refused before anything changed;
+ * "write-failed": the tables could not be written and hold the previous data,
+ * as memory does again; "rollback-failed": in addition the transaction could
+ * not be rolled back, so the tables are in doubt until the next start.
+ */
+export type ImportResult = "ok" | "invalid" | "signed-in" | "write-failed" | "rollback-failed";
+
 export interface AppActions {
   init(): Promise<void>;
   hydrate(): Promise<void>;
@@ -176,6 +248,41 @@ export interface AppActions {
   updateStage(id: string, patch: Partial<Stage>): void;
   completeStage(id: string): StageResult | null;
   deleteStage(id: string, mode: DeletionMode): void;
+
+  addHabit(input: AddHabitInput): Habit;
+  updateHabit(id: string, patch: Partial<Habit>): void;
+  checkInHabit(id: string): { xp: number; streak: number } | null;
+  uncheckHabit(id: string, dayKey: string): void;
+  slipHabit(id: string): { coins: number; entryId?: string } | null;
+  undoSlip(entryId: string): boolean;
+  deleteHabit(id: string): void;
+
+  addReward(input: AddRewardInput): Reward;
+  updateReward(id: string, patch: Partial<Reward>): void;
+  deleteReward(id: string): void;
+  redeemReward(id: string): RedeemResult;
+  applyManualPenalty(coins: number, note?: string): { applied: number };
+
+  addSphere(input: AddSphereInput): LifeSphere;
+  updateSphere(id: string, patch: SpherePatch): void;
+  addCalendar(input: AddCalendarInput): Calendar;
+  deleteCalendar(id: string): void;
+  addBlock(input: AddBlockInput): Block;
+  updateBlock(id: string, patch: BlockPatch): void;
+  deleteBlock(id: string): void;
+  editOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch): void;
+  deleteOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope): void;
+  addRoutine(input: AddRoutineInput): Routine;
+  deleteRoutine(id: string): void;
+  applyRoutineToDay(routineId: string, dayKey: string): Block[];
+
+  exportState(): string;
+  importState(text: string): Promise<ImportResult>;
+  resetAll(): Promise<boolean>;
+
+  setProfileName(name: string): void;
+  setLocale(locale: Locale): Promise<void>;
+  updateSettings(patch: Partial<Omit<Settings, "id">>): void;
 }
 
 export type AppState = AppData & AppActions;

@@ -1,0 +1,234 @@
+// Schedule actions: connected calendars, time blocks with their recurring
+// series and per-occurrence edits, and day templates (routines). A change to
+// a block of a connected calendar is sent to Google Calendar after it is
+// stored; the push runs in the background and never reaches the caller.
+import { nullCleared, persistDelete, persistDeleteMany, persistInsert, persistInsertMany, persistPatch } from "@/db/persist";
+import * as T from "@/db/schema";
+import { dateFromKey, nowIso, uid } from "@/lib/day";
+import {
+  planCalendarRemoval,
+  planOccurrenceDelete,
+  planOccurrenceEdit,
+  type BlockPatch,
+  type BlockPlan,
+  type OccurrencePatch,
+  type OccurrenceRef,
+  type OccurrenceScope,
+} from "@/schedule";
+import { deviceZone } from "@/schedule/wall-time";
+import type { Block, Calendar, Routine, RoutineBlockTemplate } from "@/types/records";
+
+import { asRecord, type StoreContext } from "./context";
+import { pushBlockChange, pushBlockRemoval, type GoogleLinkFields } from "./seams";
+import type { AddBlockInput, AddCalendarInput, AddRoutineInput } from "./types";
+
+// Every write of this module, in one place.
+const write = {
+  insertCalendar: (calendar: Calendar) => persistInsert(T.calendars, calendar),
+  deleteCalendar: (id: string) => persistDelete(T.calendars, id),
+  insertBlock: (block: Block) => persistInsert(T.blocks, block),
+  insertBlocks: (blocks: Block[]) => persistInsertMany(T.blocks, blocks),
+  patchBlock: (id: string, patch: BlockPatch) => persistPatch(T.blocks, id, patch),
+  deleteBlock: (id: string) => persistDelete(T.blocks, id),
+  deleteBlocks: (ids: string[]) => persistDeleteMany(T.blocks, ids),
+  insertRoutine: (routine: Routine) => persistInsert(T.routines, routine),
+  deleteRoutine: (id: string) => persistDelete(T.routines, id),
+};
+
+/** The instant of a wall-clock minute of the day key's date (local time; minutes past 1440 run into later dates). */
+function wallMinute(dayKey: string, minute: number, dayOffset = 0): string {
+  const noon = dateFromKey(dayKey);
+  return new Date(noon.getFullYear(), noon.getMonth(), noon.getDate() + dayOffset, 0, minute).toISOString();
+}
+
+export function blockActions(ctx: StoreContext) {
+  /** Google's event id lands on the block it was made for, whatever changed meanwhile. */
+  function linked(id: string) {
+    return (link: GoogleLinkFields) => {
+      const state = ctx.get();
+      if (!state.blocks.some((b) => b.id === id)) return;
+      ctx.set({
+        blocks: state.blocks.map((b) =>
+          b.id === id ? { ...b, googleEventId: link.googleEventId, googleUpdatedAt: link.googleUpdatedAt } : b,
+        ),
+      });
+    };
+  }
+
+  function push(block: Block): void {
+    pushBlockChange(block, linked(block.id));
+  }
+
+  function applyBlockPlan(plan: BlockPlan): void {
+    if (plan.insert.length === 0 && plan.update.length === 0 && plan.remove.length === 0) return;
+    const state = ctx.get();
+    const removed = new Set(plan.remove.map((b) => b.id));
+    const patches = new Map(plan.update.map((u) => [u.id, u.patch]));
+    const blocks = state.blocks
+      .filter((b) => !removed.has(b.id))
+      .map((b) => {
+        const patch = patches.get(b.id);
+        return patch ? { ...b, ...patch } : b;
+      })
+      .concat(plan.insert);
+    ctx.set({ blocks });
+
+    write.insertBlocks(plan.insert);
+    for (const u of plan.update) write.patchBlock(u.id, nullCleared(T.blocks, u.patch));
+    write.deleteBlocks(plan.remove.map((b) => b.id));
+
+    const byId = new Map(blocks.map((b) => [b.id, b]));
+    for (const u of plan.update) {
+      const block = byId.get(u.id);
+      if (block) push(block);
+    }
+    for (const b of plan.insert) push(b);
+    // Deleting a series' event takes its stored occurrences with it.
+    for (const b of plan.remove) if (!(b.seriesId && removed.has(b.seriesId))) pushBlockRemoval(b);
+  }
+
+  return {
+    addCalendar(input: AddCalendarInput): Calendar {
+      const at = nowIso();
+      const calendar = asRecord<Calendar>({
+        id: uid(),
+        name: input.name,
+        colorKey: input.colorKey,
+        googleCalendarId: input.googleCalendarId,
+        createdAt: at,
+        updatedAt: at,
+      });
+      ctx.set({ calendars: [...ctx.get().calendars, calendar] });
+      write.insertCalendar(calendar);
+      return calendar;
+    },
+
+    deleteCalendar(id: string): void {
+      const state = ctx.get();
+      const plan = planCalendarRemoval(state.blocks, id, nowIso());
+      const dropped = new Set(plan.drop);
+      const patches = new Map(plan.keep.map((k) => [k.id, k.patch]));
+      ctx.set({
+        calendars: state.calendars.filter((c) => c.id !== id),
+        blocks: state.blocks
+          .filter((b) => !dropped.has(b.id))
+          .map((b) => {
+            const patch = patches.get(b.id);
+            return patch ? { ...b, ...patch } : b;
+          }),
+      });
+      write.deleteCalendar(id);
+      write.deleteBlocks(plan.drop);
+      for (const k of plan.keep) write.patchBlock(k.id, nullCleared(T.blocks, k.patch));
+    },
+
+    addBlock(input: AddBlockInput): Block {
+      const at = nowIso();
+      const rule = input.recurrenceRule || null;
+      const block = asRecord<Block>({
+        id: uid(),
+        start: input.start,
+        end: input.end,
+        type: input.type,
+        taskId: input.taskId ?? null,
+        habitId: input.habitId ?? null,
+        calendarId: input.calendarId ?? null,
+        title: input.title ?? null,
+        isRecurring: rule ? true : (input.isRecurring ?? false),
+        recurrenceRule: rule,
+        timeZone: rule ? deviceZone() || null : null,
+        createdAt: at,
+        updatedAt: at,
+      } as Omit<Block, "deletedAt" | "syncedAt" | "dirty" | "userId">);
+      ctx.set({ blocks: [...ctx.get().blocks, block] });
+      write.insertBlock(block);
+      push(block);
+      return block;
+    },
+
+    updateBlock(id: string, patch: BlockPatch): void {
+      const state = ctx.get();
+      const before = state.blocks.find((b) => b.id === id);
+      const at = nowIso();
+      // A field named without a value is left as stored (memory too, so the
+      // two agree), except the calendar, which is how a block leaves one.
+      const change: BlockPatch = Object.fromEntries(Object.entries(patch).filter(([, v]) => v !== undefined));
+      change.updatedAt = at;
+      if ("calendarId" in patch && patch.calendarId == null) change.calendarId = null;
+      // Moving to another calendar: the old calendar's event goes first, and
+      // the push below makes a new one in the new calendar.
+      const moves = !!before && "calendarId" in patch && (patch.calendarId ?? null) !== (before.calendarId ?? null) && !!before.googleEventId;
+      if (moves) {
+        pushBlockRemoval(before);
+        change.googleEventId = null;
+        change.googleUpdatedAt = null;
+      }
+      const blocks = state.blocks.map((b) => (b.id === id ? { ...b, ...change } : b));
+      ctx.set({ blocks });
+      write.patchBlock(id, change);
+      const updated = blocks.find((b) => b.id === id);
+      if (updated) push(updated);
+    },
+
+    deleteBlock(id: string): void {
+      const state = ctx.get();
+      const block = state.blocks.find((b) => b.id === id);
+      ctx.set({ blocks: state.blocks.filter((b) => b.id !== id) });
+      write.deleteBlock(id);
+      if (block) pushBlockRemoval(block);
+    },
+
+    editOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch): void {
+      applyBlockPlan(planOccurrenceEdit(ctx.get().blocks, occurrence, scope, patch, nowIso(), uid));
+    },
+
+    deleteOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope): void {
+      applyBlockPlan(planOccurrenceDelete(ctx.get().blocks, occurrence, scope, nowIso()));
+    },
+
+    addRoutine(input: AddRoutineInput): Routine {
+      const at = nowIso();
+      const routine = asRecord<Routine>({
+        id: uid(),
+        title: input.title,
+        blocks: input.blocks.map((b) => ({ ...b, id: uid() })),
+        createdAt: at,
+        updatedAt: at,
+      });
+      ctx.set({ routines: [...ctx.get().routines, routine] });
+      write.insertRoutine(routine);
+      return routine;
+    },
+
+    deleteRoutine(id: string): void {
+      ctx.set({ routines: ctx.get().routines.filter((r) => r.id !== id) });
+      write.deleteRoutine(id);
+    },
+
+    applyRoutineToDay(routineId: string, dayKey: string): Block[] {
+      const state = ctx.get();
+      const routine = state.routines.find((r) => r.id === routineId);
+      if (!routine) return [];
+      const at = nowIso();
+      const made = (routine.blocks ?? []).map((t: RoutineBlockTemplate) =>
+        asRecord<Block>({
+          id: uid(),
+          start: wallMinute(dayKey, t.startMinute),
+          end: wallMinute(dayKey, t.endMinute, t.endMinute <= t.startMinute ? 1 : 0),
+          type: t.type,
+          taskId: null,
+          habitId: null,
+          calendarId: null,
+          title: t.title,
+          isRecurring: false,
+          createdAt: at,
+          updatedAt: at,
+        } as Omit<Block, "deletedAt" | "syncedAt" | "dirty" | "userId">),
+      );
+      if (made.length === 0) return [];
+      ctx.set({ blocks: [...state.blocks, ...made] });
+      write.insertBlocks(made);
+      return made;
+    },
+  };
+}
