@@ -35,6 +35,32 @@ const write = {
   deleteRoutine: (id: string) => persistDelete(T.routines, id),
 };
 
+type BlockFields = Pick<Block, "start" | "end" | "type"> & Partial<Omit<Block, "id" | "createdAt" | "updatedAt">>;
+
+/** A new block with every optional field present (null), as a reload reads it back. */
+function newBlock(fields: BlockFields, at: string): Block {
+  return asRecord<Block>({
+    id: uid(),
+    taskId: null,
+    habitId: null,
+    title: null,
+    isRecurring: false,
+    recurrenceRule: null,
+    xpAwardedFor: null,
+    googleEventId: null,
+    googleUpdatedAt: null,
+    calendarId: null,
+    timeZone: null,
+    allDay: null,
+    seriesId: null,
+    originalStart: null,
+    importedFromGoogle: null,
+    ...fields,
+    createdAt: at,
+    updatedAt: at,
+  });
+}
+
 /** The instant of a wall-clock minute of the day key's date (local time; minutes past 1440 run into later dates). */
 function wallMinute(dayKey: string, minute: number, dayOffset = 0): string {
   const noon = dateFromKey(dayKey);
@@ -125,21 +151,21 @@ export function blockActions(ctx: StoreContext) {
     addBlock(input: AddBlockInput): Block {
       const at = nowIso();
       const rule = input.recurrenceRule || null;
-      const block = asRecord<Block>({
-        id: uid(),
-        start: input.start,
-        end: input.end,
-        type: input.type,
-        taskId: input.taskId ?? null,
-        habitId: input.habitId ?? null,
-        calendarId: input.calendarId ?? null,
-        title: input.title ?? null,
-        isRecurring: rule ? true : (input.isRecurring ?? false),
-        recurrenceRule: rule,
-        timeZone: rule ? deviceZone() || null : null,
-        createdAt: at,
-        updatedAt: at,
-      } as Omit<Block, "deletedAt" | "syncedAt" | "dirty" | "userId">);
+      const block = newBlock(
+        {
+          start: input.start,
+          end: input.end,
+          type: input.type,
+          taskId: input.taskId ?? null,
+          habitId: input.habitId ?? null,
+          calendarId: input.calendarId ?? null,
+          title: input.title ?? null,
+          isRecurring: rule ? true : (input.isRecurring ?? false),
+          recurrenceRule: rule,
+          timeZone: rule ? deviceZone() || null : null,
+        },
+        at,
+      );
       ctx.set({ blocks: [...ctx.get().blocks, block] });
       write.insertBlock(block);
       push(block);
@@ -211,19 +237,15 @@ export function blockActions(ctx: StoreContext) {
       if (!routine) return [];
       const at = nowIso();
       const made = (routine.blocks ?? []).map((t: RoutineBlockTemplate) =>
-        asRecord<Block>({
-          id: uid(),
-          start: wallMinute(dayKey, t.startMinute),
-          end: wallMinute(dayKey, t.endMinute, t.endMinute <= t.startMinute ? 1 : 0),
-          type: t.type,
-          taskId: null,
-          habitId: null,
-          calendarId: null,
-          title: t.title,
-          isRecurring: false,
-          createdAt: at,
-          updatedAt: at,
-        } as Omit<Block, "deletedAt" | "syncedAt" | "dirty" | "userId">),
+        newBlock(
+          {
+            start: wallMinute(dayKey, t.startMinute),
+            end: wallMinute(dayKey, t.endMinute, t.endMinute <= t.startMinute ? 1 : 0),
+            type: t.type,
+            title: t.title,
+          },
+          at,
+        ),
       );
       if (made.length === 0) return [];
       ctx.set({ blocks: [...state.blocks, ...made] });

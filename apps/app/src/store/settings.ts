@@ -122,7 +122,7 @@ export function settingsActions(ctx: StoreContext) {
       if ("pauseMode" in patch && patch.pauseMode !== undefined) {
         change.pauseRanges = setPaused(state.settings.pauseRanges ?? [], !!patch.pauseMode, todayKey(state.settings.dayStartHour));
       }
-      const settings: Settings = { ...state.settings, ...change };
+      const settings: Settings = { ...state.settings, ...change, updatedAt: at };
       const held = patch.escrow && patch.escrow.enabled === false ? state.ledger.filter((e) => e.status === "held") : [];
       if (held.length > 0) {
         const releases = held.map((e) =>
