@@ -46,9 +46,9 @@ export function sphereActions(ctx: StoreContext) {
       const allowed = guardSpherePatch(state.spheres, id, patch);
       if (Object.keys(allowed).length === 0) return;
       const at = nowIso();
-      ctx.set({ spheres: state.spheres.map((s) => (s.id === id ? { ...s, ...allowed, updatedAt: at } : s)) });
       const stored: Partial<LifeSphere> = { ...allowed, updatedAt: at };
       if ("description" in allowed && !allowed.description) stored.description = null;
+      ctx.set({ spheres: state.spheres.map((s) => (s.id === id ? { ...s, ...stored } : s)) });
       write.patch(id, stored);
     },
   };
