@@ -12,12 +12,16 @@ import { exposeAutomationHooks } from "@/app/automation";
 import { createAppRouter } from "@/app/router";
 import { installHistoryRecorder } from "@/navigation/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
+import { bootStore } from "@/store/boot";
 
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();
 // Inside the desktop shell: outside links go to the system browser, marked drag regions move the window.
 installDesktopPageHandlers();
+
+// The store's load starts here and nowhere else, ahead of the first render.
+bootStore();
 
 const router = createAppRouter();
 const root = document.getElementById("root");

@@ -10,7 +10,7 @@
 // Deleting a synced row never removes it: the row becomes a tombstone whose
 // content is blanked and whose identity and link fields stay, so sync can
 // carry the deletion to other devices.
-import { eq, getTableColumns, getTableName, inArray, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
+import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import { getDb, holdWrite, runExclusive, type Db } from "@/db/adapter";
@@ -36,9 +36,9 @@ export const TOMBSTONE_LINKS: Readonly<Record<string, readonly string[]>> = {
 
 const TOMBSTONE_FIXED = ["id", "createdAt", "updatedAt", "deletedAt", "syncedAt", "dirty", "userId"] as const;
 
-const pending = new Set<Promise<void>>();
+const pending = new Set<Promise<boolean>>();
 /** Write operations issued and not yet settled. */
-export const pendingWrites: ReadonlySet<Promise<void>> = pending;
+export const pendingWrites: ReadonlySet<Promise<unknown>> = pending;
 
 function columnsOf(table: AnyTable): Record<string, SQLiteColumn> {
   return getTableColumns(table) as Record<string, SQLiteColumn>;
@@ -56,27 +56,37 @@ function logFailure(error: unknown): void {
   console.error("[db] write failed", errorDetail(error));
 }
 
-function settle(operation: PromiseLike<unknown>): void {
+/**
+ * Whether a write reached the disk. Callers of the write-behind never have to
+ * look; the few that must not go on after a failed write (a repair that may
+ * only drop old data once the new data is stored) await it.
+ */
+export type Written = Promise<boolean>;
+
+function settle(operation: PromiseLike<unknown>): Written {
   // `then` is called right here, not through Promise.resolve: the query
   // builder is a lazy thenable, and a deferred `then` would send its
   // statement after writes issued later.
-  const op = new Promise<void>((resolve) => {
+  const op = new Promise<boolean>((resolve) => {
     try {
       operation.then(
-        () => resolve(),
+        () => resolve(true),
         (error: unknown) => {
           logFailure(error);
-          resolve();
+          resolve(false);
         },
       );
     } catch (error) {
       logFailure(error);
-      resolve();
+      resolve(false);
     }
   });
   pending.add(op);
   void op.then(() => pending.delete(op));
+  return op;
 }
+
+const DONE: Written = Promise.resolve(true);
 
 function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
   try {
@@ -89,17 +99,20 @@ function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
 /**
  * Starts a statement now; a statement that cannot even be built counts as a
  * failed write. Behind a write barrier it waits instead, and is forgotten
- * when the barrier's work fails (it changed the state that was discarded).
+ * (not written, not logged) when the barrier's work fails: it changed the
+ * state that was discarded.
  */
-function issue(start: () => PromiseLike<unknown>): void {
+function issue(start: () => PromiseLike<unknown>): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
-  let release!: (operation: PromiseLike<unknown>) => void;
-  const later = new Promise<PromiseLike<unknown>>((resolve) => (release = resolve));
-  if (holdWrite(() => release(begin(start)), () => release(Promise.resolve()))) {
-    settle(later.then((operation) => operation));
-    return;
+  let release!: (written: Written) => void;
+  const later = new Promise<Written>((resolve) => (release = resolve));
+  if (holdWrite(() => release(settle(begin(start))), () => release(Promise.resolve(false)))) {
+    const held = later.then((written) => written);
+    pending.add(held);
+    void held.then(() => pending.delete(held));
+    return held;
   }
-  settle(begin(start));
+  return settle(begin(start));
 }
 
 let barrierChain: Promise<unknown> = Promise.resolve();
@@ -126,8 +139,8 @@ export function withWriteBarrier<T>(work: (db: Db) => Promise<T>): Promise<T> {
 }
 
 /** Adds an operation the caller issued itself, so that `flushDb` waits for it and its failure is logged. */
-export function track(operation: PromiseLike<unknown>): void {
-  settle(operation);
+export function track(operation: PromiseLike<unknown>): Written {
+  return settle(operation);
 }
 
 /** Resolves once every write issued before the call has settled; never rejects. */
@@ -137,19 +150,19 @@ export function flushDb(): Promise<void> {
 }
 
 /** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
-export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
-  issue(() => getDb().insert(table).values(record as never).run());
+export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() => getDb().insert(table).values(record as never).run());
 }
 
 /** One INSERT with a row per record; nothing for an empty list. */
-export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): void {
-  if (records.length === 0) return;
-  issue(() => getDb().insert(table).values([...records] as never).run());
+export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written {
+  if (records.length === 0) return DONE;
+  return issue(() => getDb().insert(table).values([...records] as never).run());
 }
 
 /** INSERT, or when the key exists, an update of that row with every field of the record. */
-export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
-  issue(() =>
+export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() =>
     getDb()
       .insert(table)
       .values(record as never)
@@ -164,8 +177,8 @@ function patchSet<T extends AnyTable>(patch: Patch<T>): Record<string, unknown> 
 }
 
 /** One UPDATE of the row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
-export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): void {
-  issue(() =>
+export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written {
+  return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
@@ -175,9 +188,9 @@ export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Pa
 }
 
 /** One UPDATE with the same set clause for every listed row; nothing for an empty list. */
-export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
-  if (ids.length === 0) return;
-  issue(() =>
+export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written {
+  if (ids.length === 0) return DONE;
+  return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
@@ -187,13 +200,48 @@ export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly str
 }
 
 /** Turns the row into a tombstone. */
-export function persistDelete(table: SyncedTable, id: string): void {
-  persistPatch(table, id, tombstonePatch(table));
+export function persistDelete(table: SyncedTable, id: string): Written {
+  return persistPatch(table, id, tombstonePatch(table));
 }
 
 /** Turns every listed row into a tombstone; nothing for an empty list. */
-export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
-  persistPatchMany(table, ids, tombstonePatch(table));
+export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): Written {
+  return persistPatchMany(table, ids, tombstonePatch(table));
+}
+
+/** One INSERT of the record that does nothing when its key exists: the stored row wins. */
+export function persistInsertOrIgnore<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() => getDb().insert(table).values(record as never).onConflictDoNothing().run());
+}
+
+/**
+ * Sets columns of one row as bookkeeping, not as a change of the user's:
+ * neither `dirty` nor `updatedAt` moves, so sync sends nothing for it.
+ */
+export function persistColumns<T extends AnyTable>(table: T, id: string, values: Patch<T>): Written {
+  return issue(() =>
+    getDb()
+      .update(table)
+      .set(values as never)
+      .where(eq(keyColumn(table), id))
+      .run(),
+  );
+}
+
+/**
+ * Removes rows outright, no tombstone, but only those that are still local
+ * seeds (clean and never synced): a row that was changed or exchanged since
+ * the caller looked keeps its place, so nothing sync must hear of is lost.
+ */
+export function persistPurgeLocalSeeds(table: SyncedTable, ids: readonly string[]): Written {
+  if (ids.length === 0) return DONE;
+  const t = table as unknown as { dirty: SQLiteColumn; syncedAt: SQLiteColumn };
+  return issue(() =>
+    getDb()
+      .delete(table)
+      .where(and(inArray(keyColumn(table), [...ids]), eq(t.dirty, false), isNull(t.syncedAt)))
+      .run(),
+  );
 }
 
 /**

@@ -2,7 +2,7 @@
 // series and per-occurrence edits, and day templates (routines). A change to
 // a block of a connected calendar is sent to Google Calendar after it is
 // stored; the push runs in the background and never reaches the caller.
-import { nullCleared, persistDelete, persistDeleteMany, persistInsert, persistInsertMany, persistPatch } from "@/db/persist";
+import { nullCleared } from "@/db/persist";
 import * as T from "@/db/schema";
 import { dateFromKey, nowIso, uid } from "@/lib/day";
 import {
@@ -18,22 +18,23 @@ import {
 import { deviceZone } from "@/schedule/wall-time";
 import type { Block, Calendar, Routine, RoutineBlockTemplate } from "@/types/records";
 
+import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import { pushBlockChange, pushBlockRemoval, type GoogleLinkFields } from "./seams";
 import type { AddBlockInput, AddCalendarInput, AddRoutineInput } from "./types";
 
-// Every write of this module, in one place.
-const write = {
-  insertCalendar: (calendar: Calendar) => persistInsert(T.calendars, calendar),
-  deleteCalendar: (id: string) => persistDelete(T.calendars, id),
-  insertBlock: (block: Block) => persistInsert(T.blocks, block),
-  insertBlocks: (blocks: Block[]) => persistInsertMany(T.blocks, blocks),
-  patchBlock: (id: string, patch: BlockPatch) => persistPatch(T.blocks, id, patch),
-  deleteBlock: (id: string) => persistDelete(T.blocks, id),
-  deleteBlocks: (ids: string[]) => persistDeleteMany(T.blocks, ids),
-  insertRoutine: (routine: Routine) => persistInsert(T.routines, routine),
-  deleteRoutine: (id: string) => persistDelete(T.routines, id),
-};
+export interface BlockActions {
+  addCalendar(input: AddCalendarInput): Calendar;
+  deleteCalendar(id: string): void;
+  addBlock(input: AddBlockInput): Block;
+  updateBlock(id: string, patch: BlockPatch): void;
+  deleteBlock(id: string): void;
+  editOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch): void;
+  deleteOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope): void;
+  addRoutine(input: AddRoutineInput): Routine;
+  deleteRoutine(id: string): void;
+  applyRoutineToDay(routineId: string, dayKey: string): Block[];
+}
 
 type BlockFields = Pick<Block, "start" | "end" | "type"> & Partial<Omit<Block, "id" | "createdAt" | "updatedAt">>;
 
@@ -67,13 +68,14 @@ function wallMinute(dayKey: string, minute: number, dayOffset = 0): string {
   return new Date(noon.getFullYear(), noon.getMonth(), noon.getDate() + dayOffset, 0, minute).toISOString();
 }
 
-export function blockActions(ctx: StoreContext) {
+export function blockActions(ctx: StoreContext): BlockActions {
   /** Google's event id lands on the block it was made for, whatever changed meanwhile. */
   function linked(id: string) {
     return (link: GoogleLinkFields) => {
       const state = ctx.get();
       if (!state.blocks.some((b) => b.id === id)) return;
-      ctx.set({
+      // The integration has written these two fields to the row itself.
+      ctx.commit({
         blocks: state.blocks.map((b) =>
           b.id === id ? { ...b, googleEventId: link.googleEventId, googleUpdatedAt: link.googleUpdatedAt } : b,
         ),
@@ -97,11 +99,14 @@ export function blockActions(ctx: StoreContext) {
         return patch ? { ...b, ...patch } : b;
       })
       .concat(plan.insert);
-    ctx.set({ blocks });
-
-    write.insertBlocks(plan.insert);
-    for (const u of plan.update) write.patchBlock(u.id, nullCleared(T.blocks, u.patch));
-    write.deleteBlocks(plan.remove.map((b) => b.id));
+    ctx.commit({ blocks }, [
+      write.insertMany(T.blocks, plan.insert),
+      ...plan.update.map((u) => write.patch(T.blocks, u.id, nullCleared(T.blocks, u.patch))),
+      write.deleteMany(
+        T.blocks,
+        plan.remove.map((b) => b.id),
+      ),
+    ]);
 
     const byId = new Map(blocks.map((b) => [b.id, b]));
     for (const u of plan.update) {
@@ -124,8 +129,7 @@ export function blockActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ calendars: [...ctx.get().calendars, calendar] });
-      write.insertCalendar(calendar);
+      ctx.commit({ calendars: [...ctx.get().calendars, calendar] }, [write.insert(T.calendars, calendar)]);
       return calendar;
     },
 
@@ -134,18 +138,23 @@ export function blockActions(ctx: StoreContext) {
       const plan = planCalendarRemoval(state.blocks, id, nowIso());
       const dropped = new Set(plan.drop);
       const patches = new Map(plan.keep.map((k) => [k.id, k.patch]));
-      ctx.set({
-        calendars: state.calendars.filter((c) => c.id !== id),
-        blocks: state.blocks
-          .filter((b) => !dropped.has(b.id))
-          .map((b) => {
-            const patch = patches.get(b.id);
-            return patch ? { ...b, ...patch } : b;
-          }),
-      });
-      write.deleteCalendar(id);
-      write.deleteBlocks(plan.drop);
-      for (const k of plan.keep) write.patchBlock(k.id, nullCleared(T.blocks, k.patch));
+      const writes: Write[] = [
+        write.delete(T.calendars, id),
+        write.deleteMany(T.blocks, plan.drop),
+        ...plan.keep.map((k) => write.patch(T.blocks, k.id, nullCleared(T.blocks, k.patch))),
+      ];
+      ctx.commit(
+        {
+          calendars: state.calendars.filter((c) => c.id !== id),
+          blocks: state.blocks
+            .filter((b) => !dropped.has(b.id))
+            .map((b) => {
+              const patch = patches.get(b.id);
+              return patch ? { ...b, ...patch } : b;
+            }),
+        },
+        writes,
+      );
     },
 
     addBlock(input: AddBlockInput): Block {
@@ -166,8 +175,7 @@ export function blockActions(ctx: StoreContext) {
         },
         at,
       );
-      ctx.set({ blocks: [...ctx.get().blocks, block] });
-      write.insertBlock(block);
+      ctx.commit({ blocks: [...ctx.get().blocks, block] }, [write.insert(T.blocks, block)]);
       push(block);
       return block;
     },
@@ -190,8 +198,7 @@ export function blockActions(ctx: StoreContext) {
         change.googleUpdatedAt = null;
       }
       const blocks = state.blocks.map((b) => (b.id === id ? { ...b, ...change } : b));
-      ctx.set({ blocks });
-      write.patchBlock(id, change);
+      ctx.commit({ blocks }, [write.patch(T.blocks, id, change)]);
       const updated = blocks.find((b) => b.id === id);
       if (updated) push(updated);
     },
@@ -199,8 +206,7 @@ export function blockActions(ctx: StoreContext) {
     deleteBlock(id: string): void {
       const state = ctx.get();
       const block = state.blocks.find((b) => b.id === id);
-      ctx.set({ blocks: state.blocks.filter((b) => b.id !== id) });
-      write.deleteBlock(id);
+      ctx.commit({ blocks: state.blocks.filter((b) => b.id !== id) }, [write.delete(T.blocks, id)]);
       if (block) pushBlockRemoval(block);
     },
 
@@ -221,14 +227,12 @@ export function blockActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ routines: [...ctx.get().routines, routine] });
-      write.insertRoutine(routine);
+      ctx.commit({ routines: [...ctx.get().routines, routine] }, [write.insert(T.routines, routine)]);
       return routine;
     },
 
     deleteRoutine(id: string): void {
-      ctx.set({ routines: ctx.get().routines.filter((r) => r.id !== id) });
-      write.deleteRoutine(id);
+      ctx.commit({ routines: ctx.get().routines.filter((r) => r.id !== id) }, [write.delete(T.routines, id)]);
     },
 
     applyRoutineToDay(routineId: string, dayKey: string): Block[] {
@@ -248,8 +252,7 @@ export function blockActions(ctx: StoreContext) {
         ),
       );
       if (made.length === 0) return [];
-      ctx.set({ blocks: [...state.blocks, ...made] });
-      write.insertBlocks(made);
+      ctx.commit({ blocks: [...state.blocks, ...made] }, [write.insertMany(T.blocks, made)]);
       return made;
     },
   };

@@ -1,13 +1,14 @@
 // Habit actions: create, edit and delete habits, check in and uncheck days
 // (streaks and freezes recomputed, XP and coins through the ledger), and the
 // slips of negative habits with their undo.
-import { nullCleared, persistDelete, persistInsert, persistPatch, persistPatchMany } from "@/db/persist";
+import { nullCleared } from "@/db/persist";
 import * as T from "@/db/schema";
 import { dayKeyOf, nowIso, todayKey, uid } from "@/lib/day";
 import { checkInHabit as checkInRule, uncheckHabit as uncheckRule } from "@/rules/habits";
 import { makeEntry, makeReversalEntry, reversalNote, suggestCoins } from "@/rules/ledger";
 import type { Habit, LedgerEntry } from "@/types/records";
 
+import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import { coinsToTake } from "./penalties";
 import type { AddHabitInput } from "./types";
@@ -54,16 +55,22 @@ function checkInEntryOn(ledger: readonly LedgerEntry[], habitId: string, dayKey:
   return null;
 }
 
-// Every write of this module, in one place.
-const write = {
-  insertHabit: (habit: Habit) => persistInsert(T.habits, habit),
-  patchHabit: (id: string, patch: Partial<Habit>) => persistPatch(T.habits, id, patch),
-  deleteHabit: (id: string) => persistDelete(T.habits, id),
-  freeBlocks: (ids: string[], at: string) => persistPatchMany(T.blocks, ids, { habitId: null, type: "free", updatedAt: at }),
-  entry: (entry: LedgerEntry) => persistInsert(T.ledger, entry),
-};
+export interface HabitActions {
+  addHabit(input: AddHabitInput): Habit;
+  updateHabit(id: string, patch: Partial<Habit>): void;
+  checkInHabit(id: string): { xp: number; streak: number } | null;
+  uncheckHabit(id: string, dayKey: string): void;
+  slipHabit(id: string): { coins: number; entryId?: string } | null;
+  undoSlip(entryId: string): boolean;
+  deleteHabit(id: string): void;
+}
 
-export function habitActions(ctx: StoreContext) {
+/** The habit row's streak fields and the ledger entry a check-in or uncheck books. */
+function bookingWrites(habit: Habit, entry: LedgerEntry): Write[] {
+  return [write.patch(T.habits, habit.id, streakPatch(habit)), write.insert(T.ledger, entry)];
+}
+
+export function habitActions(ctx: StoreContext): HabitActions {
   return {
     addHabit(input: AddHabitInput): Habit {
       const at = nowIso();
@@ -85,8 +92,7 @@ export function habitActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ habits: [...ctx.get().habits, habit] });
-      write.insertHabit(habit);
+      ctx.commit({ habits: [...ctx.get().habits, habit] }, [write.insert(T.habits, habit)]);
       return habit;
     },
 
@@ -96,8 +102,9 @@ export function habitActions(ctx: StoreContext) {
       if ("xpPerCheckIn" in patch) fixed.xpPerCheckIn = amountOr(patch.xpPerCheckIn, DEFAULT_XP_PER_CHECK_IN);
       if ("coinPenalty" in patch) fixed.coinPenalty = amountOr(patch.coinPenalty, DEFAULT_COIN_PENALTY);
       const state = ctx.get();
-      ctx.set({ habits: state.habits.map((h) => (h.id === id ? { ...h, ...fixed } : h)) });
-      write.patchHabit(id, nullCleared(T.habits, fixed));
+      ctx.commit({ habits: state.habits.map((h) => (h.id === id ? { ...h, ...fixed } : h)) }, [
+        write.patch(T.habits, id, nullCleared(T.habits, fixed)),
+      ]);
     },
 
     checkInHabit(id: string): { xp: number; streak: number } | null {
@@ -113,9 +120,7 @@ export function habitActions(ctx: StoreContext) {
         { sourceType: "habit", sourceId: id, xpDelta: xp, coinDelta: suggestCoins(xp), sphereId: habit.sphereId ?? null },
         updated.updatedAt,
       );
-      ctx.set({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] });
-      write.patchHabit(id, streakPatch(updated));
-      write.entry(entry);
+      ctx.commit({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] }, bookingWrites(updated, entry));
       return { xp, streak: updated.currentStreak };
     },
 
@@ -137,9 +142,7 @@ export function habitActions(ctx: StoreContext) {
           updated.updatedAt,
         );
       }
-      ctx.set({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] });
-      write.patchHabit(id, streakPatch(updated));
-      write.entry(entry);
+      ctx.commit({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] }, bookingWrites(updated, entry));
     },
 
     slipHabit(id: string): { coins: number; entryId?: string } | null {
@@ -152,8 +155,7 @@ export function habitActions(ctx: StoreContext) {
         { sourceType: "penalty", sourceId: id, coinDelta: -taken, sphereId: habit.sphereId ?? null, note: `slip:${habit.title}` },
         nowIso(),
       );
-      ctx.set({ ledger: [...state.ledger, entry] });
-      write.entry(entry);
+      ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { coins: taken, entryId: entry.id };
     },
 
@@ -164,8 +166,7 @@ export function habitActions(ctx: StoreContext) {
       const note = reversalNote(penalty.id);
       if (state.ledger.some((e) => e.sourceType === "reversal" && e.note === note)) return false;
       const entry = makeReversalEntry(penalty, nowIso());
-      ctx.set({ ledger: [...state.ledger, entry] });
-      write.entry(entry);
+      ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return true;
     },
 
@@ -178,9 +179,10 @@ export function habitActions(ctx: StoreContext) {
         freed.push(b.id);
         return { ...b, habitId: null, type: "free" as const, updatedAt: at };
       });
-      ctx.set({ habits: state.habits.filter((h) => h.id !== id), blocks });
-      write.deleteHabit(id);
-      write.freeBlocks(freed, at);
+      ctx.commit({ habits: state.habits.filter((h) => h.id !== id), blocks }, [
+        write.delete(T.habits, id),
+        write.patchMany(T.blocks, freed, { habitId: null, type: "free", updatedAt: at }),
+      ]);
     },
   };
 }

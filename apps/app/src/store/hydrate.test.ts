@@ -5,7 +5,7 @@ import { flushDb } from "@/db/persist";
 import type { NativeInvoke } from "@/db/runner";
 import { dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 
-import { EPOCH_INSTANT } from "./hydrate";
+import { EPOCH_INSTANT } from "./seeds";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
 let harness: StoreHarness | null = null;

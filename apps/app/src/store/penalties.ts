@@ -1,13 +1,11 @@
 // Coin penalties: how much a penalty may take today (the daily cap and the
 // balance floor), and the manual penalty the settings screen and the agent
 // apply.
-import { persistInsert } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { coinsAfterPenalty, ledgerTotals, makeEntry, penaltyAllowance } from "@/rules/ledger";
-import type { LedgerEntry } from "@/types/records";
-
+import { write } from "./commit";
 import type { StoreContext } from "./context";
 import type { AppData } from "./types";
 
@@ -36,11 +34,11 @@ export function coinsToTake(state: Pick<AppData, "settings" | "ledger">, coins: 
   return balance - coinsAfterPenalty(balance, amount, !!settings.hardcoreBalance);
 }
 
-function write(entry: LedgerEntry): void {
-  persistInsert(T.ledger, entry);
+export interface PenaltyActions {
+  applyManualPenalty(coins: number, note?: string): { applied: number };
 }
 
-export function penaltyActions(ctx: StoreContext) {
+export function penaltyActions(ctx: StoreContext): PenaltyActions {
   return {
     applyManualPenalty(coins: number, note?: string): { applied: number } {
       const state = ctx.get();
@@ -50,8 +48,7 @@ export function penaltyActions(ctx: StoreContext) {
         { sourceType: "penalty", sourceId: "manual", coinDelta: -taken, note: note || MANUAL_PENALTY_NOTE[state.locale] },
         nowIso(),
       );
-      ctx.set({ ledger: [...state.ledger, entry] });
-      write(entry);
+      ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { applied: taken };
     },
   };

@@ -3,13 +3,14 @@
 import { and, isNull, notInArray, sql } from "drizzle-orm";
 
 import { getDb } from "@/db/adapter";
-import { nullCleared, persistDelete, persistInsert, persistPatch, tombstonePatch, track } from "@/db/persist";
+import { nullCleared, tombstonePatch, track } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { ledgerTotals, makeEntry } from "@/rules/ledger";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import type { LedgerEntry, Redemption, Reward } from "@/types/records";
 
+import { write, type Write } from "./commit";
 import { asRecord, type NewRecord, type StoreContext } from "./context";
 import type { AddRewardInput, RedeemResult } from "./types";
 
@@ -27,7 +28,7 @@ export function keepNewest(redemptions: readonly Redemption[]): Redemption[] {
 }
 
 /** Tombstones every live redemption row after the 200 newest, in one statement ordered as `newestFirst`. */
-function trimStoredRedemptions(): void {
+const trimStoredRedemptions: Write = () => {
   const r = T.redemptions;
   const newest = getDb()
     .select({ id: r.id })
@@ -35,25 +36,29 @@ function trimStoredRedemptions(): void {
     .where(isNull(r.deletedAt))
     .orderBy(sql`${r.occurredAt} DESC`, sql`${r.id} DESC`)
     .limit(MAX_REDEMPTIONS);
-  track(getDb().update(r).set(tombstonePatch(r)).where(and(isNull(r.deletedAt), notInArray(r.id, newest))).run());
+  return track(getDb().update(r).set(tombstonePatch(r)).where(and(isNull(r.deletedAt), notInArray(r.id, newest))).run());
+};
+
+export interface RewardActions {
+  addReward(input: AddRewardInput): Reward;
+  updateReward(id: string, patch: Partial<Reward>): void;
+  deleteReward(id: string): void;
+  redeemReward(id: string): RedeemResult;
 }
 
-// Every write of this module, in one place.
-const write = {
-  insertReward: (reward: Reward) => persistInsert(T.rewards, reward),
-  patchReward: (id: string, patch: Partial<Reward>) => persistPatch(T.rewards, id, patch),
-  deleteReward: (id: string) => persistDelete(T.rewards, id),
-  redemption(reward: Pick<Reward, "id" | "timesRedeemed" | "updatedAt">, redemption: Redemption, entry: LedgerEntry) {
-    persistPatch(T.rewards, reward.id, { timesRedeemed: reward.timesRedeemed, updatedAt: reward.updatedAt });
-    persistInsert(T.redemptions, { ...redemption, updatedAt: redemption.occurredAt });
-    trimStoredRedemptions();
-    persistInsert(T.ledger, entry);
-  },
-};
+/** The trim's read runs after the redemption's insert, so it counts the new row. */
+function redemptionWrites(reward: Pick<Reward, "id" | "timesRedeemed" | "updatedAt">, redemption: Redemption, entry: LedgerEntry): Write[] {
+  return [
+    write.patch(T.rewards, reward.id, { timesRedeemed: reward.timesRedeemed, updatedAt: reward.updatedAt }),
+    write.insert(T.redemptions, { ...redemption, updatedAt: redemption.occurredAt }),
+    trimStoredRedemptions,
+    write.insert(T.ledger, entry),
+  ];
+}
 
 const refused = (reason: NonNullable<RedeemResult["reason"]>): RedeemResult => ({ ok: false, reason, coinsSpent: 0, xpEarned: 0 });
 
-export function rewardActions(ctx: StoreContext) {
+export function rewardActions(ctx: StoreContext): RewardActions {
   return {
     addReward(input: AddRewardInput): Reward {
       const at = nowIso();
@@ -69,21 +74,20 @@ export function rewardActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ rewards: [...ctx.get().rewards, reward] });
-      write.insertReward(reward);
+      ctx.commit({ rewards: [...ctx.get().rewards, reward] }, [write.insert(T.rewards, reward)]);
       return reward;
     },
 
     updateReward(id: string, patch: Partial<Reward>): void {
       const at = nowIso();
       const state = ctx.get();
-      ctx.set({ rewards: state.rewards.map((r) => (r.id === id ? { ...r, ...patch, updatedAt: at } : r)) });
-      write.patchReward(id, nullCleared(T.rewards, { ...patch, updatedAt: at }));
+      ctx.commit({ rewards: state.rewards.map((r) => (r.id === id ? { ...r, ...patch, updatedAt: at } : r)) }, [
+        write.patch(T.rewards, id, nullCleared(T.rewards, { ...patch, updatedAt: at })),
+      ]);
     },
 
     deleteReward(id: string): void {
-      ctx.set({ rewards: ctx.get().rewards.filter((r) => r.id !== id) });
-      write.deleteReward(id);
+      ctx.commit({ rewards: ctx.get().rewards.filter((r) => r.id !== id) }, [write.delete(T.rewards, id)]);
     },
 
     redeemReward(id: string): RedeemResult {
@@ -118,12 +122,14 @@ export function rewardActions(ctx: StoreContext) {
         occurredAt: at,
       } as NewRecord<Redemption>);
       const redeemed = { ...reward, timesRedeemed: reward.timesRedeemed + 1, updatedAt: at };
-      ctx.set({
-        rewards: state.rewards.map((r) => (r.id === id ? redeemed : r)),
-        redemptions: keepNewest([redemption, ...state.redemptions]),
-        ledger: [...state.ledger, entry],
-      });
-      write.redemption(redeemed, redemption, entry);
+      ctx.commit(
+        {
+          rewards: state.rewards.map((r) => (r.id === id ? redeemed : r)),
+          redemptions: keepNewest([redemption, ...state.redemptions]),
+          ledger: [...state.ledger, entry],
+        },
+        redemptionWrites(redeemed, redemption, entry),
+      );
       return { ok: true, coinsSpent, xpEarned };
     },
   };

@@ -5,7 +5,6 @@
 import { and, eq, inArray, isNull } from "drizzle-orm";
 
 import { getDb } from "@/db/adapter";
-import { persistDeleteMany, persistInsertMany, persistPatch, track } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, todayKey } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
@@ -14,32 +13,26 @@ import { questTitle } from "@/lib/texts";
 import { makeEntry } from "@/rules/ledger";
 import { setPaused } from "@/rules/pause-ranges";
 import { SPHERE_COLOR_KEYS, spherePresets } from "@/rules/spheres";
-import type { LedgerEntry, Quest, Settings, SettingsRow } from "@/types/records";
+import type { Quest, Settings, SettingsRow } from "@/types/records";
 
+import { periodMs, questPeriods, questTemplates, type QuestTemplate } from "@/rules/quests";
+
+import { write, type Write } from "./commit";
 import type { StoreContext } from "./context";
-import { periodMs, questPeriods, questTemplates, type QuestTemplate } from "./quests";
 
-type SettingsPatch = Partial<Omit<Settings, "id">>;
+export type SettingsPatch = Partial<Omit<Settings, "id">>;
 
-// Every write of this module, in one place.
-const write = {
-  profileName: (name: string, at: string) => persistPatch(T.profile, "singleton", { name, updatedAt: at }),
-  settings(patch: SettingsPatch, at: string) {
-    const { uiScale: _memoryOnly, ...stored } = patch;
-    persistPatch(T.settings, "singleton", { ...(stored as Partial<SettingsRow>), updatedAt: at });
-  },
-  releases(held: readonly LedgerEntry[], releases: LedgerEntry[]) {
-    persistDeleteMany(
-      T.ledger,
-      held.map((e) => e.id),
-    );
-    persistInsertMany(T.ledger, releases);
-  },
-  // A rename that follows the language is bookkeeping, not a user change: the
-  // row stays clean with its `updatedAt`, so it still counts as a local seed.
-  seedSphereName: (id: string, name: string) => track(getDb().update(T.spheres).set({ name }).where(eq(T.spheres.id, id)).run()),
-  seedQuestTitle: (id: string, title: string) => track(getDb().update(T.quests).set({ title }).where(eq(T.quests.id, id)).run()),
-};
+export interface SettingsActions {
+  setProfileName(name: string): void;
+  setLocale(locale: Locale): Promise<void>;
+  updateSettings(patch: SettingsPatch): void;
+}
+
+/** The settings row's patch: `uiScale` lives in memory only. */
+function settingsWrite(patch: SettingsPatch, at: string): Write {
+  const { uiScale: _memoryOnly, ...stored } = patch;
+  return write.patch(T.settings, "singleton", { ...(stored as Partial<SettingsRow>), updatedAt: at });
+}
 
 /** Of the given ids, those whose rows are clean and never synced. */
 async function localSeeds(table: typeof T.spheres | typeof T.quests, ids: readonly string[]): Promise<Set<string>> {
@@ -55,7 +48,7 @@ function templateTitle(t: Pick<QuestTemplate, "kind" | "target" | "scope">, loca
   return questTitle({ ...t, title: "" }, locale);
 }
 
-export function settingsActions(ctx: StoreContext) {
+export function settingsActions(ctx: StoreContext): SettingsActions {
   /** The quests of this day and week that still carry the title the device gave them. */
   function questRenames(from: Locale, to: Locale): Map<string, string> {
     const state = ctx.get();
@@ -81,8 +74,7 @@ export function settingsActions(ctx: StoreContext) {
   return {
     setProfileName(name: string): void {
       const at = nowIso();
-      ctx.set({ profile: { ...ctx.get().profile, name } });
-      write.profileName(name, at);
+      ctx.commit({ profile: { ...ctx.get().profile, name } }, [write.patch(T.profile, "singleton", { name, updatedAt: at })]);
     },
 
     async setLocale(locale: Locale): Promise<void> {
@@ -96,21 +88,21 @@ export function settingsActions(ctx: StoreContext) {
           if (i >= 0 && s.name === oldNames[i].name) sphereRenames.set(s.id, newNames[i].name);
         }
         const sphereSeeds = await localSeeds(T.spheres, [...sphereRenames.keys()]);
+        // A rename that follows the language is bookkeeping, not a user change:
+        // the row stays clean with its `updatedAt`, so it is still a local seed.
         for (const id of sphereSeeds) {
           const name = sphereRenames.get(id)!;
-          ctx.set({ spheres: ctx.get().spheres.map((s) => (s.id === id ? { ...s, name } : s)) });
-          write.seedSphereName(id, name);
+          ctx.commit({ spheres: ctx.get().spheres.map((s) => (s.id === id ? { ...s, name } : s)) }, [write.columns(T.spheres, id, { name })]);
         }
 
         const questRenamesFound = questRenames(from, locale);
         const questSeeds = await localSeeds(T.quests, [...questRenamesFound.keys()]);
         for (const id of questSeeds) {
           const title = questRenamesFound.get(id)!;
-          ctx.set({ quests: ctx.get().quests.map((q) => (q.id === id ? { ...q, title } : q)) });
-          write.seedQuestTitle(id, title);
+          ctx.commit({ quests: ctx.get().quests.map((q) => (q.id === id ? { ...q, title } : q)) }, [write.columns(T.quests, id, { title })]);
         }
       }
-      ctx.set({ locale });
+      ctx.commit({ locale });
       setStoredLocale(locale);
     },
 
@@ -140,13 +132,17 @@ export function settingsActions(ctx: StoreContext) {
             at,
           ),
         );
-        ctx.set({ settings, ledger: [...state.ledger.filter((e) => e.status !== "held"), ...releases] });
-        write.settings(change, at);
-        write.releases(held, releases);
+        ctx.commit({ settings, ledger: [...state.ledger.filter((e) => e.status !== "held"), ...releases] }, [
+          settingsWrite(change, at),
+          write.deleteMany(
+            T.ledger,
+            held.map((e) => e.id),
+          ),
+          write.insertMany(T.ledger, releases),
+        ]);
         return;
       }
-      ctx.set({ settings });
-      write.settings(change, at);
+      ctx.commit({ settings }, [settingsWrite(change, at)]);
     },
   };
 }

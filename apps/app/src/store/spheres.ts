@@ -1,21 +1,20 @@
 // Sphere actions: add a life area (or get the equal one back) and change one
 // within the guards that keep the rest sphere and one visible sphere.
-import { persistInsert, persistPatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { guardSpherePatch, SPHERE_ICONS, sphereKey, type SphereColorKey, type SpherePatch } from "@/rules/spheres";
 import type { LifeSphere } from "@/types/records";
 
+import { write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import type { AddSphereInput } from "./types";
 
-// Every write of this module, in one place.
-const write = {
-  insert: (sphere: LifeSphere) => persistInsert(T.spheres, sphere),
-  patch: (id: string, patch: Partial<LifeSphere>) => persistPatch(T.spheres, id, patch),
-};
+export interface SphereActions {
+  addSphere(input: AddSphereInput): LifeSphere;
+  updateSphere(id: string, patch: SpherePatch): void;
+}
 
-export function sphereActions(ctx: StoreContext) {
+export function sphereActions(ctx: StoreContext): SphereActions {
   return {
     addSphere(input: AddSphereInput): LifeSphere {
       const state = ctx.get();
@@ -36,8 +35,7 @@ export function sphereActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ spheres: [...state.spheres, sphere] });
-      write.insert(sphere);
+      ctx.commit({ spheres: [...state.spheres, sphere] }, [write.insert(T.spheres, sphere)]);
       return sphere;
     },
 
@@ -48,8 +46,7 @@ export function sphereActions(ctx: StoreContext) {
       const at = nowIso();
       const stored: Partial<LifeSphere> = { ...allowed, updatedAt: at };
       if ("description" in allowed && !allowed.description) stored.description = null;
-      ctx.set({ spheres: state.spheres.map((s) => (s.id === id ? { ...s, ...stored } : s)) });
-      write.patch(id, stored);
+      ctx.commit({ spheres: state.spheres.map((s) => (s.id === id ? { ...s, ...stored } : s)) }, [write.patch(T.spheres, id, stored)]);
     },
   };
 }

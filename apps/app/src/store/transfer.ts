@@ -16,7 +16,7 @@ import { clearOnboardingFlags } from "@/lib/prefs";
 import type { Settings, SettingsRow } from "@/types/records";
 
 import { asRecord, type StoreContext } from "./context";
-import { EPOCH_INSTANT, presetSphereRecords } from "./hydrate";
+import { EPOCH_INSTANT, presetSphereRecords } from "./seeds";
 import { endTour, googlePullIdle, signedInUserId, wipeGoogleCalendarState } from "./seams";
 import { SCHEMA_VERSION, type AppData, type ImportResult } from "./types";
 
@@ -164,7 +164,13 @@ function wipeGoogle(): Promise<void> {
   return wipeGoogleCalendarState().catch((error: unknown) => console.error("[google-calendar] wipe failed", error));
 }
 
-export function transferActions(ctx: StoreContext) {
+export interface TransferActions {
+  exportState(): string;
+  importState(text: string): Promise<ImportResult>;
+  resetAll(): Promise<boolean>;
+}
+
+export function transferActions(ctx: StoreContext): TransferActions {
   /** The data keys of the state, without the actions. */
   function dataOf(): AppData {
     const state = ctx.get();
@@ -209,15 +215,15 @@ export function transferActions(ctx: StoreContext) {
       }
       if (picked.profile) next.profile = picked.profile;
       if (picked.locale) next.locale = picked.locale;
-      ctx.set(next);
+      ctx.commit(next);
 
       try {
         const stamp = await rewriteAllTables(next, { clean: false, keepLinks: false });
         const written = ctx.get().settings;
-        ctx.set({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
+        ctx.commit({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
       } catch (error) {
         console.error("[store] import failed", error instanceof RewriteError ? error.message : errorDetail(error));
-        ctx.set(snapshot);
+        ctx.commit(snapshot);
         return error instanceof RewriteError && error.rollbackFailed ? "rollback-failed" : "write-failed";
       }
       await wipeGoogle();
@@ -248,16 +254,16 @@ export function transferActions(ctx: StoreContext) {
         routines: [],
         ledger: [],
       };
-      ctx.set(next);
+      ctx.commit(next);
       try {
         const stamp = await rewriteAllTables(next, { clean: true, keepLinks: false, clearAgent: true });
-        ctx.set({
+        ctx.commit({
           settings: { ...ctx.get().settings, updatedAt: stamp.updatedAt, dirty: stamp.dirty, syncedAt: null },
           spheres: ctx.get().spheres.map((s) => ({ ...s, dirty: false, syncedAt: null })),
         });
       } catch (error) {
         console.error("[store] reset failed", error instanceof RewriteError ? error.message : errorDetail(error));
-        ctx.set(snapshot);
+        ctx.commit(snapshot);
         return false;
       }
       // Only once the tables hold the fresh start: a failed reset changes nothing.

@@ -1,8 +1,8 @@
-// Shapes of the central store: its data, the results its actions hand back
-// to screens, and the action signatures.
+// Shapes of the central store: its data and the inputs and results of its
+// actions. The action signatures live with each action module (`state.ts`
+// puts them together).
 import type { Locale } from "@/lib/languages";
-import type { BlockPatch, OccurrencePatch, OccurrenceRef, OccurrenceScope } from "@/schedule";
-import type { SpherePatch } from "@/rules/spheres";
+import type { StageReadiness } from "@/rules/stage-readiness";
 import type {
   Block,
   BlockType,
@@ -65,11 +65,7 @@ export interface AppData {
   dbErrorDetail: string | null;
 }
 
-export interface StageReadiness {
-  stageReadyToComplete?: { stage: Stage; heldToRelease: number };
-  planReadyToComplete?: Plan;
-  goalReadyToComplete?: Goal;
-}
+export type { StageReadiness };
 
 export interface CompletionResult extends StageReadiness {
   xpPaid: number;
@@ -215,74 +211,3 @@ export interface AddRoutineInput {
  * not be rolled back, so the tables are in doubt until the next start.
  */
 export type ImportResult = "ok" | "invalid" | "signed-in" | "write-failed" | "rollback-failed";
-
-export interface AppActions {
-  init(): Promise<void>;
-  hydrate(): Promise<void>;
-
-  claimQuest(id: string): { xp: number; coins: number } | null;
-
-  addTask(input: AddTaskInput): Task;
-  updateTask(id: string, patch: Partial<Task>): void;
-  completeTask(id: string, quality?: TaskQuality): CompletionResult | null;
-  reopenTask(id: string): { reversed: boolean } | null;
-  deleteTask(id: string): void;
-  checkInStreak(id: string): CompletionResult | null;
-
-  addGoal(input: AddGoalInput): Goal;
-  updateGoal(id: string, patch: Partial<Goal>): void;
-  completeGoal(id: string): { bonusXp: number; levelAfter: number };
-  archiveGoal(id: string): void;
-  restoreGoal(id: string): void;
-  abandonGoal(id: string): void;
-  deleteGoal(id: string, mode: DeletionMode): void;
-
-  addPlan(input: AddPlanInput): Plan;
-  updatePlan(id: string, patch: Partial<Plan>): void;
-  completePlan(id: string): { bonusXp: number };
-  restorePlan(id: string): boolean;
-  archivePlan(id: string): void;
-  deletePlan(id: string, mode: DeletionMode): void;
-
-  addStage(input: AddStageInput): Stage;
-  updateStage(id: string, patch: Partial<Stage>): void;
-  completeStage(id: string): StageResult | null;
-  deleteStage(id: string, mode: DeletionMode): void;
-
-  addHabit(input: AddHabitInput): Habit;
-  updateHabit(id: string, patch: Partial<Habit>): void;
-  checkInHabit(id: string): { xp: number; streak: number } | null;
-  uncheckHabit(id: string, dayKey: string): void;
-  slipHabit(id: string): { coins: number; entryId?: string } | null;
-  undoSlip(entryId: string): boolean;
-  deleteHabit(id: string): void;
-
-  addReward(input: AddRewardInput): Reward;
-  updateReward(id: string, patch: Partial<Reward>): void;
-  deleteReward(id: string): void;
-  redeemReward(id: string): RedeemResult;
-  applyManualPenalty(coins: number, note?: string): { applied: number };
-
-  addSphere(input: AddSphereInput): LifeSphere;
-  updateSphere(id: string, patch: SpherePatch): void;
-  addCalendar(input: AddCalendarInput): Calendar;
-  deleteCalendar(id: string): void;
-  addBlock(input: AddBlockInput): Block;
-  updateBlock(id: string, patch: BlockPatch): void;
-  deleteBlock(id: string): void;
-  editOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch): void;
-  deleteOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope): void;
-  addRoutine(input: AddRoutineInput): Routine;
-  deleteRoutine(id: string): void;
-  applyRoutineToDay(routineId: string, dayKey: string): Block[];
-
-  exportState(): string;
-  importState(text: string): Promise<ImportResult>;
-  resetAll(): Promise<boolean>;
-
-  setProfileName(name: string): void;
-  setLocale(locale: Locale): Promise<void>;
-  updateSettings(patch: Partial<Omit<Settings, "id">>): void;
-}
-
-export type AppState = AppData & AppActions;

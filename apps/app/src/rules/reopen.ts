@@ -1,0 +1,37 @@
+// What undoing a task's completion takes back.
+import type { LedgerEntry } from "@/types/records";
+
+import { reversalNote } from "./ledger";
+
+export interface ReopenBooking {
+  /** The paid entry to reverse. */
+  paid?: LedgerEntry;
+  /** The held entry to remove. */
+  held?: LedgerEntry;
+}
+
+/**
+ * The task's latest unreversed paid entry and the held entry made beside it.
+ * For a streak task the earliest paid entry is a small check-in instead.
+ */
+export function reopenBooking(ledger: readonly LedgerEntry[], taskId: string): ReopenBooking {
+  const reversedNotes = new Set<string>();
+  for (const e of ledger) if (e.sourceType === "reversal" && e.sourceId === taskId && e.note) reversedNotes.add(e.note);
+  let paid: LedgerEntry | undefined;
+  for (let i = ledger.length - 1; i >= 0; i--) {
+    const e = ledger[i];
+    if (e.sourceType === "task" && e.sourceId === taskId && e.status === "paid" && !reversedNotes.has(reversalNote(e.id))) {
+      paid = e;
+      break;
+    }
+  }
+  let held: LedgerEntry | undefined;
+  for (let i = ledger.length - 1; i >= 0; i--) {
+    const e = ledger[i];
+    if (e.sourceType === "task" && e.sourceId === taskId && e.status === "held" && (!paid || e.occurredAt === paid.occurredAt)) {
+      held = e;
+      break;
+    }
+  }
+  return { paid, held };
+}
