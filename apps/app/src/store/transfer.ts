@@ -61,6 +61,22 @@ function prepared(key: ImportTableKey, record: Row, clean: boolean): Row {
   return row;
 }
 
+/**
+ * An imported record as its row will read back: optional columns the
+ * document leaves out are null, so memory and disk agree without a reload.
+ */
+function asStored(key: ImportTableKey, record: Row): Row {
+  let out: Row | null = null;
+  for (const [field, column] of Object.entries(getTableColumns(IMPORT_TABLES[key]) as Record<string, SQLiteColumn>)) {
+    if (column.notNull || field in record || SYNC_FIELDS.has(field)) continue;
+    out ??= { ...record };
+    out[field] = null;
+  }
+  return out ?? record;
+}
+
+const SYNC_FIELDS = new Set(["deletedAt", "syncedAt", "userId"]);
+
 /** The settings values that have a column (the row's identity and sync columns aside). */
 function settingsColumns(settings: Settings): Partial<SettingsRow> {
   const columns = getTableColumns(T.settings) as Record<string, SQLiteColumn>;
@@ -211,7 +227,7 @@ export function transferActions(ctx: StoreContext): TransferActions {
       const next: AppData = { ...snapshot, settings, ready: true };
       for (const key of IMPORT_TABLE_KEYS) {
         const records = picked.tables[key];
-        if (records) (next as unknown as Row)[key] = records;
+        if (records) (next as unknown as Row)[key] = records.map((r) => asStored(key, r));
       }
       if (picked.profile) next.profile = picked.profile;
       if (picked.locale) next.locale = picked.locale;
