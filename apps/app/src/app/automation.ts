@@ -21,7 +21,7 @@ type AutomationHooks = {
   /** Export to a path the file plugin allows, with the time it took. */
   exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
   /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
-  importFromPath: (path: string) => Promise<{ result: string; ms: number }>;
+  importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
 
 async function store() {
@@ -66,10 +66,11 @@ export function exposeAutomationHooks(): void {
     importFromPath: async (path) => {
       const { readTextFile } = await import("@/platform/plugins/fs");
       const s = await store();
+      const read = performance.now();
       const text = await readTextFile(path);
       const start = performance.now();
       const result = await s.getState().importState(text);
-      return { result, ms: performance.now() - start };
+      return { result, ms: performance.now() - start, readMs: start - read };
     },
   };
   (window as unknown as { __MORVANITH_AUTOMATION__?: AutomationHooks }).__MORVANITH_AUTOMATION__ = hooks;
