@@ -10,8 +10,10 @@ import { RouterProvider } from "react-router";
 
 import { exposeAutomationHooks } from "@/app/automation";
 import { createAppRouter } from "@/app/router";
+import { installWriteFailureNotice } from "@/components/write-failure-notice";
 import { installHistoryRecorder } from "@/navigation/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
+import { useAppStore } from "@/store";
 import { bootStore } from "@/store/boot";
 
 // Before the router makes its first history call, so every push and replace is recorded.
@@ -22,6 +24,7 @@ installDesktopPageHandlers();
 
 // The store's load starts here and nowhere else, ahead of the first render.
 bootStore();
+installWriteFailureNotice(() => useAppStore.getState().locale);
 
 const router = createAppRouter();
 const root = document.getElementById("root");

@@ -10,13 +10,14 @@
 // Deleting a synced row never removes it: the row becomes a tombstone whose
 // content is blanked and whose identity and link fields stay, so sync can
 // carry the deletion to other devices.
-import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
+import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import { getDb, holdWrite, runExclusive, type Db } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
+import { wellFormedValue } from "@/lib/well-formed";
 
 type Row<T extends AnyTable> = InferSelectModel<T>;
 export type Patch<T extends AnyTable> = Partial<Row<T>>;
@@ -51,9 +52,27 @@ function keyColumn(table: AnyTable): SQLiteColumn {
   return key;
 }
 
+const failureListeners = new Set<(error: unknown) => void>();
+
+/**
+ * Calls `listener` after each write that failed (it is logged first). The
+ * page uses it to tell the user that memory and disk now differ.
+ */
+export function onWriteFailure(listener: (error: unknown) => void): () => void {
+  failureListeners.add(listener);
+  return () => failureListeners.delete(listener);
+}
+
 function logFailure(error: unknown): void {
   // Only the detail: the raw error carries every bound value.
   console.error("[db] write failed", errorDetail(error));
+  for (const listener of failureListeners) {
+    try {
+      listener(error);
+    } catch {
+      // A listener's own failure must not turn a logged write failure into a thrown one.
+    }
+  }
 }
 
 /**
@@ -176,25 +195,36 @@ function patchSet<T extends AnyTable>(patch: Patch<T>): Record<string, unknown> 
   return { ...p, dirty: true, updatedAt: p.updatedAt ?? nowIso() };
 }
 
-/** One UPDATE of the row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
+/**
+ * The rows a patch may touch: on a synced table only live ones. A patch that
+ * arrives after the row was deleted (an edit racing the delete, or another
+ * copy of the program) must not write content back into the tombstone, which
+ * sync would then carry.
+ */
+function liveOnly(table: AnyTable, byKey: SQL): SQL | undefined {
+  const deletedAt = columnsOf(table).deletedAt;
+  return deletedAt ? and(byKey, isNull(deletedAt)) : byKey;
+}
+
+/** One UPDATE of the live row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
 export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written {
   return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
-      .where(eq(keyColumn(table), id))
+      .where(liveOnly(table, eq(keyColumn(table), id)))
       .run(),
   );
 }
 
-/** One UPDATE with the same set clause for every listed row; nothing for an empty list. */
+/** One UPDATE with the same set clause for every listed live row; nothing for an empty list. */
 export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written {
   if (ids.length === 0) return DONE;
   return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
-      .where(inArray(keyColumn(table), [...ids]))
+      .where(liveOnly(table, inArray(keyColumn(table), [...ids])))
       .run(),
   );
 }
@@ -289,6 +319,30 @@ export function nullCleared<T extends AnyTable>(table: T, patch: Patch<T>): Patc
   for (const [field, value] of Object.entries(out)) {
     const column = columns[field];
     if (value === undefined && column && !column.notNull) out[field] = null;
+  }
+  return out as Patch<T>;
+}
+
+/** Fields an edit never sets: the key and the sync bookkeeping, which the writers keep themselves. */
+const NOT_EDITABLE = new Set(["id", "deletedAt", "syncedAt", "dirty", "userId"]);
+
+/**
+ * The part of an edit the row can hold, for memory and disk alike, so the two
+ * never differ: fields the mapping lacks and the bookkeeping fields are
+ * dropped; a lone surrogate in a text is replaced as the runner would; a field without a value (undefined, or a number that is not
+ * finite, which would reach the disk as NULL) becomes null where the column
+ * allows it and is dropped where it does not, as is null there.
+ */
+export function editablePatch<T extends AnyTable>(table: T, patch: Patch<T>): Patch<T> {
+  const columns = columnsOf(table);
+  const out: Record<string, unknown> = {};
+  for (const [field, raw] of Object.entries(patch as Record<string, unknown>)) {
+    const column = columns[field];
+    if (!column || NOT_EDITABLE.has(field)) continue;
+    const value = raw === undefined || (typeof raw === "number" && !Number.isFinite(raw)) ? null : raw;
+    if (value === null && column.notNull) continue;
+    // Memory takes the text as the disk will hold it.
+    out[field] = wellFormedValue(value);
   }
   return out as Patch<T>;
 }

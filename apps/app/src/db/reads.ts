@@ -2,31 +2,68 @@
 // tables, the tombstones the start-up repairs look at, and the once-keys that
 // make a seed happen on one device only once. The store goes through these
 // and the writers of `persist.ts`, never through the query builder itself.
-import { eq, isNotNull, isNull } from "drizzle-orm";
+import { eq, getTableColumns, getTableName, isNotNull, isNull, type InferSelectModel } from "drizzle-orm";
+import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import { getDb } from "@/db/adapter";
 import * as T from "@/db/schema";
 import { uid } from "@/lib/day";
 
+/**
+ * The live rows of a table. A JSON cell that does not parse fails its whole
+ * statement; for loading that would keep the planner from opening over one
+ * damaged cell, so the table is read again cell by cell and such a cell
+ * counts as the column's empty value, logged with where it is.
+ */
+async function liveRows<Table extends T.SyncedTable>(table: Table): Promise<InferSelectModel<Table>[]> {
+  const query = () => getDb().select().from(table as T.SyncedTable).where(isNull(table.deletedAt));
+  try {
+    return (await query()) as InferSelectModel<Table>[];
+  } catch (error) {
+    if (!(error instanceof SyntaxError)) throw error;
+    const raw = (await query().values()) as unknown[][];
+    return raw.map((row) => decodeLeniently(table, row)) as InferSelectModel<Table>[];
+  }
+}
+
+function decodeLeniently(table: T.SyncedTable, row: unknown[]): Record<string, unknown> {
+  const record: Record<string, unknown> = {};
+  const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
+  columns.forEach(([field, column], i) => {
+    const cell = row[i];
+    if (cell === null || cell === undefined) {
+      record[field] = null;
+      return;
+    }
+    try {
+      record[field] = column.mapFromDriverValue(cell);
+    } catch {
+      const id = row[columns.findIndex(([f]) => f === "id")];
+      console.error("[db] bad json", { table: getTableName(table), id, column: column.name });
+      record[field] = column.notNull ? [] : null;
+    }
+  });
+  return record;
+}
+
 export async function readLiveTables() {
-  const db = getDb();
   const [profile, settings, spheres, calendars, goals, plans, stages, tasks, habits, quests, rewards, redemptions, blocks, routines, ledger] =
     await Promise.all([
-      db.select().from(T.profile).where(isNull(T.profile.deletedAt)),
-      db.select().from(T.settings).where(isNull(T.settings.deletedAt)),
-      db.select().from(T.spheres).where(isNull(T.spheres.deletedAt)),
-      db.select().from(T.calendars).where(isNull(T.calendars.deletedAt)),
-      db.select().from(T.goals).where(isNull(T.goals.deletedAt)),
-      db.select().from(T.plans).where(isNull(T.plans.deletedAt)),
-      db.select().from(T.stages).where(isNull(T.stages.deletedAt)),
-      db.select().from(T.tasks).where(isNull(T.tasks.deletedAt)),
-      db.select().from(T.habits).where(isNull(T.habits.deletedAt)),
-      db.select().from(T.quests).where(isNull(T.quests.deletedAt)),
-      db.select().from(T.rewards).where(isNull(T.rewards.deletedAt)),
-      db.select().from(T.redemptions).where(isNull(T.redemptions.deletedAt)),
-      db.select().from(T.blocks).where(isNull(T.blocks.deletedAt)),
-      db.select().from(T.routines).where(isNull(T.routines.deletedAt)),
-      db.select().from(T.ledger).where(isNull(T.ledger.deletedAt)),
+      liveRows(T.profile),
+      liveRows(T.settings),
+      liveRows(T.spheres),
+      liveRows(T.calendars),
+      liveRows(T.goals),
+      liveRows(T.plans),
+      liveRows(T.stages),
+      liveRows(T.tasks),
+      liveRows(T.habits),
+      liveRows(T.quests),
+      liveRows(T.rewards),
+      liveRows(T.redemptions),
+      liveRows(T.blocks),
+      liveRows(T.routines),
+      liveRows(T.ledger),
     ]);
   return { profile, settings, spheres, calendars, goals, plans, stages, tasks, habits, quests, rewards, redemptions, blocks, routines, ledger };
 }

@@ -47,4 +47,14 @@ describe("nextOccurrenceOf", () => {
     const again = base({ lastOccurrenceAt: AT });
     expect(nextOccurrenceOf([again, first], again, "2025-03-14T17:05:00.000Z")).toBeNull();
   });
+
+  it.each([
+    { name: "renamed", edit: { title: "Other" } },
+    { name: "moved", edit: { deadline: "2025-03-18T18:00:00" } },
+    { name: "given another rule", edit: { recurrenceRule: "daily" } },
+  ])("knows the earlier copy by its creation instant when it was $name", ({ edit }) => {
+    const first = { ...nextOccurrenceOf([base()], base(), AT)!, ...edit };
+    const again = base({ lastOccurrenceAt: AT });
+    expect(nextOccurrenceOf([again, first], again, "2025-03-14T17:05:00.000Z")).toBeNull();
+  });
 });

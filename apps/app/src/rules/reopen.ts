@@ -8,11 +8,19 @@ export interface ReopenBooking {
   paid?: LedgerEntry;
   /** The held entry to remove. */
   held?: LedgerEntry;
+  /** The release of that held part, when a stage close paid it out meanwhile: reversed too. */
+  release?: LedgerEntry;
 }
 
 /**
  * The task's latest unreversed paid entry and the held entry made beside it.
  * For a streak task the earliest paid entry is a small check-in instead.
+ *
+ * When the held part is gone because its stage closed and released it, the
+ * release is what that completion produced instead: the latest unreversed
+ * release of the task made since the paid entry. (A task holds at most one
+ * live held entry per completion that is still done, and releases keep the
+ * ledger order of what they release, so the latest is this completion's.)
  */
 export function reopenBooking(ledger: readonly LedgerEntry[], taskId: string): ReopenBooking {
   const reversedNotes = new Set<string>();
@@ -33,5 +41,13 @@ export function reopenBooking(ledger: readonly LedgerEntry[], taskId: string): R
       break;
     }
   }
-  return { paid, held };
+  if (!paid || held) return { paid, held };
+  const since = Date.parse(paid.occurredAt);
+  for (let i = ledger.length - 1; i >= 0; i--) {
+    const e = ledger[i];
+    if (e.sourceType !== "escrow_release" || e.sourceId !== taskId || reversedNotes.has(reversalNote(e.id))) continue;
+    if (Date.parse(e.occurredAt) >= since) return { paid, release: e };
+    break;
+  }
+  return { paid };
 }

@@ -1,10 +1,11 @@
 // Goal, plan and stage actions: create and edit the three levels, close them
 // with their bonus XP (a stage also releases the escrow held for it), restore
 // closed or archived items, and delete with a choice for their tasks.
-import { nullCleared } from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { joinLabel, type Locale } from "@/lib/languages";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import {
   burnEscrow,
   ledgerTotals,
@@ -79,7 +80,9 @@ export function goalActions(ctx: StoreContext): GoalActions {
   function editWith<K extends "goals" | "plans" | "stages">(key: K, id: string, patch: object): void {
     const at = nowIso();
     const table = T[key];
-    patchOne(key, id, patch, at, [write.patch(table, id, nullCleared(table, { ...patch, updatedAt: at } as never))]);
+    // What the row cannot hold never reaches memory either.
+    const edit = editablePatch(table, patch as never);
+    patchOne(key, id, edit, at, [write.patch(table, id, { ...edit, updatedAt: at } as never)]);
   }
 
   function setStatus<K extends "goals" | "plans">(key: K, id: string, status: string): void {
@@ -92,8 +95,8 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const at = nowIso();
       const goal = asRecord<Goal>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         primarySphereId: input.primarySphereId,
         secondarySphereIds: input.secondarySphereIds ?? [],
         difficulty: input.difficulty,
@@ -200,8 +203,8 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const at = nowIso();
       const plan = asRecord<Plan>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         goalId: input.goalId,
         deadline: input.deadline ?? null,
         bonusXp: input.bonusXp ?? 0,
@@ -212,7 +215,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const stages = (input.stageTitles ?? []).map((title, i) =>
         asRecord<Stage>({
           id: uid(),
-          title,
+          title: wellFormed(title),
           description: null,
           planId: plan.id,
           order: i,
@@ -291,7 +294,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const state = ctx.get();
       const stage = asRecord<Stage>({
         id: uid(),
-        title: input.title,
+        title: wellFormed(input.title),
         description: null,
         planId: input.planId,
         order: state.stages.filter((s) => s.planId === input.planId).length,

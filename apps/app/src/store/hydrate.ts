@@ -5,9 +5,8 @@ import { flushDb } from "@/db/persist";
 
 import type { StoreContext } from "./context";
 import { initPeriod } from "./init";
-import { loadOnce } from "./load";
-import { mergeDuplicateSpheres, repairOrphans } from "./repairs";
-import type { AppData } from "./types";
+import { loadOnce, type Loaded } from "./load";
+import { mergeDuplicateSpheres, repairOrphans, settleSeedSpheres } from "./repairs";
 
 export interface LoadActions {
   init(): Promise<void>;
@@ -18,25 +17,43 @@ export interface LoadActions {
 const MAX_REREADS = 20;
 
 export function hydrateActions(ctx: StoreContext): LoadActions {
+  async function load(): Promise<void> {
+    await initDb();
+    let loaded: Loaded | null = null;
+    for (let attempt = 0; ; attempt++) {
+      const before = ctx.actionCount();
+      loaded = await loadOnce(ctx);
+      // An action that ran while the rows were read changed memory the rows
+      // do not show yet: setting them would undo it in memory (and let the
+      // user pay twice). Its writes are issued, so wait for them and read again.
+      if (ctx.actionCount() === before) break;
+      if (attempt >= MAX_REREADS) {
+        console.warn("[store] load found no quiet moment; taking the last read");
+        break;
+      }
+      await flushDb();
+    }
+    ctx.commitLoaded(loaded.data);
+    if (!loaded.data.pendingFirstSync) {
+      await repairOrphans(ctx);
+      // Merge first, then drop the seeds nothing points at any more.
+      await mergeDuplicateSpheres(ctx);
+      await settleSeedSpheres(ctx, loaded.seedSphereIds);
+    }
+    await actions.init();
+  }
+
+  // One load at a time: a second call while one runs joins it. Two loads
+  // side by side would each seed, convert and repair against the other's
+  // half-done writes, and each one's commits would make the other reread.
+  let running: Promise<void> | null = null;
+
   const actions: LoadActions = {
-    async hydrate(): Promise<void> {
-      await initDb();
-      let loaded: Partial<AppData> | null = null;
-      for (let attempt = 0; ; attempt++) {
-        const before = ctx.actionCount();
-        loaded = await loadOnce(ctx);
-        // An action that ran while the rows were read changed memory the rows
-        // do not show yet: setting them would undo it in memory (and let the
-        // user pay twice). Its writes are issued, so wait for them and read again.
-        if (ctx.actionCount() === before || attempt >= MAX_REREADS) break;
-        await flushDb();
-      }
-      ctx.commitLoaded(loaded);
-      if (!loaded.pendingFirstSync) {
-        await repairOrphans(ctx);
-        await mergeDuplicateSpheres(ctx);
-      }
-      await actions.init();
+    hydrate(): Promise<void> {
+      running ??= load().finally(() => {
+        running = null;
+      });
+      return running;
     },
 
     init: () => initPeriod(ctx),

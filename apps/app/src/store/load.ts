@@ -15,11 +15,21 @@ import { reconciledOnce, signedInUserId } from "./seams";
 import { isLocalSeed, presetSphereRecords, seedProfileRow, seedSettingsRow } from "./seeds";
 import type { AppData } from "./types";
 
+export interface Loaded {
+  data: Partial<AppData>;
+  /**
+   * Local seed spheres of a device whose account has spheres of its own. They
+   * stay until the sphere merge has moved what points at them; then those
+   * that nothing points at go (`settleSeedSpheres`).
+   */
+  seedSphereIds: string[];
+}
+
 /**
  * Reads the tables and prepares what the store will hold. Every write it
  * issues is idempotent, so a reread after it sees the same outcome.
  */
-export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
+export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
   const rows = await readLiveTables();
   const now = nowIso();
   const locale = ctx.get().locale;
@@ -49,6 +59,7 @@ export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
   const pendingFirstSync = !(userId && (await reconciledOnce()));
 
   let spheres: LifeSphere[] = rows.spheres;
+  let seedSphereIds: string[] = [];
   if (spheres.length === 0) {
     const presets: LifeSphere[] = presetSphereRecords(locale, now).map((s) => ({
       ...s,
@@ -69,9 +80,7 @@ export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
     if (seeds.length > 0) {
       const ids = seeds.map((s) => s.id);
       if (spheres.some((s) => s.syncedAt)) {
-        await ctx.commitLoaded(null, [write.purgeLocalSeeds(T.spheres, ids)]);
-        const gone = new Set(ids);
-        spheres = spheres.filter((s) => !gone.has(s.id));
+        seedSphereIds = ids;
       } else {
         ctx.commitLoaded(null, [write.patchMany(T.spheres, ids, { updatedAt: now })]);
         const marked = new Set(ids);
@@ -84,9 +93,13 @@ export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
   if (!pendingFirstSync) {
     const seeds = quests.filter(isLocalSeed);
     if (seeds.length > 0) {
-      const covered = new Set(quests.filter((q) => !isLocalSeed(q)).map((q) => `${q.scope}|${q.periodStart}`));
-      const drop = seeds.filter((q) => covered.has(`${q.scope}|${q.periodStart}`)).map((q) => q.id);
-      const keep = seeds.filter((q) => !covered.has(`${q.scope}|${q.periodStart}`)).map((q) => q.id);
+      // A seed goes only where the account holds the same quest (scope,
+      // period and kind): another quest of that day, a custom one say, is no
+      // reason to drop the day's own.
+      const sameQuest = (q: Quest) => `${q.scope}|${q.periodStart}|${q.kind}`;
+      const covered = new Set(quests.filter((q) => !isLocalSeed(q)).map(sameQuest));
+      const drop = seeds.filter((q) => covered.has(sameQuest(q))).map((q) => q.id);
+      const keep = seeds.filter((q) => !covered.has(sameQuest(q))).map((q) => q.id);
       if (drop.length > 0) await ctx.commitLoaded(null, [write.purgeLocalSeeds(T.quests, drop)]);
       ctx.commitLoaded(null, [write.patchMany(T.quests, keep, { updatedAt: now })]);
       const dropped = new Set(drop);
@@ -100,14 +113,18 @@ export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
   let tasks: Task[] = rows.tasks;
   const parents = legacyParents(tasks);
   if (parents.length > 0) {
-    const children = legacyChildren(parents, now);
-    const parentIds = new Set(parents.map((p) => p.id));
-    tasks = [...tasks.map((t) => (parentIds.has(t.id) ? { ...t, subtasks: [], dirty: true, updatedAt: now } : t)), ...children];
-    ctx.commitLoaded(null, [write.insertMany(T.tasks, children), write.patchMany(T.tasks, [...parentIds], { subtasks: [], updatedAt: now })]);
+    const children = legacyChildren(parents, now, locale);
+    // The lists are emptied only once their children are on disk: should the
+    // insert fail, the items stay where they were for the next start.
+    if (await ctx.commitLoaded(null, [write.insertMany(T.tasks, children)])) {
+      const parentIds = new Set(parents.map((p) => p.id));
+      tasks = [...tasks.map((t) => (parentIds.has(t.id) ? { ...t, subtasks: [], dirty: true, updatedAt: now } : t)), ...children];
+      ctx.commitLoaded(null, [write.patchMany(T.tasks, [...parentIds], { subtasks: [], updatedAt: now })]);
+    }
   }
 
   const settings: Settings = { ...(DEFAULT_SETTINGS as Settings), ...settingsRow };
-  return {
+  const data: Partial<AppData> = {
     profile: { name: profile.name, createdAt: profile.createdAt },
     settings,
     spheres,
@@ -125,4 +142,5 @@ export async function loadOnce(ctx: StoreContext): Promise<Partial<AppData>> {
     ledger: rows.ledger,
     pendingFirstSync,
   };
+  return { data, seedSphereIds };
 }

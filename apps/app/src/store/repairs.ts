@@ -10,6 +10,7 @@ import type { Goal, Habit, LedgerEntry, LifeSphere, Task } from "@/types/records
 
 import { write, type Write } from "./commit";
 import type { StoreContext } from "./context";
+import { isLocalSeed } from "./seeds";
 
 /** The later of now and the row's previous `updatedAt` plus 1 ms, so the repair wins last-writer-wins. */
 export function repairTimestamp(previous: string | null | undefined, now: number = Date.now()): string {
@@ -104,6 +105,44 @@ export async function mergeDuplicateSpheres(ctx: StoreContext): Promise<void> {
     const patch = survivorPatches.get(s.id);
     if (patch) writes.push(write.patch(T.spheres, s.id, { ...patch, updatedAt: s.updatedAt }));
   }
-  for (const d of duplicateRows) writes.push(write.patch(T.spheres, d.id, tombstonePatch(T.spheres, stamp(d.updatedAt))));
+  // A duplicate this device only seeded was never seen elsewhere: it goes
+  // without a tombstone for sync to carry.
+  const seedDuplicates = duplicateRows.filter(isLocalSeed).map((d) => d.id);
+  for (const d of duplicateRows) {
+    if (!isLocalSeed(d)) writes.push(write.patch(T.spheres, d.id, tombstonePatch(T.spheres, stamp(d.updatedAt))));
+  }
+  writes.push(write.purgeLocalSeeds(T.spheres, seedDuplicates));
   ctx.commitLoaded({ spheres, goals, tasks, habits, ledger }, writes);
+}
+
+/**
+ * The local seed spheres of a device whose account has spheres: those that
+ * something points at (after the merge moved what it could) are the user's
+ * and are sent; the rest go for good, no tombstone.
+ */
+export async function settleSeedSpheres(ctx: StoreContext, seedIds: readonly string[]): Promise<void> {
+  const state = ctx.get();
+  const present = new Set(state.spheres.map((s) => s.id));
+  const seeds = seedIds.filter((id) => present.has(id));
+  if (seeds.length === 0) return;
+  const used = new Set<string>();
+  for (const g of state.goals) {
+    used.add(g.primarySphereId);
+    for (const id of g.secondarySphereIds ?? []) used.add(id);
+  }
+  for (const list of [state.tasks, state.habits, state.ledger] as const) {
+    for (const r of list) if (r.sphereId) used.add(r.sphereId);
+  }
+  const keep = seeds.filter((id) => used.has(id));
+  const drop = new Set(seeds.filter((id) => !used.has(id)));
+  const now = new Date().toISOString();
+  const marked = new Set(keep);
+  await ctx.commitLoaded(
+    {
+      spheres: state.spheres
+        .filter((s) => !drop.has(s.id))
+        .map((s) => (marked.has(s.id) ? { ...s, dirty: true, updatedAt: now } : s)),
+    },
+    [write.purgeLocalSeeds(T.spheres, [...drop]), write.patchMany(T.spheres, keep, { updatedAt: now })],
+  );
 }

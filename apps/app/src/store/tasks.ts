@@ -1,9 +1,10 @@
 // Task actions: create, edit, complete (with escrow and the next occurrence
 // of a recurring task), reopen within the undo window, delete, and the
 // check-ins of streak tasks.
-import { nullCleared } from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import { checkInStreakTask, STREAK_CHECKIN_XP } from "@/rules/habits";
 import {
   ledgerTotals,
@@ -16,7 +17,7 @@ import {
   type TaskPayout,
 } from "@/rules/ledger";
 import { levelFromTotalXp } from "@/rules/levels";
-import { nextOccurrenceOf } from "@/rules/next-occurrence";
+import { earlierCopyOf, nextOccurrenceOf } from "@/rules/next-occurrence";
 import { reopenBooking } from "@/rules/reopen";
 import { stageReadiness, type StageReadiness } from "@/rules/stage-readiness";
 import { resolveTaskLinks, type TaskLinks } from "@/rules/task-links";
@@ -81,7 +82,8 @@ function taskPayout(
       xp: task.xp,
       sphereId: links.sphereId,
       goalId: links.goalId,
-      inStage: !!links.stage,
+      // A closed stage releases nothing any more: what would be held is paid.
+      inStage: !!links.stage && links.stage.status !== "completed",
       escrowEnabled: !!state.settings.escrow?.enabled,
       payoutPercent: state.settings.escrow?.payoutPercent ?? 50,
       note: links.stage ? stageNote(links.stage.id) : null,
@@ -99,6 +101,20 @@ function bookingWrites(readiness: StageReadiness, entries: readonly LedgerEntry[
   if (readiness.stageReadyToComplete) writes.push(write.patch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at }));
   writes.push(write.insertMany(T.ledger, entries));
   return writes;
+}
+
+/**
+ * The stages with the one a completion made ready touched at `at`, as its row
+ * is, and the readiness naming that touched stage.
+ */
+function touchReadyStage(stages: AppData["stages"], readiness: StageReadiness, at: string): { stages: AppData["stages"]; readiness: StageReadiness } {
+  const ready = readiness.stageReadyToComplete;
+  if (!ready) return { stages, readiness };
+  const stage = { ...ready.stage, updatedAt: at };
+  return {
+    stages: stages.map((s) => (s.id === stage.id ? stage : s)),
+    readiness: { ...readiness, stageReadyToComplete: { ...ready, stage } },
+  };
 }
 
 /** The level change the new entries bring. */
@@ -121,8 +137,8 @@ export function taskActions(ctx: StoreContext): TaskActions {
       }
       const task = asRecord<Task>({
         id: uid(),
-        title: input.title,
-        notes: input.notes ?? null,
+        title: wellFormed(input.title),
+        notes: wellFormedValue(input.notes ?? null),
         kind: input.kind ?? "single",
         stageId: input.stageId ?? null,
         goalId: input.goalId ?? null,
@@ -157,8 +173,10 @@ export function taskActions(ctx: StoreContext): TaskActions {
     updateTask(id: string, patch: Partial<Task>): void {
       const at = nowIso();
       const state = ctx.get();
-      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...patch, updatedAt: at } : t)) }, [
-        write.patch(T.tasks, id, nullCleared(T.tasks, { ...patch, updatedAt: at })),
+      // What the row cannot hold never reaches memory either.
+      const edit = editablePatch(T.tasks, patch);
+      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...edit, updatedAt: at } : t)) }, [
+        write.patch(T.tasks, id, { ...edit, updatedAt: at }),
       ]);
     },
 
@@ -176,7 +194,9 @@ export function taskActions(ctx: StoreContext): TaskActions {
         status: "done",
         completedAt: at,
         quality: quality ?? task.quality ?? null,
-        lastOccurrenceAt: task.kind === "recurring" ? at : task.lastOccurrenceAt,
+        // While the copy of an earlier completion is still there, the instant
+        // it was made stays the last occurrence: that is how it is recognised.
+        lastOccurrenceAt: task.kind === "recurring" && !earlierCopyOf(state.tasks, task) ? at : task.lastOccurrenceAt,
         updatedAt: at,
       };
       const next = nextOccurrenceOf(state.tasks, task, at);
@@ -185,7 +205,8 @@ export function taskActions(ctx: StoreContext): TaskActions {
       const tasks = state.tasks.slice();
       tasks[index] = done;
       if (next) tasks.splice(index + 1, 0, next);
-      const readiness = stageReadiness(state, tasks, links.stage, entries);
+      const touched = touchReadyStage(state.stages, stageReadiness(state, tasks, links.stage, entries), at);
+      const readiness = touched.readiness;
       const writes: Write[] = [];
       if (next) writes.push(write.insert(T.tasks, next));
       writes.push(
@@ -198,7 +219,7 @@ export function taskActions(ctx: StoreContext): TaskActions {
         }),
         ...bookingWrites(readiness, entries, at),
       );
-      ctx.commit({ tasks, ledger: appended(state.ledger, totalBefore, entries) }, writes);
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, writes);
       const levels = levelChange(totalBefore, entries);
       return {
         xpPaid: payout.xpPaid,
@@ -219,19 +240,23 @@ export function taskActions(ctx: StoreContext): TaskActions {
       const at = nowIso();
       let ledger = state.ledger;
       let reversal: LedgerEntry | null = null;
+      let releaseReversal: LedgerEntry | null = null;
       let held: LedgerEntry | undefined;
       if (open) {
         // Undo takes back what the completion being undone booked.
         const booking = reopenBooking(ledger, id);
         held = booking.held;
         if (booking.paid) reversal = makeReversalEntry(booking.paid, at);
+        if (booking.release) releaseReversal = makeReversalEntry(booking.release, at);
         if (held || reversal) {
           ledger = ledger.filter((e) => e !== held);
           if (reversal) ledger = [...ledger, reversal];
+          if (releaseReversal) ledger = [...ledger, releaseReversal];
         }
       }
       const writes: Write[] = [write.patch(T.tasks, id, { status: "open", completedAt: null, updatedAt: at })];
       if (reversal) writes.push(write.insert(T.ledger, reversal));
+      if (releaseReversal) writes.push(write.insert(T.ledger, releaseReversal));
       if (held) writes.push(write.delete(T.ledger, held.id));
       ctx.commit(
         {
@@ -285,8 +310,9 @@ export function taskActions(ctx: StoreContext): TaskActions {
         ];
       }
       const tasks = state.tasks.map((t) => (t.id === id ? updated : t));
-      const readiness = checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {};
-      ctx.commit({ tasks, ledger: appended(state.ledger, totalBefore, entries) }, [
+      const touched = touchReadyStage(state.stages, checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {}, at);
+      const readiness = touched.readiness;
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, [
         write.patch(T.tasks, id, {
           currentCount: updated.currentCount,
           checkIns: updated.checkIns,

@@ -3,6 +3,7 @@
 #include "shell/asset_protocol.h"
 #include "shell/bridge.h"
 #include "shell/reply.h"
+#include "shell/single_instance.h"
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -55,6 +56,9 @@ struct Application::Impl : PluginContext {
   std::string invoke_key;
   std::filesystem::path data_dir;
   AppInfo info;
+
+  std::unique_ptr<SingleInstance> single;
+  bool other_copy_runs = false;
 
   WebKitWebContext* web_context = nullptr;
   WebKitUserContentManager* content = nullptr;
@@ -241,6 +245,18 @@ struct Application::Impl : PluginContext {
     invoke_key = make_invoke_key();
     data_dir = app_data_dir_for(config.identifier);
 
+    // A copy driven by WebDriver is a test's own and does not look for others.
+    if (!config.automation) {
+      single = std::make_unique<SingleInstance>(config.identifier, data_dir, [this] {
+        if (gtk_window) gtk_window_present(GTK_WINDOW(gtk_window));
+      });
+      if (single->others_running()) {
+        std::fprintf(stderr, "[shell] the planner already runs on %s; showing that window\n", data_dir.c_str());
+        other_copy_runs = true;
+        return;
+      }
+    }
+
     // Local storage and the rest of the page's website data persist under
     // the application-data folder, so they survive restarts.
     const std::string site_data = (data_dir / "webview").string();
@@ -346,6 +362,8 @@ Application::~Application() = default;
 void Application::build() { impl_->build(); }
 
 int Application::run() {
+  // The copy that runs already shows its window; this one has nothing to do.
+  if (impl_->other_copy_runs) return 0;
   gtk_main();
   return 0;
 }
