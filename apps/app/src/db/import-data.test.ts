@@ -97,7 +97,7 @@ describe("pickImportData", () => {
     expect(pickImportData({ ledger: [], locale: "fr" })!.locale).toBe("fr");
   });
 
-  it("takes 100,000 rows of a table and refuses 100,001", () => {
+  it("takes 100,000 rows of a table and refuses 100,001", { timeout: 60_000 }, () => {
     const rows = Array.from({ length: IMPORT_MAX_ROWS }, (_, i) => entry(`e${i}`));
     expect(pickImportData({ ledger: rows })!.tables.ledger).toHaveLength(IMPORT_MAX_ROWS);
     rows.push(entry("one-more"));

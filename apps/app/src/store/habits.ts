@@ -1,7 +1,7 @@
 // Habit actions: create, edit and delete habits, check in and uncheck days
 // (streaks and freezes recomputed, XP and coins through the ledger), and the
 // slips of negative habits with their undo.
-import { nullCleared } from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { dayKeyOf, nowIso, todayKey, uid } from "@/lib/day";
 import { checkInHabit as checkInRule, uncheckHabit as uncheckRule } from "@/rules/habits";
@@ -98,13 +98,12 @@ export function habitActions(ctx: StoreContext): HabitActions {
 
     updateHabit(id: string, patch: Partial<Habit>): void {
       const at = nowIso();
-      const fixed: Partial<Habit> = { ...patch, updatedAt: at };
+      // What the row cannot hold never reaches memory either.
+      const fixed: Partial<Habit> = { ...editablePatch(T.habits, patch), updatedAt: at };
       if ("xpPerCheckIn" in patch) fixed.xpPerCheckIn = amountOr(patch.xpPerCheckIn, DEFAULT_XP_PER_CHECK_IN);
       if ("coinPenalty" in patch) fixed.coinPenalty = amountOr(patch.coinPenalty, DEFAULT_COIN_PENALTY);
       const state = ctx.get();
-      ctx.commit({ habits: state.habits.map((h) => (h.id === id ? { ...h, ...fixed } : h)) }, [
-        write.patch(T.habits, id, nullCleared(T.habits, fixed)),
-      ]);
+      ctx.commit({ habits: state.habits.map((h) => (h.id === id ? { ...h, ...fixed } : h)) }, [write.patch(T.habits, id, fixed)]);
     },
 
     checkInHabit(id: string): { xp: number; streak: number } | null {

@@ -3,7 +3,7 @@
 import { and, isNull, notInArray, sql } from "drizzle-orm";
 
 import { getDb } from "@/db/adapter";
-import { nullCleared, tombstonePatch, track } from "@/db/persist";
+import { editablePatch, tombstonePatch, track } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { ledgerTotals, makeEntry } from "@/rules/ledger";
@@ -81,9 +81,9 @@ export function rewardActions(ctx: StoreContext): RewardActions {
     updateReward(id: string, patch: Partial<Reward>): void {
       const at = nowIso();
       const state = ctx.get();
-      ctx.commit({ rewards: state.rewards.map((r) => (r.id === id ? { ...r, ...patch, updatedAt: at } : r)) }, [
-        write.patch(T.rewards, id, nullCleared(T.rewards, { ...patch, updatedAt: at })),
-      ]);
+      // What the row cannot hold never reaches memory either.
+      const edit = { ...editablePatch(T.rewards, patch), updatedAt: at };
+      ctx.commit({ rewards: state.rewards.map((r) => (r.id === id ? { ...r, ...edit } : r)) }, [write.patch(T.rewards, id, edit)]);
     },
 
     deleteReward(id: string): void {

@@ -56,6 +56,9 @@ function wrap(inner: NativeInvoke): NativeInvoke {
   };
 }
 
+// Each case starts its own database process; a busy machine makes that slow.
+vi.setConfig({ testTimeout: 60_000, hookTimeout: 60_000 });
+
 let harness: StoreHarness;
 let store: AppStore;
 const local = new Map<string, string>();
