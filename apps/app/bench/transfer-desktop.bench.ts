@@ -57,8 +57,9 @@ describe.skipIf(!existsSync(programPath))(`export and import in the real program
       if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
       console.log(`[bench] import run: reading the file ${imported.readMs.toFixed(0)} ms, importState ${imported.ms.toFixed(0)} ms`);
       imports.push(imported.ms);
-      const exported = await hook<{ ms: number; chars: number }>("exportToPath", path.join(dataDir, "export.json"));
+      const exported = await hook<{ ms: number; textMs: number; chars: number }>("exportToPath", path.join(dataDir, "export.json"));
       exports.push(exported.ms);
+      console.log(`[bench] export run: exportState ${exported.textMs.toFixed(0)} ms, with the file written ${exported.ms.toFixed(0)} ms`);
       chars = exported.chars;
     }
     const summary = await hook<{ tasks: number; ledger: number }>("summary");

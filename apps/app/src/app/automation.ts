@@ -19,7 +19,7 @@ type AutomationHooks = {
   /** Import through the open dialog; null when nothing was chosen. */
   importFromFile: () => Promise<string | null>;
   /** Export to a path the file plugin allows, with the time it took. */
-  exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
+  exportToPath: (path: string) => Promise<{ ms: number; textMs: number; chars: number }>;
   /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
@@ -60,8 +60,9 @@ export function exposeAutomationHooks(): void {
       const s = await store();
       const start = performance.now();
       const text = s.getState().exportState();
+      const textMs = performance.now() - start;
       await writeTextFile(path, text);
-      return { ms: performance.now() - start, chars: text.length };
+      return { ms: performance.now() - start, textMs, chars: text.length };
     },
     importFromPath: async (path) => {
       const { readTextFile } = await import("@/platform/plugins/fs");

@@ -33,6 +33,10 @@ let openPromise: Promise<void> | null = null;
 let handle: Db | null = null;
 /** The same connection without the gate below: only the holder of an exclusive run gets it. */
 let exclusiveHandle: Db | null = null;
+let exclusiveRunner: StatementRunner | null = null;
+
+/** One statement sent as it is, for bulk writes the query builder would be too slow to build. */
+export type RawRun = (sql: string, params: unknown[]) => Promise<void>;
 
 /** A statement or write that arrived while an exclusive run held the database. */
 interface Held {
@@ -67,6 +71,7 @@ export function createDb(runner: StatementRunner): Db {
 function setHandles(runner: StatementRunner): void {
   handle = createDb(gated(runner));
   exclusiveHandle = createDb(runner);
+  exclusiveRunner = runner;
 }
 
 async function resolveHost(): Promise<DbHost> {
@@ -112,6 +117,7 @@ export function setDbHost(host: DbHost | null): void {
   openPromise = null;
   handle = null;
   exclusiveHandle = null;
+  exclusiveRunner = null;
   held = null;
 }
 
@@ -132,14 +138,17 @@ export function holdWrite(run: () => void, drop: () => void): boolean {
  * held by `holdWrite` are dropped instead when `work` failed. Callers do not
  * overlap exclusive runs (the write barrier in `persist` queues them).
  */
-export async function runExclusive<T>(work: (db: Db) => Promise<T>): Promise<T> {
+export async function runExclusive<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
   getDb();
   if (held) throw new Error("[db] an exclusive run is already in progress");
   const queue: Held[] = [];
   held = queue;
   let succeeded = false;
   try {
-    const result = await work(exclusiveHandle!);
+    const runner = exclusiveRunner!;
+    const result = await work(exclusiveHandle!, async (sql, params) => {
+      await runner(sql, params, "run");
+    });
     succeeded = true;
     return result;
   } finally {

@@ -13,7 +13,7 @@
 import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import { getDb, holdWrite, runExclusive, type Db } from "@/db/adapter";
+import { getDb, holdWrite, runExclusive, type Db, type RawRun } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
@@ -143,13 +143,13 @@ let barrierChain: Promise<unknown> = Promise.resolve();
  * meanwhile are dropped. Barriers run one after another. The run counts as
  * pending for `flushDb`.
  */
-export function withWriteBarrier<T>(work: (db: Db) => Promise<T>): Promise<T> {
+export function withWriteBarrier<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
   // Taken before the run itself is pending, or it would wait for itself.
   const before = flushDb();
   const run = barrierChain.then(() =>
-    runExclusive(async (db) => {
+    runExclusive(async (db, raw) => {
       await before;
-      return work(db);
+      return work(db, raw);
     }),
   );
   barrierChain = run.catch(() => undefined);

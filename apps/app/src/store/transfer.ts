@@ -2,10 +2,10 @@
 // fresh start. Import and reset rewrite the 13 data tables in one
 // transaction behind the write barrier: either every table holds the new
 // data, or none has changed and memory holds the previous data again.
-import { getTableColumns, inArray, like, sql } from "drizzle-orm";
+import { getTableColumns, getTableName, inArray, like, sql } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import type { Db } from "@/db/adapter";
+import type { Db, RawRun } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, pickImportData, type ImportTableKey } from "@/db/import-data";
 import { withWriteBarrier } from "@/db/persist";
@@ -96,18 +96,42 @@ export interface RewriteOptions {
   clearAgent?: boolean;
 }
 
+/**
+ * The INSERTs of one table's records, built by hand: the query builder spends
+ * seconds on the million values of a large planner, and this gives the same
+ * statement text and the same bound values (each column's own encoding, its
+ * default for a field the record lacks, else NULL).
+ */
+async function insertRows(raw: RawRun, table: T.SyncedTable, rows: readonly Row[]): Promise<void> {
+  const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
+  const head = `insert into "${getTableName(table)}" (${columns.map(([, c]) => `"${c.name}"`).join(", ")}) values `;
+  const group = `(${columns.map(() => "?").join(", ")})`;
+  const size = batchSize(table);
+  for (let i = 0; i < rows.length; i += size) {
+    const batch = rows.slice(i, i + size);
+    const params: unknown[] = [];
+    for (const row of batch) {
+      for (const [field, column] of columns) {
+        let value = row[field];
+        if (value === undefined) value = column.hasDefault ? column.default : null;
+        params.push(value === null || value === undefined ? null : column.mapToDriverValue(value));
+      }
+    }
+    await raw(head + batch.map(() => group).join(", "), params);
+  }
+}
+
 /** Every statement of a rewrite, in order, on the given handle. */
-async function rewriteStatements(db: Db, state: AppData, options: RewriteOptions, stamp: { updatedAt: string; dirty: boolean }): Promise<void> {
+async function rewriteStatements(db: Db, raw: RawRun, state: AppData, options: RewriteOptions, stamp: { updatedAt: string; dirty: boolean }): Promise<void> {
   for (const key of IMPORT_TABLE_KEYS) await db.delete(IMPORT_TABLES[key]).run();
   await db.delete(T.syncState).where(like(T.syncState.key, "quests_seeded:%")).run();
   for (const key of IMPORT_TABLE_KEYS) {
-    const table = IMPORT_TABLES[key];
-    const size = batchSize(table);
     const records = state[key] as unknown as Row[];
-    for (let i = 0; i < records.length; i += size) {
-      const rows = records.slice(i, i + size).map((r) => prepared(key, r, options.clean));
-      await db.insert(table).values(rows as never).run();
-    }
+    await insertRows(
+      raw,
+      IMPORT_TABLES[key],
+      records.map((r) => prepared(key, r, options.clean)),
+    );
   }
   await db
     .update(T.profile)
@@ -154,14 +178,14 @@ function noTransaction(error: unknown): boolean {
  */
 export function rewriteAllTables(state: AppData, options: RewriteOptions): Promise<{ updatedAt: string; dirty: boolean }> {
   const stamp = options.clean ? { updatedAt: EPOCH_INSTANT, dirty: false } : { updatedAt: nowIso(), dirty: true };
-  return withWriteBarrier(async (db) => {
+  return withWriteBarrier(async (db, raw) => {
     try {
       await db.run(sql.raw("BEGIN IMMEDIATE"));
     } catch (error) {
       throw new RewriteError(error, false);
     }
     try {
-      await rewriteStatements(db, state, options, stamp);
+      await rewriteStatements(db, raw, state, options, stamp);
       await db.run(sql.raw("COMMIT"));
     } catch (error) {
       try {
