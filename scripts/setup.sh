@@ -56,3 +56,14 @@ if [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ]; then
   npm ci --no-audit --no-fund
   touch "$stamp"
 fi
+
+# ---- The backend stand-in (tests and local accounts): Debian's PostgreSQL
+# server programs. The stand-in starts throw-away clusters of its own, so the
+# package's default cluster is not created.
+if ! dpkg-query -W -f='${Status}' postgresql-15 2>/dev/null | grep -q "install ok installed"; then
+  echo "[setup] installing PostgreSQL 15 for the backend stand-in"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends postgresql-common
+  $SUDO sed -i 's/^#\?\s*create_main_cluster\s*=.*/create_main_cluster = false/' /etc/postgresql-common/createcluster.conf
+  $SUDO apt-get install -y -qq --no-install-recommends postgresql-15
+fi

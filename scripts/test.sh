@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every suite: native (ctest), web unit tests, the time-zone sensitive
-# rules once per zone, browser tests in headless Chromium and the tests that
-# drive the real program under Xvfb.
+# rules once per zone, the backend against its local stand-in (PostgreSQL
+# started and stopped by the suite), browser tests in headless Chromium and
+# the tests that drive the real program under Xvfb.
 set -uo pipefail
 build_dir="$(realpath "${1:-build/desktop}")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,6 +21,7 @@ step "web unit tests" npx vitest run --project unit
 for zone in Europe/Berlin America/New_York America/Havana Asia/Kolkata; do
   step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
 done
+step "backend and account tests (PostgreSQL + stand-in)" npx vitest run --project backend
 step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests
 step "desktop program tests (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests
 

@@ -9,12 +9,18 @@ const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
 //   this project once per zone with TZ set
 // - browser: the built app in headless Chromium (playwright-core)
 // - desktop: the real program under Xvfb through WebKitWebDriver
+// - backend: the backend's SQL and the account flows, through the real client
+//   library against the local stand-in; PostgreSQL is started by the setup
+//   and stopped after
 // - bench: benchmarks that print figures (make bench only)
 export default defineConfig({
   resolve: { alias },
   test: {
     projects: [
-      { resolve: { alias }, test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node" } },
+      {
+        resolve: { alias },
+        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node", setupFiles: ["tests/support/node-websocket.ts"] },
+      },
       { resolve: { alias }, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
       {
         resolve: { alias },
@@ -23,6 +29,18 @@ export default defineConfig({
       {
         resolve: { alias },
         test: { name: "desktop", include: ["tests/desktop/**/*.test.ts"], environment: "node", fileParallelism: false, testTimeout: 60_000, hookTimeout: 120_000 },
+      },
+      {
+        resolve: { alias },
+        test: {
+          name: "backend",
+          include: ["tests/backend/**/*.test.ts"],
+          environment: "node",
+          globalSetup: ["tests/backend/global-setup.ts"],
+          setupFiles: ["tests/support/node-websocket.ts"],
+          testTimeout: 60_000,
+          hookTimeout: 120_000,
+        },
       },
       {
         resolve: { alias },

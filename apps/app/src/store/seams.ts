@@ -3,14 +3,12 @@
 // glob finds them when they exist and yields nothing otherwise, in which case
 // each call here answers as if nothing were configured (no user, never
 // reconciled, nothing to restore, no calendar to push to, no tour running).
-
+// The account module is typed from its source, so a change of its contract
+// fails the build here.
+import type * as Account from "@/auth/store";
 import type { Block } from "@/types/records";
 
-interface AuthModule {
-  useAuthStore?: { getState(): { user: { id: string } | null } };
-  restoreIfConfigured?: () => Promise<void>;
-  subscribeAuth?: () => () => void;
-}
+type AuthModule = Partial<Pick<typeof Account, "useAuthStore" | "restoreIfConfigured" | "subscribeAuth">>;
 
 interface SyncStateModule {
   getReconciledOnce?: () => Promise<boolean>;
