@@ -19,7 +19,9 @@ export default defineConfig({
     projects: [
       {
         resolve: { alias },
-        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node", setupFiles: ["tests/support/node-websocket.ts"] },
+        // Many unit files start their own database process; on a machine whose
+        // cores are all busy one case can take longer than the default 5 s.
+        test: { name: "unit", include: ["src/**/*.test.{ts,tsx}"], environment: "node", setupFiles: ["tests/support/node-websocket.ts"], testTimeout: 30_000, hookTimeout: 30_000 },
       },
       { resolve: { alias }, test: { name: "zones", include: ["src/**/*.zones.test.ts"], environment: "node" } },
       {

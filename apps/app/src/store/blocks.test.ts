@@ -22,9 +22,6 @@ vi.mock("./seams", async (importOriginal) => ({
   },
 }));
 
-// Each case starts its own database process; a busy machine makes that slow.
-vi.setConfig({ testTimeout: 60_000, hookTimeout: 60_000 });
-
 let harness: StoreHarness;
 let store: AppStore;
 

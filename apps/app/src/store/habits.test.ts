@@ -12,9 +12,6 @@ import type { LedgerEntry, Settings } from "@/types/records";
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
-// Each case starts its own database process; a busy machine makes that slow.
-vi.setConfig({ testTimeout: 60_000, hookTimeout: 60_000 });
-
 let harness: StoreHarness;
 let store: AppStore;
 

@@ -9,9 +9,6 @@ import { makeEntry } from "@/rules/ledger";
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
-// Each case starts its own database process; a busy machine makes that slow.
-vi.setConfig({ testTimeout: 60_000, hookTimeout: 60_000 });
-
 let harness: StoreHarness;
 let store: AppStore;
 const local = new Map<string, string>();

@@ -56,7 +56,7 @@ function wrap(inner: NativeInvoke): NativeInvoke {
   };
 }
 
-// Each case starts its own database process; a busy machine makes that slow.
+// One case runs an import once per statement of the rewrite; a busy machine makes that slow.
 vi.setConfig({ testTimeout: 60_000, hookTimeout: 60_000 });
 
 let harness: StoreHarness;
