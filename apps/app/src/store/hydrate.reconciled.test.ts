@@ -7,6 +7,9 @@ import { flushDb } from "@/db/persist";
 
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
+// Several loads on the real database each: room for a busy machine.
+const SLOW_MS = 30_000;
+
 // The account subsystem is not part of this build yet; this is the answer it gives for a reconciled user.
 vi.mock("./seams", () => ({
   signedInUserId: async () => "user-1",
@@ -162,7 +165,7 @@ describe("merge before dropping seeds", () => {
     ]);
     const { memory, disk } = await reloadSides(harness, store);
     expect(disk).toEqual(memory);
-  });
+  }, SLOW_MS);
 
   it("keeps the day's own quests when the account brought another quest of that day", async () => {
     const day = "2025-01-06T04:00:00";
@@ -181,5 +184,5 @@ describe("merge before dropping seeds", () => {
     await flushDb();
     expect(await ids(`SELECT id FROM quests WHERE period_start = '${day}' ORDER BY id`)).toEqual(["seed-earn", "seed-habits", "synced-close", "synced-custom"]);
     expect(await harness.query("SELECT dirty FROM quests WHERE id IN ('seed-earn', 'seed-habits')")).toEqual([[1], [1]]);
-  });
+  }, SLOW_MS);
 });

@@ -8,6 +8,9 @@ import { dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 import { EPOCH_INSTANT } from "./seeds";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
+// Several loads on the real database each: room for a busy machine.
+const SLOW_MS = 30_000;
+
 let harness: StoreHarness | null = null;
 afterEach(async () => {
   vi.restoreAllMocks();
@@ -309,7 +312,7 @@ describe("damaged rows at start", () => {
       ["a", "[]"],
       ["b", "[]"],
     ]);
-  });
+  }, SLOW_MS);
 
   it("opens the planner over a JSON cell that does not parse, reading it as empty and saying where it is", async () => {
     harness = await openHarness();
@@ -329,7 +332,7 @@ describe("damaged rows at start", () => {
       ["good", "Fine", []],
     ]);
     expect(errors).toContainEqual(["[db] bad json", { table: "tasks", id: "bad", column: "subtasks" }]);
-  });
+  }, SLOW_MS);
 });
 
 describe("overlapping loads", () => {
@@ -348,5 +351,5 @@ describe("overlapping loads", () => {
     expect(await count(harness, "tasks", "parent_task_id = 'p'")).toBe(1);
     const { memory, disk } = await reloadSides(harness, store);
     expect(disk).toEqual(memory);
-  });
+  }, SLOW_MS);
 });

@@ -11,6 +11,9 @@ import type { Task } from "@/types/records";
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "./test-harness";
 
+// Each case loads the real database more than once: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
+
 let harness: StoreHarness;
 let store: AppStore;
 

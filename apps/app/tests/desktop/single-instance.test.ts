@@ -20,8 +20,8 @@ const SCENARIO = `
   set -u
   "$PROGRAM" 2>/dev/null & first=$!
   for _ in $(seq 100); do
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \\
-      --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "\\.d[0-9a-f]\\{16\\}" && break
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \\
+      org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "\\.d[0-9a-f]\\{16\\}" && break
     sleep 0.2
   done
   timeout 20 "$PROGRAM" 2>/dev/null; echo "second:$?"
