@@ -141,7 +141,7 @@ let barrierChain: Promise<unknown> = Promise.resolve();
  * before the call has settled, has the database to itself (writes and reads
  * issued meanwhile wait until it ends), and, when it fails, the writes held
  * meanwhile are dropped. Barriers run one after another. The run counts as
- * pending for `flushDb`.
+ * pending for `flushDb`; its failure is not logged as a failed write.
  */
 export function withWriteBarrier<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
   // Taken before the run itself is pending, or it would wait for itself.
@@ -153,7 +153,9 @@ export function withWriteBarrier<T>(work: (db: Db, raw: RawRun) => Promise<T>): 
     }),
   );
   barrierChain = run.catch(() => undefined);
-  track(run);
+  // Waited for by `flushDb`, but its failure is the caller's to report: the
+  // work rolled back, so memory and disk do not differ.
+  track(barrierChain);
   return run;
 }
 

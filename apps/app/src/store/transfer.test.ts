@@ -8,7 +8,7 @@ import { join } from "node:path";
 
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { flushDb } from "@/db/persist";
+import { flushDb, onWriteFailure } from "@/db/persist";
 import type { NativeInvoke } from "@/db/runner";
 
 import type { AppStore } from "./create";
@@ -271,6 +271,9 @@ describe("importState", () => {
 
     // Fail the first statement after BEGIN, then the second, and so on
     // (COMMIT included), until the failure lies past the last statement.
+    // Nothing is told to the user as a failed write: memory and disk agree.
+    const writeFailures: unknown[] = [];
+    const stopListening = onWriteFailure((error) => writeFailures.push(error));
     let failed = 0;
     for (wire.failAt = 0; wire.failAt < 500; wire.failAt++) {
       const result = await store.getState().importState(text);
@@ -281,6 +284,8 @@ describe("importState", () => {
       expect(comparable(store.getState(), store.getState()), `statement ${wire.failAt}`).toEqual(memory);
       failed++;
     }
+    stopListening();
+    expect(writeFailures).toEqual([]);
     expect(failed).toBeGreaterThan(25);
     expect(seams.events.filter((e) => e === "wipe")).toHaveLength(1);
     expect(store.getState().tasks.every((t) => t.title.endsWith("!"))).toBe(true);
