@@ -72,6 +72,21 @@ function keysOf(text: string): string[] {
   return [...text].map((c) => KEY_NAMES[c] ?? c);
 }
 
+/**
+ * Steps that type a path into a file dialog one folder at a time, waiting
+ * after each "/" until the dialog has listed that folder: its inline
+ * completion, computed late on a busy machine, would otherwise overwrite
+ * characters typed meanwhile.
+ */
+function typePath(text: string): string[][] {
+  const steps: string[][] = [];
+  for (const part of text.split(/(?<=\/)/)) {
+    steps.push(["key", "--delay", "40", ...keysOf(part)]);
+    if (part.endsWith("/")) steps.push(["sleep", "0.7"]);
+  }
+  return steps;
+}
+
 /** Waits for a window the program did not show before, and types into it. */
 async function answerDialog(before: string[], keys: string[][]): Promise<void> {
   const until = Date.now() + 15_000;
@@ -149,7 +164,7 @@ describe("the data folder", () => {
     await hook("setProfileName", "Before the move");
     const before = windows();
     await startHook("chooseDataDir");
-    await answerDialog(before, [["key", "--delay", "30", ...keysOf(`${target}/`)], ["sleep", "1"], ["key", "Return"]]);
+    await answerDialog(before, [...typePath(`${target}/`), ["sleep", "1"], ["key", "Return"]]);
     const result = await app!.waitFor<{ ok: boolean; value: string }>("return window.__hook");
     expect(result).toEqual({ ok: true, value: target });
     expect(existsSync(path.join(target, "morvanith.db"))).toBe(true);
@@ -167,7 +182,7 @@ describe("JSON files through the real dialogs", () => {
     mkdirSync(path.dirname(file), { recursive: true });
     let before = windows();
     await startHook("exportToFile", "morvanith.json");
-    await answerDialog(before, [["key", "ctrl+a"], ["key", "--delay", "30", ...keysOf(file)], ["sleep", "1"], ["key", "Return"]]);
+    await answerDialog(before, [["key", "ctrl+a"], ...typePath(file), ["sleep", "1"], ["key", "Return"]]);
     expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: true });
     const saved = JSON.parse(readFileSync(file, "utf8"));
     expect(saved.profile.name).toBe("Exported");
@@ -176,7 +191,7 @@ describe("JSON files through the real dialogs", () => {
     await hook("setProfileName", "Changed since");
     before = windows();
     await startHook("importFromFile");
-    await answerDialog(before, [["key", "--delay", "30", ...keysOf(file)], ["sleep", "1"], ["key", "Return"]]);
+    await answerDialog(before, [...typePath(file), ["sleep", "1"], ["key", "Return"]]);
     expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: "ok" });
     expect(await summary()).toMatchObject({ name: "Exported", tasks: 3 });
   }, 60_000);
