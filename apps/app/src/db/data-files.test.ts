@@ -3,7 +3,7 @@
 // commands (a stand-in that answers as the shell does), and their browser forms.
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { installFakeInternals, type FakeInternals } from "@/platform/fake-internals";
+import { installFakeInternals, type FakeInternals } from "../../tests/support/fake-internals";
 import { bytesToBase64 } from "@/platform/plugins/base64";
 
 import { chooseDataDir, clearCustomDataDir, getCurrentDataFilePath, getDataDirForDisplay } from "./data-dir";

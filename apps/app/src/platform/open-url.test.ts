@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { installFakeInternals, type FakeInternals } from "./fake-internals";
+import { installFakeInternals, type FakeInternals } from "../../tests/support/fake-internals";
 import { openExternalUrl } from "./open-url";
 
 let fake: FakeInternals | undefined;

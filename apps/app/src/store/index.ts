@@ -6,12 +6,7 @@ export const useAppStore = createAppStore();
 
 export { addDaysKey, dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 export { createAppStore, initialData } from "./create";
-export {
-  selectCoinBalance,
-  selectGoalProgress,
-  selectLevel,
-  selectQuestsWithProgress,
-  selectTaskSections,
-} from "./selectors";
+export { selectQuestsWithProgress } from "./quests";
+export { selectCoinBalance, selectGoalProgress, selectLevel, selectTaskSections } from "./selectors";
 export type { AppActions, AppState } from "./state";
 export * from "./types";
