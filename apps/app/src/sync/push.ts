@@ -7,6 +7,7 @@ import { toHex } from "./bytes";
 import { canonicalInstant, encryptRow, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
+import { applyPulledRow, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
 import { getCachedGeneration, isResetPending } from "./state";
 import { SYNC_TABLES, fieldsOf } from "./tables";
@@ -98,8 +99,12 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         }
       }
       accepted += keys.size;
+      const declined: string[] = [];
       for (const { row, at } of slice) {
-        if (!keys.has(matchKey(name, row.id, at))) continue;
+        if (!keys.has(matchKey(name, row.id, at))) {
+          declined.push(row.id);
+          continue;
+        }
         await ctx
           .db()
           .update(table)
@@ -107,9 +112,25 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           .where(and(eq(col(table, "id"), row.id), eq(col(table, "updatedAt"), row.updatedAt)))
           .run();
       }
+      if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
     }
   }
   return { accepted };
+}
+
+/**
+ * The server declines a row whose stored version is as new or newer. The pull
+ * would settle it, but only when that version lies past the cursor; one the
+ * device already pulled would leave the row dirty and different for good. So
+ * the server's copies of the declined rows are merged here, by the pull's rule.
+ */
+async function settleDeclined(name: string, ids: string[], dek: Uint8Array, ctx: SyncContext): Promise<void> {
+  const { data, error } = await ctx.client().from("sync_rows").select("*").eq("table_name", name).in("id", ids);
+  if (error) {
+    console.warn("[sync] could not read the server's copies of declined rows", name, error.message);
+    return;
+  }
+  for (const row of (data ?? []) as ServerRow[]) await applyPulledRow(row, dek, ctx);
 }
 
 /** Tells the backend that this device stored rows; never awaited, never fails. */
