@@ -51,6 +51,11 @@ export interface SyncEngine {
   withSyncPaused<T>(job: () => Promise<T>): Promise<T>;
   clearPushPause(): void;
   startAutoSync(triggers?: SyncTriggers): () => void;
+  /**
+   * Applies the first-sync choice with sync held off, so that a cycle started
+   * by a timer cannot interleave with the rewrite and erase what it stores.
+   */
+  applyFirstSyncChoice(choice: AdoptChoice, userId: string): Promise<void>;
   /** Whether a cycle or paused job runs now. */
   busy(): boolean;
 }
@@ -231,6 +236,7 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
       pushPausedUntil = 0;
     },
     startAutoSync,
+    applyFirstSyncChoice: (choice, userId) => withSyncPaused(() => applyAdoptChoice(choice, userId, context())),
     busy: () => runningJob !== null,
   };
 }
@@ -287,6 +293,7 @@ export const syncNow = page.syncNow;
 export const withSyncPaused = page.withSyncPaused;
 export const clearPushPause = page.clearPushPause;
 export const startAutoSync = page.startAutoSync;
+export const applyFirstSyncChoice = page.applyFirstSyncChoice;
 
 /** Push-token service: nothing to register in this build. */
 export const startPushTokenSync = (): (() => void) => () => {};
