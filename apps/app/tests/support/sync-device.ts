@@ -142,7 +142,13 @@ export async function readRows(device: Device, key: TableKey): Promise<Record<st
 }
 
 export async function readOne(device: Device, key: TableKey, id: string): Promise<Record<string, unknown> | null> {
-  return (await readRows(device, key)).find((r) => r.id === id) ?? null;
+  const table = tableOf(key);
+  const row = await device.db
+    .select()
+    .from(table)
+    .where(eq((table as unknown as { id: never }).id, id))
+    .get();
+  return (row as Record<string, unknown> | undefined) ?? null;
 }
 
 /** The rows without this device's own bookkeeping, to compare across devices. */
