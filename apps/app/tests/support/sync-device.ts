@@ -15,7 +15,7 @@ import { createSyncEngine, type SyncEngine, type SyncTriggers } from "@/sync/eng
 
 import { startDbCli, type DbCli } from "./dbcli";
 import { recordFixtures } from "./record-fixtures";
-import type { StandInHandle } from "./stand-in";
+type Backend = { url: string; publishableKey: string };
 
 export type TableKey = "profile" | "settings" | "spheres" | "calendars" | "goals" | "plans" | "stages" | "tasks" | "habits" | "quests" | "rewards" | "redemptions" | "blocks" | "routines" | "ledger" | "googleLinks";
 
@@ -47,7 +47,7 @@ const noTriggers: SyncTriggers = {
 
 let accounts = 0;
 
-export async function createAccount(standIn: StandInHandle): Promise<Account> {
+export async function createAccount(standIn: Backend): Promise<Account> {
   const c = createClient(standIn.url, standIn.publishableKey, { auth: { persistSession: false, autoRefreshToken: false } });
   const email = `sync${accounts++}-${Date.now()}@example.test`;
   const password = "correct horse 1";
@@ -57,7 +57,7 @@ export async function createAccount(standIn: StandInHandle): Promise<Account> {
   return { id: data.user!.id, email, password };
 }
 
-export async function openDevice(name: string, standIn: StandInHandle, account: Account | null): Promise<Device> {
+export async function openDevice(name: string, standIn: Backend, account: Account | null): Promise<Device> {
   const cli = startDbCli();
   await cli.invoke("db_init", { customDir: null });
   const db = createDb(createNativeRunner(cli.invoke as NativeInvoke));
