@@ -1,5 +1,5 @@
 // Sends every dirty row, encrypted, and marks clean what the server accepted.
-import { and, eq } from "drizzle-orm";
+import { and, eq, or } from "drizzle-orm";
 
 import { nowIso } from "@/lib/day";
 
@@ -100,16 +100,19 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       }
       accepted += keys.size;
       const declined: string[] = [];
+      const taken: { id: string; updatedAt: string }[] = [];
       for (const { row, at } of slice) {
-        if (!keys.has(matchKey(name, row.id, at))) {
-          declined.push(row.id);
-          continue;
-        }
+        if (keys.has(matchKey(name, row.id, at))) taken.push({ id: row.id, updatedAt: row.updatedAt });
+        else declined.push(row.id);
+      }
+      if (taken.length > 0) {
+        // Clean only where the row still holds the instant that was read: a
+        // change made meanwhile stays dirty and goes out next time.
         await ctx
           .db()
           .update(table)
           .set({ dirty: false, syncedAt: nowIso() } as never)
-          .where(and(eq(col(table, "id"), row.id), eq(col(table, "updatedAt"), row.updatedAt)))
+          .where(or(...taken.map((t) => and(eq(col(table, "id"), t.id), eq(col(table, "updatedAt"), t.updatedAt)))))
           .run();
       }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
