@@ -48,7 +48,7 @@ describe("sync", () => {
     const b = await openDevice("b", standIn, account);
     devices.push(a, b);
     await a.engine.syncNow();
-    const dirty = { syncedAt: null, dirty: true, userId: null };
+    const dirty = { syncedAt: null, dirty: true, userId: null, updatedAt: "2026-01-01T08:00:00.000Z" };
     await insertInChunks(a, tasks, Array.from({ length: TASKS }, (_, i) => ({ ...taskAt(i), ...dirty })));
     await insertInChunks(a, ledger, Array.from({ length: LEDGER }, (_, i) => ({ ...entryAt(i), ...dirty })));
 
@@ -63,6 +63,9 @@ describe("sync", () => {
     const download = performance.now() - started;
     if ((await readRows(b, "ledger")).length !== LEDGER) throw new Error("download incomplete");
 
+    console.log(`[sync bench] first upload of ${TASKS} tasks + ${LEDGER} ledger rows: ${seconds(upload)} (budget 30 s)`);
+    console.log(`[sync bench] first download into an empty device: ${seconds(download)} (budget 30 s)`);
+
     const arrivals: number[] = [];
     for (let i = 0; i < 7; i++) {
       const title = `edited ${i}`;
@@ -73,8 +76,6 @@ describe("sync", () => {
       arrivals.push(performance.now() - started);
       if ((await readOne(b, "tasks", "task-17"))?.title !== title) throw new Error("edit did not arrive");
     }
-    console.log(`[sync bench] first upload of ${TASKS} tasks + ${LEDGER} ledger rows: ${seconds(upload)} (budget 30 s)`);
-    console.log(`[sync bench] first download into an empty device: ${seconds(download)} (budget 30 s)`);
     console.log(`[sync bench] edit to arrival, both cycles back to back: median ${median(arrivals).toFixed(0)} ms of ${arrivals.length} (budget 1,000 ms)`);
   });
 });
