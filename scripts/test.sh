@@ -15,6 +15,7 @@ step() {
   if ! "$@"; then failed+=("$name"); fi
 }
 
+step "setup script tests" bash "$root/scripts/tests/setup_test.sh"
 step "native tests (ctest)" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 cd "$root/apps/app"
 step "web unit tests" npx vitest run --project unit

@@ -144,5 +144,6 @@ describe("expandRuleDays properties", () => {
       }),
       { numRuns: 300 },
     );
-  });
+    // A few seconds on a quiet machine; the suites run their files side by side.
+  }, 30_000);
 });

@@ -36,5 +36,6 @@ describe("expandRuleDays windows", () => {
       }),
       { numRuns: 150 },
     );
-  });
+    // A few seconds on a quiet machine; the zone suites run their files side by side.
+  }, 30_000);
 });

@@ -6,16 +6,27 @@
 
 import type { Block } from "@/types/records";
 import { blockRuleText } from "./rrule";
-import { shiftExdates, shiftRuleDays, splitRule, withExdate } from "./rule-edit";
+import { shiftExdates, shiftRuleDays, shiftUntil, splitRule, wallDays, withExdate, withWallStart } from "./rule-edit";
 import {
   isDayKey,
   masterKey,
   occurrenceKeyMs,
+  seriesFrame,
   seriesZone,
   type OccurrenceRef,
   type OccurrenceScope,
 } from "./series";
-import { addWall, dayNumber, isoOfMs, wallAt, wallDelta } from "./wall-time";
+import {
+  gapReading,
+  isoOfMs,
+  sameTimeOfDay,
+  seriesReading,
+  shiftWall,
+  wallAt,
+  wallDistance,
+  wallToMs,
+  type WallTime,
+} from "./wall-time";
 
 /** A change to an existing row; a field set to null clears the stored column. */
 export type BlockPatch = Partial<Omit<Block, "id">>;
@@ -58,13 +69,6 @@ function isFirstOccurrence(master: Block, ref: OccurrenceRef): boolean {
   return ref.originalStart === masterKey(master);
 }
 
-/** Calendar days between two instants, each read as a date in the zone. */
-function daysBetween(fromMs: number, toMs: number, zone: string | undefined): number {
-  const a = wallAt(fromMs, zone);
-  const b = wallAt(toMs, zone);
-  return dayNumber(b.y, b.m, b.d) - dayNumber(a.y, a.m, a.d);
-}
-
 function newOverride(master: Block, ref: OccurrenceRef, patch: OccurrencePatch, now: string, id: string): Block {
   return {
     id,
@@ -94,9 +98,26 @@ function newOverride(master: Block, ref: OccurrenceRef, patch: OccurrencePatch, 
   };
 }
 
-/** The rule text moved by a time shift: timed exception dates by wall time, weekdays and month days by whole days. */
-function shiftedRule(text: string, wallShift: number, dayShift: number, zone: string | undefined): string {
-  return shiftRuleDays(shiftExdates(text, wallShift, zone), dayShift);
+type TimeOfDay = Pick<WallTime, "h" | "mi" | "s">;
+
+/**
+ * The rule text moved by a time shift: timed exception dates and the end by
+ * wall time, weekdays and month days by whole days.
+ */
+function shiftedRule(text: string, wallShift: number, dayShift: number, zone: string | undefined, timeOfDay: TimeOfDay): string {
+  return shiftRuleDays(shiftUntil(shiftExdates(text, wallShift, zone, timeOfDay), wallShift, zone, timeOfDay), dayShift);
+}
+
+/**
+ * Where a drop lands in wall-clock terms. A drop just after a forward change
+ * reads two ways (03:30, or the skipped 02:30 that lands there); the one at
+ * the moved occurrence's own time of day wins, so a move onto the gap day is
+ * a move by whole days and not an hour more.
+ */
+function dropReading(ms: number, zone: string | undefined, from: WallTime): WallTime {
+  const clock = wallAt(ms, zone);
+  const skipped = gapReading(ms, zone);
+  return skipped && !sameTimeOfDay(clock, from) && sameTimeOfDay(skipped, from) ? skipped : clock;
 }
 
 export function planOccurrenceEdit(
@@ -126,23 +147,34 @@ export function planOccurrenceEdit(
   const newStart = Date.parse(patch.start ?? ref.start);
   const newEnd = Date.parse(patch.end ?? ref.end);
   const newLength = newEnd - newStart;
+  const masterStart = Date.parse(master.start);
+  const masterEnd = Date.parse(master.end);
   // All-day occurrences change only their title here.
   const shift = allDay ? 0 : newStart - refStart;
-  const dayShift = shift === 0 ? 0 : daysBetween(refStart, newStart, zone);
   // A move is the occurrence's wall-clock move, and the series' start, its
-  // exception dates and its stored occurrences' keys all move by that wall
-  // time: an occurrence moved a day at the same clock time moves the series a
-  // day, even across a daylight-saving change, so the keys keep matching the
-  // regenerated occurrences. Without such a change this is the plain shift.
-  const wallShift = shift === 0 ? 0 : wallDelta(refStart, newStart, zone);
+  // end, its exception dates and its stored occurrences' keys all move by
+  // that wall time: an occurrence moved a day at the same clock time moves
+  // the series a day, even across a daylight-saving change, so the keys keep
+  // matching the regenerated occurrences. Instants are read at the series'
+  // time of day where they can be: an occurrence that fell into a gap (02:30
+  // shown at 03:30) is still an occurrence at 02:30, and the gap stays with it
+  // instead of moving the whole series an hour.
+  const startWall = seriesFrame(master)?.startWall ?? wallAt(masterStart, zone);
+  const refWall = seriesReading(refStart, zone, startWall);
+  const dropWall = dropReading(newStart, zone, refWall);
+  const wallShift = shift === 0 ? 0 : wallDistance(refWall, dropWall);
+  const dayShift = shift === 0 ? 0 : wallDays(refWall, dropWall);
+  const moved = (text: string) => shiftedRule(text, wallShift, dayShift, zone, startWall);
 
   if (scope === "following" && !isFirstOccurrence(master, ref)) {
     const cut = occurrenceKeyMs(ref.originalStart);
     const { before, after } = splitRule(master, ref.originalStart);
-    const startMs = shift === 0 ? cut : addWall(cut, wallShift, zone);
+    const tailWall = shiftWall(seriesReading(cut, zone, startWall), wallShift);
+    const startMs = shift === 0 ? cut : wallToMs(tailWall, zone);
     const start = allDay ? ref.start : iso(startMs);
     const end = allDay ? ref.end : iso(startMs + newLength);
-    const rule = shift !== 0 ? shiftedRule(after, wallShift, dayShift, zone) : after;
+    let rule = shift !== 0 ? moved(after) : after;
+    if (!allDay) rule = withWallStart(rule, tailWall, startMs, zone);
     plan.insert.push({
       ...newOverride(master, ref, patch, now, newId()),
       start,
@@ -164,21 +196,21 @@ export function planOccurrenceEdit(
   const masterPatch: BlockPatch = { updatedAt: now };
   if (patch.title !== undefined) masterPatch.title = patch.title;
   const lengthChange = newLength - (refEnd - refStart);
-  const masterStart = Date.parse(master.start);
-  const masterEnd = Date.parse(master.end);
+  const newWall = shiftWall(startWall, wallShift);
+  const start = shift === 0 ? masterStart : wallToMs(newWall, zone);
   if (!allDay && (shift !== 0 || lengthChange !== 0)) {
-    const start = shift === 0 ? masterStart : addWall(masterStart, wallShift, zone);
     masterPatch.start = iso(start);
     masterPatch.end = iso(start + (masterEnd - masterStart) + lengthChange);
   }
   plan.update.push({ id: master.id, patch: masterPatch });
   if (shift !== 0) {
-    masterPatch.recurrenceRule = shiftedRule(blockRuleText(master.recurrenceRule), wallShift, dayShift, zone);
+    masterPatch.recurrenceRule = withWallStart(moved(blockRuleText(master.recurrenceRule)), newWall, start, zone);
     for (const o of overrides) {
       if (!o.originalStart || isDayKey(o.originalStart)) continue;
       const key = Date.parse(o.originalStart);
       if (!Number.isFinite(key)) continue;
-      plan.update.push({ id: o.id, patch: { originalStart: iso(addWall(key, wallShift, zone)), updatedAt: now } });
+      const movedKey = wallToMs(shiftWall(seriesReading(key, zone, startWall), wallShift), zone);
+      plan.update.push({ id: o.id, patch: { originalStart: iso(movedKey), updatedAt: now } });
     }
   }
   return plan;

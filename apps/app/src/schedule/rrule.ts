@@ -6,6 +6,13 @@
 import { dayKeyOfDate, utcMs, wallToMs } from "./wall-time";
 
 export const X_INSTANCES = "X-MORVANITH-INSTANCES";
+/**
+ * The wall-clock start of a timed series whose first occurrence fell into a
+ * daylight-saving gap: its start instant reads later on the clock (by the
+ * gap's length) than the time of day every other occurrence keeps, and the
+ * instant alone cannot tell the two apart.
+ */
+export const X_DTSTART = "X-MORVANITH-DTSTART";
 
 export type Freq = "DAILY" | "WEEKLY" | "MONTHLY" | "YEARLY";
 
@@ -48,6 +55,8 @@ export interface ParsedRecurrence {
   rdates: DateValue[];
   exdates: DateValue[];
   instances?: InstanceList;
+  /** The floating date-time of the X-MORVANITH-DTSTART line, when one is readable. */
+  wallStart?: DateValue;
   supported: boolean;
 }
 
@@ -266,8 +275,14 @@ export function parseRecurrence(text: string | null | undefined): ParsedRecurren
         break;
       }
       default:
-        if (line.name === X_INSTANCES) out.instances = parseInstances(line);
-        else if (!line.name.startsWith("X-")) out.supported = false;
+        if (line.name === X_INSTANCES) {
+          out.instances = parseInstances(line);
+        } else if (line.name === X_DTSTART) {
+          const dv = parseDateValue(line.value);
+          if (dv?.time && !dv.utc) out.wallStart = dv;
+        } else if (!line.name.startsWith("X-")) {
+          out.supported = false;
+        }
     }
   }
   if (!out.rrule && out.rdates.length === 0) out.supported = false;

@@ -6,6 +6,7 @@ import type { Block } from "@/types/records";
 import { expandRuleDays } from "./expand";
 import {
   WEEKDAY_CODES,
+  X_DTSTART,
   X_INSTANCES,
   blockRuleText,
   dateValueMs,
@@ -17,7 +18,17 @@ import {
   splitLine,
 } from "./rrule";
 import { allDayKey, isDayKey, occurrenceKeyMs, seriesFrame, seriesZone } from "./series";
-import { DAY_MS, addWall } from "./wall-time";
+import {
+  DAY_MS,
+  addWall,
+  dayNumber,
+  seriesReading,
+  shiftWall,
+  wallAt,
+  wallDistance,
+  wallToMs,
+  type WallTime,
+} from "./wall-time";
 
 const nameOf = (line: string) => splitLine(line)?.name ?? "";
 const startsWithCi = (line: string, prefix: string) => line.slice(0, prefix.length).toUpperCase() === prefix;
@@ -102,9 +113,10 @@ export function splitRule(master: Block, key: string): { before: string; after: 
       if (countPart && frame?.rec.rrule && Number.isFinite(count)) {
         const k = expandRuleDays(frame.rec.rrule, frame, frame.startMs, cut - 1).length;
         tail.push(`COUNT=${Math.max(1, count - k)}`);
-      } else if (untilPart) {
-        tail.push(untilPart.text);
       }
+      // Both limits stay: with COUNT alone the tail could outrun the end the
+      // series had, and the two halves would hold more than the series did.
+      if (untilPart) tail.push(untilPart.text);
       after.push("RRULE:" + tail.join(";"));
     } else if (name === "EXDATE" || name === "RDATE") {
       const colon = line.indexOf(":");
@@ -119,6 +131,9 @@ export function splitRule(master: Block, key: string): { before: string; after: 
       }
       if (b.length > 0) before.push(`${head}:${b.join(",")}`);
       if (a.length > 0) after.push(`${head}:${a.join(",")}`);
+    } else if (name === X_DTSTART) {
+      // It describes the master's own start, which the cut leaves in place.
+      before.push(line);
     } else if (startsWithCi(name, "X-")) {
       continue;
     } else {
@@ -163,13 +178,22 @@ export function shiftRuleDays(text: string, days: number): string {
   return lines.join("\n");
 }
 
+type TimeOfDay = Pick<WallTime, "h" | "mi" | "s">;
+
+/** An instant moved by wall-clock time, read as the series reads it when its time of day is known. */
+function shiftInstant(ms: number, wallShift: number, zone: string | undefined, timeOfDay?: TimeOfDay): number {
+  if (!timeOfDay) return addWall(ms, wallShift, zone);
+  return wallToMs(shiftWall(seriesReading(ms, zone, timeOfDay), wallShift), zone);
+}
+
 /**
  * Timed exception dates moved by `wallShift` wall-clock milliseconds of the
  * series zone. Moving them by wall time, not by a fixed number of
  * milliseconds, keeps them on the regenerated occurrences when the move
- * crosses a daylight-saving change.
+ * crosses a daylight-saving change; with the series' time of day, one that
+ * excludes an occurrence that fell into a gap moves with that occurrence.
  */
-export function shiftExdates(text: string, wallShift: number, zone: string | undefined): string {
+export function shiftExdates(text: string, wallShift: number, zone: string | undefined, timeOfDay?: TimeOfDay): string {
   return ruleLines(text)
     .map((line) => {
       const sl = splitLine(line);
@@ -177,9 +201,81 @@ export function shiftExdates(text: string, wallShift: number, zone: string | und
       const values = sl.value.split(",").map((raw) => {
         const dv = parseDateValue(raw, sl.params.TZID);
         if (!dv || !dv.time) return raw.trim();
-        return formatUtc(addWall(dateValueMs(dv, zone), wallShift, zone));
+        return formatUtc(shiftInstant(dateValueMs(dv, zone), wallShift, zone, timeOfDay));
       });
       return `EXDATE:${values.join(",")}`;
     })
     .join("\n");
+}
+
+const p2 = (n: number) => String(n).padStart(2, "0");
+
+function formatWall(w: WallTime): string {
+  return `${String(w.y).padStart(4, "0")}${p2(w.m)}${p2(w.d)}T${p2(w.h)}${p2(w.mi)}${p2(w.s)}`;
+}
+
+/**
+ * The rule's UNTIL moved with its series by `wallShift`, so that the
+ * occurrences it let through before the move are the ones it lets through
+ * after. Every occurrence starts at the series' time of day, so an UNTIL
+ * stands for the last date whose occurrence it lets through; it becomes that
+ * occurrence's start, moved (a date stays a date when the move is whole
+ * days). Moving the UNTIL's own clock time instead could put it into a
+ * daylight-saving gap, whose forward resolution lets one more occurrence in.
+ */
+export function shiftUntil(text: string, wallShift: number, zone: string | undefined, timeOfDay: TimeOfDay): string {
+  if (wallShift === 0) return text;
+  const onDate = (w: Pick<WallTime, "y" | "m" | "d">): WallTime => ({ y: w.y, m: w.m, d: w.d, h: timeOfDay.h, mi: timeOfDay.mi, s: timeOfDay.s });
+  const dayBefore = (w: WallTime) => shiftWall(w, -DAY_MS);
+  return ruleLines(text)
+    .map((line) => {
+      if (nameOf(line) !== "RRULE") return line;
+      const colon = line.indexOf(":");
+      const parts = ruleParts(line.slice(colon + 1)).map(({ key, text: part }) => {
+        if (key !== "UNTIL") return part;
+        const eq = part.indexOf("=");
+        const dv = parseDateValue(part.slice(eq + 1));
+        if (!dv) return part;
+        const head = part.slice(0, eq + 1);
+        if (!dv.time) {
+          // A date lets through the occurrence on that date.
+          const last = onDate(dv);
+          if (wallShift % DAY_MS === 0) return head + formatDate(dayKeyOf(shiftWall(last, wallShift)));
+          return head + formatUtc(wallToMs(shiftWall(last, wallShift), zone));
+        }
+        if (!dv.utc) {
+          const until = { y: dv.y, m: dv.m, d: dv.d, h: dv.time.h, mi: dv.time.mi, s: dv.time.s };
+          const own = onDate(until);
+          return head + formatWall(shiftWall(wallDistance(own, until) >= 0 ? own : dayBefore(own), wallShift));
+        }
+        const until = dateValueMs(dv);
+        const own = onDate(wallAt(until, zone));
+        const last = wallToMs(own, zone) <= until ? own : dayBefore(own);
+        return head + formatUtc(wallToMs(shiftWall(last, wallShift), zone));
+      });
+      return line.slice(0, colon + 1) + parts.join(";");
+    })
+    .join("\n");
+}
+
+function dayKeyOf(w: WallTime): string {
+  return `${String(w.y).padStart(4, "0")}-${p2(w.m)}-${p2(w.d)}`;
+}
+
+/**
+ * The rule with its X-MORVANITH-DTSTART line set for a series that starts at
+ * `wall`: written only when the start instant does not read back as that wall
+ * time (it fell into a gap), dropped otherwise.
+ */
+export function withWallStart(text: string, wall: WallTime, startMs: number, zone: string | undefined): string {
+  const lines = ruleLines(text).filter((l) => nameOf(l) !== X_DTSTART);
+  const reads = wallAt(startMs, zone);
+  const same = reads.y === wall.y && reads.m === wall.m && reads.d === wall.d && reads.h === wall.h && reads.mi === wall.mi && reads.s === wall.s;
+  if (!same) lines.push(`${X_DTSTART}:${formatWall(wall)}`);
+  return lines.join("\n");
+}
+
+/** Calendar days from one wall date to another. */
+export function wallDays(from: WallTime, to: WallTime): number {
+  return dayNumber(to.y, to.m, to.d) - dayNumber(from.y, from.m, from.d);
 }

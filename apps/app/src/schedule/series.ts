@@ -13,7 +13,7 @@ import {
   type DateValue,
   type ParsedRecurrence,
 } from "./rrule";
-import { DAY_MS, dayClock, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs } from "./wall-time";
+import { DAY_MS, dayClock, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs, type WallTime } from "./wall-time";
 
 export type OccurrenceScope = "this" | "following" | "all";
 
@@ -24,6 +24,8 @@ export interface SeriesFrame extends RuleAnchor {
   tz: string | undefined;
   startMs: number;
   endMs: number;
+  /** The first occurrence's wall-clock start in `tz`; its time of day is every occurrence's. */
+  startWall: WallTime;
 }
 
 export interface SeriesOccurrence {
@@ -107,7 +109,7 @@ export function seriesFrame(master: Block): SeriesFrame | null {
   const allDay = !!master.allDay;
   const tz = seriesZone(master);
   const rec = parsedRule(master.recurrenceRule!);
-  const sw = wallAt(startMs, tz);
+  const sw = startWall(rec, startMs, allDay, tz);
   const startOf = dayClock(sw.h, sw.mi, sw.s, tz);
   let untilMs: number | undefined;
   const until = rec.rrule?.until ? parseDateValue(rec.rrule.until) : null;
@@ -116,7 +118,23 @@ export function seriesFrame(master: Block): SeriesFrame | null {
     else if (allDay) untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 0, mi: 0, s: 0 }, tz);
     else untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 23, mi: 59, s: 59 }, tz);
   }
-  return { rec, allDay, tz, startMs, endMs, dtDay: dayNumber(sw.y, sw.m, sw.d), startOf, untilMs };
+  return { rec, allDay, tz, startMs, endMs, startWall: sw, dtDay: dayNumber(sw.y, sw.m, sw.d), startOf, untilMs };
+}
+
+/**
+ * The wall time a series starts at: its start read in its zone, unless the
+ * rule names a skipped wall time that lands on exactly that start (a series
+ * moved or cut so that it begins inside a daylight-saving gap). A line that
+ * no longer lands on the start (the start was changed elsewhere, or the
+ * device's zone is another one now) is ignored.
+ */
+function startWall(rec: ParsedRecurrence, startMs: number, allDay: boolean, tz: string | undefined): WallTime {
+  const ws = rec.wallStart;
+  if (ws?.time && !allDay) {
+    const w = { y: ws.y, m: ws.m, d: ws.d, h: ws.time.h, mi: ws.time.mi, s: ws.time.s };
+    if (wallToMs(w, tz) === Math.floor(startMs / 1000) * 1000) return w;
+  }
+  return wallAt(startMs, tz);
 }
 
 interface Candidate {

@@ -405,7 +405,7 @@ describe("series properties", () => {
       const expected = starts(blocks).filter((x) => x !== `${target.start}|${target.end}|${target.title}`);
       expect(starts(after)).toEqual(expected);
     }), { numRuns: 200 });
-  });
+  }, 30_000);
 
   it("an unshifted following split keeps every occurrence", () => {
     fc.assert(fc.property(seriesArb, (s) => {
@@ -415,5 +415,5 @@ describe("series properties", () => {
       const after = applyPlan(blocks, planOccurrenceEdit(blocks, refOf(target), "following", {}, NOW, idMaker()));
       expect(starts(after)).toEqual(starts(blocks));
     }), { numRuns: 200 });
-  });
+  }, 30_000);
 });

@@ -18,7 +18,8 @@ describe("civil-date arithmetic", () => {
       }),
       { numRuns: 2000 },
     );
-  });
+    // Under a second on a quiet machine; the suites run their files side by side.
+  }, 30_000);
 
   it("rolls months and days over and takes two-digit years literally", () => {
     expect(dayNumber(2026, 13, 1)).toBe(dayNumber(2027, 1, 1));

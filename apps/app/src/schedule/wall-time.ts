@@ -373,11 +373,6 @@ export function wallToMs(w: WallTime, zone?: string | null): number {
   return wallClock(zone)(w.y, w.m, w.d, w.h, w.mi, w.s);
 }
 
-/** Wall-clock distance (ms, read as UTC) from one instant to another in a zone. */
-export function wallDelta(fromMs: number, toMs: number, zone?: string | null): number {
-  return wallAsUtc(wallAt(toMs, zone)) - wallAsUtc(wallAt(fromMs, zone));
-}
-
 /**
  * The instant whose wall time in the zone is that of `ms` moved by `delta`
  * wall-clock milliseconds: a day later means the same clock time on the next
@@ -386,4 +381,56 @@ export function wallDelta(fromMs: number, toMs: number, zone?: string | null): n
 export function addWall(ms: number, delta: number, zone?: string | null): number {
   const rest = ((ms % 1000) + 1000) % 1000;
   return wallToMs(utcWall(wallAsUtc(wallAt(ms, zone)) + delta), zone) + rest;
+}
+
+/** A wall time moved by `delta` wall-clock milliseconds (calendar arithmetic, no zone). */
+export function shiftWall(w: WallTime, delta: number): WallTime {
+  return utcWall(wallAsUtc(w) + delta);
+}
+
+/** Wall-clock distance from one wall time to another, in milliseconds read as UTC. */
+export function wallDistance(from: WallTime, to: WallTime): number {
+  return wallAsUtc(to) - wallAsUtc(from);
+}
+
+export function sameTimeOfDay(a: Pick<WallTime, "h" | "mi" | "s">, b: Pick<WallTime, "h" | "mi" | "s">): boolean {
+  return a.h === b.h && a.mi === b.mi && a.s === b.s;
+}
+
+/**
+ * The skipped wall time that lands on this instant, when the clocks went
+ * forward less than a gap's length before it: 02:30 on the day Berlin skips
+ * from 02:00 to 03:00 is the instant that reads 03:30. Null for any other
+ * instant.
+ */
+export function gapReading(ms: number, zone?: string | null): WallTime | null {
+  const t = Math.floor(ms / 1000) * 1000;
+  const w = wallAt(t, zone);
+  const offsetNow = wallAsUtc(w) - t;
+  // Half a day back reaches before any change the instant can be just after,
+  // and zones change their offset at most once a day.
+  const earlier = t - DAY_MS / 2;
+  const offsetBefore = wallAsUtc(wallAt(earlier, zone)) - earlier;
+  if (offsetBefore >= offsetNow) return null;
+  const skipped = utcWall(t + offsetBefore);
+  return wallToMs(skipped, zone) === t ? skipped : null;
+}
+
+/**
+ * How a series whose occurrences start at `timeOfDay` reads an instant. An
+ * instant just after a forward change has two readings (03:30, or the
+ * skipped 02:30 that lands on it); the one at the series' own time of day
+ * wins, so an occurrence that fell into the gap is still read as that
+ * occurrence. Otherwise the reading that orders the instant against the
+ * series' occurrence of that day as the instants do, else the clock's.
+ */
+export function seriesReading(ms: number, zone: string | null | undefined, timeOfDay: Pick<WallTime, "h" | "mi" | "s">): WallTime {
+  const clock = wallAt(ms, zone);
+  const skipped = gapReading(ms, zone);
+  if (!skipped || sameTimeOfDay(clock, timeOfDay)) return clock;
+  if (sameTimeOfDay(skipped, timeOfDay)) return skipped;
+  const occurrence = { y: clock.y, m: clock.m, d: clock.d, h: timeOfDay.h, mi: timeOfDay.mi, s: timeOfDay.s };
+  const startsBy = wallToMs(occurrence, zone) <= ms;
+  const readsBy = (w: WallTime) => wallAsUtc(occurrence) <= wallAsUtc(w);
+  return readsBy(clock) === startsBy || readsBy(skipped) !== startsBy ? clock : skipped;
 }

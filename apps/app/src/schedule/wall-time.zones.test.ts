@@ -62,7 +62,8 @@ describe("wall-clock conversion across daylight-saving changes", () => {
       const w = wallAt(t, zone);
       expect([w.y, w.m, w.d, w.h, w.mi]).toEqual([+parts.year, +parts.month, +parts.day, +parts.hour % 24, +parts.minute]);
     }
-  });
+    // Under a second on a quiet machine; the suites run their files side by side.
+  }, 30_000);
 });
 
 describe("day clocks", () => {

@@ -148,7 +148,7 @@ int main() {
         return 1;
       }
     }
-    (*plain.lock()).emplace(OpenDatabase{std::move(db), base + "/plain"});
+    (**plain.lock()).emplace(OpenDatabase{std::move(db), base + "/plain"});
   }
   fill(plain, nullptr);
 
@@ -159,8 +159,8 @@ int main() {
   {
     auto enc_guard = encrypted.lock();
     auto plain_guard = plain.lock();
-    enc_raw = raw_step_rate((*enc_guard)->connection.get());
-    plain_raw = raw_step_rate((*plain_guard)->connection.get());
+    enc_raw = raw_step_rate((**enc_guard)->connection.get());
+    plain_raw = raw_step_rate((**plain_guard)->connection.get());
   }
   auto size = std::filesystem::file_size(base + "/encrypted/morvanith.db");
 
@@ -175,8 +175,8 @@ int main() {
   std::printf("raw step, encrypted / plain:   %10.0f / %.0f rows/s (overhead %.2fx)\n", enc_raw, plain_raw,
               plain_raw / enc_raw);
 
-  (*encrypted.lock()).reset();
-  (*plain.lock()).reset();
+  (**encrypted.lock()).reset();
+  (**plain.lock()).reset();
   std::filesystem::remove_all(base);
   return 0;
 }
