@@ -10,29 +10,49 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 import { setBackendTarget } from "@/auth/client";
 import { ledger, tasks } from "@/db/schema";
 
-import { startCluster, type Cluster } from "../../../backend/stand-in/cluster.mjs";
-import { createDatabase, migrate, startStandIn, type StandIn } from "../../../backend/stand-in/server.mjs";
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+
+import { freePort } from "../../../backend/stand-in/cluster.mjs";
+import { STAND_IN_PUBLISHABLE_KEY } from "../../../backend/stand-in/server.mjs";
 import { createAccount, editRow, openDevice, readOne, readRows, type Device } from "../tests/support/sync-device";
 import { LEDGER, TASKS, entryAt, taskAt } from "./store-data";
 import { median } from "./support";
 
-let cluster: Cluster;
-let standIn: StandIn;
+// The stand-in runs in its own process, as the hosted backend would: its work
+// must not share this process's thread with the devices'.
+let server: ChildProcess;
+let dataDir: string;
+let standIn: { url: string; publishableKey: string };
 const devices: Device[] = [];
 
 beforeAll(async () => {
-  cluster = await startCluster();
-  const url = await createDatabase(cluster.url(), "sync_bench");
-  await migrate(url);
-  standIn = await startStandIn({ databaseUrl: url });
+  dataDir = mkdtempSync(join(tmpdir(), "morvanith-sync-bench-"));
+  const port = await freePort();
+  server = spawn(process.execPath, [join(__dirname, "../../../backend/stand-in/main.mjs"), "--data", dataDir, "--port", String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise<string>((resolve, reject) => {
+    server.once("exit", (code) => reject(new Error(`stand-in exited (${code})`)));
+    createInterface({ input: server.stdout! }).on("line", (line) => {
+      const m = /^\[stand-in\] (\S+) /.exec(line);
+      if (m) resolve(m[1]);
+    });
+  });
+  standIn = { url, publishableKey: STAND_IN_PUBLISHABLE_KEY };
   setBackendTarget({ url: standIn.url, key: standIn.publishableKey });
 }, 120_000);
 
 afterAll(async () => {
   for (const d of devices) await d.close();
   setBackendTarget(null);
-  await standIn?.close();
-  cluster?.stop();
+  if (server && server.exitCode === null) {
+    const exited = new Promise((r) => server.once("exit", r));
+    server.kill("SIGTERM");
+    await exited;
+  }
+  rmSync(dataDir, { recursive: true, force: true });
 });
 
 async function insertInChunks(d: Device, table: typeof tasks | typeof ledger, rows: Record<string, unknown>[]): Promise<void> {

@@ -57,10 +57,11 @@ export async function createAccount(standIn: Backend): Promise<Account> {
   return { id: data.user!.id, email, password };
 }
 
-export async function openDevice(name: string, standIn: Backend, account: Account | null): Promise<Device> {
-  const cli = startDbCli();
-  await cli.invoke("db_init", { customDir: null });
-  const db = createDb(createNativeRunner(cli.invoke as NativeInvoke));
+/** A device; `local` reuses a database already open (the store harness's), else a fresh one. */
+export async function openDevice(name: string, standIn: Backend, account: Account | null, local?: { cli: DbCli; db: Db }): Promise<Device> {
+  const cli = local?.cli ?? startDbCli();
+  if (!local) await cli.invoke("db_init", { customDir: null });
+  const db = local?.db ?? createDb(createNativeRunner(cli.invoke as NativeInvoke));
   const sent: string[] = [];
   const capture: typeof fetch = async (input, init) => {
     if (init?.body && typeof init.body === "string") sent.push(init.body);
@@ -99,7 +100,7 @@ export async function openDevice(name: string, standIn: Backend, account: Accoun
     engine: null as unknown as SyncEngine,
     async close() {
       await client.auth.stopAutoRefresh().catch(() => {});
-      await cli.close();
+      if (!local) await cli.close();
     },
   };
   device.engine = createSyncEngine(() => device.ctx, () => noTriggers);
