@@ -1,5 +1,5 @@
 // Sends every dirty row, encrypted, and marks clean what the server accepted.
-import { and, eq, or } from "drizzle-orm";
+import { and, eq, inArray, or } from "drizzle-orm";
 
 import { nowIso } from "@/lib/day";
 
@@ -112,7 +112,13 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           .db()
           .update(table)
           .set({ dirty: false, syncedAt: nowIso() } as never)
-          .where(or(...taken.map((t) => and(eq(col(table, "id"), t.id), eq(col(table, "updatedAt"), t.updatedAt)))))
+          .where(
+            and(
+              // The key lookup first, so the pairs are checked on these rows only.
+              inArray(col(table, "id"), taken.map((t) => t.id)),
+              or(...taken.map((t) => and(eq(col(table, "id"), t.id), eq(col(table, "updatedAt"), t.updatedAt)))),
+            ),
+          )
           .run();
       }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
