@@ -1,12 +1,12 @@
-import { fileURLToPath, URL } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
 
+import { alias, define } from "./build-settings.ts";
+
 export default defineConfig({
   plugins: [react()],
-  resolve: {
-    alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
-  },
+  resolve: { alias },
+  define,
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { initDb, setDbHost } from "@/db/adapter";
-import { fakeNative, type FakeNative } from "@/db/fake-native";
+import { fakeNative, type FakeNative } from "../../tests/support/fake-native";
 import {
   blankContent,
   flushDb,

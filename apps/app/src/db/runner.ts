@@ -35,3 +35,21 @@ export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
     return { rows };
   };
 }
+
+// Where the statements end up: in the desktop shell the native commands (the
+// shell owns the encrypted file and migrates it), in a plain browser an
+// in-browser engine.
+export interface NativeDbHost {
+  kind: "native";
+  invoke: NativeInvoke;
+  /** The remembered data folder, or null for the default one. */
+  customDataDir: () => string | null;
+}
+
+export interface BrowserDbHost {
+  kind: "browser";
+  /** Opens and migrates the in-browser database and returns its runner. */
+  open: () => Promise<StatementRunner>;
+}
+
+export type DbHost = NativeDbHost | BrowserDbHost;

@@ -27,3 +27,8 @@ export function normalizeTabConfig(value: unknown): TabConfig {
   const start = isTabId(input.start) && tabs.includes(input.start) ? input.start : tabs.includes("today") ? "today" : tabs[0];
   return { tabs, start };
 }
+
+/** The path of a tab of the tab bar. */
+export function tabHref(id: string): string {
+  return `/${id}`;
+}

@@ -23,11 +23,6 @@ void startAccountSession().catch((error: unknown) => console.error("[store] acco
 
 export { addDaysKey, dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 export { createAppStore, initialData } from "./create";
-export {
-  selectCoinBalance,
-  selectGoalProgress,
-  selectLevel,
-  selectQuestsWithProgress,
-  selectTaskSections,
-} from "./selectors";
+export { selectQuestsWithProgress } from "./quests";
+export { selectCoinBalance, selectGoalProgress, selectLevel, selectTaskSections } from "./selectors";
 export * from "./types";

@@ -3,7 +3,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "./shell-harness";
+import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "../support/shell-harness";
 
 let server: ShellServer;
 

@@ -1,0 +1,2 @@
+// The command palette as other features see it.
+export { useCommandPalette } from "./state";
