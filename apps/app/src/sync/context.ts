@@ -1,9 +1,7 @@
 // What the sync engine works against: one local database, one backend client
 // with the signed-in session, and the store to reload. The page has one of
 // each; tests build several, one per simulated device.
-import { getSupabase, type BackendClient } from "@/auth/client";
-import { useAuthStore } from "@/auth/store";
-import type { AuthUser } from "@/auth/user";
+import { getSupabase, useAuthStore, type AuthUser, type BackendClient } from "@/auth";
 import { getDb, type Db } from "@/db/adapter";
 
 export interface SyncContext {

@@ -247,7 +247,7 @@ function pageTriggers(): SyncTriggers {
       let last: string | null = null;
       let off: (() => void) | null = null;
       let cancelled = false;
-      void import("@/auth/store").then(({ useAuthStore }) => {
+      void import("@/auth").then(({ useAuthStore }) => {
         if (cancelled) return;
         last = useAuthStore.getState().user?.id ?? null;
         off = useAuthStore.subscribe((s) => {

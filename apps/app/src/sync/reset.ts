@@ -1,6 +1,6 @@
 // Wiping the account's cloud copy: the server half with a fresh proof of
 // identity, then the local half, which uploads everything again.
-import { verifyIdentity, type IdentityProof } from "@/auth/identity";
+import { verifyIdentity, type IdentityProof } from "@/auth";
 
 import { defaultContext, type SyncContext } from "./context";
 import { markAllRowsDirty } from "./rows";

@@ -6,7 +6,7 @@ import { afterAll, beforeAll, expect, it } from "vitest";
 import { setBackendTarget } from "@/auth/client";
 import { getDb } from "@/db/adapter";
 import { flushDb } from "@/db/persist";
-import { openHarness, type StoreHarness } from "@/store/test-harness";
+import { openHarness, type StoreHarness } from "../support/store-harness";
 
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
 import { createAccount, editRow, openDevice, readOne, type Device } from "../support/sync-device";
