@@ -2,6 +2,12 @@
 SHELL := /bin/bash
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
+# The model gateway: one setting for the web build, the native policy and the
+# tests that compare them. TEST_BUILD=ON also accepts a loopback http origin.
+LLM_ORIGIN ?= $(shell node -p "require('./apps/app/build-settings.json').llmOrigin")
+TEST_BUILD ?= OFF
+export MORVANITH_LLM_ORIGIN := $(LLM_ORIGIN)
+export MORVANITH_TEST_BUILD := $(if $(filter ON,$(TEST_BUILD)),1,0)
 
 .PHONY: all setup web native build run test bench clean
 
@@ -14,7 +20,8 @@ web: setup
 	npm run build -w apps/app
 
 native: web
-	cmake -S apps/desktop -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S apps/desktop -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANITH_LLM_ORIGIN='$(LLM_ORIGIN)' -DMORVANITH_TEST_BUILD=$(TEST_BUILD)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: native

@@ -22,7 +22,7 @@ step "native tests (ctest)" ctest --test-dir "$build_dir" --output-on-failure -j
 cd "$root/apps/app"
 step "web unit tests" npx vitest run --project unit
 step "store and data-layer tests (real database)" npx vitest run --project db
-for zone in Europe/Berlin America/New_York America/Havana Asia/Kolkata; do
+for zone in UTC Europe/Berlin Europe/Kyiv America/New_York America/St_Johns America/Havana Asia/Kolkata; do
   step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
 done
 step "backend and account tests (PostgreSQL + stand-in)" npx vitest run --project backend

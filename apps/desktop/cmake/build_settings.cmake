@@ -20,7 +20,9 @@ set(MORVANITH_FONT_CSS_HOST "fonts.googleapis.com" CACHE STRING "Web-font styles
 set(MORVANITH_FONT_FILE_HOST "fonts.gstatic.com" CACHE STRING "Web-font file service (font-src)")
 set(MORVANITH_IPC_HOST "ipc.localhost" CACHE STRING "IPC origin host (connect-src, http)")
 set(MORVANITH_BACKEND_HOST "morvanith.supabase.co" CACHE STRING "Backend project host (connect-src, https and wss)")
-set(MORVANITH_LLM_HOST "openrouter.ai" CACHE STRING "LLM gateway host (connect-src; the opener may open its key page)")
+# The model gateway's origin is shared with the web build; it also gives
+# MORVANITH_LLM_HOST, whose key page the opener may open.
+include("${CMAKE_CURRENT_LIST_DIR}/gateway_origin.cmake")
 set(MORVANITH_DOH_HOST "cloudflare-dns.com" CACHE STRING "DNS-over-HTTPS resolver host (connect-src)")
 set(MORVANITH_GOOGLE_TOKEN_HOST "oauth2.googleapis.com" CACHE STRING "Google OAuth 2.0 token endpoint host (connect-src)")
 set(MORVANITH_GOOGLE_API_HOST "www.googleapis.com" CACHE STRING "Google APIs host (connect-src)")

@@ -3,7 +3,9 @@
 // `null` here with `() => import("@/<folder>")`; the type check then proves
 // every export the root layout uses is there. Lazy entries become chunks of
 // their own, so none of them delays the first frame.
+import { installCoachRegistry } from "@/components/coach";
 import { registerHints } from "@/components/hint-slot";
+import { useTourStore } from "@/onboarding/tour/store";
 import { registerStorePorts } from "@/store/seams";
 
 import type { Features } from "./ports";
@@ -33,6 +35,9 @@ export const FEATURES: Features = {
 /** Hands the features to the layers below that cannot import them: the store's ports and the field hints. */
 export function installFeatures(features: Features = FEATURES): void {
   registerStorePorts({ account: features.account, syncState: features.syncState });
+  // Not lazy: screens register tour targets from the first frame, and a
+  // stored run restores when the page starts.
+  installCoachRegistry(useTourStore);
   const onboarding = features.onboarding;
   registerHints(onboarding ? { HelpHint: async () => (await onboarding()).HelpHint, XpGuideHint: async () => (await onboarding()).XpGuideHint } : null);
 }

@@ -5,7 +5,7 @@
 import type { ComponentType } from "react";
 
 import type { Locale } from "@/lib/languages";
-import type { AppState } from "@/store/types";
+import type { AppState } from "@/store/state";
 
 export type { AccountPort, SyncStatePort } from "@/store/seams";
 

@@ -5,6 +5,7 @@ import { useLocation, useMatches, useNavigate, useOutlet } from "react-router";
 
 import { NO_SCREEN } from "@/lib/no-screen";
 
+import { CoachScope } from "@/components/coach";
 import { ModalLayer } from "@/components/Modal";
 import { isOverlayRoute } from "@/lib/overlay-routes";
 import { ZoomBlock } from "@/components/zoom";
@@ -38,11 +39,13 @@ export function OverlaySlot() {
           }}
           zIndex={900}
         >
-          <ZoomBlock>
-            <div data-overlay-route="" style={{ position: "absolute", inset: 0, display: "flex", flexDirection: "column" }}>
-              {outlet}
-            </div>
-          </ZoomBlock>
+          <CoachScope>
+            <ZoomBlock>
+              <div data-overlay-route="" style={{ position: "absolute", inset: 0, display: "flex", flexDirection: "column" }}>
+                {outlet}
+              </div>
+            </ZoomBlock>
+          </CoachScope>
         </ModalLayer>
       ) : null}
     </>

@@ -158,7 +158,12 @@ export function isoAt(key: string, hour: number, minute: number, dayStartHour: n
 
 /** The start of the last minute of the logical day: a deadline "on that day, no time". */
 export function endOfLogicalDay(key: string, dayStartHour: number): string {
-  return isoAt(key, (dayStartHour + 23) % 24, 59, dayStartHour);
+  // One minute before the next day starts, rather than the wall time of the
+  // last minute: where summer time begins or ends in that hour (Kyiv moves
+  // its clocks at 03:00 and 04:00) that wall time is missing, putting the end
+  // inside the next day, or there twice, the first an hour early.
+  const next = Date.parse(isoAt(addDaysKey(key, 1), dayStartHour, 0, dayStartHour));
+  return new Date(next - 60_000).toISOString();
 }
 
 export function isEndOfLogicalDay(text: string, dayStartHour: number): boolean {

@@ -3,7 +3,10 @@
 // seen, goes to local storage when the welcome closes.
 import { create } from "zustand";
 
-import { setOnboardingSeen } from "@/lib/prefs";
+import { setOnboardingSeen, StorageKey } from "@/lib/prefs";
+import { writeLocal } from "@/lib/platform";
+
+const TOUR_KEY = StorageKey.tour;
 
 export type OnboardingState = {
   welcomeOpen: boolean;
@@ -16,6 +19,8 @@ export type OnboardingState = {
 
 /** Ends a running guided tour; the tour registers it once it is loaded. */
 let endTour: (() => void) | null = null;
+/** Until the tour is loaded its run is only the stored copy, which then must not restore. */
+const forgetStoredTour = () => writeLocal(TOUR_KEY, "null");
 export function registerTourEnd(end: (() => void) | null): void {
   endTour = end;
 }
@@ -24,7 +29,7 @@ export const useOnboardingStore = create<OnboardingState>()((set) => ({
   welcomeOpen: false,
   tourStartOpen: false,
   openWelcome: () => {
-    endTour?.();
+    (endTour ?? forgetStoredTour)();
     set({ welcomeOpen: true });
   },
   closeWelcome: () => {
@@ -35,6 +40,4 @@ export const useOnboardingStore = create<OnboardingState>()((set) => ({
   closeTourStart: () => set({ tourStartOpen: false }),
 }));
 
-export function shouldShowWelcome({ seen, goalCount, taskCount }: { seen: boolean; goalCount: number; taskCount: number }): boolean {
-  return !seen && goalCount === 0 && taskCount === 0;
-}
+export { deriveFirstSteps, shouldOfferAccount, shouldShowWelcome, welcomeSteps } from "./rules";

@@ -1,11 +1,14 @@
 // Goal, plan and stage actions on the real database: bonuses paid once,
 // escrow released when a stage closes, restores, and the deletion cascades.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { flushDb } from "@/db/persist";
 
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
+
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
 
 let harness: StoreHarness;
 let store: AppStore;

@@ -5,8 +5,11 @@ import { flushDb } from "@/db/persist";
 import type { NativeInvoke } from "@/db/runner";
 import { dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 
-import { EPOCH_INSTANT } from "./hydrate";
+import { EPOCH_INSTANT } from "./seeds";
 import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
+
+// Several loads on the real database each: room for a busy machine.
+const SLOW_MS = 30_000;
 
 let harness: StoreHarness | null = null;
 afterEach(async () => {
@@ -272,4 +275,81 @@ describe("loading while the user acts", () => {
     expect(ids).toHaveLength(5);
     expect((await harness.query("SELECT id FROM quests ORDER BY id")).map((r) => r[0])).toEqual(ids);
   });
+});
+
+describe("damaged rows at start", () => {
+  const INSERT_PARENT =
+    "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES (?, ?, 'single', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)";
+
+  it("keeps every legacy subtask when some items have no usable title", async () => {
+    harness = await openHarness();
+    await harness.newStore().getState().hydrate();
+    await flushDb();
+    const at = new Date().toISOString();
+    await harness.execute(INSERT_PARENT, ["a", "A", JSON.stringify([{ title: "fine", done: true }, { done: false }, "plain"]), at, at]);
+    await harness.execute(INSERT_PARENT, ["b", "B", JSON.stringify([{ title: null, done: true }, { title: "   " }]), at, at]);
+    const store = harness.newStore("de");
+    await store.getState().hydrate();
+    await flushDb();
+    const reloaded = harness.newStore("de");
+    await reloaded.getState().hydrate();
+    const children = (parent: string) =>
+      reloaded
+        .getState()
+        .tasks.filter((t) => t.parentTaskId === parent)
+        .map((t) => [t.title, t.status])
+        .sort();
+    expect(children("a")).toEqual([
+      ["Unteraufgabe", "open"],
+      ["fine", "done"],
+      ["plain", "open"],
+    ]);
+    expect(children("b")).toEqual([
+      ["Unteraufgabe", "done"],
+      ["Unteraufgabe", "open"],
+    ]);
+    expect(await harness.query("SELECT id, subtasks FROM tasks WHERE id IN ('a', 'b') ORDER BY id")).toEqual([
+      ["a", "[]"],
+      ["b", "[]"],
+    ]);
+  }, SLOW_MS);
+
+  it("opens the planner over a JSON cell that does not parse, reading it as empty and saying where it is", async () => {
+    harness = await openHarness();
+    await harness.newStore().getState().hydrate();
+    await flushDb();
+    const at = new Date().toISOString();
+    await harness.execute(INSERT_PARENT, ["bad", "Damaged", "[{", at, at]);
+    await harness.execute(INSERT_PARENT, ["good", "Fine", "[]", at, at]);
+    const errors: unknown[][] = [];
+    vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args));
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    expect(store.getState().ready).toBe(true);
+    expect(store.getState().dbError).toBeNull();
+    expect(store.getState().tasks.filter((t) => t.id === "bad" || t.id === "good").map((t) => [t.id, t.title, t.subtasks])).toEqual([
+      ["bad", "Damaged", []],
+      ["good", "Fine", []],
+    ]);
+    expect(errors).toContainEqual(["[db] bad json", { table: "tasks", id: "bad", column: "subtasks" }]);
+  }, SLOW_MS);
+});
+
+describe("overlapping loads", () => {
+  it("a second hydrate joins the running one: six spheres in memory and on disk, legacy items converted once", async () => {
+    harness = await openHarness();
+    const at = new Date().toISOString();
+    await harness.execute(
+      "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES ('p', 'P', 'single', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)",
+      [JSON.stringify([{ title: "one", done: false }]), at, at],
+    );
+    const store = harness.newStore();
+    await Promise.all([store.getState().hydrate(), store.getState().hydrate()]);
+    await flushDb();
+    expect(store.getState().spheres).toHaveLength(6);
+    expect(await count(harness, "spheres")).toBe(6);
+    expect(await count(harness, "tasks", "parent_task_id = 'p'")).toBe(1);
+    const { memory, disk } = await reloadSides(harness, store);
+    expect(disk).toEqual(memory);
+  }, SLOW_MS);
 });

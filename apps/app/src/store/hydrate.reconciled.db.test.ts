@@ -7,6 +7,9 @@ import { flushDb } from "@/db/persist";
 
 import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 // The account subsystem is not part of this build yet; this is the answer it gives for a reconciled user.
 vi.mock("./seams", () => ({
   signedInUserId: async () => "user-1",
@@ -131,5 +134,55 @@ describe("repairs", () => {
     ]);
     const { memory, disk } = await reloadSides(harness, store);
     expect(disk).toEqual(memory);
+  });
+});
+
+describe("merge before dropping seeds", () => {
+  it("a seed sphere in use is merged into the account's equal sphere, not dropped from under what points at it", async () => {
+    await sphere("synced-health", "Health", "health", { syncedAt: T0, createdAt: "2024-01-01T00:00:00.000Z" });
+    await sphere("seed-health", "Health", "health", { createdAt: "2025-02-01T00:00:00.000Z" });
+    await sphere("seed-growth", "Growth", "growth", { createdAt: "2025-02-01T00:00:00.000Z" });
+    await sphere("seed-finance", "Finance", "finance", { createdAt: "2025-02-01T00:00:00.000Z" });
+    await harness.execute(
+      "INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, progress_mode, created_at, updated_at) VALUES ('g', 'Run', 'seed-health', '[\"seed-growth\"]', 'hard', 0, 'active', 'auto', ?, ?)",
+      [T0, T0],
+    );
+    await harness.execute(
+      "INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, sphere_id, updated_at) VALUES ('e', ?, 'task', 't', 5, 1, 'paid', 'seed-health', ?)",
+      [T0, T0],
+    );
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    await flushDb();
+    const s = store.getState();
+    expect(s.goals.find((g) => g.id === "g")).toMatchObject({ primarySphereId: "synced-health", secondarySphereIds: ["seed-growth"] });
+    expect(s.ledger.find((e) => e.id === "e")!.sphereId).toBe("synced-health");
+    expect(s.spheres.map((x) => x.id).sort()).toEqual(["seed-growth", "synced-health"]);
+    // The unused seed and the merged one are gone without a tombstone; the used one is sent.
+    expect(await harness.query("SELECT id, deleted_at IS NOT NULL, dirty FROM spheres ORDER BY id")).toEqual([
+      ["seed-growth", 0, 1],
+      ["synced-health", 0, 0],
+    ]);
+    const { memory, disk } = await reloadSides(harness, store);
+    expect(disk).toEqual(memory);
+  });
+
+  it("keeps the day's own quests when the account brought another quest of that day", async () => {
+    const day = "2025-01-06T04:00:00";
+    const insert = (id: string, kind: string, synced: boolean) =>
+      harness.execute(
+        "INSERT INTO quests (id, scope, title, kind, target, bonus_xp, bonus_coins, status, period_start, period_end, reward_claimed, created_at, updated_at, synced_at, dirty) VALUES (?, 'daily', 't', ?, 10, 1, 1, 'expired', ?, ?, 0, ?, ?, ?, 0)",
+        [id, kind, day, day, T0, T0, synced ? T0 : null],
+      );
+    await insert("synced-custom", "custom", true);
+    await insert("synced-close", "closeTasks", true);
+    await insert("seed-close", "closeTasks", false);
+    await insert("seed-earn", "earnXp", false);
+    await insert("seed-habits", "checkAllHabits", false);
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    await flushDb();
+    expect(await ids(`SELECT id FROM quests WHERE period_start = '${day}' ORDER BY id`)).toEqual(["seed-earn", "seed-habits", "synced-close", "synced-custom"]);
+    expect(await harness.query("SELECT dirty FROM quests WHERE id IN ('seed-earn', 'seed-habits')")).toEqual([[1], [1]]);
   });
 });

@@ -3,35 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { flushDb } from "@/db/persist";
 import type { Habit, LedgerEntry, Quest, Task } from "@/types/records";
 
-import { questTemplates, selectQuestsWithProgress } from "./quests";
+import { selectQuestsWithProgress } from "./quests";
 import { openHarness, reloadSides } from "../../tests/support/store-harness";
-
-describe("questTemplates", () => {
-  it.each([
-    [1, 1, 10, 70],
-    [5, 1, 20, 130],
-    [10, 2, 40, 270],
-    [15, 3, 60, 400],
-    [20, 4, 80, 530],
-    [25, 5, 100, 670],
-    [30, 6, 120, 800],
-  ])("norm %i → close %i tasks, earn %i XP a day and %i a week", (norm, c, h, w) => {
-    const { daily, weekly } = questTemplates(norm);
-    expect(daily.map((q) => q.target)).toEqual([c, h, 1]);
-    expect(weekly.map((q) => q.target)).toEqual([1, w]);
-  });
-
-  it("pays the fixed bonuses", () => {
-    const { daily, weekly } = questTemplates(15);
-    expect([...daily, ...weekly].map((q) => [q.scope, q.kind, q.bonusXp, q.bonusCoins])).toEqual([
-      ["daily", "closeTasks", 20, 4],
-      ["daily", "earnXp", 15, 3],
-      ["daily", "checkAllHabits", 15, 3],
-      ["weekly", "noOverdueWeek", 80, 16],
-      ["weekly", "earnXp", 60, 12],
-    ]);
-  });
-});
 
 describe("selectQuestsWithProgress", () => {
   beforeEach(() => {

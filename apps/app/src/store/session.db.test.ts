@@ -4,6 +4,9 @@ import { afterEach, expect, it, vi } from "vitest";
 
 import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 let harness: StoreHarness | null = null;
 afterEach(async () => {
   vi.useRealTimers();

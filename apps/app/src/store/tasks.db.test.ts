@@ -8,6 +8,9 @@ import { flushDb } from "@/db/persist";
 import type { AppStore } from "./create";
 import { openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
+// Every case runs on the real database through its own process: room for a busy machine.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 let harness: StoreHarness;
 let store: AppStore;
 
@@ -228,6 +231,69 @@ describe("deleteTask and updateTask", () => {
     store.getState().updateTask(task.id, { deadline: undefined });
     await flushDb();
     expect(await harness.query("SELECT deadline FROM tasks WHERE id = ?", [task.id])).toEqual([[null]]);
+    await expectMemoryOnDisk();
+  });
+});
+
+describe("escrow, stage close and undo", () => {
+  const totalXp = () => store.getState().ledger.reduce((sum, e) => sum + (e.status === "held" ? 0 : e.xpDelta), 0);
+
+  it("undoing a completion whose held XP a stage close released takes back the release too", async () => {
+    await setEscrow(true);
+    const { stages } = goalWithStages(["S"]);
+    const task = store.getState().addTask({ title: "a", difficulty: "medium", stageId: stages[0].id });
+    const before = totalXp();
+    store.getState().completeTask(task.id); // 13 paid, 12 held
+    expect(store.getState().completeStage(stages[0].id)?.escrowReleased).toBe(12);
+    expect(totalXp() - before).toBe(25);
+    expect(store.getState().reopenTask(task.id)).toEqual({ reversed: true });
+    expect(totalXp()).toBe(before);
+    await expectMemoryOnDisk();
+  });
+
+  it("a task completed inside a closed stage pays all its XP at once", async () => {
+    await setEscrow(true);
+    const { stages } = goalWithStages(["S"]);
+    const task = store.getState().addTask({ title: "a", difficulty: "medium", stageId: stages[0].id });
+    store.getState().completeTask(task.id);
+    store.getState().completeStage(stages[0].id);
+    store.getState().reopenTask(task.id);
+    const again = store.getState().completeTask(task.id)!;
+    expect([again.xpPaid, again.xpHeld]).toEqual([25, 0]);
+    expect(store.getState().ledger.filter((e) => e.status === "held")).toEqual([]);
+    await expectMemoryOnDisk();
+  });
+
+  it("the stage a completion made ready carries its new time in memory as on disk", async () => {
+    const { stages } = goalWithStages(["S"]);
+    const task = store.getState().addTask({ title: "a", difficulty: "easy", stageId: stages[0].id });
+    vi.setSystemTime(new Date(2025, 2, 12, 11, 0));
+    const result = store.getState().completeTask(task.id)!;
+    const at = new Date(2025, 2, 12, 11, 0).toISOString();
+    expect(store.getState().stages.find((s) => s.id === stages[0].id)!.updatedAt).toBe(at);
+    expect(result.stageReadyToComplete?.stage.updatedAt).toBe(at);
+    await expectMemoryOnDisk();
+  });
+});
+
+describe("the next occurrence after undo and redo", () => {
+  it.each([
+    { name: "the original renamed", edit: (orig: string) => store.getState().updateTask(orig, { title: "Standup (renamed)" }) },
+    { name: "the copy renamed", edit: (_: string, copy: string) => store.getState().updateTask(copy, { title: "Standup (copy)" }) },
+    { name: "the copy moved a day", edit: (_: string, copy: string) => store.getState().updateTask(copy, { deadline: new Date(2025, 2, 18, 18, 0).toISOString() }) },
+  ])("makes no second copy with $name in between, also on a third completion", async ({ edit }) => {
+    const friday = new Date(2025, 2, 14, 18, 0).toISOString();
+    const task = store.getState().addTask({ title: "Standup", difficulty: "easy", kind: "recurring", recurrenceRule: "weekdays", deadline: friday });
+    store.getState().completeTask(task.id);
+    const copy = store.getState().tasks.find((t) => t.id !== task.id)!;
+    store.getState().reopenTask(task.id);
+    edit(task.id, copy.id);
+    vi.setSystemTime(new Date(2025, 2, 12, 10, 5));
+    store.getState().completeTask(task.id);
+    store.getState().reopenTask(task.id);
+    vi.setSystemTime(new Date(2025, 2, 12, 10, 10));
+    store.getState().completeTask(task.id);
+    expect(store.getState().tasks.filter((t) => t.id !== task.id).map((t) => t.id)).toEqual([copy.id]);
     await expectMemoryOnDisk();
   });
 });

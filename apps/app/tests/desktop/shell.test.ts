@@ -9,6 +9,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodePng } from "../support/png";
 import { buildDir, programPath, startProgram, type ProgramSession } from "../support/webdriver";
+import { webBuildSettings } from "../../build-settings.ts";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-shell-"));
 const appData = path.join(dataHome, "com.hestrovale.morvanith");
@@ -168,6 +169,12 @@ describe("the served launch page", () => {
        })().then(done, (e) => done({ error: String(e) }));`,
     );
     expect(result).toEqual({ original: true, changed: false, styled: "fixed" });
+  });
+
+  it("lets the page reach the model gateway the web build was made for", async () => {
+    const { llmOrigin } = webBuildSettings(process.env);
+    const connect = directive((await fetchServed("/")).csp!, "connect-src");
+    expect(connect).toContain(llmOrigin);
   });
 
   it("refuses a fetch to an origin outside connect-src", async () => {

@@ -153,6 +153,12 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
   auto probe = query_int(db.get(), "SELECT count(*) FROM sqlite_master");
   if (!probe) return Error{std::string(kWrongKeyPrefix) + probe.error()};
 
+  // Each page read from the file is authenticated and decrypted anew, so a
+  // page cache that holds a large planner whole (SQLite's default is 2 MiB)
+  // pays for that once per page rather than on every full read. The cache
+  // fills only as far as the file is read.
+  if (auto cached = exec_batch(db.get(), "PRAGMA cache_size = -16384"); !cached) return Error{cached.error()};
+
   if (auto made = exec_batch(db.get(), kMigrationTable); !made) return Error{made.error()};
   for (const auto& m : list) {
     if (auto applied = apply_migration(db.get(), m); !applied) return Error{applied.error()};

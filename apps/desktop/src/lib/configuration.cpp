@@ -46,6 +46,28 @@ void check_https_url(const std::string& setting, const std::string& url) {
   }
 }
 
+// The gateway receives the user's key: only https, or in a test build a
+// plain-http loopback stand-in. The build refuses other origins already
+// (cmake/gateway_origin.cmake); this keeps a hand-made setting honest too.
+void check_gateway_origin(const std::string& origin, bool test_build) {
+  constexpr std::string_view https = "https://";
+  if (origin.rfind(https, 0) == 0) {
+    check_host("MORVANITH_LLM_ORIGIN", origin.substr(https.size()));
+    return;
+  }
+  if (test_build) {
+    for (std::string_view loopback : {"http://127.0.0.1", "http://localhost"}) {
+      if (origin.rfind(loopback, 0) != 0) continue;
+      std::string_view rest = std::string_view(origin).substr(loopback.size());
+      bool port = rest.empty() || (rest.size() > 1 && rest.front() == ':' &&
+                                   rest.substr(1).find_first_not_of("0123456789") == std::string_view::npos);
+      if (port) return;
+    }
+  }
+  throw std::invalid_argument("build setting MORVANITH_LLM_ORIGIN is not an https origin" +
+                              std::string(test_build ? " or a loopback origin" : "") + ": \"" + origin + "\"");
+}
+
 // "x.supabase.co" -> "supabase.co": the platform domain behind a project host.
 std::string parent_domain(const std::string& host) {
   size_t dot = host.find('.');
@@ -64,7 +86,7 @@ BuildSettings default_build_settings() {
   s.font_file_host = MORVANITH_BS_FONT_FILE_HOST;
   s.ipc_host = MORVANITH_BS_IPC_HOST;
   s.backend_host = MORVANITH_BS_BACKEND_HOST;
-  s.llm_host = MORVANITH_BS_LLM_HOST;
+  s.llm_origin = MORVANITH_BS_LLM_ORIGIN;
   s.doh_host = MORVANITH_BS_DOH_HOST;
   s.google_token_host = MORVANITH_BS_GOOGLE_TOKEN_HOST;
   s.google_api_host = MORVANITH_BS_GOOGLE_API_HOST;
@@ -73,6 +95,7 @@ BuildSettings default_build_settings() {
   s.updater_endpoint = MORVANITH_BS_UPDATER_ENDPOINT;
   s.updater_pubkey = MORVANITH_BS_UPDATER_PUBKEY;
   s.development = MORVANITH_DEVELOPMENT != 0;
+  s.test_build = MORVANITH_TEST_BUILD != 0;
   return s;
 }
 
@@ -83,7 +106,7 @@ shell::ContentSecurityPolicy production_policy(const BuildSettings& s) {
       "http://" + s.ipc_host,
       "https://" + s.backend_host,
       "wss://" + s.backend_host,
-      "https://" + s.llm_host,
+      s.llm_origin,
       "https://" + s.doh_host,
       "https://" + s.google_token_host,
       "https://" + s.google_api_host,
@@ -145,7 +168,7 @@ AppContext build_generated_context(const BuildSettings& s, const shell::AssetTab
   check_host("MORVANITH_FONT_FILE_HOST", s.font_file_host);
   check_host("MORVANITH_IPC_HOST", s.ipc_host);
   check_host("MORVANITH_BACKEND_HOST", s.backend_host);
-  check_host("MORVANITH_LLM_HOST", s.llm_host);
+  check_gateway_origin(s.llm_origin, s.test_build);
   check_host("MORVANITH_DOH_HOST", s.doh_host);
   check_host("MORVANITH_GOOGLE_TOKEN_HOST", s.google_token_host);
   check_host("MORVANITH_GOOGLE_API_HOST", s.google_api_host);

@@ -24,7 +24,7 @@ struct BuildSettings {
   std::string font_file_host;    // web-font file service
   std::string ipc_host;          // the IPC origin (http)
   std::string backend_host;      // backend project (https and wss)
-  std::string llm_host;          // LLM gateway
+  std::string llm_origin;        // model gateway origin, scheme included
   std::string doh_host;          // DNS-over-HTTPS resolver
   std::string google_token_host; // Google OAuth 2.0 token endpoint
   std::string google_api_host;   // Google APIs (Calendar)
@@ -33,6 +33,7 @@ struct BuildSettings {
   std::string updater_endpoint;  // https URL of the release manifest
   std::string updater_pubkey;    // minisign public key, Base64; kept as text
   bool development = false;
+  bool test_build = false;       // the gateway may be a loopback http origin
 };
 
 BuildSettings default_build_settings();

@@ -16,7 +16,7 @@ BuildSettings settings() {
   s.font_file_host = "fontfiles.example.com";
   s.ipc_host = "ipc.localhost";
   s.backend_host = "project.backend.example";
-  s.llm_host = "llm.example.com";
+  s.llm_origin = "https://llm.example.com";
   s.doh_host = "dns.example.com";
   s.google_token_host = "oauth2.googleapis.com";
   s.google_api_host = "www.googleapis.com";
@@ -71,13 +71,35 @@ TEST(Configuration, DevelopmentPolicyOnlyInDevelopmentBuilds) {
   EXPECT_EQ(prod.find("'unsafe-eval'"), std::string::npos);
 }
 
+TEST(Configuration, ATestBuildLetsTheGatewayBeALoopbackStandIn) {
+  morvanith::shell::AssetTable assets{};
+  BuildSettings s = settings();
+  s.test_build = true;
+  s.llm_origin = "http://127.0.0.1:8787";
+  const std::string csp = build_generated_context(s, assets).shell.policy.to_header();
+  EXPECT_NE(csp.find(" http://127.0.0.1:8787 "), std::string::npos) << csp;
+  EXPECT_EQ(csp.find("llm.example.com"), std::string::npos) << csp;
+}
+
 TEST(Configuration, ASettingThatDoesNotParseStopsTheBuildOfTheContext) {
   morvanith::shell::AssetTable assets{};
   struct Case {
     const char* what;
     void (*apply)(BuildSettings&);
   } cases[] = {
-      {"host with scheme", [](BuildSettings& s) { s.llm_host = "https://llm.example.com"; }},
+      {"host with scheme", [](BuildSettings& s) { s.doh_host = "https://dns.example.com"; }},
+      {"gateway without scheme", [](BuildSettings& s) { s.llm_origin = "llm.example.com"; }},
+      {"plain http gateway", [](BuildSettings& s) { s.llm_origin = "http://llm.example.com"; }},
+      {"loopback gateway outside a test build", [](BuildSettings& s) { s.llm_origin = "http://127.0.0.1:8787"; }},
+      {"gateway with a path", [](BuildSettings& s) { s.llm_origin = "https://llm.example.com/api"; }},
+      {"remote http gateway in a test build", [](BuildSettings& s) {
+         s.test_build = true;
+         s.llm_origin = "http://llm.example.com";
+       }},
+      {"loopback look-alike in a test build", [](BuildSettings& s) {
+         s.test_build = true;
+         s.llm_origin = "http://127.0.0.1.example.com";
+       }},
       {"host with space", [](BuildSettings& s) { s.web_host = "web example.com"; }},
       {"host with policy separator", [](BuildSettings& s) { s.doh_host = "dns.example.com; script-src *"; }},
       {"empty host", [](BuildSettings& s) { s.backend_host = ""; }},
