@@ -163,21 +163,24 @@ export function releaseEscrow(entries: readonly LedgerLike[], stageId: string, a
   const note = stageNote(stageId);
   return entries
     .filter((e) => e.status === "held" && e.sourceType === "task" && e.note === note)
-    .map((e) =>
-      makeEntry(
-        {
-          sourceType: "escrow_release",
-          sourceId: e.sourceId,
-          xpDelta: e.xpDelta,
-          coinDelta: 0,
-          status: "paid",
-          releaseOf: e.id,
-          sphereId: e.sphereId ?? null,
-          goalId: e.goalId ?? null,
-        },
-        at,
-      ),
-    );
+    .map((e) => releaseEntry(e, at));
+}
+
+/** The paid entry that releases one held entry's XP. */
+export function releaseEntry(held: LedgerLike, at: string = nowIso()): LedgerEntry {
+  return makeEntry(
+    {
+      sourceType: "escrow_release",
+      sourceId: held.sourceId,
+      xpDelta: held.xpDelta,
+      coinDelta: 0,
+      status: "paid",
+      releaseOf: held.id,
+      sphereId: held.sphereId ?? null,
+      goalId: held.goalId ?? null,
+    },
+    at,
+  );
 }
 
 /** The entries without the stage's held entries (whatever made them). */

@@ -10,7 +10,7 @@ import { nowIso, todayKey } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { setStoredLocale } from "@/lib/prefs";
 import { questTitle } from "@/lib/texts";
-import { makeEntry } from "@/rules/ledger";
+import { releaseEntry } from "@/rules/ledger";
 import { setPaused } from "@/rules/pause-ranges";
 import { SPHERE_COLOR_KEYS, spherePresets } from "@/rules/spheres";
 import type { Quest, Settings, SettingsRow } from "@/types/records";
@@ -117,21 +117,7 @@ export function settingsActions(ctx: StoreContext): SettingsActions {
       const settings: Settings = { ...state.settings, ...change, updatedAt: at };
       const held = patch.escrow && patch.escrow.enabled === false ? state.ledger.filter((e) => e.status === "held") : [];
       if (held.length > 0) {
-        const releases = held.map((e) =>
-          makeEntry(
-            {
-              sourceType: "escrow_release",
-              sourceId: e.sourceId,
-              xpDelta: e.xpDelta,
-              coinDelta: 0,
-              status: "paid",
-              releaseOf: e.id,
-              sphereId: e.sphereId ?? null,
-              goalId: e.goalId ?? null,
-            },
-            at,
-          ),
-        );
+        const releases = held.map((e) => releaseEntry(e, at));
         ctx.commit({ settings, ledger: [...state.ledger.filter((e) => e.status !== "held"), ...releases] }, [
           settingsWrite(change, at),
           write.deleteMany(
