@@ -77,6 +77,21 @@ export const WEEKDAYS_SHORT: Readonly<Record<Locale, Seven>> = {
  * One word form for a count. `forms` are the language's forms: singular and
  * plural, or for ru and uk the forms for one, few and many.
  */
+const DAY_WORDS: Readonly<Record<Locale, readonly string[]>> = {
+  en: ["day", "days"],
+  ru: ["день", "дня", "дней"],
+  uk: ["день", "дні", "днів"],
+  ro: ["zi", "zile"],
+  de: ["Tag", "Tage"],
+  fr: ["jour", "jours"],
+  es: ["día", "días"],
+};
+
+/** "day" in the form that goes with the count. */
+export function dayWord(n: number, locale: Locale): string {
+  return plural(n, locale, DAY_WORDS[locale]);
+}
+
 export function plural(count: number, locale: Locale, forms: readonly string[]): string {
   const [one, other, many = other] = forms;
   switch (locale) {

@@ -7,9 +7,10 @@ import { screensIn } from "@/commands/screens";
 import { DIFFICULTY_LABELS } from "@/lib/domain";
 import { dayKeyOf, daysBetweenKeys } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
+import { dayWord } from "@/lib/texts";
 import type { Goal, Habit, Task } from "@/types/records";
 
-import { createText, dayWord, overdueText, PALETTE_TEXT, streakText } from "./texts";
+import { createText, overdueText, PALETTE_TEXT, streakText } from "./texts";
 
 export const GROUP_LIMIT = 5;
 

@@ -1,7 +1,6 @@
 // Texts of the command palette.
 import type { PerLocale } from "@/commands/screens";
 import type { Locale } from "@/lib/languages";
-import { plural } from "@/lib/texts";
 
 export const PALETTE_TEXT: PerLocale<Record<"placeholder" | "tasks" | "habitsGoals" | "actions" | "habit" | "goal" | "done" | "today" | "navigate" | "open" | "close" | "empty", string>> = {
   en: { placeholder: "Search tasks, habits, goals...", tasks: "Tasks", habitsGoals: "Habits and goals", actions: "Actions", habit: "Habit", goal: "Goal", done: "Done", today: "Today", navigate: "↑↓ to navigate", open: "Return to open", close: "esc to close", empty: "Nothing found" },
@@ -12,20 +11,6 @@ export const PALETTE_TEXT: PerLocale<Record<"placeholder" | "tasks" | "habitsGoa
   fr: { placeholder: "Chercher tâches, habitudes, objectifs...", tasks: "Tâches", habitsGoals: "Habitudes et objectifs", actions: "Actions", habit: "Habitude", goal: "Objectif", done: "Terminé", today: "Aujourd'hui", navigate: "↑↓ pour naviguer", open: "Return pour ouvrir", close: "esc pour fermer", empty: "Aucun résultat" },
   es: { placeholder: "Buscar tareas, hábitos, metas...", tasks: "Tareas", habitsGoals: "Hábitos y metas", actions: "Acciones", habit: "Hábito", goal: "Meta", done: "Hecho", today: "Hoy", navigate: "↑↓ para navegar", open: "Return para abrir", close: "esc para cerrar", empty: "Sin resultados" },
 };
-
-const DAY_WORDS: PerLocale<readonly string[]> = {
-  en: ["day", "days"],
-  ru: ["день", "дня", "дней"],
-  uk: ["день", "дні", "днів"],
-  ro: ["zi", "zile"],
-  de: ["Tag", "Tage"],
-  fr: ["jour", "jours"],
-  es: ["día", "días"],
-};
-
-export function dayWord(n: number, locale: Locale): string {
-  return plural(n, locale, DAY_WORDS[locale]);
-}
 
 export function streakText(n: number, locale: Locale, word: string): string {
   switch (locale) {

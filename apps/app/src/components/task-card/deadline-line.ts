@@ -2,22 +2,12 @@
 // that its time slot passed. Pure: the card supplies today and the formats.
 import { dayKeyOf, daysBetweenKeys, formatTime, isEndOfLogicalDay, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
-import { formatDayKeyAbbr, plural } from "@/lib/texts";
+import { dayWord, formatDayKeyAbbr } from "@/lib/texts";
 import type { Task } from "@/types/records";
 
 import { TASK_CARD_TEXT } from "./texts";
 
 export type DeadlineLine = { text: string; tone: "danger" | "neutral" } | null;
-
-const DAY_WORDS: Readonly<Record<Locale, readonly string[]>> = {
-  en: ["day", "days"],
-  ru: ["день", "дня", "дней"],
-  uk: ["день", "дні", "днів"],
-  ro: ["zi", "zile"],
-  de: ["Tag", "Tage"],
-  fr: ["jour", "jours"],
-  es: ["día", "días"],
-};
 
 export function deadlineLine(
   task: Pick<Task, "status" | "kind" | "deadline" | "scheduledStart">,
@@ -34,7 +24,7 @@ export function deadlineLine(
     return { text: t.missedSlot(`${formatDayKeyAbbr(day, locale)} ${formatTime(task.scheduledStart, timeFormat)}`), tone: "danger" };
   }
   const d = daysBetweenKeys(today, dayKeyOf(task.deadline, dayStartHour));
-  if (task.status === "open" && d < 0) return { text: t.overdue(-d, plural(-d, locale, DAY_WORDS[locale])), tone: "danger" };
+  if (task.status === "open" && d < 0) return { text: t.overdue(-d, dayWord(-d, locale)), tone: "danger" };
   if (d === 0) return { text: isEndOfLogicalDay(task.deadline, dayStartHour) ? t.today : t.due(formatTime(task.deadline, timeFormat)), tone: "neutral" };
   if (d === 1) return { text: t.tomorrow, tone: "neutral" };
   if (d === -1) return { text: t.yesterday, tone: "neutral" };
