@@ -13,7 +13,7 @@ import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
 import { hydrateActions } from "./hydrate";
 import { questActions } from "./quests";
-import { presetSphereRecords } from "./seeds";
+import { emptyTables, presetSphereRecords } from "./seeds";
 import type { AppState } from "./state";
 import { blockActions } from "./blocks";
 import { habitActions } from "./habits";
@@ -38,18 +38,7 @@ export function initialData(locale: Locale = getStoredLocale()): AppData {
     settings: structuredClone(DEFAULT_SETTINGS) as Settings,
     locale,
     spheres,
-    calendars: [],
-    goals: [],
-    plans: [],
-    stages: [],
-    tasks: [],
-    habits: [],
-    quests: [],
-    rewards: [],
-    redemptions: [],
-    blocks: [],
-    routines: [],
-    ledger: [],
+    ...emptyTables(),
     ready: false,
     restPaidXp: 0,
     pendingFirstSync: false,

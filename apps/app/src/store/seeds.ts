@@ -8,6 +8,7 @@ import { spherePresets } from "@/rules/spheres";
 import type { LifeSphere, Profile, SettingsRow } from "@/types/records";
 
 import type { NewRecord } from "./context";
+import type { AppData } from "./types";
 
 /** Older than any copy an account can bring, so such a copy always wins the merge. */
 export const EPOCH_INSTANT = "1970-01-01T00:00:00.000Z";
@@ -25,6 +26,29 @@ export function presetSphereRecords(locale: Locale, at: string): NewRecord<LifeS
     createdAt: at,
     updatedAt: at,
   }));
+}
+
+type EmptyTables = Pick<
+  AppData,
+  "calendars" | "goals" | "plans" | "stages" | "tasks" | "habits" | "quests" | "rewards" | "redemptions" | "blocks" | "routines" | "ledger"
+>;
+
+/** Every record table except the spheres, empty (a fresh or wiped database). */
+export function emptyTables(): EmptyTables {
+  return {
+    calendars: [],
+    goals: [],
+    plans: [],
+    stages: [],
+    tasks: [],
+    habits: [],
+    quests: [],
+    rewards: [],
+    redemptions: [],
+    blocks: [],
+    routines: [],
+    ledger: [],
+  };
 }
 
 export function seedProfileRow(now: string): Profile {

@@ -16,7 +16,7 @@ import { clearOnboardingFlags } from "@/lib/prefs";
 import type { Settings, SettingsRow } from "@/types/records";
 
 import { asRecord, type StoreContext } from "./context";
-import { EPOCH_INSTANT, presetSphereRecords } from "./seeds";
+import { EPOCH_INSTANT, emptyTables, presetSphereRecords } from "./seeds";
 import { endTour, googlePullIdle, signedInUserId, wipeGoogleCalendarState } from "./seams";
 import { SCHEMA_VERSION, type AppData, type ImportResult } from "./types";
 
@@ -281,18 +281,7 @@ export function transferActions(ctx: StoreContext): TransferActions {
         profile: { name: snapshot.profile.name, createdAt: now },
         settings: { ...(structuredClone(DEFAULT_SETTINGS) as Settings), id: "singleton" },
         spheres: presetSphereRecords(snapshot.locale, now).map((s) => asRecord(s)),
-        calendars: [],
-        goals: [],
-        plans: [],
-        stages: [],
-        tasks: [],
-        habits: [],
-        quests: [],
-        rewards: [],
-        redemptions: [],
-        blocks: [],
-        routines: [],
-        ledger: [],
+        ...emptyTables(),
       };
       ctx.commit(next);
       try {
