@@ -1,6 +1,7 @@
 // Stores on the real encrypted database for tests and benchmarks: each
 // harness gets its own `morvanith-dbcli` in a fresh data folder.
 import { initDb, setDbHost } from "@/db/adapter";
+import { IMPORT_TABLE_KEYS } from "@/db/import-data";
 import { flushDb } from "@/db/persist";
 import type { NativeInvoke } from "@/db/runner";
 import type { Locale } from "@/lib/languages";
@@ -40,23 +41,7 @@ export async function openHarness(options: { invoke?: (inner: NativeInvoke) => N
   };
 }
 
-const DATA_KEYS = [
-  "profile",
-  "settings",
-  "spheres",
-  "calendars",
-  "goals",
-  "plans",
-  "stages",
-  "tasks",
-  "habits",
-  "quests",
-  "rewards",
-  "redemptions",
-  "blocks",
-  "routines",
-  "ledger",
-] as const satisfies readonly (keyof AppData)[];
+const DATA_KEYS = ["profile", "settings", ...IMPORT_TABLE_KEYS] as const satisfies readonly (keyof AppData)[];
 
 // Bookkeeping columns that only the database fills for rows made since the load.
 const BOOKKEEPING = new Set(["dirty", "syncedAt", "userId", "deletedAt"]);
