@@ -2,44 +2,27 @@
 // palettes switch through the custom properties, every font family and the
 // icon font actually load from our own origin, and a screenshot of each
 // appearance lands in test-output/theme-gallery/ for review.
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
-import type { AddressInfo } from "node:net";
 import { fileURLToPath } from "node:url";
-import { chromium, type Browser } from "playwright-core";
-import { createServer, type ViteDevServer } from "vite";
+import type { Browser } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-const appDir = fileURLToPath(new URL("../..", import.meta.url));
+import { startGalleryServer, type GalleryServer } from "../support/gallery-server";
+
 const outDir = fileURLToPath(new URL("../../test-output/theme-gallery/", import.meta.url));
 
 const FAMILIES = ["Geist", "Onest", "Unbounded", "Manrope", "Rubik", "Space Grotesk", "Material Symbols Outlined"];
 
-let server: ViteDevServer;
+let gallery: GalleryServer | undefined;
 let browser: Browser;
 let base: string;
 
 beforeAll(async () => {
-  execFileSync(process.execPath, ["scripts/copy-fonts.mjs"], { cwd: appDir, stdio: "pipe" });
-  mkdirSync(outDir, { recursive: true });
-  server = await createServer({
-    root: appDir,
-    configFile: fileURLToPath(new URL("../../vite.config.ts", import.meta.url)),
-    cacheDir: fileURLToPath(new URL("../../node_modules/.vite-gallery", import.meta.url)),
-    logLevel: "error",
-    server: { host: "127.0.0.1", port: 0, strictPort: false, watch: null, hmr: false },
-  });
-  await server.listen();
-  base = `http://127.0.0.1:${(server.httpServer!.address() as AddressInfo).port}`;
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-  });
+  gallery = await startGalleryServer(outDir);
+  ({ browser, base } = gallery);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await gallery?.close();
 });
 
 describe("theme gallery", () => {
