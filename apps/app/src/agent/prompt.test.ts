@@ -154,3 +154,17 @@ describe("currentStageTitle", () => {
     expect(currentStageTitle("g", plans, stages)).toBe(title);
   });
 });
+
+describe("what the prompt can see", () => {
+  it("carries no Google token, sync secret or gateway key even when the state beside the planner holds them", () => {
+    const f = recordFixtures("s");
+    const state = {
+      ...input({ tasks: [taskWith({ id: "t", deadline: "2026-10-04T10:00:00.000Z" })], goals: [goalWith({ id: "g" })] }),
+      googleLinks: [f.googleLinks],
+      syncState: { session: "sync-session-secret", dek: "data-key-secret" },
+      agentKey: "sk-or-v1-agent-key-secret",
+    };
+    const text = inZone("UTC", () => systemPrompt(buildSnapshot(state)));
+    for (const secret of [f.googleLinks.refreshToken, "sync-session-secret", "data-key-secret", "sk-or-v1-agent-key-secret"]) expect(text).not.toContain(secret);
+  });
+});
