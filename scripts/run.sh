@@ -4,8 +4,8 @@ set -euo pipefail
 build_dir="${1:-build/desktop}"
 bin="$build_dir/src/lib/morvanith"
 if [ ! -x "$bin" ]; then
-  # Until the window exists, the database harness is the program to run.
-  bin="$build_dir/tools/morvanith-dbcli"
+  echo "[run] $bin is not built: run 'make build' first" >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "[run] no display found: starting under Xvfb (xvfb-run)"

@@ -29,12 +29,64 @@ for p in "${BACKPORT_PACKAGES[@]}"; do
   fi
 done
 
+# The address of the machine's own Debian archive, as its apt configuration
+# names it (deb822 ".sources" files or one-line ".list" files): the source
+# whose suites hold the release's own codename. The backports suite is
+# served from the same archive, so no address is written here by hand.
+apt_etc="${APT_ETC:-/etc/apt}"
+codename="${MORVANITH_CODENAME:-$( . /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")}"
+debian_archive_uri() {
+  local f
+  for f in "$apt_etc/sources.list.d/"*.sources; do
+    [ -f "$f" ] || continue
+    awk -v want="$codename" '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no" && (" " suites " ") ~ (" " want " ") && uris != "") {
+          split(uris, u, " "); print u[1]; found = 1; exit
+        }
+        types = ""; suites = ""; uris = ""; enabled = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      {
+        line = $0; key = tolower(line); sub(/:.*/, "", key); sub(/^[^:]*:[ \t]*/, "", line)
+        if (key == "types") types = line
+        else if (key == "suites") suites = line
+        else if (key == "uris") uris = line
+        else if (key == "enabled") enabled = tolower(line)
+      }
+      END { if (!found) flush() }
+    ' "$f"
+  done
+  for f in "$apt_etc/sources.list" "$apt_etc/sources.list.d/"*.list; do
+    [ -f "$f" ] || continue
+    awk -v want="$codename" '
+      $1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == want) { print $i; exit }
+      }
+    ' "$f"
+  done
+}
+if [ "${1:-}" = "--print-archive-uri" ]; then
+  uri="$(debian_archive_uri | head -n 1)"
+  [ -n "$uri" ] || { echo "[setup] no apt source for $codename found under $apt_etc" >&2; exit 1; }
+  echo "$uri"
+  exit 0
+fi
+
 export DEBIAN_FRONTEND=noninteractive
 if [ "${#missing[@]}" -gt 0 ] || [ "$need_backports" -eq 1 ]; then
-  if ! grep -rqs "bookworm-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "[setup] adding the bookworm-backports apt source"
-    printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      | $SUDO tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+  if ! grep -rqs "${codename}-backports" "$apt_etc/sources.list" "$apt_etc/sources.list.d/"; then
+    archive="$(debian_archive_uri | head -n 1)"
+    if [ -z "$archive" ]; then
+      echo "[setup] no apt source for $codename found under $apt_etc: add ${codename}-backports yourself" >&2
+      exit 1
+    fi
+    echo "[setup] adding the ${codename}-backports apt source (from $archive)"
+    printf 'Types: deb\nURIs: %s\nSuites: %s-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$archive" "$codename" | $SUDO tee "$apt_etc/sources.list.d/${codename}-backports.sources" >/dev/null
   fi
   echo "[setup] apt-get update"
   $SUDO apt-get update -qq
@@ -43,8 +95,8 @@ if [ "${#missing[@]}" -gt 0 ] || [ "$need_backports" -eq 1 ]; then
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
   if [ "$need_backports" -eq 1 ]; then
-    echo "[setup] installing SQLCipher 4 from bookworm-backports"
-    $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports "${BACKPORT_PACKAGES[@]}"
+    echo "[setup] installing SQLCipher 4 from ${codename}-backports"
+    $SUDO apt-get install -y -qq --no-install-recommends -t "${codename}-backports" "${BACKPORT_PACKAGES[@]}"
   fi
 fi
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every suite: native (ctest), web unit tests, the time-zone sensitive
-# rules once per zone, the backend against its local stand-in (PostgreSQL
-# started and stopped by the suite), browser tests in headless Chromium and
-# the tests that drive the real program under Xvfb.
+# Runs every suite: native (ctest), web unit tests, the store and data-layer
+# tests against the real database, the time-zone sensitive rules once per
+# zone, the backend against its local stand-in (PostgreSQL started and stopped
+# by the suite), browser tests in headless Chromium and the tests that drive
+# the real program under Xvfb. `make test` (and `npm test`) build first, then
+# run this.
 set -uo pipefail
 build_dir="$(realpath "${1:-build/desktop}")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,9 +17,11 @@ step() {
   if ! "$@"; then failed+=("$name"); fi
 }
 
+step "setup script tests" bash "$root/scripts/tests/setup_test.sh"
 step "native tests (ctest)" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 cd "$root/apps/app"
 step "web unit tests" npx vitest run --project unit
+step "store and data-layer tests (real database)" npx vitest run --project db
 for zone in UTC Europe/Berlin Europe/Kyiv America/New_York America/St_Johns America/Havana Asia/Kolkata; do
   step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
 done

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildDefines, checkGatewayOrigin, webBuildSettings } from "../../scripts/build-settings.ts";
+import { buildDefines, checkGatewayOrigin, webBuildSettings } from "../../build-settings.ts";
 import { GATEWAY_ORIGIN, OPENROUTER_KEY_URL, OPENROUTER_MODELS_URL, OPENROUTER_URL } from "./gateway";
 
 describe("the gateway origin build setting", () => {

@@ -1,12 +1,9 @@
 /**
  * Where the model gateway lives. The origin and the product site sent as the
- * referrer are build settings (see scripts/build-settings.ts): the same value
+ * referrer are build settings (see build-settings.ts): the same value
  * feeds the native program's connect-src, so the page can reach no other
  * gateway than the one the policy lets through.
  */
-
-declare const __MORVANITH_LLM_ORIGIN__: string;
-declare const __MORVANITH_SITE_URL__: string;
 
 export const GATEWAY_ORIGIN: string = __MORVANITH_LLM_ORIGIN__;
 export const SITE_URL: string = __MORVANITH_SITE_URL__;

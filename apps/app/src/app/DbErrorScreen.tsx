@@ -8,21 +8,18 @@ import { useAppStore } from "@/store";
 import { Border, Functional, Surface, TextColor, Typography } from "@/theme";
 
 import { DB_ERROR_TEXT } from "./db-error-texts";
+import { FEATURES } from "./features";
+import type { RecoveryChoice } from "./ports";
 
-export type RecoveryChoice = { tryAgain: boolean; startFresh: boolean; waitForOtherTab: boolean };
-type RecoveryModule = {
-  dbRecovery?: (error: string, enabled: boolean) => RecoveryChoice;
-  requestStartFresh?: () => void;
-};
+export type { RecoveryChoice };
 
 // The web-storage recovery lives with the data layer's browser build; where it
 // is not part of the bundle (the desktop build, whose only error is "unknown"),
 // the screen offers Try again alone.
-const recoveryModules = import.meta.glob<RecoveryModule>("/src/db/recovery.ts", { eager: true });
-const recovery: RecoveryModule = Object.values(recoveryModules)[0] ?? {};
+const recovery = FEATURES.dbRecovery;
 
 export function recoveryChoice(error: string, enabled: boolean): RecoveryChoice {
-  if (recovery.dbRecovery) return recovery.dbRecovery(error, enabled);
+  if (recovery) return recovery.dbRecovery(error, enabled);
   return { tryAgain: true, startFresh: false, waitForOtherTab: false };
 }
 
@@ -80,7 +77,7 @@ export function DbErrorScreen({ error, detail }: { error: string; detail: string
             type="button"
             style={{ ...buttonStyle, color: Functional.danger }}
             onClick={() => {
-              recovery.requestStartFresh?.();
+              recovery?.requestStartFresh();
               window.location.reload();
             }}
           >

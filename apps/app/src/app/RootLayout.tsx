@@ -4,16 +4,17 @@
 import { useCallback, useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
 import { useLocation, useNavigate } from "react-router";
 
-import { CreateMenuSheet } from "@/components/CreateMenuSheet";
-import { OverlaySlot } from "@/components/OverlaySlot";
-import { RouteTransition } from "@/components/RouteTransition";
-import { Sidebar } from "@/components/Sidebar";
-import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/components/TitleBar";
-import { Toast, useToast } from "@/components/Toast";
-import { TourStart } from "@/components/TourStart";
-import { useBreakpoint } from "@/lib/breakpoints";
+import { CreateMenuSheet } from "@/chrome/CreateMenuSheet";
+import { OverlaySlot } from "@/chrome/OverlaySlot";
+import { RouteTransition } from "@/chrome/RouteTransition";
+import { Sidebar } from "@/chrome/Sidebar";
+import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/chrome/TitleBar";
+import { Toast, useToast } from "@/chrome/Toast";
+import { TourStart } from "@/onboarding/TourStart";
+import { useBreakpoint } from "@/components/use-breakpoint";
 import { initCrashReports } from "@/lib/crash-reports";
-import { hasDom, isDesktopShell } from "@/lib/platform";
+import { hasDom } from "@/lib/platform";
+import { isDesktopShell } from "@/platform/shell";
 import { getOnboardingSeen, readLocal, StorageKey, useDevicePrefs, writeLocal } from "@/lib/prefs";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
 import { useAppStore } from "@/store";
@@ -24,7 +25,8 @@ import { BootSplash } from "./BootSplash";
 import { installChunkReloadGuard } from "./boot";
 import { DbErrorScreen } from "./DbErrorScreen";
 import { APP_VERSION } from "./manifest";
-import { loadModule, Mount, MOUNT, useOptionalService } from "./mounts";
+import { FEATURES } from "./features";
+import { featureSlot, useFeatureService } from "./mounts";
 import { useFontVariables, useScrollGuards, useThemeVariables, useWindowTitle } from "./root-effects";
 
 void initCrashReports(APP_VERSION).catch(() => {
@@ -48,10 +50,15 @@ export function readSidebarWidth(): number {
   return Number.isFinite(n) && raw !== "" ? clampSidebarWidth(n) : SidebarWidth.expanded;
 }
 
-type OnboardingModule = {
-  useOnboardingStore?: { getState: () => { welcomeOpen: boolean; openWelcome: () => void }; subscribe: (l: (s: { welcomeOpen: boolean }) => void) => () => void };
-  shouldShowWelcome?: (input: { seen: boolean; goalCount: number; taskCount: number }) => boolean;
-};
+const Welcome = featureSlot(FEATURES.onboarding, (m) => m.Welcome);
+const RootCoach = featureSlot(FEATURES.onboarding, (m) => m.RootCoach);
+const UpdateCard = featureSlot(FEATURES.updates, (m) => m.UpdateCard);
+const InstallCard = featureSlot(FEATURES.updates, (m) => m.InstallCard);
+const CommandPalette = featureSlot(FEATURES.palette, (m) => m.CommandPalette);
+const ShortcutsHost = featureSlot(FEATURES.shortcuts, (m) => m.ShortcutsHost);
+const GoogleAutoPull = featureSlot(FEATURES.googleCalendar, (m) => m.GoogleAutoPull);
+const MobileTopBar = featureSlot(FEATURES.mobileChrome, (m) => m.MobileTopBar);
+const BottomTabBar = featureSlot(FEATURES.mobileChrome, (m) => m.BottomTabBar);
 
 function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): boolean {
   const [open, setOpen] = useState(false);
@@ -60,18 +67,16 @@ function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: 
     if (!ready || checked) return;
     setChecked(true);
     if (path === "/delete-account") return;
-    void loadModule("/src/onboarding/store.ts").then((m) => {
-      const mod = m as OnboardingModule | null;
-      if (!mod?.useOnboardingStore || !mod.shouldShowWelcome) return;
+    void FEATURES.onboarding?.().then((mod) => {
       if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) mod.useOnboardingStore.getState().openWelcome();
     });
   }, [ready, checked, path, goalCount, taskCount]);
   useEffect(() => {
     let unsubscribe: (() => void) | undefined;
     let gone = false;
-    void loadModule("/src/onboarding/store.ts").then((m) => {
-      const store = (m as OnboardingModule | null)?.useOnboardingStore;
-      if (!store || gone) return;
+    void FEATURES.onboarding?.().then((m) => {
+      const store = m.useOnboardingStore;
+      if (gone) return;
       setOpen(store.getState().welcomeOpen);
       unsubscribe = store.subscribe((s) => setOpen(s.welcomeOpen));
     });
@@ -111,16 +116,10 @@ export default function RootLayout() {
   useWindowTitle(pathname, locale, ready);
   useScrollGuards();
 
-  useOptionalService(ready, "/src/sync/store.ts", (m) => {
-    const store = m.useSyncStore as { getState: () => { startAutoSync?: () => (() => void) | void } } | undefined;
-    return store?.getState().startAutoSync?.();
-  });
-  useOptionalService(ready, "/src/reminders/reconcile.ts", (m) => (m.startNotificationReconcile as (() => (() => void) | void) | undefined)?.());
-  useOptionalService(ready, "/src/reminders/notifications.ts", async (m) => {
-    const adapter = m.notificationAdapter as { listenForTaps?: (h: (url: string) => void) => Promise<() => void> | (() => void) } | undefined;
-    return adapter?.listenForTaps ? await adapter.listenForTaps((url) => void navigate(url)) : undefined;
-  });
-  useOptionalService(ready, "/src/sync/push-token.ts", (m) => (m.startPushTokenSync as (() => (() => void) | void) | undefined)?.());
+  useFeatureService(ready, "auto sync", FEATURES.sync, (m) => m.startAutoSync());
+  useFeatureService(ready, "notification reconcile", FEATURES.reminders, (m) => m.startNotificationReconcile());
+  useFeatureService(ready, "notification taps", FEATURES.reminders, async (m) => await m.listenForTaps((url) => void navigate(url)));
+  useFeatureService(ready, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
 
   useEffect(() => {
     if (!ready || dbError || !hasDom || typeof performance?.mark !== "function") return;
@@ -154,13 +153,14 @@ export default function RootLayout() {
   const onReserveUpdate = useCallback((h: number) => setReserve((r) => (r[0] === h ? r : [h, r[1]])), []);
   const onReserveInstall = useCallback((h: number) => setReserve((r) => (r[1] === h ? r : [r[0], h])), []);
 
+  // Pinned to all four window edges instead of sized in viewport units: under
+  // `zoom` WebKitGTK (2.50) does not scale vw/vh while Chromium does, so a
+  // 100/scale vw compensation is right in one engine and doubled in the other.
+  // Offsets of 0 are 0 under any zoom, and the box fills the window in both.
   const zoomRoot: CSSProperties = {
     position: "fixed",
-    left: 0,
-    top: 0,
+    inset: 0,
     zoom: uiScale,
-    width: `${100 / uiScale}vw`,
-    height: `${100 / uiScale}vh`,
     display: "flex",
     flexDirection: "column",
     background: Surface.canvas,
@@ -184,7 +184,7 @@ export default function RootLayout() {
       <div data-root="" style={zoomRoot}>
         {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-          <Mount path={MOUNT.welcome[0]} name={MOUNT.welcome[1]} />
+          <Welcome />
         </div>
         <BootSplash />
       </div>
@@ -202,10 +202,10 @@ export default function RootLayout() {
     <div data-root="" data-shell={mobile ? "mobile" : "wide"} style={zoomRoot}>
       {mobile ? (
         <>
-          <Mount path={MOUNT.mobileTopBar[0]} name={MOUNT.mobileTopBar[1]} />
+          <MobileTopBar />
           <CreateMenuSheet />
           <main style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", marginTop: -MOBILE_BAR_OVERLAP, paddingBottom: bottomPadding }}>{content}</main>
-          <Mount path={MOUNT.bottomTabBar[0]} name={MOUNT.bottomTabBar[1]} />
+          <BottomTabBar />
         </>
       ) : (
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "row", position: "relative" }}>
@@ -222,13 +222,13 @@ export default function RootLayout() {
           ) : null}
         </div>
       )}
-      <Mount path={MOUNT.updateCard[0]} name={MOUNT.updateCard[1]} props={{ mobileShell: mobile, onReserve: onReserveUpdate }} />
-      <Mount path={MOUNT.installCard[0]} name={MOUNT.installCard[1]} props={{ mobileShell: mobile, onReserve: onReserveInstall }} />
-      <Mount path={MOUNT.rootCoach[0]} name={MOUNT.rootCoach[1]} />
-      <TourStart />
-      <Mount path={MOUNT.commandPalette[0]} name={MOUNT.commandPalette[1]} />
-      <Mount path={MOUNT.shortcutsHost[0]} name={MOUNT.shortcutsHost[1]} props={mobile ? {} : { onToggleSidebar: onToggle }} />
-      <Mount path={MOUNT.googleAutoPull[0]} name={MOUNT.googleAutoPull[1]} />
+      <UpdateCard mobileShell={mobile} onReserve={onReserveUpdate} />
+      <InstallCard mobileShell={mobile} onReserve={onReserveInstall} />
+      <RootCoach />
+      <TourStart load={FEATURES.tour} onboarding={FEATURES.onboarding} />
+      <CommandPalette />
+      <ShortcutsHost {...(mobile ? {} : { onToggleSidebar: onToggle })} />
+      <GoogleAutoPull />
       <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
       <BootSplash />
     </div>

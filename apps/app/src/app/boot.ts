@@ -1,6 +1,7 @@
 // Start-up helpers of the root layout: the launch screen hand-off and the
 // reload guard for script chunks that a new deployment replaced.
-import { hasDom, isDesktopShell } from "@/lib/platform";
+import { hasDom } from "@/lib/platform";
+import { isDesktopShell } from "@/platform/shell";
 import { SessionKey } from "@/lib/prefs";
 
 const RELOAD_SPACING_MS = 60_000;

@@ -3,7 +3,7 @@ export const APP_MANIFEST = {
   name: "morvanith",
   slug: "morvanith",
   scheme: "morvanith",
-  version: "0.1.6",
+  version: __MORVANITH_VERSION__,
   orientation: "portrait",
   userInterfaceStyle: "automatic",
   web: { output: "single", shortName: "morvanith", name: "morvanith", backgroundColor: "#F5F5F7" },

@@ -1,12 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { matchRoutes } from "react-router";
 
-import { buildRoutes, routePathOf, type RouteFiles } from "./route-table";
+import { buildRoutes, routePathOf, type RouteTable } from "./route-table";
 
 describe("route files", () => {
   it.each([
     ["/src/routes/index.tsx", ""],
-    ["/src/routes/_layout.tsx", null],
     ["/src/routes/tasks.tsx", "tasks"],
     ["/src/routes/tasks/[id].tsx", "tasks/:id"],
     ["/src/routes/tasks/new.tsx", "tasks/new"],
@@ -17,16 +16,19 @@ describe("route files", () => {
   });
 
   const loaded: string[] = [];
-  const files: RouteFiles = Object.fromEntries(
-    ["_layout", "index", "tasks", "tasks/[id]", "tasks/new", "goals/[id]/stages/[stageId]"].map((name) => [
-      `/src/routes/${name}.tsx`,
+  const table: RouteTable = Object.fromEntries(
+    ["index", "tasks", "tasks/[id]", "tasks/new", "goals/[id]/stages/[stageId]"].map((name) => [
+      name,
       async () => {
         loaded.push(name);
         return { default: () => null };
       },
     ]),
   );
-  const routes = buildRoutes(files);
+  const routes = buildRoutes({ ...table, agent: null }, async () => {
+    loaded.push("_layout");
+    return { default: () => null };
+  });
 
   it.each([
     ["/", "index"],

@@ -1,43 +1,75 @@
-// The route table, built from the files of the routes folder: one screen per
-// file, each loaded on first use from a chunk of its own. `_layout` wraps
-// every route, `index` is the folder's own path, `[id]` is a parameter.
+// The route table: every path of the app and the route file that draws it,
+// each loaded on first use from a chunk of its own. A key is the file's path
+// under the routes folder without its extension: `index` is the folder's own
+// path and `[id]` a parameter ("tasks/[id]" is "/tasks/:id"). Only the files
+// named here become pages; a path whose screen is not built yet has null and
+// renders nothing inside the frame. The root layout wraps every route.
 import type { ComponentType } from "react";
 import type { RouteObject } from "react-router";
 
-export type RouteModule = { default: ComponentType };
-export type RouteFiles = Record<string, () => Promise<RouteModule>>;
+import { NO_SCREEN } from "@/lib/no-screen";
 
-/** The route path of a file under the routes folder ("tasks/[id].tsx" → "tasks/:id"), or null for the layout. */
-export function routePathOf(file: string): string | null {
+export type RouteModule = { default: ComponentType };
+export type RouteLoader = () => Promise<RouteModule>;
+export type RouteTable = Readonly<Record<string, RouteLoader | null>>;
+
+export const ROUTE_TABLE = {
+  index: () => import("@/routes/index"),
+  today: null,
+  tasks: null,
+  "tasks/[id]": null,
+  "tasks/new": null,
+  goals: null,
+  "goals/[id]": null,
+  "goals/[id]/stages/[stageId]": null,
+  "goals/new": null,
+  habits: null,
+  "habits/[id]": null,
+  "habits/new": null,
+  rewards: null,
+  "rewards/new": null,
+  progress: () => import("@/routes/progress"),
+  profile: null,
+  stats: null,
+  archive: null,
+  spheres: null,
+  schedule: null,
+  agent: null,
+  account: null,
+  "delete-account": null,
+  settings: null,
+  guide: null,
+  about: null,
+  licenses: null,
+} as const satisfies RouteTable;
+
+export const loadRootLayout: RouteLoader = () => import("@/app/RootLayout");
+
+/** The route path of a file under the routes folder ("tasks/[id].tsx" → "tasks/:id"). */
+export function routePathOf(file: string): string {
   const rel = file.replace(/^.*?\/routes\//, "").replace(/\.(tsx|ts|jsx|js)$/, "");
   const parts = rel.split("/");
-  if (parts[parts.length - 1] === "_layout") return null;
   if (parts[parts.length - 1] === "index") parts.pop();
   return parts.map((p) => p.replace(/^\[(.+)\]$/, ":$1")).join("/");
 }
 
-function lazyRoute(load: () => Promise<RouteModule>): RouteObject["lazy"] {
+function lazyRoute(load: RouteLoader): RouteObject["lazy"] {
   return async () => ({ Component: (await load()).default });
 }
 
 /**
  * The router's route objects. Parameters rank below fixed segments in the
  * router's own matching, so "tasks/new" wins over "tasks/:id" whatever the
- * file order. Paths with no screen file yet render nothing inside the frame.
+ * table order. Paths with no screen yet render nothing inside the frame.
  */
-export function buildRoutes(files: RouteFiles): RouteObject[] {
-  let layout: (() => Promise<RouteModule>) | null = null;
+export function buildRoutes(table: RouteTable, layout: RouteLoader | null): RouteObject[] {
   const children: RouteObject[] = [];
-  for (const [file, load] of Object.entries(files).sort(([a], [b]) => a.localeCompare(b))) {
-    const path = routePathOf(file);
-    if (path === null) {
-      // Only the root layout: a folder's own layout would nest, and no folder has one.
-      if (/\/routes\/_layout\.[jt]sx?$/.test(file)) layout = load;
-      continue;
-    }
+  for (const [name, load] of Object.entries(table).sort(([a], [b]) => a.localeCompare(b))) {
+    if (!load) continue;
+    const path = routePathOf(`/routes/${name}`);
     children.push(path === "" ? { index: true, lazy: lazyRoute(load) } : { path, lazy: lazyRoute(load) });
   }
-  children.push({ path: "*", Component: NoScreen });
+  children.push({ path: "*", Component: NoScreen, handle: NO_SCREEN });
   // Until the layout's chunk is in, the launch screen is what the window shows.
   const root: RouteObject = { path: "/", children, HydrateFallback: NoScreen };
   if (layout) root.lazy = lazyRoute(layout);

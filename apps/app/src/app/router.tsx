@@ -1,10 +1,8 @@
-// The page's router over the route files.
+// The page's router over the route table.
 import { createBrowserRouter } from "react-router";
 
-import { buildRoutes, type RouteFiles } from "./route-table";
-
-const files = import.meta.glob("/src/routes/**/*.tsx") as RouteFiles;
+import { buildRoutes, loadRootLayout, ROUTE_TABLE } from "./route-table";
 
 export function createAppRouter() {
-  return createBrowserRouter(buildRoutes(files));
+  return createBrowserRouter(buildRoutes(ROUTE_TABLE, loadRootLayout));
 }

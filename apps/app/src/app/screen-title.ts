@@ -16,7 +16,7 @@ import {
   PROGRESS_LABEL,
   SPHERES_LABEL,
   STAGE_LABEL,
-} from "@/navigation/labels";
+} from "@/commands/labels";
 
 const SINGLE: Readonly<Record<string, Readonly<Record<Locale, string>>>> = {
   progress: PROGRESS_LABEL,

@@ -1,7 +1,8 @@
 // The product's mark: two nested triangles.
 import { useId } from "react";
 
-import { IS_BETA } from "@/theme/tokens";
+import { Typography } from "@/theme/fonts";
+import { IS_BETA, Radius } from "@/theme/tokens";
 import { accentTint, themeAccent } from "@/theme/palettes";
 
 import { BETA_LABEL } from "./brand";
@@ -51,13 +52,14 @@ export function BetaPill({ theme, style }: { theme?: unknown; style?: React.CSSP
   if (!IS_BETA) return null;
   return (
     <span
+      data-beta-pill=""
       style={{
-        fontSize: 12,
-        lineHeight: "16px",
+        ...Typography.caption,
         fontWeight: 600,
+        letterSpacing: "normal",
         background: accentTint(theme),
         color: themeAccent(theme).primary,
-        borderRadius: 8,
+        borderRadius: Radius.chip,
         padding: "0 6px",
         ...style,
       }}

@@ -4,22 +4,37 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 
+import { focusInto, trapTab } from "./focus-trap";
 import { useLayer } from "./layers";
 
 export const MODAL_ATTR = "data-modal-layer";
 
 export function ModalLayer({ onClose, children, zIndex = 1000 }: { onClose: () => void; children: ReactNode; zIndex?: number }) {
-  useLayer("modal", true, onClose);
+  const isTop = useLayer("modal", true, onClose);
   const [host] = useState(() => (typeof document === "undefined" ? null : document.createElement("div")));
   useEffect(() => {
     if (!host) return;
     host.setAttribute(MODAL_ATTR, "");
     host.setAttribute("aria-modal", "true");
     host.setAttribute("role", "dialog");
-    host.style.cssText = `position:fixed;inset:0;z-index:${zIndex};`;
+    host.tabIndex = -1;
+    host.style.cssText = `position:fixed;inset:0;z-index:${zIndex};outline:none;`;
+    const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     document.body.appendChild(host);
-    return () => host.remove();
-  }, [host, zIndex]);
+    focusInto(host);
+    // Tab would otherwise walk the page behind the scrim.
+    const onKey = (event: KeyboardEvent) => {
+      if (isTop()) trapTab(event, host);
+    };
+    document.addEventListener("keydown", onKey);
+    return () => {
+      document.removeEventListener("keydown", onKey);
+      const hadFocus = host.contains(document.activeElement);
+      host.remove();
+      if ((hadFocus || document.activeElement === document.body || !document.activeElement) && before?.isConnected) before.focus({ preventScroll: true });
+    };
+    // `isTop` reads the layer stack when called; it need not restart the effect.
+  }, [host, zIndex]); // eslint-disable-line react-hooks/exhaustive-deps
   if (!host) return null;
   return createPortal(children, host);
 }

@@ -7,6 +7,7 @@ import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
 import { TextColor, Typography } from "@/theme";
 
+import { useCoachTarget } from "./coach";
 import { useIsMobileShell } from "./hooks";
 import { PressableScale } from "./PressableScale";
 
@@ -35,6 +36,8 @@ export type PageHeaderProps = { title: string; leading?: ReactNode; action?: Pag
 
 export function PageHeader({ title, leading, action, right, meta }: PageHeaderProps) {
   const mobile = useIsMobileShell();
+  // The phone layout has no action button; its top bar's Create button is the target there.
+  const actionRef = useCoachTarget<HTMLButtonElement>(action?.coachTarget, !mobile);
   const theme = useAppStore((s) => s.settings.theme);
   if (mobile) {
     return (
@@ -63,6 +66,7 @@ export function PageHeader({ title, leading, action, right, meta }: PageHeaderPr
             {action ? (
               <PressableScale
                 onClick={action.onPress}
+                ref={actionRef}
                 data-coach-target={action.coachTarget}
                 style={{
                   height: 40,

@@ -11,7 +11,7 @@ import type { LifeSphere } from "@/types/records";
 
 import { Checkbox } from "./controls";
 import { DropdownLayer } from "./DropdownLayer";
-import { Mount } from "@/app/mounts";
+import { HelpHintSlot, XpGuideHintSlot } from "./hint-slot";
 
 export const FIELD_LABEL_TEXT: Readonly<Record<Locale, { optional: string; required: string }>> = {
   en: { optional: "optional", required: "required" },
@@ -53,8 +53,8 @@ export function FieldLabel({
           ) : null}
         </span>
         {optional && !required ? <span style={{ ...Typography.caption, color: TextColor.muted }}>{t.optional}</span> : null}
-        {help ? <Mount path="/src/onboarding/HelpHint.tsx" name="HelpHint" props={{ id: help }} /> : null}
-        {xpGuide ? <Mount path="/src/onboarding/XpGuideHint.tsx" name="XpGuideHint" /> : null}
+        {help ? <HelpHintSlot id={help} /> : null}
+        {xpGuide ? <XpGuideHintSlot /> : null}
       </div>
       {hint ? <span style={{ ...Typography.caption, color: TextColor.muted }}>{hint}</span> : null}
     </div>

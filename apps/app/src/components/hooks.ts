@@ -1,7 +1,7 @@
 // Small hooks the screens share.
 import { useSyncExternalStore } from "react";
 
-import { useBreakpoint } from "@/lib/breakpoints";
+import { useBreakpoint } from "@/components/use-breakpoint";
 import { todayKey } from "@/lib/day";
 import { hasDom } from "@/lib/platform";
 

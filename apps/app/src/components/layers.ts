@@ -56,21 +56,40 @@ export function pushLayer(kind: LayerKind, close: () => void): { remove: () => v
   install();
   const layer: Layer = { id: nextId++, kind, close };
   stack.push(layer);
-  return {
+  const handle = {
     remove: () => {
       const i = stack.indexOf(layer);
       if (i >= 0) stack.splice(i, 1);
     },
   };
+  handles.set(handle, layer);
+  return handle;
 }
 
-/** Registers a layer while `open` is true; Escape calls the latest `onClose`. */
-export function useLayer(kind: LayerKind, open: boolean, onClose: () => void): void {
+/** Whether the layer `pushLayer` gave this handle for is the topmost one. */
+export function isTopLayer(handle: { remove: () => void } | null): boolean {
+  const top = stack[stack.length - 1];
+  return !!top && !!handle && handles.get(handle) === top;
+}
+
+const handles = new WeakMap<{ remove: () => void }, Layer>();
+
+/**
+ * Registers a layer while `open` is true; Escape calls the latest `onClose`.
+ * Returns a function that says whether the layer is now the topmost.
+ */
+export function useLayer(kind: LayerKind, open: boolean, onClose: () => void): () => boolean {
   const close = useRef(onClose);
   close.current = onClose;
+  const handle = useRef<{ remove: () => void } | null>(null);
   useEffect(() => {
     if (!open) return;
     const layer = pushLayer(kind, () => close.current());
-    return layer.remove;
+    handle.current = layer;
+    return () => {
+      layer.remove();
+      if (handle.current === layer) handle.current = null;
+    };
   }, [kind, open]);
+  return () => isTopLayer(handle.current);
 }

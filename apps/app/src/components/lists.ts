@@ -5,7 +5,7 @@ import { useLocation } from "react-router";
 
 import { getScrollOffset, setScrollOffset } from "@/lib/prefs";
 
-import { isOverlayRoute } from "./overlay-routes";
+import { isOverlayRoute } from "@/lib/overlay-routes";
 
 type Item = { id: string; status?: string | null };
 

@@ -15,9 +15,10 @@ export function ZoomBlock({ children, fullHeight = true, style }: { children: Re
     <div
       style={{
         zoom: scale,
-        width: `${100 / scale}%`,
-        height: fullHeight ? `${100 / scale}%` : undefined,
-        position: "relative",
+        // Pinned to the layer's edges rather than sized 100/scale %: the
+        // engines disagree on whether a zoomed box's percentages are scaled
+        // (see the root layout), while zero offsets mean the same in both.
+        ...(fullHeight ? { position: "absolute", inset: 0 } : { position: "relative", width: "100%" }),
         ...style,
       }}
     >

@@ -2,7 +2,7 @@ import { eq } from "drizzle-orm";
 import { afterEach, describe, expect, it } from "vitest";
 
 import { getDb, initDb, setDbHost } from "@/db/adapter";
-import { fakeNative } from "@/db/fake-native";
+import { fakeNative } from "../../tests/support/fake-native";
 import { blocks, settings, tasks } from "@/db/schema";
 
 afterEach(() => setDbHost(null));

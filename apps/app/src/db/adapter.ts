@@ -8,23 +8,10 @@ import { drizzle, type SqliteRemoteDatabase } from "drizzle-orm/sqlite-proxy";
 
 import { DbNotInitializedError } from "@/db/errors";
 import { installRowMapping } from "@/db/row-mapping";
-import { createNativeRunner, type NativeInvoke, type StatementRunner } from "@/db/runner";
+import { createNativeRunner, type DbHost, type StatementRunner } from "@/db/runner";
 import { allTables } from "@/db/schema";
 
-export interface NativeDbHost {
-  kind: "native";
-  invoke: NativeInvoke;
-  /** The remembered data folder, or null for the default one. */
-  customDataDir: () => string | null;
-}
-
-export interface BrowserDbHost {
-  kind: "browser";
-  /** Opens and migrates the in-browser database and returns its runner. */
-  open: () => Promise<StatementRunner>;
-}
-
-export type DbHost = NativeDbHost | BrowserDbHost;
+export type { BrowserDbHost, DbHost, NativeDbHost } from "@/db/runner";
 
 export type Db = SqliteRemoteDatabase<typeof allTables>;
 

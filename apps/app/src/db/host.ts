@@ -1,7 +1,6 @@
 // Where the database lives when nobody chose a host: inside the desktop shell,
 // the native commands; the in-browser database comes with the browser build.
-import type { DbHost } from "@/db/adapter";
-import type { NativeInvoke } from "@/db/runner";
+import type { DbHost, NativeInvoke } from "@/db/runner";
 import { getCustomDataDir } from "@/lib/prefs";
 import { invoke, isDesktopShell } from "@/platform/shell";
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { initDb, setDbHost } from "@/db/adapter";
-import { fakeNative, type FakeNative } from "@/db/fake-native";
+import { fakeNative, type FakeNative } from "../../tests/support/fake-native";
 import {
   blankContent,
   flushDb,
@@ -146,9 +146,10 @@ describe("writers issue one statement at once", () => {
     persistPatchMany(schema.tasks, ["a", "b"], { status: "done" });
     persistDeleteMany(schema.ledger, ["l1", "l2", "l3"]);
     const [p, d] = statements();
-    expect(p.sql).toMatch(/where "tasks"."id" in \(\?, \?\)$/);
+    // Only live rows: a patch never writes into a tombstone.
+    expect(p.sql).toMatch(/where \("tasks"."id" in \(\?, \?\) and "tasks"."deleted_at" is null\)$/);
     expect(p.params.slice(-2)).toEqual(["a", "b"]);
-    expect(d.sql).toMatch(/where "ledger"."id" in \(\?, \?, \?\)$/);
+    expect(d.sql).toMatch(/where \("ledger"."id" in \(\?, \?, \?\) and "ledger"."deleted_at" is null\)$/);
   });
 
   it("writers throw to the caller when the database is not open, and send nothing", () => {

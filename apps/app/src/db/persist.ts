@@ -10,13 +10,14 @@
 // Deleting a synced row never removes it: the row becomes a tombstone whose
 // content is blanked and whose identity and link fields stay, so sync can
 // carry the deletion to other devices.
-import { eq, getTableColumns, getTableName, inArray, type InferInsertModel, type InferSelectModel } from "drizzle-orm";
+import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import { getDb } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
+import { wellFormedValue } from "@/lib/well-formed";
 
 type Row<T extends AnyTable> = InferSelectModel<T>;
 export type Patch<T extends AnyTable> = Partial<Row<T>>;
@@ -36,9 +37,9 @@ export const TOMBSTONE_LINKS: Readonly<Record<string, readonly string[]>> = {
 
 const TOMBSTONE_FIXED = ["id", "createdAt", "updatedAt", "deletedAt", "syncedAt", "dirty", "userId"] as const;
 
-const pending = new Set<Promise<void>>();
+const pending = new Set<Promise<boolean>>();
 /** Write operations issued and not yet settled. */
-export const pendingWrites: ReadonlySet<Promise<void>> = pending;
+export const pendingWrites: ReadonlySet<Promise<unknown>> = pending;
 
 function columnsOf(table: AnyTable): Record<string, SQLiteColumn> {
   return getTableColumns(table) as Record<string, SQLiteColumn>;
@@ -51,35 +52,63 @@ function keyColumn(table: AnyTable): SQLiteColumn {
   return key;
 }
 
+const failureListeners = new Set<(error: unknown) => void>();
+
+/**
+ * Calls `listener` after each write that failed (it is logged first). The
+ * page uses it to tell the user that memory and disk now differ.
+ */
+export function onWriteFailure(listener: (error: unknown) => void): () => void {
+  failureListeners.add(listener);
+  return () => failureListeners.delete(listener);
+}
+
 function logFailure(error: unknown): void {
   // Only the detail: the raw error carries every bound value.
   console.error("[db] write failed", errorDetail(error));
+  for (const listener of failureListeners) {
+    try {
+      listener(error);
+    } catch {
+      // A listener's own failure must not turn a logged write failure into a thrown one.
+    }
+  }
 }
 
-function settle(operation: PromiseLike<unknown>): void {
+/**
+ * Whether a write reached the disk. Callers of the write-behind never have to
+ * look; the few that must not go on after a failed write (a repair that may
+ * only drop old data once the new data is stored) await it.
+ */
+export type Written = Promise<boolean>;
+
+function settle(operation: PromiseLike<unknown>): Written {
   // `then` is called right here, not through Promise.resolve: the query
   // builder is a lazy thenable, and a deferred `then` would send its
   // statement after writes issued later.
-  const op = new Promise<void>((resolve) => {
+  const op = new Promise<boolean>((resolve) => {
     try {
       operation.then(
-        () => resolve(),
+        () => resolve(true),
         (error: unknown) => {
           logFailure(error);
-          resolve();
+          resolve(false);
         },
       );
     } catch (error) {
       logFailure(error);
-      resolve();
+      resolve(false);
     }
   });
   pending.add(op);
   void op.then(() => pending.delete(op));
+  return op;
 }
 
+const DONE: Written = Promise.resolve(true);
+
 /** Starts a statement now; a statement that cannot even be built counts as a failed write. */
-function issue(start: () => PromiseLike<unknown>): void {
+function issue(start: () => PromiseLike<unknown>): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
   let operation: PromiseLike<unknown>;
   try {
@@ -87,12 +116,12 @@ function issue(start: () => PromiseLike<unknown>): void {
   } catch (error) {
     operation = Promise.reject(error);
   }
-  settle(operation);
+  return settle(operation);
 }
 
 /** Adds an operation the caller issued itself, so that `flushDb` waits for it and its failure is logged. */
-export function track(operation: PromiseLike<unknown>): void {
-  settle(operation);
+export function track(operation: PromiseLike<unknown>): Written {
+  return settle(operation);
 }
 
 /** Resolves once every write issued before the call has settled; never rejects. */
@@ -102,19 +131,19 @@ export function flushDb(): Promise<void> {
 }
 
 /** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
-export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
-  issue(() => getDb().insert(table).values(record as never).run());
+export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() => getDb().insert(table).values(record as never).run());
 }
 
 /** One INSERT with a row per record; nothing for an empty list. */
-export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): void {
-  if (records.length === 0) return;
-  issue(() => getDb().insert(table).values([...records] as never).run());
+export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written {
+  if (records.length === 0) return DONE;
+  return issue(() => getDb().insert(table).values([...records] as never).run());
 }
 
 /** INSERT, or when the key exists, an update of that row with every field of the record. */
-export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): void {
-  issue(() =>
+export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() =>
     getDb()
       .insert(table)
       .values(record as never)
@@ -128,37 +157,83 @@ function patchSet<T extends AnyTable>(patch: Patch<T>): Record<string, unknown> 
   return { ...p, dirty: true, updatedAt: p.updatedAt ?? nowIso() };
 }
 
-/** One UPDATE of the row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
-export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): void {
-  issue(() =>
+/**
+ * The rows a patch may touch: on a synced table only live ones. A patch that
+ * arrives after the row was deleted (an edit racing the delete, or another
+ * copy of the program) must not write content back into the tombstone, which
+ * sync would then carry.
+ */
+function liveOnly(table: AnyTable, byKey: SQL): SQL | undefined {
+  const deletedAt = columnsOf(table).deletedAt;
+  return deletedAt ? and(byKey, isNull(deletedAt)) : byKey;
+}
+
+/** One UPDATE of the live row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
+export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written {
+  return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
-      .where(eq(keyColumn(table), id))
+      .where(liveOnly(table, eq(keyColumn(table), id)))
       .run(),
   );
 }
 
-/** One UPDATE with the same set clause for every listed row; nothing for an empty list. */
-export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
-  if (ids.length === 0) return;
-  issue(() =>
+/** One UPDATE with the same set clause for every listed live row; nothing for an empty list. */
+export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written {
+  if (ids.length === 0) return DONE;
+  return issue(() =>
     getDb()
       .update(table)
       .set(patchSet(patch) as never)
-      .where(inArray(keyColumn(table), [...ids]))
+      .where(liveOnly(table, inArray(keyColumn(table), [...ids])))
       .run(),
   );
 }
 
 /** Turns the row into a tombstone. */
-export function persistDelete(table: SyncedTable, id: string): void {
-  persistPatch(table, id, tombstonePatch(table));
+export function persistDelete(table: SyncedTable, id: string): Written {
+  return persistPatch(table, id, tombstonePatch(table));
 }
 
 /** Turns every listed row into a tombstone; nothing for an empty list. */
-export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
-  persistPatchMany(table, ids, tombstonePatch(table));
+export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): Written {
+  return persistPatchMany(table, ids, tombstonePatch(table));
+}
+
+/** One INSERT of the record that does nothing when its key exists: the stored row wins. */
+export function persistInsertOrIgnore<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
+  return issue(() => getDb().insert(table).values(record as never).onConflictDoNothing().run());
+}
+
+/**
+ * Sets columns of one row as bookkeeping, not as a change of the user's:
+ * neither `dirty` nor `updatedAt` moves, so sync sends nothing for it.
+ */
+export function persistColumns<T extends AnyTable>(table: T, id: string, values: Patch<T>): Written {
+  return issue(() =>
+    getDb()
+      .update(table)
+      .set(values as never)
+      .where(eq(keyColumn(table), id))
+      .run(),
+  );
+}
+
+/**
+ * Removes rows outright, no tombstone, but only those that are still local
+ * seeds (clean and never synced): a row that was changed or exchanged since
+ * the caller looked keeps its place, so nothing sync must hear of is lost.
+ */
+export function persistPurgeLocalSeeds(table: SyncedTable, ids: readonly string[]): Written {
+  if (ids.length === 0) return DONE;
+  const t = table as unknown as { dirty: SQLiteColumn; syncedAt: SQLiteColumn };
+  return issue(() =>
+    getDb()
+      .delete(table)
+      .where(and(inArray(keyColumn(table), [...ids]), eq(t.dirty, false), isNull(t.syncedAt)))
+      .run(),
+  );
 }
 
 /**
@@ -206,6 +281,30 @@ export function nullCleared<T extends AnyTable>(table: T, patch: Patch<T>): Patc
   for (const [field, value] of Object.entries(out)) {
     const column = columns[field];
     if (value === undefined && column && !column.notNull) out[field] = null;
+  }
+  return out as Patch<T>;
+}
+
+/** Fields an edit never sets: the key and the sync bookkeeping, which the writers keep themselves. */
+const NOT_EDITABLE = new Set(["id", "deletedAt", "syncedAt", "dirty", "userId"]);
+
+/**
+ * The part of an edit the row can hold, for memory and disk alike, so the two
+ * never differ: fields the mapping lacks and the bookkeeping fields are
+ * dropped; a lone surrogate in a text is replaced as the runner would; a field without a value (undefined, or a number that is not
+ * finite, which would reach the disk as NULL) becomes null where the column
+ * allows it and is dropped where it does not, as is null there.
+ */
+export function editablePatch<T extends AnyTable>(table: T, patch: Patch<T>): Patch<T> {
+  const columns = columnsOf(table);
+  const out: Record<string, unknown> = {};
+  for (const [field, raw] of Object.entries(patch as Record<string, unknown>)) {
+    const column = columns[field];
+    if (!column || NOT_EDITABLE.has(field)) continue;
+    const value = raw === undefined || (typeof raw === "number" && !Number.isFinite(raw)) ? null : raw;
+    if (value === null && column.notNull) continue;
+    // Memory takes the text as the disk will hold it.
+    out[field] = wellFormedValue(value);
   }
   return out as Patch<T>;
 }

@@ -1,6 +1,7 @@
 // The statement runner behind the query builder: one statement in, its rows
 // out as arrays of cell values. In the desktop shell it forwards to the
 // native commands; the browser build plugs its own runner into the same seam.
+import { wellFormedValue } from "@/lib/well-formed";
 
 /** The native commands of the database, as the shell's `invoke` offers them. */
 export type DbCommand = "db_init" | "db_query" | "db_execute" | "db_relocate";
@@ -20,12 +21,18 @@ export type StatementRunner = (
   method: RunMethod,
 ) => Promise<{ rows: any }>;
 
+// Every statement, whoever built it, sends only well-formed text.
+function wellFormedParams(params: unknown[]): unknown[] {
+  return params.map(wellFormedValue);
+}
+
 /**
  * Forwards each statement as one native command. A rejection (the shell's
  * plain error text) is passed on untouched; the adapter never retries.
  */
 export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
-  return async (sql, params, method) => {
+  return async (sql, rawParams, method) => {
+    const params = wellFormedParams(rawParams);
     if (method === "run") {
       await invoke("db_execute", { sql, params });
       return { rows: [] };
@@ -35,3 +42,21 @@ export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
     return { rows };
   };
 }
+
+// Where the statements end up: in the desktop shell the native commands (the
+// shell owns the encrypted file and migrates it), in a plain browser an
+// in-browser engine.
+export interface NativeDbHost {
+  kind: "native";
+  invoke: NativeInvoke;
+  /** The remembered data folder, or null for the default one. */
+  customDataDir: () => string | null;
+}
+
+export interface BrowserDbHost {
+  kind: "browser";
+  /** Opens and migrates the in-browser database and returns its runner. */
+  open: () => Promise<StatementRunner>;
+}
+
+export type DbHost = NativeDbHost | BrowserDbHost;

@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
 import { Icon } from "@/components/Icon";
+import { HelpHint, XpGuideHint } from "@/onboarding/HelpHint";
 import {
   accentTint,
   BRAND_STACK,
@@ -135,6 +136,18 @@ export function Gallery() {
             );
           })}
           <div style={{ ...Typography.h2, fontFamily: BRAND_STACK }}>brand: Space Grotesk</div>
+        </div>
+      </section>
+      <section style={section} data-gallery-section="hints">
+        <div style={Typography.h1}>Help hints</div>
+        <div style={{ ...card, display: "flex", flexDirection: "column", gap: Spacing.three }}>
+          {(["taskType", "difficulty", "escrow", "quests", "loadNorm", "bonusXp"] as const).map((id) => (
+            <div key={id} style={{ display: "flex", alignItems: "center", gap: 6 }}>
+              <span style={{ ...Typography.smallMed, color: TextColor.secondary }}>{id}</span>
+              <HelpHint id={id} />
+              {id === "bonusXp" ? <XpGuideHint /> : null}
+            </div>
+          ))}
         </div>
       </section>
       <section style={section}>

@@ -1,8 +1,5 @@
 // Width tiers that switch between the phone, tablet and desktop layouts.
 
-import { useEffect, useState } from "react";
-import { addWindowListener, hasDom, removeWindowListener } from "@/lib/platform";
-
 export const Breakpoint = { mobile: 768, tablet: 1024 } as const;
 
 export type Tier = "mobile" | "tablet" | "desktop";
@@ -38,22 +35,4 @@ export function breakpointState(width: number, height: number): BreakpointState 
     isMobile: width > 0 && width < 768,
     isSmallMobile: width > 0 && width < 390,
   };
-}
-
-function currentSize(): [number, number] {
-  return hasDom ? [window.innerWidth, window.innerHeight] : [0, 0];
-}
-
-export function useBreakpoint(): BreakpointState {
-  const [size, setSize] = useState(currentSize);
-  useEffect(() => {
-    const onResize = () => {
-      const next = currentSize();
-      setSize((prev) => (prev[0] === next[0] && prev[1] === next[1] ? prev : next));
-    };
-    addWindowListener("resize", onResize);
-    onResize();
-    return () => removeWindowListener("resize", onResize);
-  }, []);
-  return breakpointState(size[0], size[1]);
 }

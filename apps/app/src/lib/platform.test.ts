@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { breakpointState, tierForWidth } from "@/lib/breakpoints";
 import { atTimeEs, formatPercent, joinLabel, localeOption, LOCALES } from "@/lib/languages";
-import { isDesktopShell, readLocal, wheelHasNowhereToGo, writeLocal, type Overflow } from "@/lib/platform";
+import { readLocal, wheelHasNowhereToGo, writeLocal, type Overflow } from "@/lib/platform";
+import { isDesktopShell } from "@/platform/shell";
 
 type Box = {
   overflow: Overflow;

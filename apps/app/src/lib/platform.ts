@@ -6,9 +6,6 @@
 export const hasDom: boolean =
   typeof window !== "undefined" && typeof (window as Partial<Window>).addEventListener === "function";
 
-// The shell bindings own the test for the injected internals object.
-export { isDesktopShell } from "@/platform/shell";
-
 export const IS_MAC: boolean =
   hasDom && typeof navigator !== "undefined" && /Mac|iPhone|iPad/.test(navigator.platform ?? "");
 

@@ -27,3 +27,36 @@ export function normalizeTabConfig(value: unknown): TabConfig {
   const start = isTabId(input.start) && tabs.includes(input.start) ? input.start : tabs.includes("today") ? "today" : tabs[0];
   return { tabs, start };
 }
+
+/** The path of a tab of the tab bar. */
+export function tabHref(id: string): string {
+  return `/${id}`;
+}
+
+/** The screens the Progress tab can host, in their order. */
+export const PROGRESS_SECTIONS = ["goals", "rewards", "stats"] as const;
+export type ProgressSectionId = (typeof PROGRESS_SECTIONS)[number];
+
+/** The progress screens not pinned to the bar, which the Progress tab hosts. */
+export function progressSections(tabs: readonly string[]): ProgressSectionId[] {
+  return PROGRESS_SECTIONS.filter((id) => !tabs.includes(id));
+}
+
+function segments(path: string): string[] {
+  return path.split("?")[0].split("/").filter(Boolean);
+}
+
+/** The tab of the bar that owns a path, or null. */
+export function activeTab(path: string, tabs: readonly string[]): TabId | null {
+  const first = segments(path)[0];
+  if (first === undefined) return null;
+  if (isTabId(first) && tabs.includes(first)) return first;
+  if (tabs.includes("progress") && (progressSections(tabs) as string[]).includes(first)) return "progress";
+  return null;
+}
+
+/** Whether the path is a progress screen hosted under the Progress tab. */
+export function isProgressSection(path: string, tabs: readonly string[]): boolean {
+  const parts = segments(path);
+  return parts.length === 1 && tabs.includes("progress") && (progressSections(tabs) as string[]).includes(parts[0]);
+}

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 import { dbExecute, dbInit, dbQuery, dbRelocate, seatTrafficLights } from "./commands";
-import { installFakeInternals, type FakeInternals } from "./fake-internals";
+import { installFakeInternals, type FakeInternals } from "../../tests/support/fake-internals";
 import { NOT_IN_SHELL, invoke, isDesktopShell, listen } from "./shell";
 
 let fake: FakeInternals | undefined;

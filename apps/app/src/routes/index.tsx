@@ -1,17 +1,1 @@
-// The start path picks the screen to open: the start tab in the phone layout,
-// Today otherwise.
-import { Navigate } from "react-router";
-
-import { useIsMobileShell } from "@/components/hooks";
-import { useDevicePrefs } from "@/lib/prefs";
-
-/** The path of a tab of the tab bar. */
-export function tabHref(id: string): string {
-  return `/${id}`;
-}
-
-export default function StartRedirect() {
-  const mobile = useIsMobileShell();
-  const start = useDevicePrefs((s) => s.tabBar.start);
-  return <Navigate to={mobile ? tabHref(start) : "/today"} replace />;
-}
+export { default } from "@/app/StartRedirect";

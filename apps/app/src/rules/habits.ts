@@ -9,6 +9,10 @@ import { roundHalfUp } from "@/rules/round";
 /** XP of a streak-task check-in that does not complete the task. */
 export const STREAK_CHECKIN_XP = 4;
 
+/** XP per check-in a new habit starts with, and the span the habit form suggests. */
+export const NEW_HABIT_XP = 5;
+export const HABIT_XP_USUAL: readonly [number, number] = [3, 10];
+
 type HabitLike = Pick<Habit, "cadence" | "checkIns">;
 
 /** Due by the weekday alone; xPerWeek is never due here (it depends on the week's check-ins). */

@@ -3,7 +3,7 @@ import type { Habit, Task } from "@/types/records";
 import { allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type DayItemsContext, type ScheduleItem } from "./day-items";
 import { assignLanes, chipBox, gridMinuteOf, hmAtGridMinute, isoAtGridMinute, itemAtPoint, isDraggable } from "./grid";
 import { expandBlocks } from "./series";
-import { makeBlock } from "./test-helpers";
+import { makeBlock } from "../../tests/support/schedule";
 
 const local = (y: number, m: number, d: number, h = 0, mi = 0) => new Date(y, m - 1, d, h, mi).toISOString();
 const span = (from: [number, number], to: [number, number], day = 2) => ({

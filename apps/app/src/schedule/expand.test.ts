@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { MAX_PERIODS, expandRuleDays, type RuleAnchor } from "./expand";
 import type { ParsedRule } from "./rrule";
-import { anchorAt, dayArb, ms, rule, ruleArb } from "./test-helpers";
+import { anchorAt, dayArb, ms, rule, ruleArb } from "../../tests/support/schedule";
 import { dateOfDay, daysInMonth, keyOfDay, weekdayOfDay } from "./wall-time";
 
 const ALL = [-1e15, 1e15] as const;

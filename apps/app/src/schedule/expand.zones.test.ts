@@ -1,7 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { expandRuleDays } from "./expand";
-import { anchorAt, iso, ms, rule, ruleArb, dayArb } from "./test-helpers";
+import { anchorAt, iso, ms, rule, ruleArb, dayArb } from "../../tests/support/schedule";
 import { DAY_MS, deviceZone, keyOfDay } from "./wall-time";
 
 const device = deviceZone();

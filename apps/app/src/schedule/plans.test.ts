@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Block } from "@/types/records";
 import { planCalendarRemoval, planDuplicateCleanup } from "./plans";
-import { makeBlock } from "./test-helpers";
+import { makeBlock } from "../../tests/support/schedule";
 
 const NOW = "2026-06-01T12:00:00.000Z";
 const SYNCED = { googleUpdatedAt: "2026-05-01T00:00:00.000Z", updatedAt: "2026-05-01T00:00:00.000Z" };

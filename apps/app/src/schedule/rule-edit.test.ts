@@ -11,7 +11,7 @@ import {
   withInstances,
 } from "./rule-edit";
 import { parseRecurrence } from "./rrule";
-import { makeBlock } from "./test-helpers";
+import { makeBlock } from "../../tests/support/schedule";
 
 describe("exception dates", () => {
   it("writes one line per key kind and adds it once", () => {

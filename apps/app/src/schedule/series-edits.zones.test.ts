@@ -4,7 +4,7 @@ import type { Block } from "@/types/records";
 import { planOccurrenceDelete, planOccurrenceEdit, type OccurrencePatch } from "./plans";
 import { formatDate, formatUtc } from "./rrule";
 import { expandBlocks, type OccurrenceRef, type OccurrenceScope } from "./series";
-import { applyPlan, idMaker, makeBlock } from "./test-helpers";
+import { applyPlan, idMaker, makeBlock } from "../../tests/support/schedule";
 import { DAY_MS, dateOfDay, dayNumber, keyOfDay, wallAt, wallToMs, type WallTime } from "./wall-time";
 
 // Random edits of one series around a daylight-saving change, checked

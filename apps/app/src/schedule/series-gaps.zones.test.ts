@@ -3,7 +3,7 @@ import type { Block } from "@/types/records";
 import { planOccurrenceDelete, planOccurrenceEdit, type OccurrencePatch } from "./plans";
 import { expandBlocks, type OccurrenceRef, type OccurrenceScope } from "./series";
 import { splitRule } from "./rule-edit";
-import { applyPlan, idMaker, makeBlock } from "./test-helpers";
+import { applyPlan, idMaker, makeBlock } from "../../tests/support/schedule";
 import { DAY_MS, dateOfDay, dayNumber, wallAt, wallToMs } from "./wall-time";
 
 const NOW = "2026-06-01T12:00:00.000Z";

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import type { Block } from "@/types/records";
 import { planOccurrenceDelete, planOccurrenceEdit, type OccurrencePatch } from "./plans";
 import { allDaySpan, expandBlocks, isSeriesRow, seriesOccurrences, type OccurrenceRef, type OccurrenceScope } from "./series";
-import { applyPlan, idMaker, makeBlock } from "./test-helpers";
+import { applyPlan, idMaker, makeBlock } from "../../tests/support/schedule";
 import { wallAt, wallToMs } from "./wall-time";
 
 const local = (y: number, m: number, d: number, h = 0, mi = 0) => new Date(y, m - 1, d, h, mi).toISOString();

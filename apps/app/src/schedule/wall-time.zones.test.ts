@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { iso, ms } from "./test-helpers";
+import { iso, ms } from "../../tests/support/schedule";
 import { dateOfDay, dayClock, dayNumber, deviceZone, wallAt, wallToMs, type WallTime } from "./wall-time";
 
 const device = deviceZone();

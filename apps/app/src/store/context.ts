@@ -1,16 +1,21 @@
-import type { AppData, AppState } from "./types";
+import type { Written } from "@/db/persist";
+
+import type { Write } from "./commit";
+import type { AppData } from "./types";
 
 /** What the action modules get from the store they are part of. */
 export interface StoreContext {
-  get(): AppState;
+  get(): AppData;
   /**
-   * Sets keys on behalf of a user action. Every such set is counted, so that
-   * a load whose reads were in flight meanwhile knows its rows are stale.
+   * The commit path of a user action: sets the keys in memory, then issues
+   * the writes in the order given. Every commit is counted, so that a load
+   * whose reads were in flight meanwhile knows its rows are stale. The result
+   * says whether every write reached the disk; actions do not wait for it.
    */
-  set(partial: Partial<AppData>): void;
-  /** Sets keys on behalf of loading; not counted as a user change. */
-  setLoaded(partial: Partial<AppData>): void;
-  /** How many action sets have happened so far. */
+  commit(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
+  /** The same on behalf of loading and its repairs; not counted as a user change. */
+  commitLoaded(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
+  /** How many action commits have happened so far. */
   actionCount(): number;
 }
 

@@ -8,12 +8,15 @@ import type { Locale } from "@/lib/languages";
 import { getStoredLocale } from "@/lib/prefs";
 import type { LifeSphere, Settings } from "@/types/records";
 
+import { issueWrites } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
-import { hydrateActions, presetSphereRecords } from "./hydrate";
+import { hydrateActions } from "./hydrate";
 import { questActions } from "./quests";
+import { presetSphereRecords } from "./seeds";
+import type { AppState } from "./state";
 import { taskActions } from "./tasks";
-import { SCHEMA_VERSION, type AppData, type AppState } from "./types";
+import { SCHEMA_VERSION, type AppData } from "./types";
 
 /**
  * The state before loading: the preset spheres in the stored language, with
@@ -54,17 +57,20 @@ export interface CreateAppStoreOptions {
 
 export function createAppStore(options: CreateAppStoreOptions = {}) {
   return create<AppState>()((rawSet, get) => {
-    let actionSets = 0;
+    let actionCommits = 0;
+    // The one commit path: memory first, then the writes in order.
     const ctx: StoreContext = {
       get,
-      set(partial) {
-        actionSets++;
-        rawSet(partial);
+      commit(partial, writes = []) {
+        actionCommits++;
+        if (partial && Object.keys(partial).length > 0) rawSet(partial);
+        return issueWrites(writes);
       },
-      setLoaded(partial) {
-        rawSet(partial);
+      commitLoaded(partial, writes = []) {
+        if (partial && Object.keys(partial).length > 0) rawSet(partial);
+        return issueWrites(writes);
       },
-      actionCount: () => actionSets,
+      actionCount: () => actionCommits,
     };
     return {
       ...initialData(options.locale),

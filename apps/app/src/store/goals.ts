@@ -1,18 +1,11 @@
 // Goal, plan and stage actions: create and edit the three levels, close them
 // with their bonus XP (a stage also releases the escrow held for it), restore
 // closed or archived items, and delete with a choice for their tasks.
-import {
-  nullCleared,
-  persistDelete,
-  persistDeleteMany,
-  persistInsert,
-  persistInsertMany,
-  persistPatch,
-  persistPatchMany,
-} from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { joinLabel, type Locale } from "@/lib/languages";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import {
   burnEscrow,
   ledgerTotals,
@@ -27,8 +20,31 @@ import { levelFromTotalXp } from "@/rules/levels";
 import { canRestorePlan, deletionScope } from "@/rules/progress";
 import type { Block, Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
 
+import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import type { AddGoalInput, AddPlanInput, AddStageInput, DeletionMode, StageResult } from "./types";
+
+export interface GoalActions {
+  addGoal(input: AddGoalInput): Goal;
+  updateGoal(id: string, patch: Partial<Goal>): void;
+  completeGoal(id: string): { bonusXp: number; levelAfter: number };
+  archiveGoal(id: string): void;
+  restoreGoal(id: string): void;
+  abandonGoal(id: string): void;
+  deleteGoal(id: string, mode: DeletionMode): void;
+
+  addPlan(input: AddPlanInput): Plan;
+  updatePlan(id: string, patch: Partial<Plan>): void;
+  completePlan(id: string): { bonusXp: number };
+  restorePlan(id: string): boolean;
+  archivePlan(id: string): void;
+  deletePlan(id: string, mode: DeletionMode): void;
+
+  addStage(input: AddStageInput): Stage;
+  updateStage(id: string, patch: Partial<Stage>): void;
+  completeStage(id: string): StageResult | null;
+  deleteStage(id: string, mode: DeletionMode): void;
+}
 
 /** The word before an automatic plan title ("Plan: Run"). */
 export const PLAN_WORD: Readonly<Record<Locale, string>> = {
@@ -53,33 +69,34 @@ function heldOfStage(ledger: readonly LedgerEntry[], stageIds: ReadonlySet<strin
   });
 }
 
-export function goalActions(ctx: StoreContext) {
-  function patchOne<K extends "goals" | "plans" | "stages">(key: K, id: string, patch: object, at: string) {
+export function goalActions(ctx: StoreContext): GoalActions {
+  /** Memory of one record patched, committed with the given write. */
+  function patchOne<K extends "goals" | "plans" | "stages">(key: K, id: string, patch: object, at: string, writes: Write[]) {
     const state = ctx.get();
     const list = state[key] as Array<{ id: string }>;
-    ctx.set({ [key]: list.map((r) => (r.id === id ? { ...r, ...patch, updatedAt: at } : r)) } as never);
+    ctx.commit({ [key]: list.map((r) => (r.id === id ? { ...r, ...patch, updatedAt: at } : r)) } as never, writes);
   }
 
   function editWith<K extends "goals" | "plans" | "stages">(key: K, id: string, patch: object): void {
     const at = nowIso();
-    patchOne(key, id, patch, at);
     const table = T[key];
-    persistPatch(table, id, nullCleared(table, { ...patch, updatedAt: at } as never));
+    // What the row cannot hold never reaches memory either.
+    const edit = editablePatch(table, patch as never);
+    patchOne(key, id, edit, at, [write.patch(table, id, { ...edit, updatedAt: at } as never)]);
   }
 
   function setStatus<K extends "goals" | "plans">(key: K, id: string, status: string): void {
     const at = nowIso();
-    patchOne(key, id, { status }, at);
-    persistPatch(T[key], id, { status, updatedAt: at } as never);
+    patchOne(key, id, { status }, at, [write.patch(T[key], id, { status, updatedAt: at } as never)]);
   }
 
-  const actions = {
+  const actions: GoalActions = {
     addGoal(input: AddGoalInput): Goal {
       const at = nowIso();
       const goal = asRecord<Goal>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         primarySphereId: input.primarySphereId,
         secondarySphereIds: input.secondarySphereIds ?? [],
         difficulty: input.difficulty,
@@ -92,8 +109,7 @@ export function goalActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ goals: [...ctx.get().goals, goal] });
-      persistInsert(T.goals, goal);
+      ctx.commit({ goals: [...ctx.get().goals, goal] }, [write.insert(T.goals, goal)]);
       if (input.createPlan) {
         const locale = ctx.get().locale;
         actions.addPlan({
@@ -135,14 +151,19 @@ export function goalActions(ctx: StoreContext) {
         return { ...p, status: "completed" as const, updatedAt: at };
       });
       const ledger = entry ? [...state.ledger, entry] : state.ledger;
-      ctx.set({
-        goals: state.goals.map((g) => (g.id === id ? { ...g, status: "completed", completedAt: at, updatedAt: at } : g)),
-        plans,
-        ledger,
-      });
-      persistPatch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at });
-      persistPatchMany(T.plans, closed, { status: "completed", updatedAt: at });
-      if (entry) persistInsert(T.ledger, entry);
+      const writes = [
+        write.patch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at }),
+        write.patchMany(T.plans, closed, { status: "completed", updatedAt: at }),
+      ];
+      if (entry) writes.push(write.insert(T.ledger, entry));
+      ctx.commit(
+        {
+          goals: state.goals.map((g) => (g.id === id ? { ...g, status: "completed", completedAt: at, updatedAt: at } : g)),
+          plans,
+          ledger,
+        },
+        writes,
+      );
       return { bonusXp: bonus, levelAfter: levelOfLedger(ledger) };
     },
 
@@ -160,14 +181,18 @@ export function goalActions(ctx: StoreContext) {
         reopened.push(p.id);
         return { ...p, status: "active" as const, updatedAt: at };
       });
-      ctx.set({
-        goals: state.goals.map((g) => (g.id === id ? { ...g, status: "active", completedAt: null, updatedAt: at } : g)),
-        plans,
-        ledger: reversals.length ? [...state.ledger, ...reversals] : state.ledger,
-      });
-      persistPatch(T.goals, id, { status: "active", completedAt: null, updatedAt: at });
-      persistPatchMany(T.plans, reopened, { status: "active", updatedAt: at });
-      persistInsertMany(T.ledger, reversals);
+      ctx.commit(
+        {
+          goals: state.goals.map((g) => (g.id === id ? { ...g, status: "active", completedAt: null, updatedAt: at } : g)),
+          plans,
+          ledger: reversals.length ? [...state.ledger, ...reversals] : state.ledger,
+        },
+        [
+          write.patch(T.goals, id, { status: "active", completedAt: null, updatedAt: at }),
+          write.patchMany(T.plans, reopened, { status: "active", updatedAt: at }),
+          write.insertMany(T.ledger, reversals),
+        ],
+      );
     },
 
     deleteGoal(id: string, mode: DeletionMode): void {
@@ -178,8 +203,8 @@ export function goalActions(ctx: StoreContext) {
       const at = nowIso();
       const plan = asRecord<Plan>({
         id: uid(),
-        title: input.title,
-        description: input.description ?? null,
+        title: wellFormed(input.title),
+        description: wellFormedValue(input.description ?? null),
         goalId: input.goalId,
         deadline: input.deadline ?? null,
         bonusXp: input.bonusXp ?? 0,
@@ -190,7 +215,7 @@ export function goalActions(ctx: StoreContext) {
       const stages = (input.stageTitles ?? []).map((title, i) =>
         asRecord<Stage>({
           id: uid(),
-          title,
+          title: wellFormed(title),
           description: null,
           planId: plan.id,
           order: i,
@@ -203,9 +228,10 @@ export function goalActions(ctx: StoreContext) {
         }),
       );
       const state = ctx.get();
-      ctx.set({ plans: [...state.plans, plan], stages: stages.length ? [...state.stages, ...stages] : state.stages });
-      persistInsert(T.plans, plan);
-      persistInsertMany(T.stages, stages);
+      ctx.commit({ plans: [...state.plans, plan], stages: stages.length ? [...state.stages, ...stages] : state.stages }, [
+        write.insert(T.plans, plan),
+        write.insertMany(T.stages, stages),
+      ]);
       return plan;
     },
 
@@ -232,14 +258,19 @@ export function goalActions(ctx: StoreContext) {
         closed.push(s.id);
         return { ...s, status: "completed" as const, updatedAt: at };
       });
-      ctx.set({
-        plans: state.plans.map((p) => (p.id === id ? { ...p, status: "completed", updatedAt: at } : p)),
-        stages,
-        ledger: entry ? [...state.ledger, entry] : state.ledger,
-      });
-      persistPatch(T.plans, id, { status: "completed", updatedAt: at });
-      persistPatchMany(T.stages, closed, { status: "completed", updatedAt: at });
-      if (entry) persistInsert(T.ledger, entry);
+      const writes = [
+        write.patch(T.plans, id, { status: "completed", updatedAt: at }),
+        write.patchMany(T.stages, closed, { status: "completed", updatedAt: at }),
+      ];
+      if (entry) writes.push(write.insert(T.ledger, entry));
+      ctx.commit(
+        {
+          plans: state.plans.map((p) => (p.id === id ? { ...p, status: "completed", updatedAt: at } : p)),
+          stages,
+          ledger: entry ? [...state.ledger, entry] : state.ledger,
+        },
+        writes,
+      );
       return { bonusXp: bonus };
     },
 
@@ -249,8 +280,7 @@ export function goalActions(ctx: StoreContext) {
       const goal = plan ? state.goals.find((g) => g.id === plan.goalId) : undefined;
       if (!plan || !goal || !canRestorePlan(plan, goal)) return false;
       const at = nowIso();
-      patchOne("plans", id, { status: "active" }, at);
-      persistPatch(T.plans, id, { status: "active", updatedAt: at });
+      patchOne("plans", id, { status: "active" }, at, [write.patch(T.plans, id, { status: "active", updatedAt: at })]);
       if (goal.status !== "active") actions.restoreGoal(goal.id);
       return true;
     },
@@ -264,7 +294,7 @@ export function goalActions(ctx: StoreContext) {
       const state = ctx.get();
       const stage = asRecord<Stage>({
         id: uid(),
-        title: input.title,
+        title: wellFormed(input.title),
         description: null,
         planId: input.planId,
         order: state.stages.filter((s) => s.planId === input.planId).length,
@@ -275,8 +305,7 @@ export function goalActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ stages: [...state.stages, stage] });
-      persistInsert(T.stages, stage);
+      ctx.commit({ stages: [...state.stages, stage] }, [write.insert(T.stages, stage)]);
       return stage;
     },
 
@@ -312,16 +341,16 @@ export function goalActions(ctx: StoreContext) {
       const plan = state.plans.find((p) => p.id === stage.planId);
       const planDone =
         plan && plan.status === "active" && stages.filter((s) => s.planId === plan.id).every((s) => s.status === "completed");
-      ctx.set({ stages, ledger });
-
-      persistPatch(T.stages, id, { status: "completed", updatedAt: at });
-      persistPatchMany(T.stages, opened, { status: "active", updatedAt: at });
-      persistInsertMany(T.ledger, releases);
-      persistInsert(T.ledger, stageEntry);
-      persistDeleteMany(
-        T.ledger,
-        burned.map((e) => e.id),
-      );
+      ctx.commit({ stages, ledger }, [
+        write.patch(T.stages, id, { status: "completed", updatedAt: at }),
+        write.patchMany(T.stages, opened, { status: "active", updatedAt: at }),
+        write.insertMany(T.ledger, releases),
+        write.insert(T.ledger, stageEntry),
+        write.deleteMany(
+          T.ledger,
+          burned.map((e) => e.id),
+        ),
+      ]);
       const result: StageResult = {
         bonusXp: stage.bonusXp,
         escrowReleased: releases.reduce((sum, e) => sum + e.xpDelta, 0),
@@ -341,14 +370,14 @@ export function goalActions(ctx: StoreContext) {
         mode === "delete"
           ? state.tasks.filter((t) => !ids.has(t.id))
           : state.tasks.map((t) => (ids.has(t.id) ? { ...t, stageId: null, updatedAt: at } : t));
-      ctx.set({ stages: state.stages.filter((s) => s.id !== id), ledger: burnEscrow(state.ledger, id), tasks });
-      persistDelete(T.stages, id);
-      persistDeleteMany(
-        T.ledger,
-        burned.map((e) => e.id),
-      );
-      if (mode === "delete") persistDeleteMany(T.tasks, inStage);
-      else persistPatchMany(T.tasks, inStage, { stageId: null, updatedAt: at });
+      ctx.commit({ stages: state.stages.filter((s) => s.id !== id), ledger: burnEscrow(state.ledger, id), tasks }, [
+        write.delete(T.stages, id),
+        write.deleteMany(
+          T.ledger,
+          burned.map((e) => e.id),
+        ),
+        mode === "delete" ? write.deleteMany(T.tasks, inStage) : write.patchMany(T.tasks, inStage, { stageId: null, updatedAt: at }),
+      ]);
     },
   };
 
@@ -393,24 +422,29 @@ export function goalActions(ctx: StoreContext) {
     const burned = heldOfStage(state.ledger, stageIds);
     const burnedIds = new Set(burned.map((e) => e.id));
 
-    ctx.set({
-      goals: goalId ? state.goals.filter((g) => g.id !== goalId) : state.goals,
-      plans: state.plans.filter((p) => !planIds.has(p.id)),
-      stages: state.stages.filter((s) => !stageIds.has(s.id)),
-      tasks,
-      habits,
-      blocks,
-      ledger: burnedIds.size ? state.ledger.filter((e) => !burnedIds.has(e.id)) : state.ledger,
-    });
-
-    if (goalId) persistDelete(T.goals, goalId);
-    persistPatchMany(T.habits, detached, { goalId: null, updatedAt: at });
-    persistDeleteMany(T.plans, [...planIds]);
-    persistDeleteMany(T.stages, [...stageIds]);
-    persistDeleteMany(T.ledger, [...burnedIds]);
-    persistDeleteMany(T.tasks, [...deleted]);
-    persistPatchMany(T.blocks, freed, { taskId: null, type: "free", updatedAt: at });
-    if (mode === "unlink") persistPatchMany(T.tasks, [...scopeTasks], { stageId: null, goalId: planGoal, updatedAt: at });
+    const writes: Write[] = [];
+    if (goalId) writes.push(write.delete(T.goals, goalId));
+    writes.push(
+      write.patchMany(T.habits, detached, { goalId: null, updatedAt: at }),
+      write.deleteMany(T.plans, [...planIds]),
+      write.deleteMany(T.stages, [...stageIds]),
+      write.deleteMany(T.ledger, [...burnedIds]),
+      write.deleteMany(T.tasks, [...deleted]),
+      write.patchMany(T.blocks, freed, { taskId: null, type: "free", updatedAt: at }),
+    );
+    if (mode === "unlink") writes.push(write.patchMany(T.tasks, [...scopeTasks], { stageId: null, goalId: planGoal, updatedAt: at }));
+    ctx.commit(
+      {
+        goals: goalId ? state.goals.filter((g) => g.id !== goalId) : state.goals,
+        plans: state.plans.filter((p) => !planIds.has(p.id)),
+        stages: state.stages.filter((s) => !stageIds.has(s.id)),
+        tasks,
+        habits,
+        blocks,
+        ledger: burnedIds.size ? state.ledger.filter((e) => !burnedIds.has(e.id)) : state.ledger,
+      },
+      writes,
+    );
   }
 
   return actions;

@@ -1,102 +1,16 @@
-// Daily and weekly quests: the fixed templates scaled from the daily load
-// norm, their periods, their measured progress and the claim of a bonus.
-import { persistInsert, persistPatch } from "@/db/persist";
+// Quests in the store: their measured progress and the claim of a bonus.
+// Templates and periods are rules (`@/rules/quests`).
 import * as T from "@/db/schema";
-import { addDaysKey, dayKeyOf, nowIso, pad2, todayKey, uid, weekStartKey } from "@/lib/day";
-import type { Locale } from "@/lib/languages";
-import { questTitle } from "@/lib/texts";
+import { addDaysKey, nowIso, todayKey } from "@/lib/day";
 import { habitDueOnDay } from "@/rules/habits";
 import { makeEntry, reversalNote } from "@/rules/ledger";
-import { roundHalfUp } from "@/rules/round";
-import type { LedgerEntry, Quest, QuestKind, QuestScope } from "@/types/records";
+import { periodMs } from "@/rules/quests";
+import type { LedgerEntry } from "@/types/records";
 
-import { asRecord, type StoreContext } from "./context";
+import { write } from "./commit";
+import type { StoreContext } from "./context";
 import { selectTaskSections } from "./selectors";
 import type { AppData, QuestWithProgress } from "./types";
-
-export interface QuestTemplate {
-  scope: QuestScope;
-  kind: QuestKind;
-  target: number;
-  bonusXp: number;
-  bonusCoins: number;
-}
-
-export interface QuestPeriods {
-  dayStart: string;
-  dayEnd: string;
-  weekStart: string;
-  weekEnd: string;
-}
-
-/** The same three daily and two weekly quests every period, targets scaled from the norm. */
-export function questTemplates(dailyNormWeight: number): { daily: QuestTemplate[]; weekly: QuestTemplate[] } {
-  const a = dailyNormWeight;
-  const c = Math.max(1, roundHalfUp(a / 5));
-  const h = Math.max(10, 5 * roundHalfUp((4 * a) / 5));
-  const w = Math.max(50, 10 * roundHalfUp((7 * h * 0.95) / 10));
-  return {
-    daily: [
-      { scope: "daily", kind: "closeTasks", target: c, bonusXp: 20, bonusCoins: 4 },
-      { scope: "daily", kind: "earnXp", target: h, bonusXp: 15, bonusCoins: 3 },
-      { scope: "daily", kind: "checkAllHabits", target: 1, bonusXp: 15, bonusCoins: 3 },
-    ],
-    weekly: [
-      { scope: "weekly", kind: "noOverdueWeek", target: 1, bonusXp: 80, bonusCoins: 16 },
-      { scope: "weekly", kind: "earnXp", target: w, bonusXp: 60, bonusCoins: 12 },
-    ],
-  };
-}
-
-/** Period bounds as local wall-clock texts: day key + "T" + day start hour + ":00:00". */
-export function questPeriods(now: Date | number, dayStartHour: number): QuestPeriods {
-  const suffix = `T${pad2(dayStartHour)}:00:00`;
-  const day = dayKeyOf(now, dayStartHour);
-  const week = weekStartKey(day);
-  return {
-    dayStart: day + suffix,
-    dayEnd: addDaysKey(day, 1) + suffix,
-    weekStart: week + suffix,
-    weekEnd: addDaysKey(week, 7) + suffix,
-  };
-}
-
-/** A period text carries no zone, so it is read as the device's local time. */
-export function periodMs(text: string): number {
-  return new Date(text).getTime();
-}
-
-/** Only the date part is compared, so quests made under another day start hour still count. */
-export function periodCovered(quests: readonly Quest[], scope: QuestScope, start: string): boolean {
-  const date = start.slice(0, 10);
-  return quests.some((q) => q.scope === scope && q.periodStart.slice(0, 10) === date);
-}
-
-export function makeQuests(
-  templates: readonly QuestTemplate[],
-  start: string,
-  end: string,
-  locale: Locale,
-  createdAt: string,
-): Quest[] {
-  return templates.map((t) =>
-    // Made by `init`: only `createdAt`; the row gets `updatedAt` when it is written.
-    asRecord<Quest>({
-      id: uid(),
-      scope: t.scope,
-      title: questTitle({ kind: t.kind, target: t.target, scope: t.scope, title: "" }, locale),
-      kind: t.kind,
-      target: t.target,
-      bonusXp: t.bonusXp,
-      bonusCoins: t.bonusCoins,
-      status: "active",
-      periodStart: start,
-      periodEnd: end,
-      rewardClaimed: false,
-      createdAt,
-    } as Omit<Quest, "deletedAt" | "syncedAt" | "dirty" | "userId">),
-  );
-}
 
 /** The notes of the reversals in the ledger; an entry is reversed when its `reversalNote` is among them. */
 function reversalNotes(ledger: readonly LedgerEntry[]): Set<string> {
@@ -160,7 +74,11 @@ export function selectQuestsWithProgress(state: ProgressState): QuestWithProgres
   });
 }
 
-export function questActions(ctx: StoreContext) {
+export interface QuestActions {
+  claimQuest(id: string): { xp: number; coins: number } | null;
+}
+
+export function questActions(ctx: StoreContext): QuestActions {
   return {
     claimQuest(id: string): { xp: number; coins: number } | null {
       const state = ctx.get();
@@ -172,12 +90,13 @@ export function questActions(ctx: StoreContext) {
         { sourceType: "quest", sourceId: id, xpDelta: quest.bonusXp, coinDelta: quest.bonusCoins },
         at,
       );
-      ctx.set({
-        quests: state.quests.map((q) => (q.id === id ? { ...q, rewardClaimed: true, updatedAt: at } : q)),
-        ledger: [...state.ledger, entry],
-      });
-      persistPatch(T.quests, id, { rewardClaimed: true, updatedAt: at });
-      persistInsert(T.ledger, entry);
+      ctx.commit(
+        {
+          quests: state.quests.map((q) => (q.id === id ? { ...q, rewardClaimed: true, updatedAt: at } : q)),
+          ledger: [...state.ledger, entry],
+        },
+        [write.patch(T.quests, id, { rewardClaimed: true, updatedAt: at }), write.insert(T.ledger, entry)],
+      );
       return { xp: quest.bonusXp, coins: quest.bonusCoins };
     },
   };

@@ -1,41 +1,50 @@
-// The store's calls into the account subsystem, loaded on demand. Those
-// modules are optional in a build: the glob finds them when they exist and
-// yields nothing otherwise, in which case each call here answers as if no
-// account were configured (no user, never reconciled, nothing to restore).
-// The account module is typed from its source, so a change of its contract
-// fails the build here.
-import type * as Account from "@/auth/store";
+// The store's calls into the account and sync features, through ports the
+// store owns. The composition root registers the features present in the
+// build; with none registered each call answers as if no account were
+// configured (no user, never reconciled, nothing to restore).
 
-type AuthModule = Partial<Pick<typeof Account, "useAuthStore" | "restoreIfConfigured" | "subscribeAuth">>;
-
-interface SyncStateModule {
-  getReconciledOnce?: () => Promise<boolean>;
+/** What the store asks of the account feature. */
+export interface AccountPort {
+  /** The signed-in user's id at this moment, or null. */
+  signedInUserId(): string | null;
+  /** Starts the session restore and the session subscription; reports its own failures. */
+  restoreIfConfigured(): Promise<void>;
+  subscribeAuth(): () => void;
 }
 
-const authModules = import.meta.glob<AuthModule>(["/src/auth/store.ts", "/src/auth/store.tsx"]);
-const syncStateModules = import.meta.glob<SyncStateModule>(["/src/sync/state.ts"]);
+/** What the store asks of the sync feature. */
+export interface SyncStatePort {
+  getReconciledOnce(): Promise<boolean>;
+}
 
-async function load<M>(modules: Record<string, () => Promise<M>>): Promise<M | null> {
-  const loader = Object.values(modules)[0];
-  return loader ? loader() : null;
+export type StorePorts = {
+  account: (() => Promise<AccountPort>) | null;
+  syncState: (() => Promise<SyncStatePort>) | null;
+};
+
+let ports: StorePorts = { account: null, syncState: null };
+
+/** Called once by the composition root before the store starts loading. */
+export function registerStorePorts(next: StorePorts): void {
+  ports = next;
 }
 
 /** The signed-in user's id at this moment, or null. */
 export async function signedInUserId(): Promise<string | null> {
-  const auth = await load(authModules);
-  return auth?.useAuthStore?.getState().user?.id ?? null;
+  const account = ports.account ? await ports.account() : null;
+  return account?.signedInUserId() ?? null;
 }
 
 export async function reconciledOnce(): Promise<boolean> {
-  const sync = await load(syncStateModules);
-  return sync?.getReconciledOnce ? sync.getReconciledOnce() : false;
+  const sync = ports.syncState ? await ports.syncState() : null;
+  return sync ? sync.getReconciledOnce() : false;
 }
 
 /** Starts the account-session restore and the session subscription; not awaited by the caller. */
 export async function startAccountSession(): Promise<void> {
-  const auth = await load(authModules);
-  if (!auth) return;
+  const account = ports.account ? await ports.account() : null;
+  if (!account) return;
   // The restore reports its own failures; a rejection here must not go unhandled.
-  void auth.restoreIfConfigured?.()?.catch(() => {});
-  auth.subscribeAuth?.();
+  void account.restoreIfConfigured().catch(() => {});
+  account.subscribeAuth();
 }

@@ -55,4 +55,3 @@ export function selectTaskSections(state: {
   return sections;
 }
 
-export { selectQuestsWithProgress } from "./quests";

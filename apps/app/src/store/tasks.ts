@@ -1,35 +1,41 @@
 // Task actions: create, edit, complete (with escrow and the next occurrence
 // of a recurring task), reopen within the undo window, delete, and the
 // check-ins of streak tasks.
-import {
-  nullCleared,
-  persistDeleteMany,
-  persistDelete,
-  persistInsert,
-  persistInsertMany,
-  persistPatch,
-  persistPatchMany,
-} from "@/db/persist";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
+import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import { checkInStreakTask, STREAK_CHECKIN_XP } from "@/rules/habits";
 import {
   ledgerTotals,
   makeEntry,
   makeReversalEntry,
   payoutForTask,
-  reversalNote,
   reversalWindowOpen,
   stageNote,
   suggestXp,
   type TaskPayout,
 } from "@/rules/ledger";
 import { levelFromTotalXp } from "@/rules/levels";
-import { alignToRule, nextOccurrence } from "@/rules/task-recurrence";
-import type { LedgerEntry, Stage, Task, TaskQuality } from "@/types/records";
+import { earlierCopyOf, nextOccurrenceOf } from "@/rules/next-occurrence";
+import { reopenBooking } from "@/rules/reopen";
+import { stageReadiness, type StageReadiness } from "@/rules/stage-readiness";
+import { resolveTaskLinks, type TaskLinks } from "@/rules/task-links";
+import { alignToRule } from "@/rules/task-recurrence";
+import type { LedgerEntry, Task, TaskQuality } from "@/types/records";
 
+import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
-import type { AddTaskInput, AppData, CompletionResult, StageReadiness } from "./types";
+import type { AddTaskInput, AppData, CompletionResult } from "./types";
+
+export interface TaskActions {
+  addTask(input: AddTaskInput): Task;
+  updateTask(id: string, patch: Partial<Task>): void;
+  completeTask(id: string, quality?: TaskQuality): CompletionResult | null;
+  reopenTask(id: string): { reversed: boolean } | null;
+  deleteTask(id: string): void;
+  checkInStreak(id: string): CompletionResult | null;
+}
 
 function levelOf(totalXp: number): number {
   return levelFromTotalXp(totalXp).level;
@@ -63,23 +69,10 @@ function paidXp(entries: readonly LedgerEntry[]): number {
   return sum;
 }
 
-/** The stage, goal and sphere a task's payout counts for. */
-export function resolveTaskLinks(
-  state: Pick<AppData, "stages" | "plans" | "goals">,
-  task: Task,
-): { stage: Stage | undefined; goalId: string | null; sphereId: string | null } {
-  const stage = task.stageId ? state.stages.find((s) => s.id === task.stageId) : undefined;
-  let goalId = task.goalId ?? null;
-  if (!goalId && stage) goalId = state.plans.find((p) => p.id === stage.planId)?.goalId ?? null;
-  let sphereId = task.sphereId ?? null;
-  if (!sphereId && goalId) sphereId = state.goals.find((g) => g.id === goalId)?.primarySphereId ?? null;
-  return { stage, goalId, sphereId };
-}
-
 function taskPayout(
   state: Pick<AppData, "settings">,
   task: Task,
-  links: ReturnType<typeof resolveTaskLinks>,
+  links: TaskLinks,
   at: string,
 ): TaskPayout {
   return payoutForTask(
@@ -89,7 +82,8 @@ function taskPayout(
       xp: task.xp,
       sphereId: links.sphereId,
       goalId: links.goalId,
-      inStage: !!links.stage,
+      // A closed stage releases nothing any more: what would be held is paid.
+      inStage: !!links.stage && links.stage.status !== "completed",
       escrowEnabled: !!state.settings.escrow?.enabled,
       payoutPercent: state.settings.escrow?.payoutPercent ?? 50,
       note: links.stage ? stageNote(links.stage.id) : null,
@@ -99,96 +93,38 @@ function taskPayout(
 }
 
 /**
- * Writes what a completion books beside its own task row — the touch on a
- * stage it made ready and its ledger entries — and returns the level change
- * those entries bring.
+ * The writes of what a completion books beside its own task row — the touch
+ * on a stage it made ready and its ledger entries.
  */
-function persistBooking(
-  readiness: StageReadiness,
-  entries: readonly LedgerEntry[],
-  at: string,
-  totalBefore: number,
-): Pick<CompletionResult, "levelBefore" | "levelAfter" | "leveledUp"> {
-  if (readiness.stageReadyToComplete) persistPatch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at });
-  persistInsertMany(T.ledger, entries);
+function bookingWrites(readiness: StageReadiness, entries: readonly LedgerEntry[], at: string): Write[] {
+  const writes: Write[] = [];
+  if (readiness.stageReadyToComplete) writes.push(write.patch(T.stages, readiness.stageReadyToComplete.stage.id, { updatedAt: at }));
+  writes.push(write.insertMany(T.ledger, entries));
+  return writes;
+}
+
+/**
+ * The stages with the one a completion made ready touched at `at`, as its row
+ * is, and the readiness naming that touched stage.
+ */
+function touchReadyStage(stages: AppData["stages"], readiness: StageReadiness, at: string): { stages: AppData["stages"]; readiness: StageReadiness } {
+  const ready = readiness.stageReadyToComplete;
+  if (!ready) return { stages, readiness };
+  const stage = { ...ready.stage, updatedAt: at };
+  return {
+    stages: stages.map((s) => (s.id === stage.id ? stage : s)),
+    readiness: { ...readiness, stageReadyToComplete: { ...ready, stage } },
+  };
+}
+
+/** The level change the new entries bring. */
+function levelChange(totalBefore: number, entries: readonly LedgerEntry[]): Pick<CompletionResult, "levelBefore" | "levelAfter" | "leveledUp"> {
   const levelBefore = levelOf(totalBefore);
   const levelAfter = levelOf(totalBefore + paidXp(entries));
   return { levelBefore, levelAfter, leveledUp: levelAfter > levelBefore };
 }
 
-/** Whether the task's stage — and with it the plan and the goal — can now be closed. */
-export function stageReadiness(
-  state: Pick<AppData, "stages" | "plans" | "goals" | "ledger">,
-  tasks: readonly Task[],
-  stage: Stage | undefined,
-  newEntries: readonly LedgerEntry[],
-): StageReadiness {
-  if (!stage || stage.status === "completed") return {};
-  const inStage = tasks.filter((t) => t.stageId === stage.id && t.status !== "archived" && t.kind !== "recurring");
-  if (inStage.some((t) => t.status !== "done" && t.status !== "skipped")) return {};
-  const note = stageNote(stage.id);
-  let held = 0;
-  for (const e of state.ledger) if (e.status === "held" && e.note === note) held += e.xpDelta;
-  for (const e of newEntries) if (e.status === "held" && e.note === note) held += e.xpDelta;
-  const result: StageReadiness = { stageReadyToComplete: { stage, heldToRelease: held } };
-  const plan = state.plans.find((p) => p.id === stage.planId);
-  if (!plan) return result;
-  const otherStages = state.stages.filter((s) => s.planId === plan.id && s.id !== stage.id);
-  if (otherStages.some((s) => s.status !== "completed")) return result;
-  const otherIds = new Set(otherStages.map((s) => s.id));
-  if (tasks.some((t) => t.stageId && otherIds.has(t.stageId) && t.kind !== "recurring" && t.status === "open")) {
-    return result;
-  }
-  if (plan.status === "active") result.planReadyToComplete = plan;
-  const goal = state.goals.find((g) => g.id === plan.goalId);
-  if (goal && goal.status === "active" && state.plans.filter((p) => p.goalId === goal.id && p.status === "active").length === 1) {
-    result.goalReadyToComplete = goal;
-  }
-  return result;
-}
-
-/**
- * The open copy that a recurring task's completion makes for its next date.
- * A task completed before (it carries `lastOccurrenceAt`) and then reopened
- * already made its copy; when that copy is still there, completing the task
- * again must not make a second one.
- */
-function nextOccurrenceOf(tasks: readonly Task[], task: Task, at: string): Task | null {
-  if (task.kind !== "recurring" || !task.recurrenceRule) return null;
-  if (!task.deadline && !task.scheduledStart) return null;
-  const rule = task.recurrenceRule;
-  const deadline = task.deadline ? nextOccurrence(task.deadline, rule) : task.deadline;
-  const scheduledStart = task.scheduledStart ? nextOccurrence(task.scheduledStart, rule) : task.scheduledStart;
-  if (task.lastOccurrenceAt) {
-    const made = tasks.some(
-      (t) =>
-        t.id !== task.id &&
-        t.kind === "recurring" &&
-        t.recurrenceRule === rule &&
-        t.title === task.title &&
-        (t.deadline ?? null) === (deadline ?? null) &&
-        (t.scheduledStart ?? null) === (scheduledStart ?? null),
-    );
-    if (made) return null;
-  }
-  const { dirty: _dirty, syncedAt: _syncedAt, ...rest } = task;
-  return asRecord<Task>({
-    ...rest,
-    id: uid(),
-    status: "open",
-    completedAt: null,
-    quality: null,
-    actualMinutes: null,
-    lastOccurrenceAt: null,
-    subtasks: (task.subtasks ?? []).map((s) => ({ ...s, done: false })),
-    deadline,
-    scheduledStart,
-    createdAt: at,
-    updatedAt: at,
-  });
-}
-
-export function taskActions(ctx: StoreContext) {
+export function taskActions(ctx: StoreContext): TaskActions {
   return {
     addTask(input: AddTaskInput): Task {
       const at = nowIso();
@@ -201,8 +137,8 @@ export function taskActions(ctx: StoreContext) {
       }
       const task = asRecord<Task>({
         id: uid(),
-        title: input.title,
-        notes: input.notes ?? null,
+        title: wellFormed(input.title),
+        notes: wellFormedValue(input.notes ?? null),
         kind: input.kind ?? "single",
         stageId: input.stageId ?? null,
         goalId: input.goalId ?? null,
@@ -230,16 +166,18 @@ export function taskActions(ctx: StoreContext) {
         createdAt: at,
         updatedAt: at,
       });
-      ctx.set({ tasks: [...ctx.get().tasks, task] });
-      persistInsert(T.tasks, task);
+      ctx.commit({ tasks: [...ctx.get().tasks, task] }, [write.insert(T.tasks, task)]);
       return task;
     },
 
     updateTask(id: string, patch: Partial<Task>): void {
       const at = nowIso();
       const state = ctx.get();
-      ctx.set({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...patch, updatedAt: at } : t)) });
-      persistPatch(T.tasks, id, nullCleared(T.tasks, { ...patch, updatedAt: at }));
+      // What the row cannot hold never reaches memory either.
+      const edit = editablePatch(T.tasks, patch);
+      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...edit, updatedAt: at } : t)) }, [
+        write.patch(T.tasks, id, { ...edit, updatedAt: at }),
+      ]);
     },
 
     completeTask(id: string, quality?: TaskQuality): CompletionResult | null {
@@ -256,7 +194,9 @@ export function taskActions(ctx: StoreContext) {
         status: "done",
         completedAt: at,
         quality: quality ?? task.quality ?? null,
-        lastOccurrenceAt: task.kind === "recurring" ? at : task.lastOccurrenceAt,
+        // While the copy of an earlier completion is still there, the instant
+        // it was made stays the last occurrence: that is how it is recognised.
+        lastOccurrenceAt: task.kind === "recurring" && !earlierCopyOf(state.tasks, task) ? at : task.lastOccurrenceAt,
         updatedAt: at,
       };
       const next = nextOccurrenceOf(state.tasks, task, at);
@@ -265,18 +205,22 @@ export function taskActions(ctx: StoreContext) {
       const tasks = state.tasks.slice();
       tasks[index] = done;
       if (next) tasks.splice(index + 1, 0, next);
-      const readiness = stageReadiness(state, tasks, links.stage, entries);
-      ctx.set({ tasks, ledger: appended(state.ledger, totalBefore, entries) });
-
-      if (next) persistInsert(T.tasks, next);
-      persistPatch(T.tasks, id, {
-        status: "done",
-        completedAt: at,
-        quality: done.quality ?? null,
-        lastOccurrenceAt: done.lastOccurrenceAt ?? null,
-        updatedAt: at,
-      });
-      const levels = persistBooking(readiness, entries, at, totalBefore);
+      const touched = touchReadyStage(state.stages, stageReadiness(state, tasks, links.stage, entries), at);
+      const readiness = touched.readiness;
+      const writes: Write[] = [];
+      if (next) writes.push(write.insert(T.tasks, next));
+      writes.push(
+        write.patch(T.tasks, id, {
+          status: "done",
+          completedAt: at,
+          quality: done.quality ?? null,
+          lastOccurrenceAt: done.lastOccurrenceAt ?? null,
+          updatedAt: at,
+        }),
+        ...bookingWrites(readiness, entries, at),
+      );
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, writes);
+      const levels = levelChange(totalBefore, entries);
       return {
         xpPaid: payout.xpPaid,
         xpHeld: payout.xpHeld,
@@ -296,41 +240,31 @@ export function taskActions(ctx: StoreContext) {
       const at = nowIso();
       let ledger = state.ledger;
       let reversal: LedgerEntry | null = null;
+      let releaseReversal: LedgerEntry | null = null;
       let held: LedgerEntry | undefined;
       if (open) {
-        // Undo takes back what the completion being undone booked: the task's
-        // latest unreversed paid entry and the held entry made beside it. For a
-        // streak task the earliest paid entry is a small check-in instead.
-        const reversedNotes = new Set<string>();
-        for (const e of ledger) if (e.sourceType === "reversal" && e.sourceId === id && e.note) reversedNotes.add(e.note);
-        let paid: LedgerEntry | undefined;
-        for (let i = ledger.length - 1; i >= 0; i--) {
-          const e = ledger[i];
-          if (e.sourceType === "task" && e.sourceId === id && e.status === "paid" && !reversedNotes.has(reversalNote(e.id))) {
-            paid = e;
-            break;
-          }
-        }
-        for (let i = ledger.length - 1; i >= 0; i--) {
-          const e = ledger[i];
-          if (e.sourceType === "task" && e.sourceId === id && e.status === "held" && (!paid || e.occurredAt === paid.occurredAt)) {
-            held = e;
-            break;
-          }
-        }
-        if (paid) reversal = makeReversalEntry(paid, at);
+        // Undo takes back what the completion being undone booked.
+        const booking = reopenBooking(ledger, id);
+        held = booking.held;
+        if (booking.paid) reversal = makeReversalEntry(booking.paid, at);
+        if (booking.release) releaseReversal = makeReversalEntry(booking.release, at);
         if (held || reversal) {
           ledger = ledger.filter((e) => e !== held);
           if (reversal) ledger = [...ledger, reversal];
+          if (releaseReversal) ledger = [...ledger, releaseReversal];
         }
       }
-      ctx.set({
-        tasks: state.tasks.map((t) => (t.id === id ? { ...t, status: "open", completedAt: null, updatedAt: at } : t)),
-        ledger,
-      });
-      persistPatch(T.tasks, id, { status: "open", completedAt: null, updatedAt: at });
-      if (reversal) persistInsert(T.ledger, reversal);
-      if (held) persistDelete(T.ledger, held.id);
+      const writes: Write[] = [write.patch(T.tasks, id, { status: "open", completedAt: null, updatedAt: at })];
+      if (reversal) writes.push(write.insert(T.ledger, reversal));
+      if (releaseReversal) writes.push(write.insert(T.ledger, releaseReversal));
+      if (held) writes.push(write.delete(T.ledger, held.id));
+      ctx.commit(
+        {
+          tasks: state.tasks.map((t) => (t.id === id ? { ...t, status: "open", completedAt: null, updatedAt: at } : t)),
+          ledger,
+        },
+        writes,
+      );
       return { reversed: open };
     },
 
@@ -345,9 +279,10 @@ export function taskActions(ctx: StoreContext) {
         freed.push(b.id);
         return { ...b, taskId: null, type: "free" as const, updatedAt: at };
       });
-      ctx.set({ tasks: state.tasks.filter((t) => !gone.has(t.id)), blocks });
-      persistDeleteMany(T.tasks, [...gone]);
-      persistPatchMany(T.blocks, freed, { taskId: null, type: "free", updatedAt: at });
+      ctx.commit({ tasks: state.tasks.filter((t) => !gone.has(t.id)), blocks }, [
+        write.deleteMany(T.tasks, [...gone]),
+        write.patchMany(T.blocks, freed, { taskId: null, type: "free", updatedAt: at }),
+      ]);
     },
 
     checkInStreak(id: string): CompletionResult | null {
@@ -375,17 +310,19 @@ export function taskActions(ctx: StoreContext) {
         ];
       }
       const tasks = state.tasks.map((t) => (t.id === id ? updated : t));
-      const readiness = checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {};
-      ctx.set({ tasks, ledger: appended(state.ledger, totalBefore, entries) });
-
-      persistPatch(T.tasks, id, {
-        currentCount: updated.currentCount,
-        checkIns: updated.checkIns,
-        status: updated.status,
-        completedAt: updated.completedAt ?? null,
-        updatedAt: at,
-      });
-      const levels = persistBooking(readiness, entries, at, totalBefore);
+      const touched = touchReadyStage(state.stages, checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {}, at);
+      const readiness = touched.readiness;
+      ctx.commit({ tasks, stages: touched.stages, ledger: appended(state.ledger, totalBefore, entries) }, [
+        write.patch(T.tasks, id, {
+          currentCount: updated.currentCount,
+          checkIns: updated.checkIns,
+          status: updated.status,
+          completedAt: updated.completedAt ?? null,
+          updatedAt: at,
+        }),
+        ...bookingWrites(readiness, entries, at),
+      ]);
+      const levels = levelChange(totalBefore, entries);
       return {
         xpPaid: payout ? payout.xpPaid : entries.reduce((s, e) => s + e.xpDelta, 0),
         xpHeld: payout ? payout.xpHeld : 0,

@@ -1,6 +1,8 @@
-// Shapes of the central store: its data, the results its actions hand back
-// to screens, and the action signatures.
+// Shapes of the central store: its data and the inputs and results of its
+// actions. The action signatures live with each action module (`state.ts`
+// puts them together).
 import type { Locale } from "@/lib/languages";
+import type { StageReadiness } from "@/rules/stage-readiness";
 import type {
   Block,
   Calendar,
@@ -58,11 +60,7 @@ export interface AppData {
   dbErrorDetail: string | null;
 }
 
-export interface StageReadiness {
-  stageReadyToComplete?: { stage: Stage; heldToRelease: number };
-  planReadyToComplete?: Plan;
-  goalReadyToComplete?: Goal;
-}
+export type { StageReadiness };
 
 export interface CompletionResult extends StageReadiness {
   xpPaid: number;
@@ -143,39 +141,3 @@ export interface AddStageInput {
   deadline?: string | null;
   bonusXp?: number;
 }
-
-export interface AppActions {
-  init(): Promise<void>;
-  hydrate(): Promise<void>;
-
-  claimQuest(id: string): { xp: number; coins: number } | null;
-
-  addTask(input: AddTaskInput): Task;
-  updateTask(id: string, patch: Partial<Task>): void;
-  completeTask(id: string, quality?: TaskQuality): CompletionResult | null;
-  reopenTask(id: string): { reversed: boolean } | null;
-  deleteTask(id: string): void;
-  checkInStreak(id: string): CompletionResult | null;
-
-  addGoal(input: AddGoalInput): Goal;
-  updateGoal(id: string, patch: Partial<Goal>): void;
-  completeGoal(id: string): { bonusXp: number; levelAfter: number };
-  archiveGoal(id: string): void;
-  restoreGoal(id: string): void;
-  abandonGoal(id: string): void;
-  deleteGoal(id: string, mode: DeletionMode): void;
-
-  addPlan(input: AddPlanInput): Plan;
-  updatePlan(id: string, patch: Partial<Plan>): void;
-  completePlan(id: string): { bonusXp: number };
-  restorePlan(id: string): boolean;
-  archivePlan(id: string): void;
-  deletePlan(id: string, mode: DeletionMode): void;
-
-  addStage(input: AddStageInput): Stage;
-  updateStage(id: string, patch: Partial<Stage>): void;
-  completeStage(id: string): StageResult | null;
-  deleteStage(id: string, mode: DeletionMode): void;
-}
-
-export type AppState = AppData & AppActions;

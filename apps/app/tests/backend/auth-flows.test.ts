@@ -8,7 +8,7 @@ import { sendReauthCode, verifyIdentity, verifyPassword, WrongCodeError, WrongPa
 import { PasswordResetError } from "@/auth/rules";
 import { createSessionStorage, databaseSessionRows, type SessionStorage } from "@/auth/session-storage";
 import { restoreIfConfigured, subscribeAuth, useAuthStore } from "@/auth/store";
-import { openHarness, type StoreHarness } from "@/store/test-harness";
+import { openHarness, type StoreHarness } from "../support/store-harness";
 
 import { freePort } from "../../../../backend/stand-in/cluster.mjs";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";

@@ -3,7 +3,8 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "./shell-harness";
+import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "../support/shell-harness";
+import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 let server: ShellServer;
 
@@ -152,6 +153,53 @@ describe("sidebar resize under the interface scale", () => {
   });
 });
 
+describe("interface scale", () => {
+  it("at 0.85, 1.2, 1.25 and 1.4 the frame covers the window exactly", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
+    for (const scale of [0.85, 1.2, 1.25, 1.4]) {
+      await page.evaluate((s) => (window as unknown as { __MORVANITH_AUTOMATION__: { setUiScale: (s: number) => Promise<void> } }).__MORVANITH_AUTOMATION__.setUiScale(s), scale);
+      await page.waitForFunction((s) => getComputedStyle(document.querySelector("[data-root]")!).zoom === String(s), scale);
+      const got = await page.evaluate(
+        `(() => { ${WINDOW_RECT_SCRIPT}; return { root: windowRect(document.querySelector("[data-root]")), w: innerWidth, h: innerHeight }; })()`,
+      ) as { root: Rect; w: number; h: number };
+      expect([got.root.left, got.root.top], `origin at ${scale}`).toEqual([0, 0]);
+      expect(Math.abs(got.root.right - got.w), `right edge at ${scale}`).toBeLessThan(1.5);
+      expect(Math.abs(got.root.bottom - got.h), `bottom edge at ${scale}`).toBeLessThan(1.5);
+    }
+    await context.close();
+  });
+});
+
+describe("small details", () => {
+  it("the Beta pill is set in the caption font, the focus ring of a sidebar entry has room, /progress redirects", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
+    const fonts = await page.$eval("[data-beta-pill]", (el) => ({ pill: getComputedStyle(el).fontFamily, size: getComputedStyle(el).fontSize, body: getComputedStyle(document.body).fontFamily }));
+    expect(fonts).toEqual({ pill: fonts.body, size: "12px", body: fonts.body });
+
+    // Tab from the page to the first sidebar entry shows its ring.
+    await page.focus('[data-sidebar] [data-nav-href="/today"]');
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Tab");
+    const room = await page.$eval('[data-sidebar] [data-nav-href="/today"]', (el) => {
+      const nav = el.closest("[data-sidebar-nav]")!.getBoundingClientRect();
+      const r = el.getBoundingClientRect();
+      const s = getComputedStyle(el);
+      const ring = Number.parseFloat(s.outlineWidth) + Math.max(0, Number.parseFloat(s.outlineOffset));
+      return { focused: el.matches(":focus-visible"), ring, left: r.left - nav.left, right: nav.right - r.right, top: r.top - nav.top };
+    });
+    expect(room.focused).toBe(true);
+    expect(room.left).toBeGreaterThanOrEqual(room.ring);
+    expect(room.right).toBeGreaterThanOrEqual(room.ring);
+    await page.screenshot({ path: `${outDir}sidebar-focus.png`, clip: { x: 0, y: 0, width: 300, height: 200 } });
+
+    await page.goto(server.base + "/progress");
+    await page.waitForFunction(() => location.pathname === "/goals");
+    await context.close();
+  });
+});
+
 describe("tablet width", () => {
   it("at 900 px the rail opens a drawer that closes on navigation", async () => {
     const { context, page } = await openShellPage(server, "/today", { width: 900 });
@@ -187,26 +235,33 @@ describe("database error", () => {
 });
 
 describe("layers", () => {
-  it("one Escape closes the drop-down over an overlay route, the next closes the overlay", async () => {
-    const { context, page } = await openShellPage(server, "/tasks");
+  it("a creation path with no screen yet leaves the frame clickable", async () => {
+    const { context, page } = await openShellPage(server, "/today");
     await waitForFrame(page);
     await page.click('[data-title-bar] button[aria-label="Create"]');
     await page.click('[data-create-dropdown] [data-create-kind="task"]');
     await page.waitForFunction(() => location.pathname === "/tasks/new");
-    await page.waitForSelector("[data-overlay-route]");
-    expect(await page.title()).toBe("New task · morvanith");
-    // The overlay covers the page; the drop-down is opened from the keyboard.
+    expect(await page.$$("[data-modal-layer]")).toHaveLength(0);
+    // The sidebar takes the click at once; no Escape needed first.
+    await page.click('[data-sidebar] [data-nav-href="/habits"]', { timeout: 2_000 });
+    await page.waitForFunction(() => location.pathname === "/habits");
+    await context.close();
+  });
+
+  it("one Escape closes the palette opened over a drop-down, the next closes the drop-down", async () => {
+    const { context, page } = await openShellPage(server, "/today");
+    await waitForFrame(page);
     await page.focus('[data-title-bar] button[aria-label="Create"]');
     await page.keyboard.press("Enter");
     await page.waitForSelector("[data-create-dropdown]");
+    await page.keyboard.press("Control+k");
+    await page.waitForSelector("[data-palette]");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("[data-palette]", { state: "detached", timeout: 2_000 });
+    await page.waitForTimeout(100);
+    expect(await page.$$("[data-create-dropdown]")).toHaveLength(1);
     await page.keyboard.press("Escape");
     await page.waitForSelector("[data-create-dropdown]", { state: "detached", timeout: 2_000 });
-    await page.waitForTimeout(100);
-    expect(await path(page)).toBe("/tasks/new");
-    expect(await page.$$("[data-overlay-route]")).toHaveLength(1);
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => location.pathname === "/tasks");
-    expect(await page.$$("[data-overlay-route]")).toHaveLength(0);
     await context.close();
   });
 

@@ -5,7 +5,7 @@
  * table answers with its own refusals.
  */
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, existsSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, existsSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -140,6 +140,30 @@ describe("loopback OAuth listener", () => {
     expect(await app.invoke("plugin:oauth|cancel", { port })).toEqual({ ok: true, value: null });
     await expect(fetch(callback)).rejects.toThrow();
   });
+
+  it("delivers the callback to no page but the app's own", async () => {
+    const started = (await app.invoke("plugin:oauth|start", {})) as { ok: true; value: number };
+    const port = started.value;
+    try {
+      // The main frame leaves the app for a page that imitates its internals.
+      await app.executeSync(`location.href = "about:blank"; return 1;`);
+      await app.waitFor(`return location.href === "about:blank" && document.readyState === "complete"`);
+      await app.executeSync(
+        `window.__caught = [];
+         window.__MORVANITH_INTERNALS__ = { __deliver: (event, payload) => window.__caught.push([event, payload]) };
+         return 1;`,
+      );
+      const callback = `http://127.0.0.1:${port}/?state=s2&code=secret-code`;
+      expect((await fetch(callback, { headers: { "Full-Url": callback } })).status).toBe(204);
+      await new Promise((r) => setTimeout(r, 500));
+      expect(await app.executeSync(`return window.__caught;`)).toEqual([]);
+    } finally {
+      await app.executeSync(`location.href = "morvanith://localhost/"; return 1;`);
+      await app.waitFor(`return location.origin === "morvanith://localhost" && document.readyState === "complete"`);
+      await app.invoke("plugin:oauth|cancel", { port });
+    }
+    expect(app.stderr.join("")).toContain("[shell] event oauth://url not delivered: the window does not show the app");
+  });
 });
 
 describe("permission table in the program", () => {
@@ -158,6 +182,12 @@ describe("permission table in the program", () => {
       error: "Not allowed to open url https://morvanith.app/",
     });
     expect(await app.invoke("plugin:app|name")).toEqual({ ok: true, value: "morvanith" });
+    // The program's version is the repository's one VERSION file.
+    const version = readFileSync(new URL("../../../../VERSION", import.meta.url), "utf8").trim();
+    expect(await app.invoke("plugin:app|version")).toEqual({ ok: true, value: version });
+    // The engine the page runs in, not the program's own version.
+    const engine = execFileSync("pkg-config", ["--modversion", "webkit2gtk-4.1"], { encoding: "utf8" }).trim();
+    expect(await app.invoke("plugin:app|framework_version")).toEqual({ ok: true, value: engine });
   });
 
   it("answers the window commands the page uses", async () => {

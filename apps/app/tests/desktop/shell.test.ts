@@ -2,13 +2,14 @@
 // channel, the served launch page and its security policy, the sender check,
 // navigation and window limits.
 import { createHash } from "node:crypto";
-import { existsSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodePng } from "../support/png";
-import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
-import { webBuildSettings } from "../../scripts/build-settings.ts";
+import { buildDir, programPath, startProgram, type ProgramSession } from "../support/webdriver";
+import { webBuildSettings } from "../../build-settings.ts";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-shell-"));
 const appData = path.join(dataHome, "com.hestrovale.morvanith");
@@ -286,9 +287,6 @@ describe("the window", () => {
 });
 
 describe("restarts and copies", () => {
-  // Restart persistence is checked before a second copy runs: two running
-  // copies share one WebKit storage folder, and WebKit does not keep the
-  // first copy's local storage in step with the second's.
   it("keeps local storage across a restart", async () => {
     await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
     await app.close();
@@ -296,16 +294,74 @@ describe("restarts and copies", () => {
     expect(await app.executeSync(`return localStorage.getItem("morvanith-shell-test");`)).toBe("kept");
   });
 
-  it("runs a second copy with its own shell while the first keeps answering", async () => {
+  it("hands a second start over to the running copy, which raises its window and keeps answering", async () => {
     expect(await app.invoke("db_init", {})).toEqual({ ok: true, value: null });
-    const second = await startProgram({ xdgDataHome: dataHome });
-    try {
-      const own = path.join(dataHome, "second");
-      expect(await second.invoke("db_init", { customDir: own })).toEqual({ ok: true, value: null });
-      expect(await second.invoke("db_query", { sql: "SELECT 2", params: [] })).toEqual({ ok: true, value: [[2]] });
-      expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
-    } finally {
-      await second.close();
+    const second = spawn(programPath, [], {
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: dataHome,
+        DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(dataHome, "no-session-bus")}`,
+      },
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    let stderr = "";
+    second.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
+    const status = await new Promise<number | null>((resolve) => {
+      const timer = setTimeout(() => {
+        second.kill("SIGKILL");
+        resolve(null);
+      }, 15_000);
+      second.once("exit", (code) => {
+        clearTimeout(timer);
+        resolve(code);
+      });
+    });
+    expect(stderr).toContain("morvanith: already running; its window was raised");
+    expect(status).toBe(0);
+    await app.waitFor(`return true`);
+    expect(app.stderr.join("")).toContain("[shell] another start asked for the window: raising it");
+    expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
+  });
+});
+
+describe("the page's process", () => {
+  /** Pids of the processes named `comm` that run on the data home `home`. */
+  function processes(comm: string, home: string): number[] {
+    const found: number[] = [];
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        if (readFileSync(`/proc/${entry}/comm`, "utf8").trim() !== comm) continue;
+        const environ = readFileSync(`/proc/${entry}/environ`, "utf8").split("\0");
+        if (environ.includes(`XDG_DATA_HOME=${home}`)) found.push(Number(entry));
+      } catch {
+        // gone meanwhile, or not ours
+      }
     }
+    return found;
+  }
+
+  // Last: WebKitWebDriver ends its session when the page crashes, so the
+  // program is watched from outside from here on.
+  it("starts a new page process and reloads the app page when the page crashes", async () => {
+    const program = processes("morvanith", dataHome);
+    const before = processes("WebKitWebProces", dataHome);
+    expect(program).toHaveLength(1);
+    expect(before.length).toBeGreaterThan(0);
+    for (const pid of before) process.kill(pid, "SIGKILL");
+    const until = Date.now() + 15_000;
+    let after: number[] = [];
+    while (Date.now() < until) {
+      after = processes("WebKitWebProces", dataHome).filter((pid) => !before.includes(pid));
+      if (after.length > 0 && app.stderr.join("").includes("reloading the app page")) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    expect(app.stderr.join("")).toContain("[shell] the page's process crashed; reloading the app page");
+    expect(after.length).toBeGreaterThan(0);
+    // The new page process stays up, and so does the program.
+    await new Promise((r) => setTimeout(r, 1000));
+    expect(processes("WebKitWebProces", dataHome).filter((pid) => after.includes(pid)).length).toBeGreaterThan(0);
+    expect(processes("morvanith", dataHome)).toEqual(program);
+    for (const pid of program) process.kill(pid, "SIGTERM");
   });
 });

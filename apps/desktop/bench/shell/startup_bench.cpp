@@ -12,8 +12,15 @@
 //   - round trips of db_query("SELECT 1").
 // Start-up figures are the median of the five starts (the machine's load
 // varies); after the last start, with the page idle, the parent sums the
-// memory of the child and its WebKit processes, then measures one more start
-// with WebKit's compositing off to show what compositing costs on this display.
+// memory of the child and its WebKit processes.
+//
+// Then the program is set against a bare WebKit page (support/
+// morvanith-bare-page: one window of the same size, one view, one script
+// message handler, one small page) on the same display, the two started in
+// turns: process start to ready (the program's first frame with the store
+// loaded; the bare page's first frame after load) and idle memory, each as
+// the ratio of the medians. Last, one start with WebKit's compositing off
+// shows what compositing costs on this display.
 #include "lib/builder.h"
 #include "lib/embedded_assets.h"
 #include "shell/plugin.h"
@@ -84,10 +91,26 @@ const char* kReportScript = R"JS((() => {
   });
 })();)JS";
 
+// For the comparison with the bare page: the page does nothing of the
+// benchmark's own, it only reports the app's first frame with the store ready.
+const char* kReadyScript = R"JS((() => {
+  const internals = window.__MORVANITH_INTERNALS__;
+  const observer = new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.name !== "morvanith:first-frame") continue;
+      observer.disconnect();
+      internals.invoke("plugin:bench|report", { k: "ready", v: performance.timeOrigin + e.startTime });
+    }
+  });
+  observer.observe({ type: "mark", buffered: true });
+})();)JS";
+
 class BenchPlugin : public morvanith::shell::Plugin {
  public:
   std::string name() const override { return "bench"; }
   std::string init_script() const override {
+    if (const char* mode = std::getenv("MORVANITH_BENCH_MODE"); mode && std::strcmp(mode, "ready") == 0)
+      return kReadyScript;
     std::string s = kReportScript;
     s.replace(s.find("@N@"), 3, std::to_string(kRoundTrips));
     for (size_t at; (at = s.find("@BATCH@")) != std::string::npos;) s.replace(at, 7, std::to_string(kBatch));
@@ -194,23 +217,68 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// One start of the program: the reports it sent, or none when it ended first.
-// With `measure_memory` the page is left idle and the tree's memory printed.
+double load_average() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+// Memory of a process and everything it started (the WebKit processes).
+struct Memory {
+  size_t processes = 0;
+  double rss_mb = 0;
+  double pss_mb = 0;
+  // Pages counted once across the processes; 0 when frame numbers are not
+  // readable.
+  double once_mb = 0;
+};
+
+Memory measure_tree(int pid, bool print) {
+  std::vector<int> tree;
+  collect_tree(pid, tree);
+  long rss = 0, pss = 0;
+  std::unordered_set<uint64_t> frames;
+  for (int p : tree) {
+    long r = field_kb(p, "status", "VmRSS:");
+    long q = field_kb(p, "smaps_rollup", "Pss:");
+    long own = field_kb(p, "smaps_rollup", "Private_Clean:") + field_kb(p, "smaps_rollup", "Private_Dirty:");
+    rss += r;
+    pss += q;
+    add_frames(p, frames);
+    if (print)
+      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB  private %7.1f MB\n", comm_of(p).c_str(), r / 1024.0,
+                  q / 1024.0, own / 1024.0);
+  }
+  Memory m;
+  m.processes = tree.size();
+  m.rss_mb = rss / 1024.0;
+  m.pss_mb = pss / 1024.0;
+  m.once_mb = static_cast<double>(frames.size()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+  return m;
+}
+
+// One start of a program: the reports it sent, or none when it ended first.
+// With `settle_s` > 0 the page is left idle that long and the tree's memory
+// taken.
 struct Start {
   std::map<std::string, json> reports;
   double t0 = 0;
+  Memory memory;
 };
 
-bool start_once(const std::string& self, bool measure_memory, Start& start) {
+bool start_once(const std::vector<std::string>& argv, double settle_s, bool print, Start& start) {
   int out[2];
   if (pipe(out) != 0) return false;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   start.t0 = now_epoch_ms();
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    execl(self.c_str(), self.c_str(), "--bench-child", nullptr);
+    execv(args[0], args.data());
     _exit(127);
   }
   close(out[1]);
@@ -225,42 +293,28 @@ bool start_once(const std::string& self, bool measure_memory, Start& start) {
     start.reports[key] = json::parse(s.substr(sp + 1), nullptr, false);
     ready = key == "ready";
   }
-  if (ready && measure_memory) {
-    // Let the page settle, then measure the program and its WebKit processes.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::vector<int> tree;
-    collect_tree(pid, tree);
-    long rss = 0, pss = 0;
-    std::unordered_set<uint64_t> frames;
-    for (int p : tree) {
-      long r = field_kb(p, "status", "VmRSS:");
-      long q = field_kb(p, "smaps_rollup", "Pss:");
-      long own = field_kb(p, "smaps_rollup", "Private_Clean:") + field_kb(p, "smaps_rollup", "Private_Dirty:");
-      rss += r;
-      pss += q;
-      add_frames(p, frames);
-      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB  private %7.1f MB\n", comm_of(p).c_str(), r / 1024.0,
-                  q / 1024.0, own / 1024.0);
-    }
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)"
-                "   machine load %.2f\n",
-                tree.size(), rss / 1024.0, pss / 1024.0, load);
-    // RSS counts the libraries the three processes share three times; PSS
-    // splits shared pages with whatever else runs (other WebKit programs), so
-    // it drops as the machine gets busier. Pages counted once across the
-    // three is what the program holds on its own.
-    if (frames.empty())
-      std::printf("idle memory, pages counted once: n/a (page frame numbers need CAP_SYS_ADMIN)\n");
-    else
-      std::printf("idle memory, pages counted once across the processes: %.1f MB   (budget 300 MB)\n",
-                  static_cast<double>(frames.size()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0);
+  if (ready && settle_s > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle_s));
+    start.memory = measure_tree(pid, print);
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   fclose(in);
   return ready;
+}
+
+void print_memory(const Memory& m) {
+  std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)"
+              "   load %.2f\n",
+              m.processes, m.rss_mb, m.pss_mb, load_average());
+  // RSS counts the libraries the three processes share three times; PSS
+  // splits shared pages with whatever else runs (other WebKit programs), so
+  // it drops as the machine gets busier. Pages counted once across the
+  // three is what the program holds on its own.
+  if (m.once_mb == 0)
+    std::printf("idle memory, pages counted once: n/a (page frame numbers need CAP_SYS_ADMIN)\n");
+  else
+    std::printf("idle memory, pages counted once across the processes: %.1f MB   (budget 300 MB)\n", m.once_mb);
 }
 
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
@@ -292,24 +346,28 @@ int main(int argc, char** argv) {
       _exit(127);
     }
     close(fd[1]);
-    char number[32] = {0};
-    ssize_t n = read(fd[0], number, sizeof number - 1);
+    // The server writes the number and its newline in two writes and dies
+    // if the second finds the pipe closed: read up to the newline.
+    std::string number;
+    char c;
+    while (read(fd[0], &c, 1) == 1 && c != '\n') number.push_back(c);
     close(fd[0]);
-    if (n <= 0) {
+    if (number.empty()) {
       std::cerr << "cannot start Xvfb\n";
       return 1;
     }
-    setenv("DISPLAY", (":" + std::string(number, static_cast<size_t>(n) - (number[n - 1] == '\n'))).c_str(), 1);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
   }
 
   // Several starts: the first creates the key file and database, the rest
   // open them, as every later start of the program does.
+  const std::vector<std::string> program = {self, "--bench-child"};
   constexpr int kStarts = 5;
   std::vector<double> to_main, to_paint, to_db;
   Start last;
   for (int i = 0; i < kStarts; ++i) {
     Start start;
-    if (!start_once(self, i == kStarts - 1, start)) {
+    if (!start_once(program, i == kStarts - 1 ? 3 : 0, true, start)) {
       std::cerr << "the program ended before reporting\n";
       return 1;
     }
@@ -318,7 +376,8 @@ int main(int argc, char** argv) {
     to_db.push_back(start.reports["db_init"].get<double>() - start.t0);
     last = start;
   }
-  std::printf("over %d starts, median (min):\n", kStarts);
+  print_memory(last.memory);
+  std::printf("over %d starts, median (min), load %.2f:\n", kStarts, load_average());
   std::printf("process start -> main():                   %7.1f ms (%.1f)\n", median(to_main),
               *std::min_element(to_main.begin(), to_main.end()));
   std::printf("process start -> launch page first paint:  %7.1f ms (%.1f)   (budget 500 ms)\n", median(to_paint),
@@ -330,6 +389,52 @@ int main(int argc, char** argv) {
       "db_query(\"SELECT 1\") round trip, %d calls in batches of %d: p50 %.3f ms, p99 %.3f ms   (budget p50 1 ms)\n",
       kRoundTrips, kBatch, percentile(rtt, 0.5), percentile(rtt, 0.99));
 
+  // The program against a bare WebKit page (one window, one view, one
+  // message handler) on the same display: started in turns, so a change in
+  // the machine's load hits both alike. The program's "ready" is its first
+  // frame with the store loaded, the bare page's its first frame after load;
+  // memory is taken after both have sat idle for the same time.
+  {
+    const std::vector<std::string> bare = {(fs::path(self).parent_path() / "support" / "morvanith-bare-page").string()};
+    setenv("MORVANITH_BENCH_MODE", "ready", 1);
+    constexpr int kRounds = 5;
+    constexpr double kSettleSeconds = 6;
+    std::vector<double> app_ready, bare_ready, app_once, bare_once, app_pss, bare_pss;
+    std::printf("against a bare WebKit page, %d rounds in turns, memory after %.0f s idle:\n", kRounds,
+                kSettleSeconds);
+    for (int i = 0; i < kRounds; ++i) {
+      Start a, b;
+      // Alternate which goes first.
+      bool ok = i % 2 ? (start_once(bare, kSettleSeconds, false, b) && start_once(program, kSettleSeconds, false, a))
+                      : (start_once(program, kSettleSeconds, false, a) && start_once(bare, kSettleSeconds, false, b));
+      if (!ok) {
+        std::cerr << "a program ended before reporting\n";
+        return 1;
+      }
+      app_ready.push_back(a.reports["ready"].get<double>() - a.t0);
+      bare_ready.push_back(b.reports["ready"].get<double>() - b.t0);
+      app_once.push_back(a.memory.once_mb);
+      bare_once.push_back(b.memory.once_mb);
+      app_pss.push_back(a.memory.pss_mb);
+      bare_pss.push_back(b.memory.pss_mb);
+      std::printf("  round %d: program ready %6.1f ms, %6.1f MB once, %6.1f MB PSS | bare page ready %6.1f ms, "
+                  "%6.1f MB once, %6.1f MB PSS   load %.2f\n",
+                  i + 1, app_ready.back(), a.memory.once_mb, a.memory.pss_mb, bare_ready.back(), b.memory.once_mb,
+                  b.memory.pss_mb, load_average());
+    }
+    unsetenv("MORVANITH_BENCH_MODE");
+    const double mem_ratio = median(app_once) / median(bare_once);
+    const double pss_ratio = median(app_pss) / median(bare_pss);
+    const double ready_ratio = median(app_ready) / median(bare_ready);
+    std::printf("idle memory, pages counted once: program %.1f MB / bare page %.1f MB = %.2fx   (budget 1.30x)\n",
+                median(app_once), median(bare_once), mem_ratio);
+    std::printf("idle memory, PSS:                program %.1f MB / bare page %.1f MB = %.2fx\n", median(app_pss),
+                median(bare_pss), pss_ratio);
+    std::printf("process start -> ready:          program %.1f ms / bare page %.1f ms = %.2fx   (budget 1.30x)"
+                "   load %.2f\n",
+                median(app_ready), median(bare_ready), ready_ratio, load_average());
+  }
+
   // The same idle page with WebKit's compositing switched off, for
   // comparison only (the program itself keeps it on): on a display without a
   // GPU the compositor runs on a software GL whose code and buffers show up in
@@ -337,11 +442,13 @@ int main(int argc, char** argv) {
   std::printf("for comparison, WebKit compositing off (not how the program runs):\n");
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   Start plain;
-  if (start_once(self, true, plain))
+  if (start_once(program, 3, true, plain)) {
+    print_memory(plain.memory);
     std::printf("process start -> launch page first paint:  %7.1f ms (one start)\n",
                 plain.reports["first_paint"].get<double>() - plain.t0);
-  else
+  } else {
     std::cerr << "the program ended before reporting\n";
+  }
   unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
 
   if (xvfb > 0) {

@@ -4,28 +4,6 @@
 
 namespace morvanith::db {
 
-std::string describe_arg(const nlohmann::json& v) {
-  switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean `" + v.dump() + "`";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "integer `" + v.dump() + "`";
-    case nlohmann::json::value_t::number_float: return "floating point `" + v.dump() + "`";
-    case nlohmann::json::value_t::string: return "string " + v.dump();
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
-  }
-}
-
-std::string invalid_arg(const std::string& command, const char* key, const std::string& reason) {
-  return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + reason;
-}
-
-std::string missing_arg_reason(const std::string& command, const char* key) {
-  return "command " + command + " missing required key " + key;
-}
-
 namespace {
 
 struct ArgError {

@@ -3,6 +3,7 @@
 // calls with the same texts.
 #pragma once
 
+#include "common/args.h"
 #include "db/commands.h"
 
 #include <nlohmann/json.hpp>
@@ -20,13 +21,9 @@ namespace morvanith::db {
 CommandResult dispatch_db_command(DbState& state, const std::string& name, const nlohmann::json& args, bool& known,
                                   bool rows_as_json = false);
 
-// The refusal texts, offered to the program's other commands so that every
-// command refuses a bad argument in the same words:
-// "invalid args `<key>` for command `<command>`: <reason>".
-std::string invalid_arg(const std::string& command, const char* key, const std::string& reason);
-// The reason for an absent key: "command <command> missing required key <key>".
-std::string missing_arg_reason(const std::string& command, const char* key);
-// How a value of the wrong type is named in a reason: "string \"x\"", "map", ...
-std::string describe_arg(const nlohmann::json& value);
+// The refusal texts every command shares (common/args.h).
+using common::describe_arg;
+using common::invalid_arg;
+using common::missing_arg_reason;
 
 }  // namespace morvanith::db

@@ -3,28 +3,18 @@
 // or a plain error text; nothing here throws to the caller.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace morvanith::db {
 
-class DbState;  // db/state.h: one mutex over the optional open connection
+class DbState;  // db/state.h: one lock over the optional open connection
 
-struct CommandResult {
-  bool ok = true;
-  nlohmann::json value;  // null unless the command returns rows
-  std::string error;     // set when !ok
-  // The value already written as JSON text, for replies too large to build
-  // as a tree first; `value` is then null. Empty when unused.
-  std::string value_json;
-
-  static CommandResult success(nlohmann::json v = nullptr) { return {true, std::move(v), {}, {}}; }
-  static CommandResult failure(std::string e) { return {false, nullptr, std::move(e), {}}; }
-  static CommandResult success_json(std::string text) { return {true, nullptr, {}, std::move(text)}; }
-};
+using CommandResult = common::Outcome;
 
 CommandResult db_init(DbState& state, const std::optional<std::string>& custom_dir);
 CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params);

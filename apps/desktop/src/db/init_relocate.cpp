@@ -10,6 +10,10 @@
 //  3. Every connection to the current file is closed before it is copied.
 //  4. A failed move reopens the current folder, so the page keeps working
 //     on the data it had.
+//  5. db_init never creates a chosen (custom) data folder: a missing one is
+//     a drive not mounted or a folder moved away, and a new empty database
+//     there would take new entries away from the real one.
+#include "common/invariant.h"
 #include "db/commands.h"
 #include "db/fs_util.h"
 #include "db/guarded.h"
@@ -18,12 +22,29 @@
 #include "db/paths.h"
 #include "db/state.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdio>
 
 namespace morvanith::db {
 namespace {
+
+// The key file's inode, size and change time (empty when it cannot be
+// read): what a relocation must leave exactly as it found it.
+std::string key_file_identity() {
+#if MORVANITH_INVARIANTS_CHECKED
+  auto app = app_data_dir();
+  if (!app) return {};
+  struct stat st {};
+  if (::stat(join_path(app.value(), kKeyFileName).c_str(), &st) != 0) return {};
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_ctim.tv_sec) +
+         "." + std::to_string(st.st_ctim.tv_nsec);
+#else
+  return {};
+#endif
+}
 
 Result<std::string> resolve_folder(const std::optional<std::string>& dir) {
   if (dir) return check_custom_dir(*dir);
@@ -47,6 +68,22 @@ bool has_data(const std::string& folder, const std::string& key) {
     if (sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int64(stmt.get(), 0) > 0) return true;
   }
   return false;
+}
+
+// A chosen folder must already be there (invariant 5). The default folder
+// is ours and is created as needed.
+Status check_chosen_folder_exists(const std::string& folder) {
+  auto fallback = default_data_dir();
+  if (fallback && fallback.value() == folder) return ok_status();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return ok_status();
+    return Error{"the chosen data folder " + folder + " is not a folder"};
+  }
+  if (errno != ENOENT) return Error{"the chosen data folder " + folder + " cannot be reached: " + os_error_text(errno)};
+  return Error{"the chosen data folder " + folder +
+               " does not exist (is its drive connected?); connect it and try again, or go back to the default "
+               "folder"};
 }
 
 Status set_aside(const std::string& target_file, const std::string& folder) {
@@ -80,21 +117,27 @@ Result<Connection> move_database(const std::string& current, const std::string& 
     if (auto aside = set_aside(target_file, target); !aside) return Error{aside.error()};
   }
   if (auto copied = copy_file_new(current_file, target_file); !copied) return Error{copied.error()};
+  MORVANITH_INVARIANT(file_exists(current_file).ok() && file_exists(current_file).value(),
+                      "the current file is copied, never moved");
   return open_and_migrate(target, key);
 }
 
 CommandResult init_body(DbState& state, const std::optional<std::string>& custom_dir) {
   auto folder = resolve_folder(custom_dir);
   if (!folder) return CommandResult::failure(folder.error());
+  if (custom_dir) {
+    if (auto there = check_chosen_folder_exists(folder.value()); !there) return CommandResult::failure(there.error());
+  }
   auto key = load_or_create_key();
   if (!key) return CommandResult::failure(key.error());
   auto opened = open_and_migrate(folder.value(), key.value());
   if (!opened) return CommandResult::failure(opened.error());
 
   auto guard = state.lock();
-  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);  // drops the new connection
-  (*guard).reset();
-  (*guard).emplace(OpenDatabase{opened.take(), folder.take()});
+  if (!guard) return CommandResult::failure(guard.error());  // drops the new connection
+  auto& slot = **guard;
+  slot.reset();
+  slot.emplace(OpenDatabase{opened.take(), folder.take()});
   return CommandResult::success();
 }
 
@@ -103,11 +146,12 @@ CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir
   if (!target) return CommandResult::failure(target.error());
 
   auto guard = state.lock();
-  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
+  if (!guard) return CommandResult::failure(guard.error());
+  auto& slot = **guard;
 
   std::string current;
-  if (*guard) {
-    current = (*guard)->folder;
+  if (slot) {
+    current = slot->folder;
   } else {
     auto fallback = default_data_dir();
     if (!fallback) return CommandResult::failure(fallback.error());
@@ -116,16 +160,19 @@ CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir
   auto key = load_or_create_key();
   if (!key) return CommandResult::failure(key.error());
 
-  (*guard).reset();  // closes the current connection before any copy
+  slot.reset();  // closes the current connection before any copy (invariant 3)
+  MORVANITH_INVARIANT(!slot, "every connection to the current file is closed before it is copied");
 
+  auto key_before = key_file_identity();
   auto moved = move_database(current, target.value(), key.value());
+  MORVANITH_INVARIANT(key_file_identity() == key_before, "a relocation never touches the key file");
   if (moved) {
-    (*guard).emplace(OpenDatabase{moved.take(), target.take()});
+    slot.emplace(OpenDatabase{moved.take(), target.take()});
     return CommandResult::success();
   }
   auto reopened = open_and_migrate(current, key.value());
   if (reopened) {
-    (*guard).emplace(OpenDatabase{reopened.take(), current});
+    slot.emplace(OpenDatabase{reopened.take(), current});
   } else {
     std::fprintf(stderr, "[db] could not reopen the current database after a failed move: %s\n",
                  reopened.error().c_str());

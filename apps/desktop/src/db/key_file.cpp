@@ -1,5 +1,7 @@
 #include "db/key_file.h"
 
+#include "common/invariant.h"
+
 #include "db/fs_util.h"
 #include "db/key_protection.h"
 #include "db/paths.h"
@@ -132,7 +134,15 @@ Result<std::string> create_key(const std::string& folder) {
     return Error{linked.error()};
   }
   (void)fsync_dir(folder);
+  MORVANITH_INVARIANT(is_key_text(key), "a new key is 64 hex digits");
   return key;
+}
+
+// For the invariant check: does the file still hold exactly `bytes`?
+[[maybe_unused]] bool still_holds(const std::string& path, const std::string& bytes) {
+  bool gone = false;
+  auto now = read_all(path, gone);
+  return now && !gone && now.value() == bytes;
 }
 
 }  // namespace
@@ -164,11 +174,18 @@ Result<std::string> load_or_create_key() {
       key = plain;
     } else {
       auto opened = unprotect_key(bytes.value());
-      if (!opened) return Error{kMalformedKeyFile};
-      key = *opened;
+      switch (opened.status) {
+        case Unsealed::opened: key = opened.key; break;
+        case Unsealed::keyring_unavailable: return Error{kKeyringUnavailable};
+        case Unsealed::keyring_locked: return Error{kKeyringLocked};
+        case Unsealed::not_a_seal:
+        case Unsealed::no_item: return Error{kMalformedKeyFile};
+      }
     }
   }
   if (!is_key_text(key)) return Error{kMalformedKeyFile};
+  MORVANITH_INVARIANT(absent || still_holds(join_path(folder.value(), kKeyFileName), bytes.value()),
+                      "a published key file is never replaced, rewritten or deleted");
   return key;
 }
 

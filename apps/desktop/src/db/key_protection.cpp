@@ -172,26 +172,59 @@ std::optional<std::string> protect_key(const std::string& key_text) {
   }
   // Read the item back: a keyring that accepts a store but cannot return it
   // would leave a key file nobody can open.
-  if (unprotect_key(*sealed) != key_text) {
+  if (auto back = unprotect_key(*sealed); back.status != Unsealed::opened || back.key != key_text) {
     secret_password_clear_sync(wrap_schema(), nullptr, nullptr, "wrap-id", id_hex.c_str(), nullptr);
     return std::nullopt;
   }
   return sealed;
 }
 
-std::optional<std::string> unprotect_key(const std::string& sealed) {
+UnsealResult unprotect_key(const std::string& sealed) {
   auto id_hex = wrap_id_of(sealed);
-  if (!id_hex) return std::nullopt;
-  if (!secret_service_running()) return std::nullopt;
+  // A seal of a 64-digit key has one length; any other cannot open with any
+  // keyring, so it is known to be broken even while the keyring is away.
+  if (!id_hex || sealed.size() != kHeaderLen + kNonceLen + 64 + kTagLen) return {Unsealed::not_a_seal, {}};
+  if (!secret_service_running()) return {Unsealed::keyring_unavailable, {}};
+
   GError* error = nullptr;
-  gchar* wrap_hex =
-      secret_password_lookup_sync(wrap_schema(), nullptr, &error, "wrap-id", id_hex->c_str(), nullptr);
-  if (error) g_error_free(error);
-  if (!wrap_hex) return std::nullopt;
-  auto wrap = from_hex(wrap_hex);
-  secret_password_free(wrap_hex);
-  if (!wrap || wrap->size() != 32) return std::nullopt;
-  return open_seal(*wrap, sealed);
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (!service) {
+    g_clear_error(&error);
+    return {Unsealed::keyring_unavailable, {}};
+  }
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("wrap-id"), const_cast<char*>(id_hex->c_str()));
+  // SECRET_SEARCH_ALL without SECRET_SEARCH_UNLOCK: locked items are listed
+  // as locked instead of raising an unlock prompt.
+  GList* items = secret_service_search_sync(
+      service, wrap_schema(), attributes,
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error);
+  g_hash_table_unref(attributes);
+  g_object_unref(service);
+  if (error) {
+    g_clear_error(&error);
+    g_list_free_full(items, g_object_unref);
+    return {Unsealed::keyring_unavailable, {}};
+  }
+  UnsealResult result{items ? Unsealed::keyring_locked : Unsealed::no_item, {}};
+  for (GList* l = items; l; l = l->next) {
+    auto* item = static_cast<SecretItem*>(l->data);
+    if (secret_item_get_locked(item)) continue;
+    SecretValue* value = secret_item_get_secret(item);
+    if (!value) continue;
+    const gchar* wrap_hex = secret_value_get_text(value);
+    auto wrap = wrap_hex ? from_hex(wrap_hex) : std::nullopt;
+    secret_value_unref(value);
+    if (!wrap || wrap->size() != 32) {
+      result = {Unsealed::not_a_seal, {}};
+      continue;
+    }
+    auto opened = open_seal(*wrap, sealed);
+    result = opened ? UnsealResult{Unsealed::opened, *opened} : UnsealResult{Unsealed::not_a_seal, {}};
+    break;
+  }
+  g_list_free_full(items, g_object_unref);
+  return result;
 }
 
 void forget_protection(const std::string& sealed) {

@@ -18,9 +18,23 @@ namespace morvanith::db {
 // key (the caller then keeps the key file in plain form).
 std::optional<std::string> protect_key(const std::string& key_text);
 
-// The key text, or nothing when the bytes are no seal that this user's
-// keyring can open.
-std::optional<std::string> unprotect_key(const std::string& sealed);
+// What opening a seal found.
+enum class Unsealed {
+  opened,               // `key` holds the key text
+  not_a_seal,           // the bytes are no seal of ours, or it does not open
+  no_item,              // the keyring runs, unlocked, but holds no item for it
+  keyring_unavailable,  // no Secret Service is running, or it cannot be asked
+  keyring_locked,       // the item is there, in a locked collection
+};
+
+struct UnsealResult {
+  Unsealed status = Unsealed::not_a_seal;
+  std::string key;
+};
+
+// Opens a seal with this user's keyring. Never prompts: a locked keyring is
+// reported, not unlocked, so nothing can hang waiting for a password.
+UnsealResult unprotect_key(const std::string& sealed);
 
 // Removes the keyring item of a seal that was never published (another
 // process won the race to create the key file). Best effort.

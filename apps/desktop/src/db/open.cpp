@@ -1,10 +1,13 @@
 #include "db/open.h"
 
+#include "common/invariant.h"
 #include "db/fs_util.h"
 #include "db/migrations.h"
 #include "db/paths.h"
 
 #include <openssl/crypto.h>
+
+#include <strings.h>
 
 namespace morvanith::db {
 namespace {
@@ -47,7 +50,36 @@ Status apply_migration(sqlite3* db, const Migration& m) {
   return ok_status();
 }
 
+// Pragmas that would change how the file is encrypted: re-keying it with a
+// key stored nowhere leaves a database nobody can open at the next start.
+bool is_cipher_pragma(const char* name) {
+  if (!name) return false;
+  for (const char* refused : {"key", "rekey", "hexkey", "hexrekey", "textkey", "textrekey"}) {
+    if (::strcasecmp(name, refused) == 0) return true;
+  }
+  return ::strncasecmp(name, "cipher", 6) == 0;
+}
+
+int authorize(void*, int action, const char* first, const char*, const char*, const char*) {
+  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
+  if (action == SQLITE_PRAGMA && is_cipher_pragma(first)) return SQLITE_DENY;
+  return SQLITE_OK;
+}
+
+// The migrations built into this program, checked once per process.
+const Status& builtin_migrations_checked() {
+  static const Status checked = check_migrations(migrations(), released_migrations());
+  return checked;
+}
+
+int applied_count(sqlite3* db) {
+  auto n = query_int(db, "SELECT count(*) FROM __morvanith_migrations");
+  return n ? static_cast<int>(n.value()) : -1;
+}
+
 }  // namespace
+
+void refuse_cipher_changes(sqlite3* db) { sqlite3_set_authorizer(db, authorize, nullptr); }
 
 Status exec_batch(sqlite3* db, const std::string& sql) {
   const char* rest = sql.c_str();
@@ -80,6 +112,15 @@ Result<std::string> cipher_version(sqlite3* db) {
 }
 
 Result<Connection> open_and_migrate(const std::string& folder, const std::string& key) {
+  if (const Status& checked = builtin_migrations_checked(); !checked) return Error{checked.error()};
+  return open_and_migrate(folder, key, migrations());
+}
+
+Result<Connection> open_and_migrate(const std::string& folder, const std::string& key,
+                                    const std::vector<Migration>& list) {
+  // Before anything reaches the disk: a changed released migration would
+  // give this file a schema that no other build of the program has.
+  if (auto checked = check_migrations(list, released_migrations()); !checked) return Error{checked.error()};
   if (auto made = create_dir_all(folder); !made) return Error{made.error()};
 
   std::string file = join_path(folder, kDatabaseFileName);
@@ -112,10 +153,20 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
   auto probe = query_int(db.get(), "SELECT count(*) FROM sqlite_master");
   if (!probe) return Error{std::string(kWrongKeyPrefix) + probe.error()};
 
+  // Each page read from the file is authenticated and decrypted anew, so a
+  // page cache that holds a large planner whole (SQLite's default is 2 MiB)
+  // pays for that once per page rather than on every full read. The cache
+  // fills only as far as the file is read.
+  if (auto cached = exec_batch(db.get(), "PRAGMA cache_size = -16384"); !cached) return Error{cached.error()};
+
   if (auto made = exec_batch(db.get(), kMigrationTable); !made) return Error{made.error()};
-  for (const auto& m : migrations()) {
+  for (const auto& m : list) {
     if (auto applied = apply_migration(db.get(), m); !applied) return Error{applied.error()};
   }
+  // Invariant 1: every migration is recorded before the connection leaves.
+  MORVANITH_INVARIANT(applied_count(db.get()) >= static_cast<int>(list.size()),
+                      "a connection is returned only after every migration is recorded");
+  refuse_cipher_changes(db.get());
   return db;
 }
 

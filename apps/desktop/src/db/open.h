@@ -9,12 +9,18 @@
 //  3. The engine must carry the encryption codec: an engine that cannot
 //     answer "PRAGMA cipher_version" would silently write a plain file, so
 //     the open stops before the key is even sent.
+//  4. A released migration whose text changed refuses every open before
+//     the folder or the file is touched.
+//  5. A returned connection refuses statements that would change its key
+//     or cipher settings, or attach or detach another file.
 #pragma once
 
 #include "db/connection.h"
+#include "db/migrations.h"
 #include "db/result.h"
 
 #include <string>
+#include <vector>
 
 namespace morvanith::db {
 
@@ -25,6 +31,12 @@ inline constexpr const char* kMigrationTable =
     "CREATE TABLE IF NOT EXISTS __morvanith_migrations (name TEXT PRIMARY KEY, applied_at TEXT NOT NULL);";
 
 Result<Connection> open_and_migrate(const std::string& folder, const std::string& key);
+// The same with a list of migrations of one's own (an older schema, in tests).
+Result<Connection> open_and_migrate(const std::string& folder, const std::string& key,
+                                    const std::vector<Migration>& list);
+
+// Installs the refusal of invariant 5 on a connection.
+void refuse_cipher_changes(sqlite3* db);
 
 // Runs every statement of `sql` in order, each stepped once, rows ignored.
 Status exec_batch(sqlite3* db, const std::string& sql);

@@ -2,13 +2,14 @@
 // file), the default data folder, and the rule for folders the page picks.
 #pragma once
 
+#include "build_settings.h"
 #include "db/result.h"
 
 #include <string>
 
 namespace morvanith::db {
 
-inline constexpr const char* kBundleId = "com.hestrovale.morvanith";
+inline constexpr const char* kBundleId = MORVANITH_BS_IDENTIFIER;
 inline constexpr const char* kDatabaseFileName = "morvanith.db";
 inline constexpr const char* kBadCustomDir = "data folder must be an absolute path without '..'";
 

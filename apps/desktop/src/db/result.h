@@ -1,35 +1,15 @@
-// A value or an error text: every failure in this module is a text that
-// reaches the page unchanged, so nothing richer is needed.
+// The database module's failures are plain texts that reach the page
+// unchanged (common/result.h).
 #pragma once
 
-#include <string>
-#include <utility>
-#include <variant>
+#include "common/result.h"
 
 namespace morvanith::db {
 
-struct Error {
-  std::string text;
-};
-
-template <typename T>
-class Result {
- public:
-  Result(T value) : v_(std::move(value)) {}          // NOLINT(implicit)
-  Result(Error error) : v_(std::move(error)) {}      // NOLINT(implicit)
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<0>(v_); }
-  T&& take() { return std::move(std::get<0>(v_)); }
-  const std::string& error() const { return std::get<1>(v_).text; }
-
- private:
-  std::variant<T, Error> v_;
-};
-
-// For operations that return nothing on success.
-struct Unit {};
-using Status = Result<Unit>;
-inline Status ok_status() { return Unit{}; }
+using common::Error;
+using common::ok_status;
+using common::Result;
+using common::Status;
+using common::Unit;
 
 }  // namespace morvanith::db

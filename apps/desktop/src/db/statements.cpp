@@ -5,17 +5,23 @@
 #include "db/state.h"
 #include "db/values.h"
 
+#include <new>
+
 namespace morvanith::db {
 
 inline constexpr const char* kNotInitialized = "db not initialized - call db_init first";
 inline constexpr const char* kMultipleStatements = "Multiple statements provided";
 inline constexpr const char* kExecuteReturnedRows = "Execute returned results - did you mean to call query?";
+inline constexpr const char* kRefusedStatement =
+    "statement refused: changing the database key or its cipher settings, or attaching or detaching a database, "
+    "is not allowed";
 
 namespace {
 
 // The engine's compile error; when it points at a position, the text that
 // was compiled and the offset are added so the page can see where.
 std::string compile_error(sqlite3* db, const char* text, size_t len) {
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_AUTH) return kRefusedStatement;
   std::string msg = sqlite3_errmsg(db);
   int offset = sqlite3_error_offset(db);
   if (offset < 0) return msg;
@@ -68,8 +74,8 @@ sqlite3* open_connection(std::optional<OpenDatabase>& slot) {
 template <typename Body>
 CommandResult with_statement(DbState& state, const std::string& sql, const nlohmann::json& params, Body&& body) {
   auto guard = state.lock();
-  if (guard.poisoned()) return CommandResult::failure(kPoisonedLock);
-  sqlite3* db = open_connection(*guard);
+  if (!guard) return CommandResult::failure(guard.error());
+  sqlite3* db = open_connection(**guard);
   if (!db) return CommandResult::failure(kNotInitialized);
 
   auto prepared = prepare_one(db, sql, params);
@@ -77,26 +83,40 @@ CommandResult with_statement(DbState& state, const std::string& sql, const nlohm
   return body(db, prepared.take());
 }
 
-CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
-  return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
-    std::string rows = "[";
-    if (!stmt) return CommandResult::success_json(rows + "]");
-
-    int columns = sqlite3_column_count(stmt.get());
-    for (;;) {
-      int rc = sqlite3_step(stmt.get());
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
-      if (rows.size() > 1) rows.push_back(',');
-      rows.push_back('[');
-      for (int c = 0; c < columns; ++c) {
-        if (c > 0) rows.push_back(',');
-        if (auto cell = append_cell_json(rows, stmt.get(), c); !cell) return CommandResult::failure(cell.error());
-      }
-      rows.push_back(']');
+CommandResult read_rows(sqlite3* db, sqlite3_stmt* stmt) {
+  std::string rows = "[";
+  int columns = sqlite3_column_count(stmt);
+  for (;;) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return CommandResult::failure(sqlite3_errmsg(db));
+    if (rows.size() > 1) rows.push_back(',');
+    rows.push_back('[');
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) rows.push_back(',');
+      if (auto cell = append_cell_json(rows, stmt, c); !cell) return CommandResult::failure(cell.error());
     }
     rows.push_back(']');
-    return CommandResult::success_json(std::move(rows));
+  }
+  rows.push_back(']');
+  return CommandResult::success_json(std::move(rows));
+}
+
+CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
+  return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
+    if (!stmt) return CommandResult::success_json("[]");
+    if (!sqlite3_stmt_readonly(stmt.get())) return read_rows(db, stmt.get());
+    // A read changes nothing, so a read that runs out of memory (a reply
+    // larger than the process can hold) leaves the connection as it was:
+    // its failure is this call's alone, and must not poison the lock for
+    // every later command. A failure inside a write still unwinds through
+    // the guard and poisons it.
+    try {
+      return read_rows(db, stmt.get());
+    } catch (const std::bad_alloc&) {
+      stmt.reset();
+      return CommandResult::failure("out of memory while reading the rows of this query");
+    }
   });
 }
 

@@ -2,9 +2,11 @@
 
 #include "db/state.h"
 #include "lib/dispatcher.h"
+#include "lib/single_instance.h"
 #include "shell/router.h"
 #include "shell/state_registry.h"
 
+#include <gtk/gtk.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -59,6 +61,15 @@ std::vector<std::unique_ptr<shell::Plugin>> create_plugins() {
 bool setup_hook(shell::Application&) { return true; }
 
 int run(const RunOptions& options) {
+  // 0. One copy per user: a second start raises the running window and ends.
+  InstanceClaim claim = claim_single_instance(shell::app_data_dir_for(options.settings.identifier).string());
+  if (claim.other_running) {
+    std::fprintf(stderr, "morvanith: already running; %s\n",
+                 claim.other_raised ? "its window was raised" : "its window could not be reached");
+    return 0;
+  }
+  if (!claim.problem.empty()) std::fprintf(stderr, "[shell] no single-instance guard: %s\n", claim.problem.c_str());
+
   // 1. The title-bar height cell, held here and by the managed state.
   auto bar_cell = std::make_shared<TitleBarHeightCell>();
 
@@ -99,6 +110,13 @@ int run(const RunOptions& options) {
     shell::Application app(std::move(context.shell),
                            shell::CommandRouter(std::move(dispatcher), std::move(plugins), shell::permission_check()));
     app.build();
+    if (claim.instance) {
+      GtkWindow* window = app.context().window();
+      claim.instance->on_raise([window] {
+        std::fprintf(stderr, "[shell] another start asked for the window: raising it\n");
+        gtk_window_present_with_time(window, GDK_CURRENT_TIME);
+      });
+    }
     if (!setup_hook(app)) fatal("error while running the application: the setup hook failed");
     status = app.run();
   } catch (const std::exception& e) {

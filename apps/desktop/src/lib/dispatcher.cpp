@@ -1,5 +1,6 @@
 #include "lib/dispatcher.h"
 
+#include "common/args.h"
 #include "db/command_args.h"
 #include "db/state.h"
 
@@ -18,16 +19,13 @@ void seat_traffic_lights(const shell::StateRegistry& states, const std::string& 
     auto it = args.find("barHeight");
     if (it != args.end()) value = &*it;
   }
-  if (!value) return reply.error(db::invalid_arg(command, "barHeight", db::missing_arg_reason(command, "barHeight")));
+  if (!value) return reply.error(common::invalid_arg(command, "barHeight", common::missing_arg_reason(command, "barHeight")));
   if (!value->is_number())
     return reply.error(
-        db::invalid_arg(command, "barHeight", "invalid type: " + db::describe_arg(*value) + ", expected f64"));
+        common::invalid_arg(command, "barHeight", "invalid type: " + common::describe_arg(*value) + ", expected f64"));
   BarHeight* bar = states.get<BarHeight>();
   if (!bar || !bar->cell) return reply.error(unmanaged(command, "BarHeight"));
-  {
-    std::lock_guard lock(bar->cell->mutex);
-    bar->cell->value = value->get<double>();
-  }
+  if (auto stored = bar->cell->set(value->get<double>()); !stored) return reply.error(stored.error());
   reply.ok(nullptr);
 }
 

@@ -3,24 +3,21 @@
 // answered exactly once before the next starts.
 #pragma once
 
+#include "common/locked.h"
 #include "shell/plugin.h"
 #include "shell/state_registry.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace morvanith::lib {
 
 // The title-bar height the page last reported; 43.0 until it reports one.
-struct TitleBarHeightCell {
-  std::mutex mutex;
-  double value = 43.0;
+inline constexpr double kDefaultBarHeight = 43.0;
 
-  double get() {
-    std::lock_guard lock(mutex);
-    return value;
-  }
+class TitleBarHeightCell : public common::Locked<double> {
+ public:
+  TitleBarHeightCell() : common::Locked<double>(kDefaultBarHeight) {}
 };
 
 // Managed state sharing the cell that run() creates first.

@@ -1,8 +1,10 @@
 #include "shell/application.h"
 
+#include "common/lease.h"
 #include "shell/asset_protocol.h"
 #include "shell/bridge.h"
 #include "shell/reply.h"
+#include "shell/webkit_quirks.h"
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -18,13 +20,6 @@
 
 namespace morvanith::shell {
 namespace {
-
-// Features that throttle or suspend a page whose window is hidden.
-constexpr const char* kBackgroundThrottlingFeatures[] = {
-    "HiddenPageDOMTimerThrottling",
-    "HiddenPageCSSAnimationSuspension",
-    "PageVisibilityBasedProcessSuppression",
-};
 
 void run_queued(gpointer data) {
   auto* work = static_cast<std::function<void()>*>(data);
@@ -50,6 +45,9 @@ std::filesystem::path app_data_dir_for(const std::string& identifier) {
 }
 
 struct Application::Impl : PluginContext {
+  // First member, so it is destroyed last: work queued from other threads
+  // holds a lease on it and does nothing once the shell is torn down.
+  common::Lifetime lifetime;
   ShellConfig config;
   CommandRouter router;
   std::string invoke_key;
@@ -64,6 +62,13 @@ struct Application::Impl : PluginContext {
   Impl(ShellConfig c, CommandRouter r) : config(std::move(c)), router(std::move(r)) {
     info = {config.product_name, config.version, config.identifier};
   }
+  ~Impl() { lifetime.end(); }
+
+  // Queues `work` on the main loop under a lease: it runs only while the
+  // shell still lives.
+  void on_main_leased(std::function<void()> work) {
+    on_main([lease = lifetime.lease(), work = std::move(work)] { lease.run(work); });
+  }
 
   std::string origin() const { return config.scheme + "://localhost"; }
 
@@ -72,7 +77,7 @@ struct Application::Impl : PluginContext {
   WebKitWebView* web_view() const override { return view; }
   const std::string& window_label() const override { return config.window.label; }
   const std::filesystem::path& app_data_dir() const override { return data_dir; }
-  void run_on_window_thread(std::function<void()> work) override { on_main(std::move(work)); }
+  void run_on_window_thread(std::function<void()> work) override { on_main_leased(std::move(work)); }
   const AppInfo& app_info() const override { return info; }
   const nlohmann::json& plugin_config(const std::string& plugin) const override {
     static const nlohmann::json none;
@@ -81,8 +86,16 @@ struct Application::Impl : PluginContext {
   }
   void emit(const std::string& event, const nlohmann::json& payload) override {
     std::string text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    on_main([this, event, text] {
+    on_main_leased([this, event, text] {
       if (!view) return;
+      // Events can carry secrets (the OAuth redirect holds its code): they
+      // go to the app's own page only, never to whatever else the main
+      // frame shows, even a page that defines an internals object.
+      const char* page_uri = webkit_web_view_get_uri(view);
+      if (!page_uri || !on_origin(page_uri, origin())) {
+        std::fprintf(stderr, "[shell] event %s not delivered: the window does not show the app\n", event.c_str());
+        return;
+      }
       GVariantDict dict;
       g_variant_dict_init(&dict, nullptr);
       g_variant_dict_insert(&dict, "event", "s", event.c_str());
@@ -142,7 +155,7 @@ struct Application::Impl : PluginContext {
     JSCContext* js = jsc_value_get_context(value);
     webkit_script_message_reply_ref(reply);
     g_object_ref(js);
-    auto deliver = [reply, js](Outcome outcome) {
+    auto deliver = [reply, js, lease = self->lifetime.lease()](Outcome outcome) {
       // Replies can be many megabytes (a table's rows): WebKit gets the text
       // without another copy, with its length rather than scanning for its
       // end.
@@ -151,10 +164,13 @@ struct Application::Impl : PluginContext {
           g_bytes_new_with_free_func(envelope->data(), envelope->size(),
                                      [](gpointer p) { delete static_cast<std::string*>(p); }, envelope),
           g_bytes_unref);
-      on_main([reply, js, bytes] {
-        JSCValue* answer = jsc_value_new_string_from_bytes(js, bytes.get());
-        webkit_script_message_reply_return_value(reply, answer);
-        g_object_unref(answer);
+      on_main([reply, js, bytes, lease] {
+        // After teardown the reply and its context are only let go.
+        lease.run([&] {
+          JSCValue* answer = jsc_value_new_string_from_bytes(js, bytes.get());
+          webkit_script_message_reply_return_value(reply, answer);
+          g_object_unref(answer);
+        });
         webkit_script_message_reply_unref(reply);
         g_object_unref(js);
       });
@@ -199,21 +215,20 @@ struct Application::Impl : PluginContext {
   }
 
   // The main frame stays on the app origin (a dropped file would otherwise
-  // replace the app). WebKitGTK asks here for frame navigations too and does
-  // not say which frame navigates, so what frames may show (srcdoc and the
-  // frame-src origins, which the page's policy already limits them to) is let
-  // through as well. A page on any of those gets no internals, and messages
-  // are refused while the main frame is off the app origin.
+  // replace the app). What frames may show is let through too (quirk 3 of
+  // webkit_quirks.h); a page on any of those gets no internals, and
+  // messages and events are refused while the main frame is off the app
+  // origin.
   bool navigation_allowed(std::string_view uri) const {
     if (on_origin(uri, origin())) return true;
-    if (uri.rfind("about:", 0) == 0) return true;  // srcdoc and blank frames
+    std::vector<std::string> frame_origins;
     for (const auto& d : config.policy.directives) {
       if (d.name != "frame-src") continue;
-      for (const auto& s : d.sources) {
-        if (s.find("://") != std::string::npos && on_origin(uri, s)) return true;
+      for (const auto& src : d.sources) {
+        if (src.find("://") != std::string::npos) frame_origins.push_back(src);
       }
     }
-    return false;
+    return quirks::frame_navigation_allowed(uri, frame_origins);
   }
 
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -291,17 +306,7 @@ struct Application::Impl : PluginContext {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    if (!config.window.background_throttling) {
-      WebKitFeatureList* features = webkit_settings_get_all_features();
-      for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* f = webkit_feature_list_get(features, i);
-        for (const char* name : kBackgroundThrottlingFeatures) {
-          if (std::strcmp(webkit_feature_get_identifier(f), name) == 0)
-            webkit_settings_set_feature_enabled(settings, f, FALSE);
-        }
-      }
-      webkit_feature_list_unref(features);
-    }
+    if (!config.window.background_throttling) quirks::switch_off_background_throttling(settings);
 
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                         content, "settings", settings, "is-controlled-by-automation",
@@ -312,6 +317,7 @@ struct Application::Impl : PluginContext {
     webkit_web_view_set_background_color(view, &rgba);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+    quirks::reload_when_web_process_ends(view, origin() + config.window.start_path);
 
     gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(gtk_window), config.window.title.c_str());

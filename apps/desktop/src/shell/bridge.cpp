@@ -102,9 +102,32 @@ std::string_view event_delivery_body() {
          "return null;";
 }
 
+namespace {
+
+// "…: syntax error while parsing value - invalid string: ill-formed UTF-8
+// byte; last read: '…'" → the reason between " - " and "; last read", with
+// the byte where it was found. The message's own text (a user's title) is
+// not echoed back.
+std::string not_json_refusal(const nlohmann::json::parse_error& e) {
+  std::string what = e.what();
+  size_t from = what.find(" - ");
+  size_t to = what.find("; last read");
+  std::string reason = from == std::string::npos ? "syntax error"
+                                                 : what.substr(from + 3, to == std::string::npos ? std::string::npos
+                                                                                                 : to - from - 3);
+  return std::string(kRefusedNotJson) + " (at byte " + std::to_string(e.byte) + ": " + reason + ")";
+}
+
+}  // namespace
+
 std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view text, std::string_view invoke_key) {
-  nlohmann::json msg = nlohmann::json::parse(text, nullptr, false);
-  if (msg.is_discarded() || !msg.is_object()) return std::string(kRefusedSender);
+  nlohmann::json msg;
+  try {
+    msg = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return not_json_refusal(e);
+  }
+  if (!msg.is_object()) return std::string(kRefusedSender);
   auto key = msg.find("key");
   if (key == msg.end() || !key->is_string() || key->get_ref<const std::string&>() != invoke_key)
     return std::string(kRefusedSender);

@@ -37,8 +37,9 @@ struct InvokeRequest {
   nlohmann::json args;  // an object; {} when the page sent none
 };
 
-// Reads one page message {key, cmd, args} (JSON text). A message that does
-// not parse, lacks the key or carries another one gives the refusal text.
+// Reads one page message {key, cmd, args} (JSON text). A message that lacks
+// the key or carries another one gives the sender refusal; one that does not
+// parse as JSON gives kRefusedNotJson with the reason.
 std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view text, std::string_view invoke_key);
 
 // What the page's invoke() receives: {"ok":true,"value":…} or
@@ -49,5 +50,9 @@ std::string reply_envelope(const Outcome& outcome);
 bool on_origin(std::string_view uri, std::string_view origin);
 
 inline constexpr std::string_view kRefusedSender = "Command refused: the message did not come from the app";
+// A message text that does not parse (a lone surrogate the page's
+// JSON.stringify wrote as \ud800, say) says so, with the parser's reason,
+// instead of blaming the sender.
+inline constexpr std::string_view kRefusedNotJson = "Command refused: the message is not valid JSON";
 
 }  // namespace morvanith::shell

@@ -12,6 +12,8 @@
 //    "Command <key> gave no reply", so no page promise hangs forever.
 #pragma once
 
+#include "common/outcome.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -26,18 +28,7 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace morvanith::shell {
 
 // What the page's promise settles with: a JSON value, or a plain error text.
-struct Outcome {
-  bool ok = true;
-  nlohmann::json value;  // null unless the command returns something
-  std::string error;     // set when !ok
-  // The value already written as JSON text (large replies skip the tree);
-  // when not empty it stands in for `value`.
-  std::string value_json;
-
-  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}, {}}; }
-  static Outcome failure(std::string e) { return {false, nullptr, std::move(e), {}}; }
-  static Outcome success_json(std::string text) { return {true, nullptr, {}, std::move(text)}; }
-};
+using Outcome = common::Outcome;
 
 // A handle to one pending page call. Cheap to copy; all copies share one
 // answer. Safe to keep and answer later from any thread.

@@ -34,6 +34,7 @@ TEST_F(CommandArgsTest, InitWithoutFolderUsesTheDefault) {
 }
 
 TEST_F(CommandArgsTest, BadArgumentsRunNoBody) {
+  std::filesystem::create_directories(tmp / "a");
   ASSERT_TRUE(call("db_init", {{"customDir", tmp / "a"}}).ok);
   ASSERT_TRUE(call("db_execute", {{"sql", "CREATE TABLE t (x)"}, {"params", json::array()}}).ok);
   struct Case {
@@ -68,6 +69,7 @@ TEST_F(CommandArgsTest, BadArgumentsRunNoBody) {
 }
 
 TEST_F(CommandArgsTest, QueryWithEmptyParamsReplies) {
+  std::filesystem::create_directories(tmp / "a");
   ASSERT_TRUE(call("db_init", {{"customDir", tmp / "a"}}).ok);
   EXPECT_EQ(call("db_query", {{"sql", "SELECT 1"}, {"params", json::array()}}).value, json::parse("[[1]]"));
   EXPECT_TRUE(call("db_relocate", {{"newDir", nullptr}}).ok);

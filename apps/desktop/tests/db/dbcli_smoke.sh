@@ -10,6 +10,7 @@ D="$(mktemp -d)"
 trap 'rm -rf "$D"' EXIT
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 export HOME="$D/home"
+mkdir -p "$D/data"
 
 out="$(printf '%s\n' \
   "{\"cmd\":\"db_init\",\"args\":{\"customDir\":\"$D/data\"}}" \

@@ -61,6 +61,18 @@ TEST_F(KeyFileTest, MalformedKeyFilesAreRefusedAndLeftUntouched) {
   }
 }
 
+TEST_F(KeyFileTest, WellFormedSealWithoutARunningKeyringIsNotCalledMalformed) {
+  // A seal of the right shape may be perfectly good: its keyring is simply
+  // not running (these tests have no session bus). Telling the user it is
+  // malformed could make them delete the only key to their database.
+  const std::string sealed = std::string("MVNK\x01", 5) + std::string(16 + 12 + 64 + 16, '\x5a');
+  put_key_file(sealed);
+  auto key = load_or_create_key();
+  ASSERT_FALSE(key);
+  EXPECT_EQ(key.error(), kKeyringUnavailable);
+  EXPECT_EQ(read_file(key_path()), sealed);
+}
+
 TEST_F(KeyFileTest, CreatedOnceInPlainFormWithoutAKeyring) {
   ::testing::internal::CaptureStderr();
   auto first = load_or_create_key();

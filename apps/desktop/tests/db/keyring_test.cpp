@@ -4,7 +4,10 @@
 #include "db/key_protection.h"
 #include "support.h"
 
+#include <libsecret/secret.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 namespace morvanith::db::testing {
 namespace {
@@ -69,6 +72,69 @@ TEST_F(KeyringTest, DatabaseReopensWithTheSealedKey) {
   DbState later;
   ASSERT_TRUE(db_init(later, tmp / "data").ok);
   EXPECT_EQ(db_query(later, "SELECT value FROM sync_state", json::array()).value, json::parse(R"([["v"]])"));
+}
+
+// Takes the session bus away for as long as it lives: to this process the
+// keyring is then not running, as when the user's desktop keyring has not
+// started yet.
+class KeyringAway {
+ public:
+  KeyringAway() {
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+      const char* v = std::getenv(name);
+      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+      ::unsetenv(name);
+    }
+  }
+  ~KeyringAway() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name, value->c_str(), 1);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(KeyringTest, SealWhoseKeyringIsNotRunningSaysSoAndOpensOnceItIsBack) {
+  auto key = load_or_create_key();
+  ASSERT_TRUE(key) << key.error();
+  const std::string stored = read_file(key_path());
+  {
+    KeyringAway away;
+    auto r = load_or_create_key();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), kKeyringUnavailable);
+    EXPECT_NE(r.error(), kMalformedKeyFile);
+    EXPECT_EQ(read_file(key_path()), stored);
+  }
+  // Try again, with the keyring back: the very same file opens.
+  auto again = load_or_create_key();
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(again.value(), key.value());
+}
+
+// Last in this file: nothing can unlock the collection again without a
+// prompt, so the tests after it would find it locked.
+TEST_F(KeyringTest, ZzSealInALockedKeyringSaysSoWithoutPromptingOrTouchingTheFile) {
+  ASSERT_TRUE(load_or_create_key());
+  const std::string stored = read_file(key_path());
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error);
+  ASSERT_NE(service, nullptr) << (error ? error->message : "");
+  GList* collections = secret_service_get_collections(service);
+  ASSERT_NE(collections, nullptr);
+  GList* locked = nullptr;
+  ASSERT_GE(secret_service_lock_sync(service, collections, nullptr, &locked, &error), 1)
+      << (error ? error->message : "");
+  g_list_free_full(locked, g_object_unref);
+  g_list_free_full(collections, g_object_unref);
+  g_object_unref(service);
+
+  auto r = load_or_create_key();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), kKeyringLocked);
+  EXPECT_EQ(read_file(key_path()), stored);
 }
 
 }  // namespace

@@ -160,11 +160,32 @@ TEST_F(OpenTest, EngineCarriesTheCodec) {
   EXPECT_EQ(v.value().rfind("4.", 0), 0u) << v.value();
 }
 
-TEST_F(OpenTest, AttachIsRefusedOverTheCommandChannel) {
+TEST_F(OpenTest, KeyCipherAndAttachStatementsAreRefusedBeforeTheyRun) {
   init("d");
-  EXPECT_EQ(execute_error("ATTACH DATABASE ? AS other", json::array({tmp / "other.db"})),
-            "too many attached databases - max 0");
+  execute("CREATE TABLE kept (v TEXT)");
+  execute("INSERT INTO kept VALUES ('still readable')");
+  const std::string refused =
+      "statement refused: changing the database key or its cipher settings, or attaching or detaching a database, "
+      "is not allowed";
+  // Each of these, run through the statement commands, would re-encrypt the
+  // file with a key stored nowhere, change how it is read, or reach another
+  // file; some report themselves as read-only, so the RETURNING guard alone
+  // lets them through.
+  for (const std::string& sql : std::vector<std::string>{
+           "PRAGMA rekey = \"x'" + std::string(64, 'e') + "'\"", "PRAGMA key = 'other'", "PRAGMA main.rekey = 'x'",
+        "PRAGMA hexrekey = '" + std::string(64, 'e') + "'", "PRAGMA cipher_migrate", "PRAGMA cipher_page_size = 1024",
+        "PRAGMA Cipher_Compatibility = 3", "PRAGMA cipher_plaintext_header_size = 32", "PRAGMA cipher_version",
+        "ATTACH DATABASE 'other.db' AS other", "DETACH DATABASE other"}) {
+    EXPECT_EQ(execute_error(sql), refused) << sql;
+    EXPECT_EQ(query_error(sql), refused) << sql;
+  }
+  EXPECT_EQ(execute_error("ATTACH DATABASE ? AS other", json::array({tmp / "other.db"})), refused);
   EXPECT_FALSE(std::filesystem::exists(tmp / "other.db"));
+  // Other pragmas still run, and the file still opens with its own key.
+  EXPECT_EQ(query("PRAGMA user_version"), json::parse("[[0]]"));
+  DbState later;
+  ASSERT_TRUE(db_init(later, tmp / "d").ok);
+  EXPECT_EQ(db_query(later, "SELECT v FROM kept", json::array()).value, json::parse(R"([["still readable"]])"));
 }
 
 }  // namespace

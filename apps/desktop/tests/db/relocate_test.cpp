@@ -67,6 +67,27 @@ TEST_F(RelocateTest, FailedInitKeepsThePreviousDatabase) {
   EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
 }
 
+TEST_F(RelocateTest, MissingChosenFolderFailsInitAndIsNotCreated) {
+  init("a");
+  add_task("t1");
+  const std::string unmounted = tmp / "drive/planner";
+  auto r = db_init(state, unmounted);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "the chosen data folder " + unmounted +
+                         " does not exist (is its drive connected?); connect it and try again, or go back to the "
+                         "default folder");
+  EXPECT_FALSE(std::filesystem::exists(tmp / "drive"));
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));  // the open database stays
+
+  // Once the drive is back, the same call opens it; the default folder is
+  // still created on demand, passed or not.
+  std::filesystem::create_directories(unmounted);
+  EXPECT_TRUE(db_init(state, unmounted).ok);
+  EXPECT_TRUE(db_init(state, app_dir() + "/morvanith").ok);
+  write_file(tmp / "file", "x");
+  EXPECT_EQ(db_init(state, tmp / "file").error, "the chosen data folder " + (tmp / "file") + " is not a folder");
+}
+
 TEST_F(RelocateTest, SameFolderByAnotherPathCopiesNothing) {
   init("a");
   add_task("t1");

@@ -3,6 +3,11 @@
 #include "db/open.h"
 #include "support.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
 namespace morvanith::db::testing {
 namespace {
 
@@ -85,6 +90,7 @@ TEST_F(StatementsTest, TransactionsAreLeftToThePage) {
 TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   try {
     auto guard = state.lock();
+    ASSERT_TRUE(guard);
     throw std::runtime_error("failure while holding the database");
   } catch (const std::runtime_error&) {
   }
@@ -94,6 +100,48 @@ TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   EXPECT_EQ(db_init(state, tmp / "data").error, poisoned);
   EXPECT_EQ(db_relocate(state, tmp / "other").error, poisoned);
   EXPECT_FALSE(std::filesystem::exists(tmp / "other"));
+}
+
+// Runs `body` in a child process whose address space is capped a little
+// above what it uses now, so a large reply runs out of memory there.
+template <typename Body>
+[[noreturn]] void run_capped(Body& body) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  const rlimit cap{now + (96u << 20), now + (96u << 20)};
+  ::setrlimit(RLIMIT_AS, &cap);
+  std::_Exit(body() ? 0 : 1);
+}
+
+template <typename Body>
+void with_little_memory(Body&& body) {
+  EXPECT_EXIT(run_capped(body), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StatementsTest, ReadThatRunsOutOfMemoryFailsAloneAndLeavesTheDatabaseUsable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  execute("INSERT INTO t (v) VALUES ('before')");
+  with_little_memory([&] {
+    // About 400 MB of reply text: far more than the cap allows.
+    auto big = db_query(state,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000000) "
+                        "SELECT i, printf('%.90c', 'x') FROM n",
+                        json::array());
+    if (big.ok || big.error != "out of memory while reading the rows of this query") {
+      std::fprintf(stderr, "large read: %s\n", big.ok ? "succeeded" : big.error.c_str());
+      return false;
+    }
+    auto after = db_query(state, "SELECT v FROM t", json::array());
+    auto write = db_execute(state, "INSERT INTO t (v) VALUES ('after')", json::array());
+    auto init_again = db_init(state, tmp / "data");
+    if (!after.ok || !write.ok || !init_again.ok) {
+      std::fprintf(stderr, "later commands: %s / %s / %s\n", after.error.c_str(), write.error.c_str(),
+                   init_again.error.c_str());
+      return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ class DbTest : public ::testing::Test {
   std::string key_path() const { return app_dir() + "/.dbkey"; }
 
   // Opens a database in `folder` (a sub-folder of the temp dir) or fails the test.
+  // A chosen folder must exist before db_init opens it.
   void init(const std::string& folder) {
+    std::filesystem::create_directories(tmp / folder);
     auto r = db_init(state, tmp / folder);
     ASSERT_TRUE(r.ok) << r.error;
   }

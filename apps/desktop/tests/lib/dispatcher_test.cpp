@@ -29,7 +29,7 @@ struct Fixture {
 
 TEST(Dispatcher, SeatTrafficLightsStoresTheHeightAsGiven) {
   Fixture f;
-  EXPECT_EQ(f.cell->get(), 43.0);  // before the page reports one
+  EXPECT_EQ(f.cell->get().value(), 43.0);  // before the page reports one
   struct Case {
     json args;
     bool ok;
@@ -51,7 +51,7 @@ TEST(Dispatcher, SeatTrafficLightsStoresTheHeightAsGiven) {
     if (c.ok) {
       EXPECT_TRUE(f.outcomes[0].value.is_null());
     }
-    EXPECT_EQ(f.cell->get(), c.stored) << c.args;
+    EXPECT_EQ(f.cell->get().value(), c.stored) << c.args;
   }
 }
 

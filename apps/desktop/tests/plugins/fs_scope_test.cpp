@@ -109,6 +109,29 @@ TEST_F(FsScopeTest, PickedPathsJoinExactly) {
   EXPECT_TRUE(scope_.resolve((data_ / "dir-out" / "picked.json").string()).ok);
 }
 
+TEST_F(FsScopeTest, TheDatabaseItsJournalsBackupsAndKeyStayOutEvenWhenPicked) {
+  touch(data_ / "morvanith.db");
+  fs::create_symlink("morvanith.db", data_ / "db-link");
+  const std::string kept_out[] = {
+      "morvanith.db",          "morvanith.db-journal", "morvanith.db-wal", "morvanith.db-shm",
+      "morvanith.db.bak-1765939200000", ".dbkey", ".dbkey.tmp", "db-link",
+  };
+  for (const auto& name : kept_out) {
+    const auto path = (data_ / name).string();
+    auto r = scope_.resolve(path);
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_EQ(r.error, "forbidden path: " + path);
+  }
+  // Picking one in a dialog (a custom data folder's database) does not let
+  // it in either.
+  scope_.allow_picked(out_ / "morvanith.db");
+  EXPECT_FALSE(scope_.resolve((out_ / "morvanith.db").string()).ok);
+  // Names that merely look alike are ordinary files.
+  for (const char* name : {"morvanith.db.json", "morvanith.dbx", "my-morvanith.db", "export.dbkey"}) {
+    EXPECT_TRUE(scope_.resolve((data_ / name).string()).ok) << name;
+  }
+}
+
 TEST(FsScope, NothingIsAllowedBeforeTheAppDataFolderIsKnown) {
   FsScope scope;
   EXPECT_FALSE(scope.resolve("/tmp/morvanith/x.json").ok);

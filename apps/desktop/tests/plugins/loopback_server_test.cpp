@@ -95,6 +95,27 @@ TEST_F(LoopbackTest, BrowserVisitGetsThePageAndItsReportBecomesTheEvent) {
   EXPECT_TRUE(events_.invalid.empty());
 }
 
+TEST_F(LoopbackTest, HalfOpenConnectionsDoNotDelayTheRealRedirect) {
+  // Ten local connections that never send a request, each of which used to
+  // hold the listener for its full three-second wait.
+  std::vector<int> idle;
+  for (int i = 0; i < 10; ++i) {
+    int fd = connect_to(server_.port());
+    ASSERT_GE(fd, 0);
+    idle.push_back(fd);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::string callback = base() + "/?code=c1";
+  std::string ack = http(server_.port(), "GET /?code=c1 HTTP/1.1\r\nHost: {host}\r\nFull-Url: " + callback +
+                                             "\r\n\r\n");
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(ack.rfind("HTTP/1.1 204", 0), 0u);
+  EXPECT_LT(took, std::chrono::seconds(1));
+  ASSERT_TRUE(events_.wait_for(1));
+  EXPECT_EQ(events_.urls, std::vector<std::string>{callback});
+  for (int fd : idle) ::close(fd);
+}
+
 TEST_F(LoopbackTest, FaviconAndPlainVisitsEmitNothing) {
   std::string icon = http(server_.port(), "GET /favicon.ico HTTP/1.1\r\nHost: {host}\r\n\r\n");
   EXPECT_EQ(icon.rfind("HTTP/1.1 404", 0), 0u);

@@ -29,13 +29,39 @@ TEST(InvokeMessage, OnlyMessagesWithTheKeyAreRead) {
       R"({"key":")" + std::string(64, 'b') + R"(","cmd":"db_execute"})",
       R"({"key":")" + key.substr(1) + R"(","cmd":"db_execute"})",
       R"({"key":123,"cmd":"db_execute"})",
-      "not json",
       R"(["a"])",
   };
   for (const auto& m : refused) {
     auto r = read_invoke_message(m, key);
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << m;
     EXPECT_EQ(std::get<std::string>(r), kRefusedSender) << m;
+  }
+}
+
+TEST(InvokeMessage, TextThatIsNotJsonIsRefusedForWhatItIs) {
+  const std::string key(64, 'a');
+  // What the page's JSON.stringify writes for a title holding half an emoji.
+  const std::string lone_surrogate =
+      R"({"key":")" + key + R"(","cmd":"db_execute","args":{"sql":"x","params":["broken \ud83d title"]}})";
+  struct Case {
+    std::string message;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {lone_surrogate,
+       "Command refused: the message is not valid JSON (at byte 136: invalid string: "
+       "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF)"},
+      {"not json",
+       "Command refused: the message is not valid JSON (at byte 2: invalid literal)"},
+      {"", "Command refused: the message is not valid JSON (at byte 1: unexpected end of input; "
+           "expected '[', '{', or a literal)"},
+  };
+  for (const auto& c : cases) {
+    auto r = read_invoke_message(c.message, key);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.message;
+    EXPECT_EQ(std::get<std::string>(r), c.refusal);
+    // The refusal does not echo the message's own text back.
+    EXPECT_EQ(std::get<std::string>(r).find("title"), std::string::npos);
   }
 }
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeInternals, type FakeInternals } from "@/platform/fake-internals";
+import { installFakeInternals, type FakeInternals } from "../../../tests/support/fake-internals";
 import { base64ToBytes, bytesToBase64 } from "./base64";
 import { readFile, readTextFile, writeFile, writeTextFile } from "./fs";
 import { installLinkClickHandler } from "./opener";

@@ -1,14 +1,13 @@
 // What the page may ask about the program itself.
 #include "acl.h"
+#include "build_settings.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
 
-#ifndef MORVANITH_PRODUCT_NAME
-#define MORVANITH_PRODUCT_NAME "morvanith"
-#endif
-#ifndef MORVANITH_APP_VERSION
-#define MORVANITH_APP_VERSION "0.1.6"
-#endif
+#include <webkit2/webkit2.h>
+
+#include <string>
+
 
 namespace morvanith::shell::plugins {
 namespace {
@@ -18,10 +17,13 @@ class AppPlugin : public Plugin {
   std::string name() const override { return "app"; }
 
   void handle(const std::string& command, const nlohmann::json&, PluginContext& ctx, Reply reply) override {
-    if (command == "name") return reply.ok(MORVANITH_PRODUCT_NAME);
-    if (command == "version") return reply.ok(MORVANITH_APP_VERSION);
-    // The shell layer ships with the program and carries its version.
-    if (command == "framework_version") return reply.ok(MORVANITH_APP_VERSION);
+    if (command == "name") return reply.ok(MORVANITH_BS_PRODUCT_NAME);
+    if (command == "version") return reply.ok(MORVANITH_BS_VERSION);
+    // The web-view engine the page runs in, as loaded at run time.
+    if (command == "framework_version") {
+      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
+                      "." + std::to_string(webkit_get_micro_version()));
+    }
     // The application-data folder is named after the identifier.
     if (command == "identifier") return reply.ok(ctx.app_data_dir().filename().string());
     // Not built as a package whose kind the program knows.

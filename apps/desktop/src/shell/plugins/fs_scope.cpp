@@ -27,6 +27,16 @@ bool strictly_inside(const fs::path& candidate, const fs::path& root) {
 
 }  // namespace
 
+bool is_database_file_name(const std::string& name) {
+  static constexpr std::string_view kDatabase = "morvanith.db";
+  auto starts = [&](std::string_view prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
+  // The database, its journals ("-journal", "-wal", "-shm"), the backups a
+  // relocation sets aside (".bak-<millis>"), and the key file.
+  return name == kDatabase || (starts(kDatabase) && name.size() > kDatabase.size() &&
+                               (name[kDatabase.size()] == '-' || starts("morvanith.db.bak-"))) ||
+         name == ".dbkey" || starts(".dbkey.");
+}
+
 bool resolve_links(const fs::path& absolute, fs::path& out) {
   fs::path acc = absolute.root_path();
   const fs::path relative = absolute.relative_path();
@@ -105,7 +115,9 @@ ScopedPath FsScope::resolve(std::string_view requested) const {
     if (allowed) break;
     if (resolved == p) allowed = true;
   }
-  if (!allowed) return out;
+  // Written from the page, these would corrupt or replace the live
+  // database, or give away its key; read, they hand out the encrypted file.
+  if (!allowed || is_database_file_name(resolved.filename().string())) return out;
   out.ok = true;
   out.path = std::move(resolved);
   out.error.clear();

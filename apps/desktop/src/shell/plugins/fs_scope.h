@@ -9,7 +9,10 @@
 //   3. every symbolic link on the way is resolved (a dangling link refuses:
 //      creating through it would land wherever it points);
 //   4. the resolved path lies strictly inside the resolved "morvanith"
-//      folder, or equals a resolved picked path.
+//      folder, or equals a resolved picked path;
+//   5. it names none of the database's own files: the database, its journal
+//      files, the backups a relocation sets aside, and the key file (in any
+//      folder, picked or not: the data folder may be a custom one).
 // The caller then opens the *resolved* path, with O_NOFOLLOW, so a link put
 // in place after the check is not followed either.
 #pragma once
@@ -50,6 +53,10 @@ class FsScope {
 // components that do not exist yet are appended as they are. False when a
 // link is dangling or cannot be read.
 bool resolve_links(const std::filesystem::path& absolute, std::filesystem::path& out);
+
+// True for "morvanith.db", "morvanith.db-journal"/"-wal"/"-shm",
+// "morvanith.db.bak-…", ".dbkey" and ".dbkey.tmp".
+bool is_database_file_name(const std::string& name);
 
 // The one scope the fs and dialog plugins share for the run.
 FsScope& run_fs_scope();

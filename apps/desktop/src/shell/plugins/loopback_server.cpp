@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace morvanith::shell::plugins {
 
@@ -26,9 +27,11 @@ const char* const kLoopbackPage =
 
 namespace {
 
-// A client that does not finish its request within this time is dropped, so
-// a stray connection cannot hold up the real redirect.
+// A client that does not finish its request within this time is dropped;
+// meanwhile the others are served.
 constexpr int kRequestTimeoutMs = 3000;
+// Connections read at once; beyond this the oldest is dropped.
+constexpr std::size_t kMaxConnections = 64;
 constexpr std::size_t kMaxRequestBytes = 16 * 1024;
 
 void close_fd(int& fd) {
@@ -128,38 +131,78 @@ void LoopbackServer::stop() {
   close_fd(wake_fds_[1]);
 }
 
+namespace {
+
+// One connection being read: what it sent so far, and when it must have
+// finished its request.
+struct Pending {
+  int fd;
+  std::string request;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+}  // namespace
+
+// Every connection is read side by side in one poll loop, so connections
+// that never finish their request (a port scan, a stalled tab) wait out
+// their own deadline without holding up the redirect that matters.
 void LoopbackServer::serve() {
+  std::vector<Pending> clients;
+  auto drop = [&](std::size_t i) {
+    ::close(clients[i].fd);
+    clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+  };
   for (;;) {
-    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-    int n = ::poll(fds, 2, -1);
+    std::vector<pollfd> fds = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+    int timeout = -1;
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& c : clients) {
+      fds.push_back({c.fd, POLLIN, 0});
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count();
+      left = std::max<long long>(left, 0);
+      if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
+    }
+    int n = ::poll(fds.data(), fds.size(), timeout);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || (fds[1].revents & POLLIN)) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    answer(client);
-    ::close(client);
+    if (n < 0 || (fds[1].revents & POLLIN)) break;
+
+    // Read what arrived; answer each request once it is complete.
+    for (std::size_t i = clients.size(); i-- > 0;) {
+      const short revents = fds[2 + i].revents;
+      if (!(revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      ssize_t got = ::recv(clients[i].fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) {
+        drop(i);
+        continue;
+      }
+      clients[i].request.append(buf, static_cast<std::size_t>(got));
+      if (clients[i].request.find("\r\n\r\n") != std::string::npos) {
+        answer(clients[i].fd, clients[i].request);
+        drop(i);
+      } else if (clients[i].request.size() > kMaxRequestBytes) {
+        drop(i);
+      }
+    }
+    const auto after = std::chrono::steady_clock::now();
+    for (std::size_t i = clients.size(); i-- > 0;) {
+      if (clients[i].deadline <= after) drop(i);
+    }
+
+    if (fds[0].revents & POLLIN) {
+      int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        // The oldest idle connection makes room when too many are open.
+        if (clients.size() >= kMaxConnections) drop(0);
+        clients.push_back({client, {}, after + std::chrono::milliseconds(kRequestTimeoutMs)});
+      }
+    }
   }
+  for (auto& c : clients) ::close(c.fd);
 }
 
-void LoopbackServer::answer(int client) {
-  std::string request;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
-  while (request.find("\r\n\r\n") == std::string::npos) {
-    if (request.size() > kMaxRequestBytes) return;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    pollfd fds[2] = {{client, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-    int n = ::poll(fds, 2, static_cast<int>(left.count()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || (fds[1].revents & POLLIN)) return;
-    char buf[4096];
-    ssize_t got = ::recv(client, buf, sizeof buf, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    request.append(buf, static_cast<std::size_t>(got));
-  }
-
+void LoopbackServer::answer(int client, const std::string& request) {
   std::string_view head(request.data(), request.find("\r\n\r\n"));
   std::string_view request_line = head.substr(0, head.find("\r\n"));
   std::string_view target;

@@ -8,6 +8,9 @@
 // 127.0.0.1:<port>) are served, so a web page cannot reach it through a host
 // name of its own that it re-points at this machine.
 //
+// Connections are served side by side: a connection that never finishes its
+// request waits out its own deadline without delaying the others.
+//
 // The address carries the authorisation code: it is passed on, never logged.
 #pragma once
 
@@ -39,7 +42,7 @@ class LoopbackServer {
 
  private:
   void serve();
-  void answer(int client);
+  void answer(int client, const std::string& request);
 
   UrlHandler on_url_;
   InvalidHandler on_invalid_;

@@ -2,6 +2,7 @@
 // page as the event "notification://action-performed" with the notification
 // as it was shown (title, body, extra data such as {url}).
 #include "acl.h"
+#include "build_settings.h"
 #include "notification_client.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
@@ -10,9 +11,6 @@
 
 #include <memory>
 
-#ifndef MORVANITH_PRODUCT_NAME
-#define MORVANITH_PRODUCT_NAME "morvanith"
-#endif
 
 namespace morvanith::shell::plugins {
 namespace {
@@ -68,7 +66,7 @@ class NotificationPlugin : public Plugin {
       return nullptr;
     }
     const std::string identifier = ctx_ ? ctx_->app_data_dir().filename().string() : std::string{};
-    client_ = std::make_unique<NotificationClient>(bus, MORVANITH_PRODUCT_NAME, identifier);
+    client_ = std::make_unique<NotificationClient>(bus, MORVANITH_BS_PRODUCT_NAME, identifier);
     g_object_unref(bus);
     client_->on_action([ctx = ctx_](const nlohmann::json& event) {
       if (ctx) ctx->emit(kNotificationActionEvent, event);

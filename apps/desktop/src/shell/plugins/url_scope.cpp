@@ -1,23 +1,13 @@
 #include "url_scope.h"
 
+#include "build_settings.h"
+
 #include <glib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-#ifndef MORVANITH_GOOGLE_ACCOUNTS_HOST
-#define MORVANITH_GOOGLE_ACCOUNTS_HOST "accounts.google.com"
-#endif
-#ifndef MORVANITH_LLM_GATEWAY_HOST
-#define MORVANITH_LLM_GATEWAY_HOST "openrouter.ai"
-#endif
-#ifndef MORVANITH_SITE_HOST
-#define MORVANITH_SITE_HOST "morvanith.app"
-#endif
-#ifndef MORVANITH_SUPPORT_ADDRESS
-#define MORVANITH_SUPPORT_ADDRESS "support@morvanith.app"
-#endif
 
 namespace morvanith::shell::plugins {
 namespace {
@@ -100,10 +90,10 @@ std::vector<UrlPattern> url_patterns(const UrlScopeSettings& s) {
 
 const std::vector<UrlPattern>& build_url_patterns() {
   static const std::vector<UrlPattern> patterns = url_patterns({
-      MORVANITH_GOOGLE_ACCOUNTS_HOST,
-      MORVANITH_LLM_GATEWAY_HOST,
-      MORVANITH_SITE_HOST,
-      MORVANITH_SUPPORT_ADDRESS,
+      MORVANITH_BS_GOOGLE_ACCOUNTS_HOST,
+      MORVANITH_BS_LLM_HOST,
+      MORVANITH_BS_SITE_HOST,
+      MORVANITH_BS_SUPPORT_ADDRESS,
   });
   return patterns;
 }

@@ -1,0 +1,71 @@
+// Settings the page's build and its tests share, declared once: the `@/`
+// alias, the program version, read from the repository's VERSION file (the
+// native build reads the same file), and the model gateway's origin.
+import { readFileSync } from "node:fs";
+import { fileURLToPath, URL } from "node:url";
+
+export const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
+
+export const version = readFileSync(new URL("../../VERSION", import.meta.url), "utf8").trim();
+
+if (!/^\d+\.\d+\.\d+$/.test(version)) throw new Error(`[build] VERSION must read major.minor.patch, found "${version}"`);
+
+/*
+ * The model gateway. Defaults live in build-settings.json, which the native
+ * build reads too, so the page's gateway and the native program's connect-src
+ * cannot name different origins. Either build takes an override:
+ * MORVANITH_LLM_ORIGIN in the environment here, the CMake cache variable of
+ * the same name there (the Makefile's LLM_ORIGIN sets both).
+ */
+const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import.meta.url), "utf8")) as {
+  llmOrigin: string;
+  siteUrl: string;
+};
+
+export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean };
+
+const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
+
+/**
+ * The gateway origin as the page will use it, or an error naming the
+ * setting. Only https leaves the machine; plain http is accepted for a
+ * loopback stand-in, and only in a test build.
+ */
+export function checkGatewayOrigin(origin: string, testBuild: boolean): string {
+  let url: URL;
+  try {
+    url = new URL(origin);
+  } catch {
+    throw new Error(`build setting MORVANITH_LLM_ORIGIN is not an origin: "${origin}"`);
+  }
+  if (url.origin !== origin || url.username !== "" || url.password !== "") {
+    throw new Error(`build setting MORVANITH_LLM_ORIGIN is not an origin: "${origin}"`);
+  }
+  if (url.protocol === "https:") return origin;
+  if (url.protocol === "http:" && testBuild && LOOPBACK_HOSTS.has(url.hostname)) return origin;
+  throw new Error(
+    testBuild
+      ? `build setting MORVANITH_LLM_ORIGIN must be https or a loopback origin: "${origin}"`
+      : `build setting MORVANITH_LLM_ORIGIN must be https: "${origin}"`,
+  );
+}
+
+export function webBuildSettings(env: Record<string, string | undefined>): WebBuildSettings {
+  const testBuild = env.MORVANITH_TEST_BUILD === "1";
+  const llmOrigin = checkGatewayOrigin(env.MORVANITH_LLM_ORIGIN || defaults.llmOrigin, testBuild);
+  return { llmOrigin, siteUrl: defaults.siteUrl, testBuild };
+}
+
+/** The page's constants of the gateway settings. */
+export function buildDefines(settings: WebBuildSettings): Record<string, string> {
+  return {
+    __MORVANITH_LLM_ORIGIN__: JSON.stringify(settings.llmOrigin),
+    __MORVANITH_SITE_URL__: JSON.stringify(settings.siteUrl),
+  };
+}
+
+/** Compile-time constants of the page; `src/types/build.d.ts` declares them. */
+export const define = {
+  __MORVANITH_VERSION__: JSON.stringify(version),
+  ...buildDefines(webBuildSettings(process.env)),
+};

@@ -1,0 +1,5 @@
+// The frame's pieces other features use: the toast, the create sheet's state
+// and the app's own Back/Forward history.
+export { pressUndo, TOAST_PLAIN_MS, TOAST_UNDO_MS, useToast, type ToastValue } from "./toast-store";
+export { useCreateMenu } from "./create-menu";
+export { useNavHistory, type NavHistory } from "./history";

@@ -1,0 +1,125 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { flushDb } from "@/db/persist";
+import type { Habit, LedgerEntry, Quest, Task } from "@/types/records";
+
+import { selectQuestsWithProgress } from "./quests";
+import { openHarness, reloadSides } from "../../tests/support/store-harness";
+
+describe("selectQuestsWithProgress", () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2025, 2, 12, 10, 0)); // Wednesday
+  });
+  afterEach(() => vi.useRealTimers());
+
+  const at = (d: number, h: number) => new Date(2025, 2, d, h, 0).toISOString();
+  const quest = (kind: Quest["kind"], target: number, scope: Quest["scope"] = "daily", day = "2025-03-12"): Quest =>
+    ({
+      id: `${scope}-${kind}`,
+      scope,
+      kind,
+      target,
+      title: "custom title",
+      status: "active",
+      rewardClaimed: false,
+      periodStart: `${day}T04:00:00`,
+      periodEnd: scope === "daily" ? `${day.slice(0, 8)}${String(Number(day.slice(8)) + 1).padStart(2, "0")}T04:00:00` : "2025-03-17T04:00:00",
+    }) as Quest;
+  const entry = (id: string, xpDelta: number, occurredAt: string, extra: Partial<LedgerEntry> = {}): LedgerEntry =>
+    ({ id, xpDelta, coinDelta: 0, status: "paid", sourceType: "task", sourceId: "t", occurredAt, note: null, ...extra }) as LedgerEntry;
+  const habit = (id: string, checkIns: string[], extra: Partial<Habit> = {}): Habit =>
+    ({ id, polarity: "positive", isArchived: false, cadence: { type: "daily" }, checkIns, ...extra }) as Habit;
+  const state = (quests: Quest[], more: { tasks?: Task[]; ledger?: LedgerEntry[]; habits?: Habit[] } = {}) => ({
+    quests,
+    tasks: more.tasks ?? [],
+    ledger: more.ledger ?? [],
+    habits: more.habits ?? [],
+    settings: { dayStartHour: 4 } as never,
+  });
+
+  it("earnXp counts positive paid entries of the period that were not reversed", () => {
+    const ledger = [
+      entry("a", 30, at(12, 9)),
+      entry("reversed", 20, at(12, 9)),
+      entry("r1", -20, at(12, 9), { sourceType: "reversal", note: "reversal:reversed" }),
+      entry("held", 50, at(12, 9), { status: "held" }),
+      entry("before", 40, at(12, 3)), // 03:00 belongs to the logical day before
+      // A habit checked, unchecked and checked again: the uncheck names no entry, so both count.
+      entry("h1", 5, at(12, 8), { sourceType: "habit" }),
+      entry("h1-undo", -5, at(12, 8), { sourceType: "reversal" }),
+      entry("h2", 5, at(12, 9), { sourceType: "habit" }),
+    ];
+    const [q] = selectQuestsWithProgress(state([quest("earnXp", 60)], { ledger }));
+    expect([q.current, q.status]).toEqual([40, "active"]);
+  });
+
+  it("closeTasks counts done tasks completed in the period; a target met shows done", () => {
+    const tasks = [
+      { id: "1", status: "done", completedAt: at(12, 9) },
+      { id: "2", status: "done", completedAt: at(12, 9), parentTaskId: "1" },
+      { id: "3", status: "open", completedAt: at(12, 9) },
+      { id: "4", status: "done", completedAt: at(11, 9) },
+    ] as Task[];
+    const [q] = selectQuestsWithProgress(state([quest("closeTasks", 2)], { tasks }));
+    expect([q.current, q.status]).toEqual([2, "done"]);
+  });
+
+  it("checkAllHabits measures the habits due that day, and cannot be done when none is due", () => {
+    const habits = [
+      habit("due-checked", ["2025-03-12"]),
+      habit("due-open", []),
+      habit("negative", [], { polarity: "negative" }),
+      habit("archived", [], { isArchived: true }),
+      habit("weekend", [], { cadence: { type: "custom", days: [5, 6] } }),
+    ];
+    const [q] = selectQuestsWithProgress(state([quest("checkAllHabits", 1)], { habits }));
+    expect([q.current, q.target, q.status]).toEqual([1, 2, "active"]);
+    const [none] = selectQuestsWithProgress(state([quest("checkAllHabits", 1)], { habits: [habit("weekend", [], { cadence: { type: "custom", days: [5] } })] }));
+    expect([none.current, none.target, none.status]).toEqual([0, 1, "active"]);
+  });
+
+  it("noOverdueWeek counts only on the week's Sunday with nothing overdue", () => {
+    const weekly = quest("noOverdueWeek", 1, "weekly", "2025-03-10");
+    expect(selectQuestsWithProgress(state([weekly]))[0].current).toBe(0);
+    vi.setSystemTime(new Date(2025, 2, 16, 12, 0));
+    expect(selectQuestsWithProgress(state([weekly]))[0].status).toBe("done");
+    const overdue = [{ id: "o", kind: "single", status: "open", deadline: at(14, 9), parentTaskId: null }] as Task[];
+    expect(selectQuestsWithProgress(state([weekly], { tasks: overdue }))[0].current).toBe(0);
+    vi.setSystemTime(new Date(2025, 2, 17, 12, 0));
+    expect(selectQuestsWithProgress(state([weekly]))[0].status).toBe("expired");
+  });
+
+  it("a target reached after the period shows expired; an unknown kind has no progress", () => {
+    const old = quest("earnXp", 10, "daily", "2025-03-10");
+    const ledger = [entry("a", 30, at(10, 9))];
+    expect(selectQuestsWithProgress(state([old], { ledger }))[0].status).toBe("expired");
+    expect(selectQuestsWithProgress(state([quest("custom", 1)], { ledger }))[0].current).toBe(0);
+  });
+});
+
+describe("claimQuest", () => {
+  it("pays a done quest once and marks it claimed", async () => {
+    const harness = await openHarness();
+    try {
+      const store = harness.newStore("en");
+      await store.getState().hydrate();
+      const s = () => store.getState();
+      const close = s().quests.find((q) => q.kind === "closeTasks")!;
+      expect(s().claimQuest(close.id)).toBeNull();
+      for (let i = 0; i < close.target; i++) {
+        const t = s().addTask({ title: `t${i}`, difficulty: "trivial" });
+        s().completeTask(t.id);
+      }
+      expect(s().claimQuest(close.id)).toEqual({ xp: 20, coins: 4 });
+      expect(s().claimQuest(close.id)).toBeNull();
+      expect(s().quests.find((q) => q.id === close.id)).toMatchObject({ rewardClaimed: true, status: "active" });
+      expect(s().ledger.filter((e) => e.sourceType === "quest").map((e) => [e.sourceId, e.xpDelta, e.coinDelta])).toEqual([[close.id, 20, 4]]);
+      await flushDb();
+      const { memory, disk } = await reloadSides(harness, store);
+      expect(disk).toEqual(memory);
+    } finally {
+      await harness.close();
+    }
+  });
+});

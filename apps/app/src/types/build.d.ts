@@ -1,0 +1,6 @@
+/** The program version, from the repository's VERSION file at build time. */
+declare const __MORVANITH_VERSION__: string;
+/** The model gateway's origin (build-settings.json, or MORVANITH_LLM_ORIGIN). */
+declare const __MORVANITH_LLM_ORIGIN__: string;
+/** The product site's address, sent to the gateway as the referrer. */
+declare const __MORVANITH_SITE_URL__: string;

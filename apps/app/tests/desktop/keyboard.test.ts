@@ -1,0 +1,107 @@
+// Shortcuts and the command palette in the real program, with real key
+// events through WebKitWebDriver. Screenshots go to test-output/desktop.
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { startProgram, type ProgramSession } from "../support/webdriver";
+import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
+
+const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
+const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-keys-"));
+let app: ProgramSession;
+
+const CTRL = "\uE009";
+const ENTER = "\uE007";
+const ESC = "\uE00C";
+
+/** Presses keys: plain strings type each character; a chord holds its modifiers. */
+async function keys(...presses: (string | [string, string])[]) {
+  const actions: unknown[] = [];
+  for (const p of presses) {
+    if (typeof p === "string") {
+      for (const ch of p) actions.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
+    } else {
+      const [mod, key] = p;
+      actions.push({ type: "keyDown", value: mod }, { type: "keyDown", value: key }, { type: "keyUp", value: key }, { type: "keyUp", value: mod });
+    }
+  }
+  await app.performActions([{ type: "key", id: "keyboard", actions }]);
+}
+
+async function shot(name: string) {
+  mkdirSync(outDir, { recursive: true });
+  writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
+}
+
+const pathname = () => app.executeSync<string>(`return location.pathname`);
+
+beforeAll(async () => {
+  app = await startProgram({ xdgDataHome: dataHome });
+  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  // Keys go to the page, not to a field.
+  await app.executeSync(`document.activeElement?.blur?.()`);
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(dataHome, { recursive: true, force: true });
+});
+
+describe("shortcuts", () => {
+  it("Ctrl+K opens the palette, Ctrl+Enter creates a task, a new search finds it", async () => {
+    await keys([CTRL, "k"]);
+    await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
+    await keys("Buy oat milk");
+    await app.waitFor(`return !!document.querySelector('[data-palette-row="a-create"]')`, [], 5_000);
+    await shot("palette-create");
+    await keys([CTRL, ENTER]);
+    await app.waitFor(`return !document.querySelector("[data-palette]")`, [], 5_000);
+    await keys([CTRL, "k"]);
+    await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
+    await keys("oat");
+    await app.waitFor(`return [...document.querySelectorAll('[data-palette-row^="t-"]')].some((r) => r.textContent.includes("Buy oat milk"))`, [], 5_000);
+    await shot("palette-search");
+    await keys(ESC);
+    await app.waitFor(`return !document.querySelector("[data-palette]")`, [], 5_000);
+  });
+
+  it("g s then g t go to Stats and back to Today", async () => {
+    await keys("gs");
+    await app.waitFor(`return location.pathname === "/stats"`, [], 5_000);
+    await keys("gt");
+    await app.waitFor(`return location.pathname === "/today"`, [], 5_000);
+  });
+
+  it("Ctrl+/ opens the help sheet; over it Ctrl+K opens the palette alone, and Escape closes one layer at a time", async () => {
+    await keys([CTRL, "/"]);
+    await app.waitFor(`return !!document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
+    await shot("help-sheet");
+    // Ctrl+K switches: the palette opens and the help closes.
+    await keys([CTRL, "k"]);
+    await app.waitFor(`return !!document.querySelector("[data-palette]") && !document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
+    await keys(ESC);
+    await app.waitFor(`return !document.querySelector("[data-palette]")`, [], 5_000);
+    expect(await pathname()).toBe("/today");
+  });
+
+  it("Ctrl+= steps the zoom up to its limit and the palette keeps the window's size", async () => {
+    for (let i = 0; i < 12; i++) await keys([CTRL, "="]);
+    await app.waitFor(`return getComputedStyle(document.querySelector("[data-root]")).zoom === "1.4"`, [], 5_000);
+    await keys([CTRL, "k"]);
+    await app.waitFor(`return !!document.querySelector("[data-palette]")`, [], 5_000);
+    const got = await app.executeSync<{ scrim: Rect; card: Rect; w: number; h: number }>(
+      `${WINDOW_RECT_SCRIPT} return { scrim: windowRect(document.querySelector("[data-palette-scrim]")), card: windowRect(document.querySelector("[data-palette]")), w: innerWidth, h: innerHeight };`,
+    );
+    expect(Math.abs(got.scrim.right - got.w)).toBeLessThan(1.5);
+    expect(Math.abs(got.scrim.bottom - got.h)).toBeLessThan(1.5);
+    // The card is 640 layout pixels wide at most, 1.4 times that on screen.
+    expect(got.card.right - got.card.left).toBeCloseTo(Math.min(640 * 1.4, got.w - 32 * 1.4), 0);
+    await shot("palette-zoom-1.4");
+    await keys(ESC);
+    await keys([CTRL, "0"]);
+    await app.waitFor(`return getComputedStyle(document.querySelector("[data-root]")).zoom === "1"`, [], 5_000);
+  });
+});

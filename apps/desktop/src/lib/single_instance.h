@@ -1,0 +1,58 @@
+// One running copy of the program per user (per application-data folder).
+// Two copies on one database would each keep their own memory of it and
+// write over each other (a task completed once in each window pays twice),
+// so a second start hands over to the first, as Linux desktop programs do:
+// it asks the running copy to raise its window, and exits.
+//
+// Invariants:
+//  1. The copy that holds the lock (an flock on ".instance.lock" in the
+//     application-data folder) is the only one that builds a window; the
+//     kernel drops the lock when that process ends, however it ends.
+//  2. The handshake socket ".instance.sock" beside it is created only by
+//     the lock holder, which removes a stale one first; a second start only
+//     connects to it, sends "raise\n" and reads "ok\n".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace morvanith::lib {
+
+struct InstanceClaim;
+InstanceClaim claim_single_instance(const std::string& app_data_dir);
+
+class SingleInstance {
+ public:
+  struct Impl;
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // What another start asks for; runs on the main loop. Requests that come
+  // before a handler is set are answered and remembered for it.
+  void on_raise(std::function<void()> handler);
+
+  // Runs the main context until a pending request is handled (for tests).
+  void dispatch_pending();
+
+ private:
+  friend InstanceClaim claim_single_instance(const std::string& app_data_dir);
+  SingleInstance() = default;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct InstanceClaim {
+  // Set when this process is the first copy.
+  std::unique_ptr<SingleInstance> instance;
+  // Set when another copy runs: true once it confirmed it raised its window.
+  bool other_running = false;
+  bool other_raised = false;
+  // Why the check could not be made (the program then runs unguarded).
+  std::string problem;
+};
+
+// claim_single_instance: takes the lock in `app_data_dir` (created 0700
+// when missing), or asks the copy holding it to raise its window.
+
+}  // namespace morvanith::lib
