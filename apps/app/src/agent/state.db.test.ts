@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 import type { AppStore } from "@/store/create";
-import { openHarness, type StoreHarness } from "@/store/test-harness";
+import { openHarness, type StoreHarness } from "../../tests/support/store-harness";
 
 import { errorAnswer, startGatewayStandIn, textAnswer, toolAnswer, type StandIn } from "../../tests/support/gateway-stand-in";
 import { makeCatalogue } from "./models";

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { openHarness, type StoreHarness } from "@/store/test-harness";
+import { openHarness, type StoreHarness } from "../../tests/support/store-harness";
 
 import {
   appendMessage,

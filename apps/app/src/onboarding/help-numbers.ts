@@ -5,7 +5,7 @@ import type { Locale } from "@/lib/languages";
 import { HABIT_XP_USUAL, NEW_HABIT_XP, STREAK_CHECKIN_XP } from "@/rules/habits";
 import { suggestCoins } from "@/rules/ledger";
 import { xpForNextLevel } from "@/rules/levels";
-import { questTemplates } from "@/store/quests";
+import { questTemplates } from "@/rules/quests";
 
 /** The bonus the texts advise for a stage or goal: about this share of what is inside. */
 export const BONUS_SHARE = 0.25;
