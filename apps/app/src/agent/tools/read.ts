@@ -12,7 +12,7 @@ import { ledgerTotals } from "@/rules/ledger";
 import { habitStreakState } from "@/rules/habits";
 import { levelFromTotalXp } from "@/rules/levels";
 import { findFreeSlots, rangeOverview } from "@/rules/rest";
-import { allDayKey, expandBlocks } from "@/schedule/series";
+import { allDayKey, expandBlocks } from "@/schedule";
 import { selectQuestsWithProgress } from "@/store/quests";
 import type { AppData } from "@/store/types";
 import type { Block, Habit } from "@/types/records";
