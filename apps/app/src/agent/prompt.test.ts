@@ -128,7 +128,13 @@ describe("buildSnapshot", () => {
 
   it("leaves conditional keys out instead of writing null", () => {
     const snap = inZone("UTC", () =>
-      buildSnapshot(input({ tasks: [taskWith({ id: "t", scheduledStart: "2026-10-04T10:00:00.000Z" })], goals: [goalWith({ id: "g" })], blocks: [blockWith({ id: "b", title: null, start: "2026-10-04T10:00:00.000Z", end: "2026-10-04T11:00:00.000Z" })] })),
+      buildSnapshot(
+        input({
+          tasks: [taskWith({ id: "t", scheduledStart: "2026-10-04T10:00:00.000Z" })],
+          goals: [goalWith({ id: "g" })],
+          blocks: [blockWith({ id: "b", title: null, start: "2026-10-04T10:00:00.000Z", end: "2026-10-04T11:00:00.000Z" })],
+        }),
+      ),
     );
     expect(Object.keys(snap.todayTasks[0])).toEqual(["id", "title", "status", "scheduledStart"]);
     expect(Object.keys(snap.todayBlocks[0])).toEqual(["id", "start", "end", "type"]);
@@ -146,7 +152,11 @@ describe("currentStageTitle", () => {
   ];
   it.each([
     { name: "the active plan's first active stage by order", plans: [planWith({ id: "B", goalId: "g", status: "completed" }), planWith({ id: "A", goalId: "g" })], title: "A two" },
-    { name: "the last non-archived plan when none is active", plans: [planWith({ id: "A", goalId: "g", status: "completed" }), planWith({ id: "B", goalId: "g", status: "completed" })], title: "B one" },
+    {
+      name: "the last non-archived plan when none is active",
+      plans: [planWith({ id: "A", goalId: "g", status: "completed" }), planWith({ id: "B", goalId: "g", status: "completed" })],
+      title: "B one",
+    },
     { name: "none when every plan is archived", plans: [planWith({ id: "A", goalId: "g", status: "archived" })], title: null },
     { name: "none when the plan in work has no active stage", plans: [planWith({ id: "C", goalId: "g", status: "completed" })], title: null },
     { name: "none for plans of another goal", plans: [planWith({ id: "A", goalId: "other" })], title: null },

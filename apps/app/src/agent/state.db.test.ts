@@ -57,7 +57,7 @@ beforeEach(async () => {
 afterEach(() => {
   vi.restoreAllMocks();
   // Nothing the store or its parts wrote to the console may carry the key.
-  for (const line of logged) expect(line.map((a) => (a instanceof Error ? `${a.message} ${a.stack}` : JSON.stringify(a) ?? String(a))).join(" ")).not.toContain(KEY);
+  for (const line of logged) expect(line.map((a) => (a instanceof Error ? `${a.message} ${a.stack}` : (JSON.stringify(a) ?? String(a)))).join(" ")).not.toContain(KEY);
 });
 
 const chatCalls = () => gw.requests.filter((r) => r.path === "/api/v1/chat/completions").length;
@@ -205,7 +205,14 @@ describe("failures", () => {
     await agent.getState().init();
     gw.catalogue({
       contentType: "application/json",
-      chunks: [JSON.stringify({ data: [{ id: "x/other", supported_parameters: ["tools"] }, { id: DEFAULT_MODEL, supported_parameters: ["tools"] }] })],
+      chunks: [
+        JSON.stringify({
+          data: [
+            { id: "x/other", supported_parameters: ["tools"] },
+            { id: DEFAULT_MODEL, supported_parameters: ["tools"] },
+          ],
+        }),
+      ],
     });
     gw.script(errorAnswer(404, "No endpoints found for gone/model."));
     await agent.getState().send("hi");

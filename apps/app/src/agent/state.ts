@@ -127,9 +127,7 @@ export function toolInfoById(messages: readonly ChatMessage[]): Map<string, Tool
 
 export function chatItemsOf(messages: readonly ChatMessage[]): AgentChatItem[] {
   const info = toolInfoById(messages);
-  return messages
-    .filter((m): m is RoleMessage => m.role !== "system")
-    .map((m) => toChatItem(m, m.role === "tool" ? (info.get(m.tool_call_id) ?? null) : null));
+  return messages.filter((m): m is RoleMessage => m.role !== "system").map((m) => toChatItem(m, m.role === "tool" ? (info.get(m.tool_call_id) ?? null) : null));
 }
 
 const INITIAL: AgentStateValues = {

@@ -130,12 +130,7 @@ describe("repair of interrupted calls on load", () => {
         { role: "assistant", content: "let me look", tool_calls: [call("a"), call("b")] },
         { role: "user", content: "hello?" },
       ],
-      loaded: [
-        { role: "assistant", content: "let me look", tool_calls: [call("a"), call("b")] },
-        interrupted("a"),
-        interrupted("b"),
-        { role: "user", content: "hello?" },
-      ],
+      loaded: [{ role: "assistant", content: "let me look", tool_calls: [call("a"), call("b")] }, interrupted("a"), interrupted("b"), { role: "user", content: "hello?" }],
     },
     {
       name: "an answer that does not directly follow its call does not count",

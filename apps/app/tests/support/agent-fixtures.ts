@@ -27,19 +27,20 @@ export const taskWith = (over: Partial<Task> & { id: string }): Task => ({
   ...over,
 });
 
-export const blockWith = (over: Partial<Block> & { id: string; start: string; end: string }): Block => ({
-  ...base.blocks,
-  ...fresh,
-  title: over.id,
-  type: "focus",
-  isRecurring: false,
-  recurrenceRule: null,
-  seriesId: null,
-  originalStart: null,
-  allDay: false,
-  timeZone: null,
-  ...over,
-} as Block);
+export const blockWith = (over: Partial<Block> & { id: string; start: string; end: string }): Block =>
+  ({
+    ...base.blocks,
+    ...fresh,
+    title: over.id,
+    type: "focus",
+    isRecurring: false,
+    recurrenceRule: null,
+    seriesId: null,
+    originalStart: null,
+    allDay: false,
+    timeZone: null,
+    ...over,
+  }) as Block;
 
 export const goalWith = (over: Partial<Goal> & { id: string }): Goal => ({ ...base.goals, ...fresh, title: over.id, status: "active", deadline: null, ...over });
 export const planWith = (over: Partial<Plan> & { id: string; goalId: string }): Plan => ({ ...base.plans, ...fresh, title: over.id, status: "active", ...over });

@@ -34,8 +34,21 @@ afterEach(() => {
 
 it("lists the fifteen tools in their order, each safe and never writing", () => {
   expect(tools.map((t) => t.name)).toEqual([
-    "list_tasks", "get_task", "list_goals", "get_goal", "list_habits", "get_habit", "list_schedule", "get_day_load",
-    "list_free_slots", "list_rewards", "list_routines", "list_quests", "list_spheres", "get_stats", "get_settings",
+    "list_tasks",
+    "get_task",
+    "list_goals",
+    "get_goal",
+    "list_habits",
+    "get_habit",
+    "list_schedule",
+    "get_day_load",
+    "list_free_slots",
+    "list_rewards",
+    "list_routines",
+    "list_quests",
+    "list_spheres",
+    "get_stats",
+    "get_settings",
   ]);
   expect(tools.every((t) => t.risk === "safe" && !t.affects && !t.needsConfirm && !t.endsTurn)).toBe(true);
 });
@@ -210,7 +223,13 @@ describe("list_free_slots", () => {
   });
   it("treats each occurrence of a daily series as busy", async () => {
     state.blocks = [
-      blockWith({ id: "s", isRecurring: true, recurrenceRule: "FREQ=DAILY", start: new Date("2026-09-01T15:00:00").toISOString(), end: new Date("2026-09-01T16:00:00").toISOString() }),
+      blockWith({
+        id: "s",
+        isRecurring: true,
+        recurrenceRule: "FREQ=DAILY",
+        start: new Date("2026-09-01T15:00:00").toISOString(),
+        end: new Date("2026-09-01T16:00:00").toISOString(),
+      }),
     ];
     expect(await slots({ earliestHour: 14, latestHour: 18 })).toEqual(["14:00-15:00", "16:00-18:00"]);
   });
@@ -219,9 +238,18 @@ describe("list_free_slots", () => {
 describe("the other lists", () => {
   it("filters rewards, routines, spheres and quests", async () => {
     const f = recordFixtures("x");
-    state.rewards = [{ ...f.rewards, id: "r1", category: "bonus" }, { ...f.rewards, id: "r2", category: "recovery" }];
-    state.routines = [{ ...f.routines, id: "w", title: "Workday" }, { ...f.routines, id: "s", title: "Sunday" }];
-    state.spheres = [{ ...f.spheres, id: "a", isArchived: false }, { ...f.spheres, id: "z", isArchived: true }];
+    state.rewards = [
+      { ...f.rewards, id: "r1", category: "bonus" },
+      { ...f.rewards, id: "r2", category: "recovery" },
+    ];
+    state.routines = [
+      { ...f.routines, id: "w", title: "Workday" },
+      { ...f.routines, id: "s", title: "Sunday" },
+    ];
+    state.spheres = [
+      { ...f.spheres, id: "a", isArchived: false },
+      { ...f.spheres, id: "z", isArchived: true },
+    ];
     expect(ids(await data("list_rewards", { category: "recovery" }))).toEqual(["r2"]);
     expect(ids(await data("list_routines", { query: "workD" }))).toEqual(["w"]);
     expect(ids(await data("list_spheres"))).toEqual(["a"]);
@@ -242,7 +270,13 @@ describe("get_stats and get_settings", () => {
   });
   it("keeps level and balance lifetime inside a window", async () => {
     expect(await data("get_stats", { fromIso: "2026-05-01T00:00:00.000Z", toIso: "2026-06-02T10:00:00.000Z" })).toEqual({
-      totalXp: 50, totalCoinsEarned: 0, coinsSpent: 20, coinsInWindow: -20, heldXp: 0, level: 2, coinBalanceTotal: 40,
+      totalXp: 50,
+      totalCoinsEarned: 0,
+      coinsSpent: 20,
+      coinsInWindow: -20,
+      heldXp: 0,
+      level: 2,
+      coinBalanceTotal: 40,
     });
   });
   it("shows the locale beside the settings' own fields", async () => {

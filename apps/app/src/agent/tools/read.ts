@@ -263,17 +263,25 @@ export function makeReadTools(read: () => ReadState): AgentTool[] {
         return ok(pageResult(slots, args));
       },
     ),
-    tool(
-      "list_rewards",
-      "List rewards, optionally filtered by category.",
-      schema({ category: { type: "string", enum: ["recovery", "bonus"] }, limit: LIMIT_SCHEMA }),
-      (args) => ok(pageResult(read().rewards.filter((r) => equalsIfGiven(r.category, args.category)), args)),
+    tool("list_rewards", "List rewards, optionally filtered by category.", schema({ category: { type: "string", enum: ["recovery", "bonus"] }, limit: LIMIT_SCHEMA }), (args) =>
+      ok(
+        pageResult(
+          read().rewards.filter((r) => equalsIfGiven(r.category, args.category)),
+          args,
+        ),
+      ),
     ),
     tool(
       "list_routines",
       "List routine day-templates with their blocks. Use this to get a real id before applying or deleting a routine.",
       schema({ query: QUERY_SCHEMA, limit: LIMIT_SCHEMA }),
-      (args) => ok(pageResult(read().routines.filter((r) => titleMatches(r.title, args.query)), args)),
+      (args) =>
+        ok(
+          pageResult(
+            read().routines.filter((r) => titleMatches(r.title, args.query)),
+            args,
+          ),
+        ),
     ),
     tool(
       "list_quests",
@@ -290,7 +298,12 @@ export function makeReadTools(read: () => ReadState): AgentTool[] {
       schema({ archived: { type: "boolean", description: "Defaults to false (active spheres only)." }, limit: LIMIT_SCHEMA }),
       (args) => {
         const archived = args.archived === true;
-        return ok(pageResult(read().spheres.filter((s) => s.isArchived === archived), args));
+        return ok(
+          pageResult(
+            read().spheres.filter((s) => s.isArchived === archived),
+            args,
+          ),
+        );
       },
     ),
     tool(
