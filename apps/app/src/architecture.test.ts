@@ -169,7 +169,8 @@ describe("import graph", () => {
       (edge) => {
         if (edge.external && REACT.test(edge.external)) return "React";
         if (inside(edge, "components", "app", "routes", "commands")) return `imports ${top(edge.target!)}`;
-        if (intoFeature(edge)) return "imports a feature";
+        // The block actions apply the schedule engine's pure plans, as the rules may.
+        if (intoFeature(edge) && !isScheduleEngine(edge.target!)) return "imports a feature";
         return null;
       },
     );

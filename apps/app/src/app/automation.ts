@@ -1,10 +1,35 @@
 // A small hook for automated tests of the running program (Chromium through
 // Playwright, the desktop program through WebKitWebDriver). Both set
-// navigator.webdriver; an ordinary start never gets the hook. It only sets the
-// in-memory interface scale, which the user can change anyway.
+// navigator.webdriver; an ordinary start never gets the hook. It offers only
+// what the user can do anyway: the in-memory interface scale, the data folder
+// choice and the JSON export and import (the files the user picks, or files
+// inside the data folder the file plugin already allows), and a count of the
+// planner's rows to check them by.
 import { clampUiScale } from "@/theme/tokens";
 
-type AutomationHooks = { setUiScale: (scale: number) => Promise<void> };
+type Summary = { ready: boolean; name: string; tasks: number; ledger: number; habits: number };
+
+type AutomationHooks = {
+  setUiScale: (scale: number) => Promise<void>;
+  summary: () => Promise<Summary>;
+  setProfileName: (name: string) => Promise<void>;
+  chooseDataDir: () => Promise<string | null>;
+  /** Export through the save dialog; true when saved. */
+  exportToFile: (fileName: string) => Promise<boolean>;
+  /** Import through the open dialog; null when nothing was chosen. */
+  importFromFile: () => Promise<string | null>;
+  /** Export to a path the file plugin allows, with the time it took. */
+  exportToPath: (path: string) => Promise<{ ms: number; textMs: number; chars: number }>;
+  /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
+  importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
+};
+
+async function store() {
+  const { useAppStore } = await import("@/store");
+  const state = useAppStore.getState();
+  if (!state.ready) throw new Error("[automation] the store is not ready");
+  return useAppStore;
+}
 
 export function exposeAutomationHooks(): void {
   if (typeof window === "undefined" || typeof navigator === "undefined" || !navigator.webdriver) return;
@@ -12,6 +37,41 @@ export function exposeAutomationHooks(): void {
     setUiScale: async (scale) => {
       const { useAppStore } = await import("@/store");
       useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: clampUiScale(scale) } }));
+    },
+    summary: async () => {
+      const { useAppStore } = await import("@/store");
+      const s = useAppStore.getState();
+      return { ready: s.ready, name: s.profile.name, tasks: s.tasks.length, ledger: s.ledger.length, habits: s.habits.length };
+    },
+    setProfileName: async (name) => {
+      (await store()).getState().setProfileName(name);
+    },
+    chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
+    exportToFile: async (fileName) => {
+      const text = (await store()).getState().exportState();
+      return (await import("@/db/json-files")).exportToJsonFile(text, fileName);
+    },
+    importFromFile: async () => {
+      const text = await (await import("@/db/json-files")).importFromJsonFile();
+      return text === null ? null : (await store()).getState().importState(text);
+    },
+    exportToPath: async (path) => {
+      const { writeTextFile } = await import("@/platform/plugins/fs");
+      const s = await store();
+      const start = performance.now();
+      const text = s.getState().exportState();
+      const textMs = performance.now() - start;
+      await writeTextFile(path, text);
+      return { ms: performance.now() - start, textMs, chars: text.length };
+    },
+    importFromPath: async (path) => {
+      const { readTextFile } = await import("@/platform/plugins/fs");
+      const s = await store();
+      const read = performance.now();
+      const text = await readTextFile(path);
+      const start = performance.now();
+      const result = await s.getState().importState(text);
+      return { result, ms: performance.now() - start, readMs: start - read };
     },
   };
   (window as unknown as { __MORVANITH_AUTOMATION__?: AutomationHooks }).__MORVANITH_AUTOMATION__ = hooks;

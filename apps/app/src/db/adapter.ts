@@ -18,11 +18,47 @@ export type Db = SqliteRemoteDatabase<typeof allTables>;
 let hostOverride: DbHost | null = null;
 let openPromise: Promise<void> | null = null;
 let handle: Db | null = null;
+/** The same connection without the gate below: only the holder of an exclusive run gets it. */
+let exclusiveHandle: Db | null = null;
+let exclusiveRunner: StatementRunner | null = null;
+
+/** One statement sent as it is, for bulk writes the query builder would be too slow to build. */
+export type RawRun = (sql: string, params: unknown[]) => Promise<void>;
+
+/** A statement or write that arrived while an exclusive run held the database. */
+interface Held {
+  run: () => void;
+  /** Present for writes that belong to the state an exclusive run may discard. */
+  drop?: () => void;
+}
+let held: Held[] | null = null;
+
+/**
+ * Statements sent through `getDb()` while an exclusive run holds the
+ * database wait, in arrival order, until it ends: a transaction spans every
+ * command on the one connection, so anything sent meanwhile would land
+ * inside it (and a read would see a half-rewritten table).
+ */
+function gated(runner: StatementRunner): StatementRunner {
+  return (sql, params, method) => {
+    if (!held) return runner(sql, params, method);
+    const queue = held;
+    return new Promise((resolve, reject) => {
+      queue.push({ run: () => void runner(sql, params, method).then(resolve, reject) });
+    });
+  };
+}
 
 /** Every statement the builder makes names its columns and binds `?` values. */
 export function createDb(runner: StatementRunner): Db {
   installRowMapping();
   return drizzle(runner, { schema: allTables });
+}
+
+function setHandles(runner: StatementRunner): void {
+  handle = createDb(gated(runner));
+  exclusiveHandle = createDb(runner);
+  exclusiveRunner = runner;
 }
 
 async function resolveHost(): Promise<DbHost> {
@@ -37,9 +73,9 @@ async function open(): Promise<void> {
     const dir = host.customDataDir();
     // The shell forgets the folder between starts, so it is sent on every load.
     await host.invoke("db_init", { customDir: dir ? dir : null });
-    handle = createDb(createNativeRunner(host.invoke));
+    setHandles(createNativeRunner(host.invoke));
   } else {
-    handle = createDb(await host.open());
+    setHandles(await host.open());
   }
 }
 
@@ -67,4 +103,47 @@ export function setDbHost(host: DbHost | null): void {
   hostOverride = host;
   openPromise = null;
   handle = null;
+  exclusiveHandle = null;
+  exclusiveRunner = null;
+  held = null;
+}
+
+/**
+ * Holds a write back while an exclusive run holds the database: `run` starts
+ * it when the run has ended, `drop` forgets it when the run failed. False
+ * (nothing held) when no exclusive run is going on.
+ */
+export function holdWrite(run: () => void, drop: () => void): boolean {
+  if (!held) return false;
+  held.push({ run, drop });
+  return true;
+}
+
+/**
+ * Gives `work` the database to itself: every other statement waits until it
+ * ends. Afterwards the waiting statements go out in arrival order; writes
+ * held by `holdWrite` are dropped instead when `work` failed. Callers do not
+ * overlap exclusive runs (the write barrier in `persist` queues them).
+ */
+export async function runExclusive<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
+  getDb();
+  if (held) throw new Error("[db] an exclusive run is already in progress");
+  const queue: Held[] = [];
+  held = queue;
+  let succeeded = false;
+  try {
+    const runner = exclusiveRunner!;
+    const result = await work(exclusiveHandle!, async (sql, params) => {
+      await runner(sql, params, "run");
+    });
+    succeeded = true;
+    return result;
+  } finally {
+    // Synchronously, so nothing sent from here on overtakes what waited.
+    if (held === queue) held = null;
+    for (const h of queue) {
+      if (!succeeded && h.drop) h.drop();
+      else h.run();
+    }
+  }
 }

@@ -13,7 +13,7 @@
 import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import { getDb } from "@/db/adapter";
+import { getDb, holdWrite, runExclusive, type Db, type RawRun } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
@@ -107,16 +107,56 @@ function settle(operation: PromiseLike<unknown>): Written {
 
 const DONE: Written = Promise.resolve(true);
 
-/** Starts a statement now; a statement that cannot even be built counts as a failed write. */
+function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
+  try {
+    return start();
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+/**
+ * Starts a statement now; a statement that cannot even be built counts as a
+ * failed write. Behind a write barrier it waits instead, and is forgotten
+ * (not written, not logged) when the barrier's work fails: it changed the
+ * state that was discarded.
+ */
 function issue(start: () => PromiseLike<unknown>): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
-  let operation: PromiseLike<unknown>;
-  try {
-    operation = start();
-  } catch (error) {
-    operation = Promise.reject(error);
+  let release!: (written: Written) => void;
+  const later = new Promise<Written>((resolve) => (release = resolve));
+  if (holdWrite(() => release(settle(begin(start))), () => release(Promise.resolve(false)))) {
+    const held = later.then((written) => written);
+    pending.add(held);
+    void held.then(() => pending.delete(held));
+    return held;
   }
-  return settle(operation);
+  return settle(begin(start));
+}
+
+let barrierChain: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs `work` behind a write barrier: it starts once every write issued
+ * before the call has settled, has the database to itself (writes and reads
+ * issued meanwhile wait until it ends), and, when it fails, the writes held
+ * meanwhile are dropped. Barriers run one after another. The run counts as
+ * pending for `flushDb`; its failure is not logged as a failed write.
+ */
+export function withWriteBarrier<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
+  // Taken before the run itself is pending, or it would wait for itself.
+  const before = flushDb();
+  const run = barrierChain.then(() =>
+    runExclusive(async (db, raw) => {
+      await before;
+      return work(db, raw);
+    }),
+  );
+  barrierChain = run.catch(() => undefined);
+  // Waited for by `flushDb`, but its failure is the caller's to report: the
+  // work rolled back, so memory and disk do not differ.
+  track(barrierChain);
+  return run;
 }
 
 /** Adds an operation the caller issued itself, so that `flushDb` waits for it and its failure is logged. */

@@ -59,10 +59,18 @@ export function buildRows(input: PaletteInput): PaletteRow[] {
   const rows: PaletteRow[] = [];
 
   if (needle) {
-    const found = input.tasks.filter((x) => x.status !== "archived" && !x.parentTaskId && matches(x.title));
-    // Stable: open before done, otherwise store order.
-    const ordered = [...found.filter((x) => x.status !== "done"), ...found.filter((x) => x.status === "done")];
-    for (const x of ordered.slice(0, GROUP_LIMIT)) {
+    // Open before done, otherwise store order; the scan stops once five open
+    // tasks are found, as done ones could no longer make the list.
+    const open: PaletteInput["tasks"][number][] = [];
+    const done: PaletteInput["tasks"][number][] = [];
+    for (const x of input.tasks) {
+      if (x.status === "archived" || x.parentTaskId || !matches(x.title)) continue;
+      if (x.status !== "done") {
+        open.push(x);
+        if (open.length === GROUP_LIMIT) break;
+      } else if (done.length < GROUP_LIMIT) done.push(x);
+    }
+    for (const x of [...open, ...done].slice(0, GROUP_LIMIT)) {
       const done = x.status === "done";
       rows.push({
         key: `t-${x.id}`,

@@ -31,8 +31,7 @@ export function shortcutContext(target: EventTarget | null): MatchContext {
 }
 
 function setUiScale(scale: number): void {
-  // The scale is a setting of this session only: memory, not the database.
-  useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: clampUiScale(scale) } }));
+  useAppStore.getState().updateSettings({ uiScale: clampUiScale(scale) });
 }
 
 export function ShortcutsHost({ onToggleSidebar }: { onToggleSidebar?: () => void }) {

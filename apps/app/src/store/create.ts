@@ -15,7 +15,14 @@ import { hydrateActions } from "./hydrate";
 import { questActions } from "./quests";
 import { presetSphereRecords } from "./seeds";
 import type { AppState } from "./state";
+import { blockActions } from "./blocks";
+import { habitActions } from "./habits";
+import { penaltyActions } from "./penalties";
+import { rewardActions } from "./rewards";
+import { settingsActions } from "./settings";
+import { sphereActions } from "./spheres";
 import { taskActions } from "./tasks";
+import { transferActions } from "./transfer";
 import { SCHEMA_VERSION, type AppData } from "./types";
 
 /**
@@ -78,6 +85,13 @@ export function createAppStore(options: CreateAppStoreOptions = {}) {
       ...questActions(ctx),
       ...taskActions(ctx),
       ...goalActions(ctx),
+      ...habitActions(ctx),
+      ...rewardActions(ctx),
+      ...penaltyActions(ctx),
+      ...sphereActions(ctx),
+      ...blockActions(ctx),
+      ...transferActions(ctx),
+      ...settingsActions(ctx),
     };
   });
 }

@@ -5,7 +5,12 @@ import type { Locale } from "@/lib/languages";
 import type { StageReadiness } from "@/rules/stage-readiness";
 import type {
   Block,
+  BlockType,
   Calendar,
+  HabitCadence,
+  HabitPolarity,
+  RewardCategory,
+  RoutineBlockTemplate,
   DifficultyLevel,
   Goal,
   Habit,
@@ -141,3 +146,68 @@ export interface AddStageInput {
   deadline?: string | null;
   bonusXp?: number;
 }
+
+export interface AddHabitInput {
+  title: string;
+  sphereId: string;
+  description?: string | null;
+  goalId?: string | null;
+  polarity?: HabitPolarity;
+  cadence?: HabitCadence;
+  xpPerCheckIn?: number;
+  coinPenalty?: number;
+}
+
+export interface AddRewardInput {
+  title: string;
+  category: RewardCategory;
+  cost?: number;
+  icon?: string;
+  isRepeatable?: boolean;
+}
+
+export interface RedeemResult {
+  ok: boolean;
+  reason?: "not-found" | "already-redeemed" | "not-enough-coins";
+  coinsSpent: number;
+  xpEarned: number;
+}
+
+export interface AddSphereInput {
+  name: string;
+  colorKey: string;
+  icon?: string;
+  description?: string | null;
+}
+
+export interface AddCalendarInput {
+  name: string;
+  colorKey: string;
+  googleCalendarId: string;
+}
+
+export interface AddBlockInput {
+  start: string;
+  end: string;
+  type: BlockType;
+  taskId?: string | null;
+  habitId?: string | null;
+  calendarId?: string | null;
+  title?: string | null;
+  isRecurring?: boolean;
+  recurrenceRule?: string | null;
+}
+
+export interface AddRoutineInput {
+  title: string;
+  blocks: Omit<RoutineBlockTemplate, "id">[];
+}
+
+/**
+ * "signed-in": refused because an account is signed in (its sync would carry
+ * the rewrite to every device); "invalid": refused before anything changed;
+ * "write-failed": the tables could not be written and hold the previous data,
+ * as memory does again; "rollback-failed": in addition the transaction could
+ * not be rolled back, so the tables are in doubt until the next start.
+ */
+export type ImportResult = "ok" | "invalid" | "signed-in" | "write-failed" | "rollback-failed";

@@ -10,7 +10,7 @@
  * The binary is `src/lib/morvanith` in the native build folder (see
  * `buildDir` in ./dbcli). Run under a display (scripts/test.sh uses xvfb-run).
  */
-import { spawn, type ChildProcess } from "node:child_process";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
@@ -72,6 +72,7 @@ export class ProgramSession {
     private readonly driver: ChildProcess,
     /** Everything the driver and the program wrote on stderr so far. */
     readonly stderr: string[],
+    private readonly binary: string = programPath,
   ) {}
 
   private async command<T>(method: string, suffix: string, body?: unknown): Promise<T> {
@@ -149,6 +150,16 @@ export class ProgramSession {
     else await this.command("POST", "/frame", { id: index });
   }
 
+  /** The program's process id: the driver's child running the program binary. */
+  programPid(): number {
+    const children = execFileSync("pgrep", ["-P", String(this.driver.pid)], { encoding: "utf8" }).trim().split(/\s+/);
+    for (const pid of children) {
+      const exe = execFileSync("readlink", [`/proc/${pid}/exe`], { encoding: "utf8" }).trim();
+      if (exe === this.binary || exe.endsWith("/morvanith")) return Number(pid);
+    }
+    throw new Error(`the program is not among the driver's children: ${children.join(" ")}`);
+  }
+
   /** Ends the session (the program exits) and stops the driver. */
   async close(): Promise<void> {
     try {
@@ -208,7 +219,7 @@ export async function startProgram(options: StartOptions): Promise<ProgramSessio
     driver.kill();
     throw new Error(`no session: ${json.value.error}: ${json.value.message} ${stderr.join("")}`);
   }
-  const session = new ProgramSession(base, json.value.sessionId, driver, stderr);
+  const session = new ProgramSession(base, json.value.sessionId, driver, stderr, binary);
   if (options.waitForPage ?? true) {
     await session.waitFor(`return document.readyState === "complete" && location.origin === "morvanith://localhost"`);
   }

@@ -1,0 +1,6 @@
+// What other features use of the account: the backend client, the account
+// store and the identity proofs.
+export { getSupabase, type BackendClient } from "@/auth/client";
+export { verifyIdentity, type IdentityProof } from "@/auth/identity";
+export { useAuthStore } from "@/auth/store";
+export type { AuthUser } from "@/auth/user";

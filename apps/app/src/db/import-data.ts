@@ -1,0 +1,313 @@
+// What an import may carry, checked before the store touches anything: the
+// document's shape, and every record against its table mapping (required
+// fields and their kinds, value sets, ranges, the shapes of JSON columns),
+// because a value the tables cannot hold would fail the rewrite halfway and
+// one they can hold but the rules cannot read would corrupt the planner.
+import { getTableColumns } from "drizzle-orm";
+import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
+
+import * as T from "@/db/schema";
+import { parseDayKey } from "@/lib/day";
+import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { isLocale, type Locale } from "@/lib/languages";
+import type {
+  BlockType,
+  DifficultyLevel,
+  GoalStatus,
+  HabitPolarity,
+  LedgerSourceType,
+  LedgerStatus,
+  PlanStatus,
+  ProgressMode,
+  QuestKind,
+  QuestScope,
+  QuestStatus,
+  RewardCategory,
+  StageGating,
+  StageStatus,
+  StreakMode,
+  TaskKind,
+  TaskPriority,
+  TaskQuality,
+  TaskStatus,
+  ThemeId,
+} from "@/types/records";
+
+export const IMPORT_MAX_CHARS = 50_000_000;
+export const IMPORT_MAX_ROWS = 100_000;
+
+export const IMPORT_TABLE_KEYS = [
+  "spheres",
+  "calendars",
+  "goals",
+  "plans",
+  "stages",
+  "tasks",
+  "habits",
+  "quests",
+  "rewards",
+  "redemptions",
+  "blocks",
+  "routines",
+  "ledger",
+] as const;
+
+export type ImportTableKey = (typeof IMPORT_TABLE_KEYS)[number];
+
+export const IMPORT_TABLES = {
+  spheres: T.spheres,
+  calendars: T.calendars,
+  goals: T.goals,
+  plans: T.plans,
+  stages: T.stages,
+  tasks: T.tasks,
+  habits: T.habits,
+  quests: T.quests,
+  rewards: T.rewards,
+  redemptions: T.redemptions,
+  blocks: T.blocks,
+  routines: T.routines,
+  ledger: T.ledger,
+} as const satisfies Record<ImportTableKey, T.SyncedTable>;
+
+type PlainRecord = Record<string, unknown>;
+
+export interface ImportData {
+  tables: Partial<Record<ImportTableKey, PlainRecord[]>>;
+  profile?: { name: string; createdAt: string };
+  settings?: PlainRecord;
+  locale?: Locale;
+}
+
+// Value sets, each checked at compile time to list exactly its type's values.
+const set = <V extends string>(values: Record<V, true>): ReadonlySet<string> => new Set(Object.keys(values));
+const DIFFICULTY = set<DifficultyLevel>({ trivial: true, easy: true, medium: true, hard: true, epic: true });
+const REWARD_CATEGORY = set<RewardCategory>({ bonus: true, recovery: true });
+const THEMES = set<ThemeId>({ system: true, light: true, dark: true, morvanith: true, amber: true, cool: true, violet: true });
+
+const VALUE_SETS: Partial<Record<ImportTableKey, Record<string, ReadonlySet<string>>>> = {
+  goals: {
+    difficulty: DIFFICULTY,
+    status: set<GoalStatus>({ active: true, completed: true, archived: true, abandoned: true }),
+    progressMode: set<ProgressMode>({ auto: true, manual: true }),
+  },
+  plans: { status: set<PlanStatus>({ active: true, completed: true, archived: true }) },
+  stages: {
+    status: set<StageStatus>({ pending: true, active: true, completed: true }),
+    gating: set<StageGating>({ parallel: true, sequential: true }),
+  },
+  tasks: {
+    kind: set<TaskKind>({ single: true, recurring: true, streak: true }),
+    difficulty: DIFFICULTY,
+    priority: set<TaskPriority>({ low: true, normal: true, high: true }),
+    status: set<TaskStatus>({ open: true, done: true, skipped: true, archived: true }),
+    quality: set<TaskQuality>({ rough: true, ok: true, great: true }),
+    streakMode: set<StreakMode>({ consecutive: true, cumulative: true }),
+  },
+  habits: { polarity: set<HabitPolarity>({ positive: true, negative: true }) },
+  quests: {
+    scope: set<QuestScope>({ daily: true, weekly: true }),
+    kind: set<QuestKind>({ closeTasks: true, earnXp: true, checkAllHabits: true, noOverdueWeek: true, custom: true }),
+    status: set<QuestStatus>({ active: true, expired: true }),
+  },
+  rewards: { category: REWARD_CATEGORY },
+  redemptions: { category: REWARD_CATEGORY },
+  blocks: { type: set<BlockType>({ task: true, habit: true, rest: true, free: true }) },
+  ledger: {
+    sourceType: set<LedgerSourceType>({
+      task: true,
+      goal: true,
+      plan: true,
+      stage: true,
+      habit: true,
+      quest: true,
+      reward: true,
+      rest: true,
+      penalty: true,
+      reversal: true,
+      escrow_release: true,
+    }),
+    status: set<LedgerStatus>({ paid: true, held: true }),
+  },
+};
+
+/** Text fields that hold instants: a value that does not parse would break ordering, merges and day keys. */
+const INSTANT_FIELDS = new Set(["createdAt", "updatedAt", "occurredAt", "completedAt", "start", "end", "syncedAt"]);
+
+/**
+ * Fields the rewrite fills when a record lacks them: quests and redemptions
+ * made since the last load carry no `updatedAt`, a ledger entry falls back to
+ * its `occurredAt`, and tasks of old versions have no `subtasks`.
+ */
+const FILLED: Partial<Record<ImportTableKey, ReadonlySet<string>>> = {
+  quests: new Set(["updatedAt"]),
+  redemptions: new Set(["updatedAt"]),
+  ledger: new Set(["updatedAt"]),
+  tasks: new Set(["subtasks"]),
+};
+
+export function isPlainObject(value: unknown): value is PlainRecord {
+  if (value === null || typeof value !== "object" || Array.isArray(value)) return false;
+  const proto = Object.getPrototypeOf(value);
+  return proto === Object.prototype || proto === null;
+}
+
+const isText = (v: unknown): v is string => typeof v === "string";
+const isInt = (v: unknown): v is number => typeof v === "number" && Number.isSafeInteger(v);
+const isIntIn = (v: unknown, min: number, max: number) => isInt(v) && v >= min && v <= max;
+const isInstant = (v: unknown) => isText(v) && Number.isFinite(Date.parse(v));
+const isDayKey = (v: unknown) => parseDayKey(v) !== null;
+const isTextList = (v: unknown) => Array.isArray(v) && v.every(isText);
+const isDayKeyList = (v: unknown) => Array.isArray(v) && v.every(isDayKey);
+
+function isCadence(v: unknown): boolean {
+  if (!isPlainObject(v)) return false;
+  switch (v.type) {
+    case "daily":
+    case "weekdays":
+      return true;
+    case "xPerWeek":
+      return isIntIn(v.n, 1, 7);
+    case "custom":
+      return Array.isArray(v.days) && v.days.every((d) => isIntIn(d, 0, 6));
+    default:
+      return false;
+  }
+}
+
+function isRoutineTemplate(v: unknown): boolean {
+  return (
+    isPlainObject(v) &&
+    isText(v.id) &&
+    isText(v.title) &&
+    (v.type === "rest" || v.type === "free") &&
+    isIntIn(v.startMinute, 0, 1440) &&
+    isIntIn(v.endMinute, 0, 1440)
+  );
+}
+
+const isLegacySubtask = (v: unknown) => isPlainObject(v) && isText(v.title) && typeof v.done === "boolean";
+
+/** Shape of each JSON column's value, by record field. */
+const JSON_SHAPES: Record<string, (v: unknown) => boolean> = {
+  secondarySphereIds: isTextList,
+  subtasks: (v) => Array.isArray(v) && v.every(isLegacySubtask),
+  checkIns: isDayKeyList,
+  cadence: isCadence,
+  blocks: (v) => Array.isArray(v) && v.every(isRoutineTemplate),
+};
+
+function columnsOf(table: T.SyncedTable): [string, SQLiteColumn][] {
+  return Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
+}
+
+/** Whether one record can be written to its table and read by the rules. */
+function validRecord(key: ImportTableKey, record: PlainRecord): boolean {
+  if (record.deletedAt !== undefined && record.deletedAt !== null) return false;
+  const filled = FILLED[key];
+  const sets = VALUE_SETS[key];
+  for (const [field, column] of columnsOf(IMPORT_TABLES[key])) {
+    const value = record[field];
+    if (value === undefined || value === null) {
+      if (column.notNull && !column.hasDefault && !filled?.has(field)) return false;
+      if (value === null && column.notNull) return false;
+      continue;
+    }
+    switch (column.columnType) {
+      case "SQLiteText":
+        if (!isText(value)) return false;
+        if (sets?.[field] && !sets[field].has(value)) return false;
+        if (INSTANT_FIELDS.has(field) && !isInstant(value)) return false;
+        break;
+      case "SQLiteInteger":
+        if (!isInt(value)) return false;
+        break;
+      case "SQLiteBoolean":
+        if (typeof value !== "boolean") return false;
+        break;
+      case "SQLiteTextJson": {
+        const shape = JSON_SHAPES[field];
+        if (!shape || !shape(value)) return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+function validPauseRanges(v: unknown): boolean {
+  return (
+    Array.isArray(v) &&
+    v.every((r) => isPlainObject(r) && isDayKey(r.from) && (r.to === null || (isDayKey(r.to) && (r.to as string) > (r.from as string))))
+  );
+}
+
+/** Range and set checks of settings values that already have their default's kind. */
+const SETTING_CHECKS: Record<string, (v: unknown) => boolean> = {
+  theme: (v) => isText(v) && THEMES.has(v),
+  penaltyDailyCap: (v) => isInt(v) && v >= 0,
+  escrow: (v) => isPlainObject(v) && typeof v.enabled === "boolean" && typeof v.payoutPercent === "number" && v.payoutPercent >= 0 && v.payoutPercent <= 100,
+  pauseRanges: validPauseRanges,
+  dayStartHour: (v) => isIntIn(v, 0, 23),
+  dailyNormWeight: (v) => isInt(v) && v >= 1,
+  questCount: (v) => isPlainObject(v) && isInt(v.daily) && v.daily >= 0 && isInt(v.weekly) && v.weekly >= 0,
+  uiScale: (v) => typeof v === "number" && v >= 0.85 && v <= 1.4,
+};
+
+function sameKind(value: unknown, model: unknown): boolean {
+  if (Array.isArray(model)) return Array.isArray(value);
+  if (isPlainObject(model)) return isPlainObject(value);
+  return typeof value === typeof model && !isPlainObject(value) && !Array.isArray(value);
+}
+
+/**
+ * The parts of a parsed import the store may take over, or null when the
+ * import must be refused as a whole. A settings value of another kind than
+ * its default is dropped; one of the right kind that is out of range refuses.
+ */
+export function pickImportData(parsed: unknown): ImportData | null {
+  if (!isPlainObject(parsed) || !Object.hasOwn(parsed, "ledger")) return null;
+  const out: ImportData = { tables: {} };
+
+  for (const key of IMPORT_TABLE_KEYS) {
+    if (!Object.hasOwn(parsed, key)) continue;
+    const list = parsed[key];
+    if (!Array.isArray(list) || list.length > IMPORT_MAX_ROWS) return null;
+    // The planner always needs a sphere to put things in.
+    if (key === "spheres" && list.length === 0) return null;
+    const ids = new Set<string>();
+    const records: PlainRecord[] = new Array(list.length);
+    for (let i = 0; i < list.length; i++) {
+      const item: unknown = list[i];
+      if (!isPlainObject(item) || !isText(item.id) || ids.has(item.id)) return null;
+      ids.add(item.id);
+      if (!validRecord(key, item)) return null;
+      records[i] = key === "tasks" && item.subtasks == null ? { ...item, subtasks: [] } : item;
+    }
+    out.tables[key] = records;
+  }
+
+  if (Object.hasOwn(parsed, "profile")) {
+    const profile = parsed.profile;
+    if (!isPlainObject(profile) || !isText(profile.name) || !isInstant(profile.createdAt)) return null;
+    out.profile = { name: profile.name, createdAt: profile.createdAt as string };
+  }
+
+  if (Object.hasOwn(parsed, "settings")) {
+    const settings = parsed.settings;
+    if (!isPlainObject(settings)) return null;
+    const taken: PlainRecord = {};
+    for (const [key, model] of Object.entries(DEFAULT_SETTINGS)) {
+      if (!Object.hasOwn(settings, key) || !sameKind(settings[key], model)) continue;
+      const check = SETTING_CHECKS[key];
+      if (check && !check(settings[key])) return null;
+      taken[key] = settings[key];
+    }
+    out.settings = taken;
+  }
+
+  if (isLocale(parsed.locale)) out.locale = parsed.locale;
+  return out;
+}

@@ -1,0 +1,61 @@
+// Saving an export text to a JSON file and reading one back for import:
+// through the shell's dialogs and file plugin on the desktop, through a
+// download link and the file chooser in a browser.
+import { open, save, type DialogFilter } from "@/platform/plugins/dialog";
+import { readTextFile, writeTextFile } from "@/platform/plugins/fs";
+import { isDesktopShell } from "@/platform/shell";
+
+const JSON_FILTER: DialogFilter[] = [{ name: "JSON", extensions: ["json"] }];
+
+/** True when the text was saved; false when the user cancelled (or a browser could not start the download). */
+export async function exportToJsonFile(text: string, fileName: string): Promise<boolean> {
+  if (!isDesktopShell()) return downloadInBrowser(text, fileName);
+  const path = await save({ defaultPath: fileName, filters: JSON_FILTER });
+  if (typeof path !== "string" || path === "") return false;
+  await writeTextFile(path, text);
+  return true;
+}
+
+/** The chosen file's text, or null when the user chose nothing. */
+export async function importFromJsonFile(): Promise<string | null> {
+  if (!isDesktopShell()) return pickInBrowser();
+  const path: unknown = await open({ multiple: false, filters: JSON_FILTER });
+  if (typeof path !== "string" || path === "") return null;
+  return readTextFile(path);
+}
+
+function downloadInBrowser(text: string, fileName: string): boolean {
+  try {
+    const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    URL.revokeObjectURL(url);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function pickInBrowser(): Promise<string | null> {
+  return new Promise((resolve, reject) => {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = "application/json";
+    input.addEventListener("change", () => {
+      const file = input.files?.[0];
+      if (!file) return resolve(null);
+      const reader = new FileReader();
+      reader.onload = () => resolve(String(reader.result ?? ""));
+      reader.onerror = () => reject(reader.error);
+      reader.readAsText(file);
+    });
+    // Browsers that report a closed chooser say so with "cancel"; without
+    // it the promise stays open, which the caller treats as nothing chosen.
+    input.addEventListener("cancel", () => resolve(null));
+    input.click();
+  });
+}

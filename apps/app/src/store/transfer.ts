@@ -1,0 +1,316 @@
+// The plain JSON export of the whole planner, its import, and the reset to a
+// fresh start. Import and reset rewrite the 13 data tables in one
+// transaction behind the write barrier: either every table holds the new
+// data, or none has changed and memory holds the previous data again.
+import { getTableColumns, getTableName, inArray, like, sql } from "drizzle-orm";
+import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
+
+import type { Db, RawRun } from "@/db/adapter";
+import { errorDetail } from "@/db/errors";
+import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, pickImportData, type ImportTableKey } from "@/db/import-data";
+import { withWriteBarrier } from "@/db/persist";
+import * as T from "@/db/schema";
+import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { nowIso } from "@/lib/day";
+import { clearOnboardingFlags } from "@/lib/prefs";
+import type { Settings, SettingsRow } from "@/types/records";
+
+import { asRecord, type StoreContext } from "./context";
+import { EPOCH_INSTANT, presetSphereRecords } from "./seeds";
+import { endTour, googlePullIdle, signedInUserId, wipeGoogleCalendarState } from "./seams";
+import { SCHEMA_VERSION, type AppData, type ImportResult } from "./types";
+
+/** The keys of the export, in their order; `ready` and the actions are left out. */
+const EXPORT_KEYS = [
+  "schemaVersion",
+  "profile",
+  "settings",
+  "locale",
+  ...IMPORT_TABLE_KEYS,
+  "restPaidXp",
+  "pendingFirstSync",
+  "dbError",
+  "dbErrorDetail",
+] as const satisfies readonly (keyof AppData)[];
+
+/** The sync state keys that tie the device to an account. */
+export const SYNC_STATE_KEYS = [
+  "cursor",
+  "dek",
+  "generation",
+  "user_id",
+  "reconciled_once",
+  "reset_pending",
+  "failed_seqs",
+  "tombstones_scrubbed",
+] as const;
+
+/** Rows per INSERT, so that no statement binds more than 900 values. */
+export function batchSize(table: T.SyncedTable): number {
+  return Math.max(1, Math.floor(900 / Object.keys(getTableColumns(table)).length));
+}
+
+type Row = Record<string, unknown>;
+
+function prepared(key: ImportTableKey, record: Row, clean: boolean): Row {
+  let row = record;
+  if (key === "quests") row = { ...row, updatedAt: row.createdAt };
+  else if (key === "redemptions") row = { ...row, updatedAt: row.occurredAt };
+  else if (key === "ledger" && (row.updatedAt === undefined || row.updatedAt === null)) row = { ...row, updatedAt: row.occurredAt };
+  if (clean) row = { ...row, dirty: false, syncedAt: null };
+  return row;
+}
+
+/**
+ * An imported record as its row will read back: optional columns the
+ * document leaves out are null, so memory and disk agree without a reload.
+ */
+function asStored(key: ImportTableKey, record: Row): Row {
+  let out: Row | null = null;
+  for (const [field, column] of Object.entries(getTableColumns(IMPORT_TABLES[key]) as Record<string, SQLiteColumn>)) {
+    if (column.notNull || field in record || SYNC_FIELDS.has(field)) continue;
+    out ??= { ...record };
+    out[field] = null;
+  }
+  return out ?? record;
+}
+
+const SYNC_FIELDS = new Set(["deletedAt", "syncedAt", "userId"]);
+
+/** The settings values that have a column (the row's identity and sync columns aside). */
+function settingsColumns(settings: Settings): Partial<SettingsRow> {
+  const columns = getTableColumns(T.settings) as Record<string, SQLiteColumn>;
+  const out: Row = {};
+  for (const key of Object.keys(DEFAULT_SETTINGS)) {
+    if (key in columns && (settings as unknown as Row)[key] !== undefined) out[key] = (settings as unknown as Row)[key];
+  }
+  return out as Partial<SettingsRow>;
+}
+
+export interface RewriteOptions {
+  /** Rows written as local seeds (clean, never synced), the singletons stamped with the epoch. */
+  clean: boolean;
+  /** Keep the Google connection and the sync state. */
+  keepLinks: boolean;
+  /** Also empty the agent's tables (the reset does). */
+  clearAgent?: boolean;
+}
+
+/**
+ * The INSERTs of one table's records, built by hand: the query builder spends
+ * seconds on the million values of a large planner, and this gives the same
+ * statement text and the same bound values (each column's own encoding, its
+ * default for a field the record lacks, else NULL).
+ */
+async function insertRows(raw: RawRun, table: T.SyncedTable, rows: readonly Row[]): Promise<void> {
+  const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
+  const head = `insert into "${getTableName(table)}" (${columns.map(([, c]) => `"${c.name}"`).join(", ")}) values `;
+  const group = `(${columns.map(() => "?").join(", ")})`;
+  const size = batchSize(table);
+  for (let i = 0; i < rows.length; i += size) {
+    const batch = rows.slice(i, i + size);
+    const params: unknown[] = [];
+    for (const row of batch) {
+      for (const [field, column] of columns) {
+        let value = row[field];
+        if (value === undefined) value = column.hasDefault ? column.default : null;
+        params.push(value === null || value === undefined ? null : column.mapToDriverValue(value));
+      }
+    }
+    await raw(head + batch.map(() => group).join(", "), params);
+  }
+}
+
+/** Every statement of a rewrite, in order, on the given handle. */
+async function rewriteStatements(db: Db, raw: RawRun, state: AppData, options: RewriteOptions, stamp: { updatedAt: string; dirty: boolean }): Promise<void> {
+  for (const key of IMPORT_TABLE_KEYS) await db.delete(IMPORT_TABLES[key]).run();
+  await db.delete(T.syncState).where(like(T.syncState.key, "quests_seeded:%")).run();
+  for (const key of IMPORT_TABLE_KEYS) {
+    const records = state[key] as unknown as Row[];
+    await insertRows(
+      raw,
+      IMPORT_TABLES[key],
+      records.map((r) => prepared(key, r, options.clean)),
+    );
+  }
+  await db
+    .update(T.profile)
+    .set({ name: state.profile.name, createdAt: state.profile.createdAt, ...stamp })
+    .where(sql`${T.profile.id} = 'singleton'`)
+    .run();
+  await db
+    .update(T.settings)
+    .set({ ...settingsColumns(state.settings), ...stamp })
+    .where(sql`${T.settings.id} = 'singleton'`)
+    .run();
+  if (!options.keepLinks) {
+    await db.delete(T.googleLinks).run();
+    await db.delete(T.syncState).where(inArray(T.syncState.key, [...SYNC_STATE_KEYS])).run();
+  }
+  if (options.clearAgent) {
+    await db.delete(T.agentMessages).run();
+    await db.delete(T.agentConversations).run();
+    await db.delete(T.agentState).run();
+  }
+}
+
+export class RewriteError extends Error {
+  constructor(
+    readonly cause: unknown,
+    /** The transaction could not be rolled back: the tables are in doubt. */
+    readonly rollbackFailed: boolean,
+  ) {
+    super(`rewrite failed: ${errorDetail(cause)}`);
+    this.name = "RewriteError";
+  }
+}
+
+function noTransaction(error: unknown): boolean {
+  return /no transaction is active/i.test(errorDetail(error));
+}
+
+/**
+ * Replaces the 13 data tables with the state's records in one transaction.
+ * Waits for every write issued before it; writes issued while it runs wait
+ * until it ends, and are dropped when it fails. Rejects with a
+ * `RewriteError`; the tables are then as they were (unless `rollbackFailed`).
+ * Returns the stamp the singleton rows took.
+ */
+export function rewriteAllTables(state: AppData, options: RewriteOptions): Promise<{ updatedAt: string; dirty: boolean }> {
+  const stamp = options.clean ? { updatedAt: EPOCH_INSTANT, dirty: false } : { updatedAt: nowIso(), dirty: true };
+  return withWriteBarrier(async (db, raw) => {
+    try {
+      await db.run(sql.raw("BEGIN IMMEDIATE"));
+    } catch (error) {
+      throw new RewriteError(error, false);
+    }
+    try {
+      await rewriteStatements(db, raw, state, options, stamp);
+      await db.run(sql.raw("COMMIT"));
+    } catch (error) {
+      try {
+        await db.run(sql.raw("ROLLBACK"));
+      } catch (rollbackError) {
+        // The engine may have ended the transaction itself (a full disk, for one).
+        if (!noTransaction(rollbackError)) throw new RewriteError(error, true);
+      }
+      throw new RewriteError(error, false);
+    }
+    return stamp;
+  });
+}
+
+function wipeGoogle(): Promise<void> {
+  return wipeGoogleCalendarState().catch((error: unknown) => console.error("[google-calendar] wipe failed", error));
+}
+
+export interface TransferActions {
+  exportState(): string;
+  importState(text: string): Promise<ImportResult>;
+  resetAll(): Promise<boolean>;
+}
+
+export function transferActions(ctx: StoreContext): TransferActions {
+  /** The data keys of the state, without the actions. */
+  function dataOf(): AppData {
+    const state = ctx.get();
+    const out: Row = {};
+    for (const key of [...EXPORT_KEYS, "ready"] as const) out[key] = state[key];
+    return out as unknown as AppData;
+  }
+
+  return {
+    exportState(): string {
+      const state = ctx.get();
+      const doc: Row = {};
+      for (const key of EXPORT_KEYS) doc[key] = key === "schemaVersion" ? SCHEMA_VERSION : state[key];
+      return JSON.stringify(doc, null, 2);
+    },
+
+    async importState(text: string): Promise<ImportResult> {
+      if (typeof text !== "string" || text.length > IMPORT_MAX_CHARS) return "invalid";
+      let parsed: unknown;
+      try {
+        parsed = JSON.parse(text);
+      } catch {
+        return "invalid";
+      }
+      const picked = pickImportData(parsed);
+      if (!picked) return "invalid";
+      // A signed-in account would carry the replaced planner to every device.
+      if ((await signedInUserId()) !== null) return "signed-in";
+      // A pull that is still writing would land in the tables being replaced.
+      await googlePullIdle();
+
+      const snapshot = dataOf();
+      const current = ctx.get().settings;
+      const settings = {
+        ...current,
+        ...(picked.settings ? { ...structuredClone(DEFAULT_SETTINGS), ...picked.settings } : {}),
+      } as Settings;
+      const next: AppData = { ...snapshot, settings, ready: true };
+      for (const key of IMPORT_TABLE_KEYS) {
+        const records = picked.tables[key];
+        if (records) (next as unknown as Row)[key] = records.map((r) => asStored(key, r));
+      }
+      if (picked.profile) next.profile = picked.profile;
+      if (picked.locale) next.locale = picked.locale;
+      ctx.commit(next);
+
+      try {
+        const stamp = await rewriteAllTables(next, { clean: false, keepLinks: false });
+        const written = ctx.get().settings;
+        ctx.commit({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
+      } catch (error) {
+        console.error("[store] import failed", error instanceof RewriteError ? error.message : errorDetail(error));
+        ctx.commit(snapshot);
+        return error instanceof RewriteError && error.rollbackFailed ? "rollback-failed" : "write-failed";
+      }
+      await wipeGoogle();
+      return "ok";
+    },
+
+    async resetAll(): Promise<boolean> {
+      if ((await signedInUserId()) !== null) return false;
+      await googlePullIdle();
+      const snapshot = dataOf();
+      const now = nowIso();
+      const next: AppData = {
+        ...snapshot,
+        schemaVersion: SCHEMA_VERSION,
+        profile: { name: snapshot.profile.name, createdAt: now },
+        settings: { ...(structuredClone(DEFAULT_SETTINGS) as Settings), id: "singleton" },
+        spheres: presetSphereRecords(snapshot.locale, now).map((s) => asRecord(s)),
+        calendars: [],
+        goals: [],
+        plans: [],
+        stages: [],
+        tasks: [],
+        habits: [],
+        quests: [],
+        rewards: [],
+        redemptions: [],
+        blocks: [],
+        routines: [],
+        ledger: [],
+      };
+      ctx.commit(next);
+      try {
+        const stamp = await rewriteAllTables(next, { clean: true, keepLinks: false, clearAgent: true });
+        ctx.commit({
+          settings: { ...ctx.get().settings, updatedAt: stamp.updatedAt, dirty: stamp.dirty, syncedAt: null },
+          spheres: ctx.get().spheres.map((s) => ({ ...s, dirty: false, syncedAt: null })),
+        });
+      } catch (error) {
+        console.error("[store] reset failed", error instanceof RewriteError ? error.message : errorDetail(error));
+        ctx.commit(snapshot);
+        return false;
+      }
+      // Only once the tables hold the fresh start: a failed reset changes nothing.
+      clearOnboardingFlags();
+      await endTour().catch(() => undefined);
+      await wipeGoogle();
+      return true;
+    },
+  };
+}

@@ -1,0 +1,272 @@
+// Fetches what the server stored since the cursor, decrypts it and merges it
+// into the local tables by last-writer-wins on the instant.
+import { and, eq, inArray, isNotNull } from "drizzle-orm";
+
+import { blankContent } from "@/db/persist";
+import type { SyncedTable } from "@/db/schema";
+import { nowIso } from "@/lib/day";
+import { mergePauseRanges } from "@/rules/pause-ranges";
+import type { PauseRange } from "@/types/records";
+
+import { fromPgHex, MalformedPgHexError } from "./bytes";
+import { canonicalInstant, decryptRow, instantMs, rowAad } from "./cipher";
+import { defaultContext, type SyncContext } from "./context";
+import { recoverIfKeyRotated } from "./keys";
+import { col, type LocalRow } from "./rows";
+import * as S from "./state";
+import { SINGLETON_TABLES, SYNC_TABLES, fieldsOf, syncTableByName } from "./tables";
+
+export interface ServerRow {
+  seq: number;
+  user_id: string;
+  table_name: string;
+  id: string;
+  updated_at: string;
+  deleted_at: string | null;
+  ciphertext: string;
+}
+
+export type PullRowOutcome = "applied" | "skipped" | "unknown-table" | "decrypt-failed" | "corrupt-row" | "write-failed";
+
+const PAGE = 500;
+
+/** Hooks for tests that must land a local write between the pull's read and its write. */
+export const pullHooks: { afterLocalRead?: (table: string, id: string) => Promise<void> } = {};
+
+export async function applyPulledRow(remote: ServerRow, dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<PullRowOutcome> {
+  return (await applyPulledRows([remote], dek, ctx))[0];
+}
+
+interface Opened {
+  index: number;
+  remote: ServerRow;
+  name: string;
+  table: SyncedTable;
+  remoteAt: string;
+  record: Record<string, unknown>;
+}
+
+const READ_CHUNK = 500;
+// SQLite binds at most 32,766 values in one statement.
+const MAX_BOUND = 30_000;
+
+/**
+ * Applies pulled rows in order of the list, each by the merge rule. Local rows
+ * are read per table in one query, new rows are inserted many to a statement;
+ * a row that exists locally is updated alone, over the version that was read.
+ */
+export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<PullRowOutcome[]> {
+  const outcomes: PullRowOutcome[] = new Array(remotes.length);
+  const byTable = new Map<string, Opened[]>();
+  remotes.forEach((remote, index) => {
+    const entry = syncTableByName(remote.table_name);
+    if (!entry) {
+      outcomes[index] = "unknown-table";
+      return;
+    }
+    const { name, table } = entry;
+    try {
+      const remoteAt = canonicalInstant(remote.updated_at);
+      const record = decryptRow(fromPgHex(remote.ciphertext), dek, rowAad(remote.user_id, name, remote.id, remoteAt));
+      const list = byTable.get(name) ?? [];
+      list.push({ index, remote, name, table, remoteAt, record });
+      byTable.set(name, list);
+    } catch (error) {
+      if (error instanceof MalformedPgHexError) {
+        console.error("[sync] pulled row has a malformed ciphertext column", name, remote.id, error);
+        outcomes[index] = "corrupt-row";
+      } else {
+        console.error("[sync] failed to decrypt pulled row", name, remote.id, error);
+        outcomes[index] = "decrypt-failed";
+      }
+    }
+  });
+  const failWrite = (o: Opened, error: unknown) => {
+    console.error("[sync] failed to write pulled row locally", o.name, o.remote.id, error);
+    outcomes[o.index] = "write-failed";
+  };
+
+  for (const [name, opened] of byTable) {
+    const table = opened[0].table;
+    const fields = fieldsOf(table);
+    for (let c = 0; c < opened.length; c += READ_CHUNK) {
+      const chunk = opened.slice(c, c + READ_CHUNK);
+      let locals: Map<string, LocalRow>;
+      try {
+        const rows = (await ctx
+          .db()
+          .select()
+          .from(table)
+          .where(inArray(col(table, "id"), chunk.map((o) => o.remote.id)))
+          .all()) as LocalRow[];
+        locals = new Map(rows.map((r) => [r.id, r]));
+      } catch (error) {
+        for (const o of chunk) failWrite(o, error);
+        continue;
+      }
+      const inserts: { o: Opened; values: Record<string, unknown> }[] = [];
+      for (const o of chunk) {
+        try {
+          const local = locals.get(o.remote.id) ?? null;
+          if (local) {
+            const localMs = instantMs(local.updatedAt);
+            const remoteMs = Date.parse(o.remoteAt);
+            // An untouched seed singleton never synced here takes the account's copy;
+            // one the user chose to upload (owned by the account) competes normally.
+            const seedSingleton = SINGLETON_TABLES.has(name) && local.syncedAt === null && local.userId === null;
+            if (localMs !== null && localMs > remoteMs && !seedSingleton) {
+              outcomes[o.index] = "skipped";
+              continue;
+            }
+            if (localMs === remoteMs) {
+              if (!local.dirty) {
+                outcomes[o.index] = "skipped";
+                continue;
+              }
+              console.warn("[sync] pull overwrote a dirty local row on a timestamp tie", name, o.remote.id);
+            }
+          }
+          // Column lists come from the table mapping only; the record's own keys never reach a statement.
+          const values: Record<string, unknown> = {};
+          for (const field of fields) if (Object.hasOwn(o.record, field)) values[field] = o.record[field];
+          values.id = o.remote.id;
+          values.updatedAt = o.remoteAt;
+          values.dirty = false;
+          values.syncedAt = nowIso();
+          if (name === "settings" && local && Array.isArray(o.record.pauseRanges)) {
+            const localRanges = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
+            values.pauseRanges = mergePauseRanges(localRanges, o.record.pauseRanges as PauseRange[]);
+          }
+          if (!local) {
+            inserts.push({ o, values });
+            continue;
+          }
+          await pullHooks.afterLocalRead?.(name, o.remote.id);
+          // Only over the version that was read: a local edit that landed meanwhile
+          // is newer and goes out with the next push.
+          const { id: _id, ...set } = values;
+          await ctx
+            .db()
+            .update(table)
+            .set(set as never)
+            .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)))
+            .run();
+          outcomes[o.index] = "applied";
+        } catch (error) {
+          failWrite(o, error);
+        }
+      }
+      const perStatement = Math.max(1, Math.floor(MAX_BOUND / fields.length));
+      for (let i = 0; i < inserts.length; i += perStatement) {
+        const batch = inserts.slice(i, i + perStatement);
+        try {
+          await ctx
+            .db()
+            .insert(table)
+            .values(batch.map((b) => b.values) as never)
+            .onConflictDoNothing()
+            .run();
+          for (const b of batch) outcomes[b.o.index] = "applied";
+        } catch {
+          // One bad row must not fail its neighbours: each alone, to find it.
+          for (const b of batch) {
+            try {
+              await ctx.db().insert(table).values(b.values as never).onConflictDoNothing().run();
+              outcomes[b.o.index] = "applied";
+            } catch (error) {
+              failWrite(b.o, error);
+            }
+          }
+        }
+      }
+    }
+  }
+  return outcomes;
+}
+
+export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ applied: number; failed: number; cursor: string | null }> {
+  let cursor = await S.getCursor(ctx);
+  let applied = 0;
+  let failed = 0;
+  let decryptFailed = false;
+  const retry = new Set(await S.getFailedSeqs(ctx));
+  const storeRetry = () => S.setFailedSeqs([...retry].sort((a, b) => a - b), ctx);
+
+  if (retry.size > 0) {
+    const { data, error } = await ctx.client().from("sync_rows").select("*").in("seq", [...retry]);
+    if (error) throw new Error(`pull retry failed: ${error.message}`);
+    const rows = (data ?? []) as ServerRow[];
+    const returned = new Set(rows.map((r) => Number(r.seq)));
+    for (const seq of [...retry]) if (!returned.has(seq)) retry.delete(seq);
+    const outcomes = await applyPulledRows(rows, dek, ctx);
+    rows.forEach((row, i) => {
+      const outcome = outcomes[i];
+      if (outcome === "applied") applied++;
+      if (outcome === "applied" || outcome === "skipped" || outcome === "unknown-table") retry.delete(Number(row.seq));
+    });
+  }
+
+  for (;;) {
+    const after = cursor === null ? 0 : Number(cursor);
+    const { data, error } = await ctx.client().from("sync_rows").select("*").gt("seq", after).order("seq", { ascending: true }).limit(PAGE);
+    if (error) {
+      await storeRetry();
+      throw new Error(`pull failed: ${error.message}`);
+    }
+    const rows = (data ?? []) as ServerRow[];
+    if (rows.length === 0) break;
+    let pageApplied = 0;
+    let unknown = 0;
+    const failedSeqs: number[] = [];
+    const outcomes = await applyPulledRows(rows, dek, ctx);
+    for (const [i, row] of rows.entries()) {
+      const outcome = outcomes[i];
+      if (outcome === "applied") pageApplied++;
+      else if (outcome === "unknown-table") unknown++;
+      else if (outcome !== "skipped") {
+        failedSeqs.push(Number(row.seq));
+        if (outcome === "decrypt-failed") decryptFailed = true;
+      }
+    }
+    applied += pageApplied;
+    failed += failedSeqs.length;
+    if (failedSeqs.length > 0 && failedSeqs.length + unknown === rows.length) {
+      console.error(`[sync] pull page made no progress (${failedSeqs.length} failed) - cursor left at ${cursor ?? 0}`);
+      break;
+    }
+    for (const seq of failedSeqs) retry.add(seq);
+    cursor = String(rows[rows.length - 1].seq);
+    await S.setCursor(cursor, ctx);
+    if (rows.length < PAGE) break;
+  }
+  await storeRetry();
+  if (decryptFailed) await recoverIfKeyRotated(ctx);
+  return { applied, failed, cursor };
+}
+
+/** Blanks every tombstone that still carries content, once. */
+export async function scrubOldTombstones(ctx: SyncContext = defaultContext()): Promise<number> {
+  if (await S.getTombstonesScrubbed(ctx)) return 0;
+  let count = 0;
+  for (const { table } of SYNC_TABLES) {
+    const blank = blankContent(table) as Record<string, unknown>;
+    const rows = (await ctx.db().select().from(table).where(isNotNull(col(table, "deletedAt"))).all()) as Record<string, unknown>[];
+    for (const row of rows) {
+      if (Object.entries(blank).every(([f, v]) => JSON.stringify(row[f] ?? null) === JSON.stringify(v))) continue;
+      let patch: Record<string, unknown> = { ...blank };
+      if (row.dirty || row.syncedAt) {
+        const ms = instantMs(row.updatedAt) ?? 0;
+        patch = { ...blank, updatedAt: new Date(ms + 1).toISOString(), dirty: true };
+      }
+      await ctx
+        .db()
+        .update(table)
+        .set(patch as never)
+        .where(and(eq(col(table, "id"), row.id as string), eq(col(table, "updatedAt"), row.updatedAt as string)))
+        .run();
+      count++;
+    }
+  }
+  await S.setTombstonesScrubbed(ctx);
+  return count;
+}

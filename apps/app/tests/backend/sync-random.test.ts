@@ -1,0 +1,141 @@
+// A seeded random run on three devices: edits, deletions, revivals, offline
+// periods, equal instants, skewed clocks and a batch of 450 rows. After
+// quiescence every device must equal the oracle: for each row the newest
+// version written anywhere, nothing lost.
+import { afterAll, beforeAll, expect, it } from "vitest";
+
+import { setBackendTarget } from "@/auth/client";
+import { tasks } from "@/db/schema";
+
+import { recordFixtures } from "../support/record-fixtures";
+import { startTestStandIn, type StandInHandle } from "../support/stand-in";
+import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, syncUntilQuiet, type Device } from "../support/sync-device";
+
+let standIn: StandInHandle;
+const devices: Device[] = [];
+
+beforeAll(async () => {
+  standIn = await startTestStandIn();
+  setBackendTarget({ url: standIn.url, key: standIn.publishableKey });
+});
+
+afterAll(async () => {
+  for (const d of devices) await d.close();
+  setBackendTarget(null);
+  await standIn?.stop();
+});
+
+function mulberry32(seed: number): () => number {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+interface Version {
+  at: number;
+  title: string;
+  deleted: boolean;
+}
+
+const SEED = Number(process.env.SYNC_SEED ?? 20261217);
+const OPERATIONS = 3000;
+
+it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600_000 }, async () => {
+  const random = mulberry32(SEED);
+  const pick = <T,>(list: readonly T[]): T => list[Math.floor(random() * list.length)];
+  const account = await createAccount(standIn);
+  for (const name of ["a", "b", "c"]) {
+    const d = await openDevice(name, standIn, account);
+    devices.push(d);
+    await d.engine.syncNow();
+  }
+  const skew = [0, 3, -4];
+  const offline = [false, false, false];
+  const ids = Array.from({ length: 40 }, (_, i) => `r${i}`);
+  const oracle = new Map<string, Version[]>();
+  const write = (id: string, v: Version) => oracle.set(id, [...(oracle.get(id) ?? []), v]);
+  let clock = Date.UTC(2026, 5, 1);
+  let recent: number[] = [];
+  let batches = 0;
+  let counts = { edits: 0, deletes: 0, revivals: 0, syncs: 0, offline: 0, ties: 0 };
+
+  for (let op = 0; op < OPERATIONS; op++) {
+    clock += Math.floor(random() * 3);
+    const di = Math.floor(random() * 3);
+    const d = devices[di];
+    // Equal instants across devices happen on purpose now and then.
+    const tie = random() < 0.1 && recent.length > 0;
+    const atMs = tie ? pick(recent) : clock + skew[di];
+    if (tie) counts.ties++;
+    recent = [...recent.slice(-5), atMs];
+    const at = new Date(atMs).toISOString();
+    const roll = random();
+    if (roll < 0.5) {
+      const id = pick(ids);
+      const local = await readOne(d, "tasks", id);
+      const title = `v${op}-${d.name}`;
+      if (!local) {
+        await insertRow(d, "tasks", id, { title }, at);
+        counts.edits++;
+      } else if (local.deletedAt) {
+        await editRow(d, "tasks", id, { title, deletedAt: null }, at);
+        counts.revivals++;
+      } else {
+        await editRow(d, "tasks", id, { title }, at);
+        counts.edits++;
+      }
+      write(id, { at: atMs, title, deleted: false });
+    } else if (roll < 0.65) {
+      const id = pick(ids);
+      const local = await readOne(d, "tasks", id);
+      if (!local || local.deletedAt) continue;
+      await deleteRow(d, "tasks", id, at);
+      write(id, { at: atMs, title: "", deleted: true });
+      counts.deletes++;
+    } else if (roll < 0.9) {
+      if (!offline[di]) {
+        await d.engine.syncNow();
+        counts.syncs++;
+        expect(d.engine.useSyncStore.getState().error).toBeNull();
+      }
+    } else if (roll < 0.99) {
+      offline[di] = !offline[di];
+      counts.offline++;
+    } else if (batches < 2) {
+      // 450 new rows in one statement, sent in slices.
+      batches++;
+      const base = recordFixtures("x").tasks;
+      const rows = Array.from({ length: 450 }, (_, i) => {
+        const id = `batch${batches}-${d.name}-${i}`;
+        write(id, { at: atMs, title: id, deleted: false });
+        return { ...base, id, title: id, updatedAt: at, deletedAt: null, syncedAt: null, dirty: true, userId: null };
+      });
+      await d.db.insert(tasks).values(rows).run();
+    }
+  }
+
+  await syncUntilQuiet(devices, 8);
+  const reference = await content(devices[0], "tasks");
+  for (const d of devices.slice(1)) expect(await content(d, "tasks")).toEqual(reference);
+  for (const d of devices) expect((await readRows(d, "tasks")).filter((r) => r.dirty)).toEqual([]);
+
+  const mismatches: string[] = [];
+  for (const [id, versions] of oracle) {
+    const newest = Math.max(...versions.map((v) => v.at));
+    const candidates = versions.filter((v) => v.at === newest);
+    const row = reference.find((r) => r.id === id);
+    const ok =
+      row &&
+      row.updatedAt === new Date(newest).toISOString() &&
+      candidates.some((v) => v.title === row.title && v.deleted === (row.deletedAt !== null));
+    if (!ok) mismatches.push(`${id}: ${JSON.stringify(row && { title: row.title, at: row.updatedAt, del: row.deletedAt })} vs ${JSON.stringify(candidates)}`);
+  }
+  expect(mismatches).toEqual([]);
+  expect(reference.length).toBe(oracle.size);
+  console.log(`[sync random] seed ${SEED}: ${JSON.stringify(counts)}, batches ${batches}, rows ${oracle.size}`);
+});

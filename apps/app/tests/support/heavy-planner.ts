@@ -1,0 +1,20 @@
+// The heavy planner as an import document: 10,000 tasks over 2,000 goals
+// with their plans and stages, 500 habits and 50,000 ledger entries.
+import { GOALS, HABITS, LEDGER, TASKS, entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "../../bench/store-data";
+
+function list<T>(count: number, make: (i: number) => T): T[] {
+  return Array.from({ length: count }, (_, i) => make(i));
+}
+
+export function heavyPlannerText(): string {
+  return JSON.stringify({
+    schemaVersion: 1,
+    profile: { name: "Heavy", createdAt: "2026-12-01T08:00:00.000Z" },
+    goals: list(GOALS, goalAt),
+    plans: list(GOALS, planAt),
+    stages: list(GOALS, stageAt),
+    tasks: list(TASKS, taskAt),
+    habits: list(HABITS, habitAt),
+    ledger: list(LEDGER, entryAt),
+  });
+}
