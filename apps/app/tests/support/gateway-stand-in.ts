@@ -42,7 +42,11 @@ export type StandIn = {
   script(...replies: Reply[]): void;
   /** Answer chat calls that find the queue empty. */
   respond(responder: Responder | null): void;
-  /** Forget unused replies, the responder and the recorded requests. */
+  /** Answer the model list with this reply instead of the fixed catalogue (null: back to it). */
+  catalogue(reply: Reply | null): void;
+  /** Answer the key check with this reply instead of checking the key (null: back to checking). */
+  keyCheck(reply: Reply | null): void;
+  /** Forget unused replies, the responder, overridden answers and the recorded requests. */
   reset(): void;
   /** Resolves once the client has closed the connection of the answer it is holding open. */
   clientLeft(): Promise<void>;
@@ -110,8 +114,14 @@ export function errorAnswer(status: number, message: string): Reply {
 // ---- The server
 
 export const STAND_IN_MODELS = [
-  { id: "stand-in/small", name: "Stand-in Small", context_length: 32768, pricing: { prompt: "0", completion: "0" } },
-  { id: "stand-in/large", name: "Stand-in Large", context_length: 131072, pricing: { prompt: "0.000001", completion: "0.000002" } },
+  { id: "stand-in/small", name: "Stand-in Small", context_length: 32768, pricing: { prompt: "0", completion: "0" }, supported_parameters: ["tools", "temperature"] },
+  {
+    id: "stand-in/large",
+    name: "Stand-in Large",
+    context_length: 131072,
+    pricing: { prompt: "0.000001", completion: "0.000002" },
+    supported_parameters: ["tools"],
+  },
 ];
 
 const CORS = {
@@ -149,6 +159,8 @@ export async function startGatewayStandIn(options: { key?: string } = {}): Promi
   const requests: RecordedRequest[] = [];
   const queue: Reply[] = [];
   let responder: Responder | null = null;
+  let catalogueReply: Reply | null = null;
+  let keyReply: Reply | null = null;
   let chatCalls = 0;
   let leftWaiters: (() => void)[] = [];
 
@@ -199,9 +211,11 @@ export async function startGatewayStandIn(options: { key?: string } = {}): Promi
       return answer(res, reply ?? errorAnswer(500, `the stand-in has no answer for call ${call}`));
     }
     if (req.method === "GET" && path === "/api/v1/models") {
+      if (catalogueReply) return answer(res, catalogueReply);
       return answer(res, { contentType: "application/json", chunks: [JSON.stringify({ data: STAND_IN_MODELS })] });
     }
     if (req.method === "GET" && path === "/api/v1/key") {
+      if (keyReply) return answer(res, keyReply);
       if (!authorised(recorded) || !req.headers.authorization) return answer(res, errorAnswer(401, "Invalid API key"));
       return answer(res, {
         contentType: "application/json",
@@ -222,9 +236,13 @@ export async function startGatewayStandIn(options: { key?: string } = {}): Promi
     },
     script: (...replies) => void queue.push(...replies),
     respond: (next) => void (responder = next),
+    catalogue: (reply) => void (catalogueReply = reply),
+    keyCheck: (reply) => void (keyReply = reply),
     reset: () => {
       queue.length = 0;
       responder = null;
+      catalogueReply = null;
+      keyReply = null;
       requests.length = 0;
     },
     clientLeft: () => new Promise<void>((resolve) => leftWaiters.push(resolve)),
