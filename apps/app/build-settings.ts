@@ -44,9 +44,7 @@ export function checkGatewayOrigin(origin: string, testBuild: boolean): string {
   if (url.protocol === "https:") return origin;
   if (url.protocol === "http:" && testBuild && LOOPBACK_HOSTS.has(url.hostname)) return origin;
   throw new Error(
-    testBuild
-      ? `build setting MORVANITH_LLM_ORIGIN must be https or a loopback origin: "${origin}"`
-      : `build setting MORVANITH_LLM_ORIGIN must be https: "${origin}"`,
+    testBuild ? `build setting MORVANITH_LLM_ORIGIN must be https or a loopback origin: "${origin}"` : `build setting MORVANITH_LLM_ORIGIN must be https: "${origin}"`,
   );
 }
 

@@ -18,7 +18,6 @@ import { median, startDisplay } from "./support";
 const RUNS = 5;
 const sqlOnly = createDb(async () => ({ rows: [] }));
 
-
 const CLOCK_TICKS = 100; // USER_HZ on Linux
 const bootTime = () => Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))![1]) * 1000;
 
@@ -38,7 +37,6 @@ function programStartMs(): number {
   if (best < 0) throw new Error("program process not found");
   return bootTime() + (best * 1000) / CLOCK_TICKS;
 }
-
 
 describe.skipIf(!existsSync(programPath))(`start-up of the real program (${programPath})`, () => {
   let xvfb: ChildProcess | null = null;
@@ -60,11 +58,7 @@ describe.skipIf(!existsSync(programPath))(`start-up of the real program (${progr
     const app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: display }, waitForPage: false });
     try {
       const started = programStartMs();
-      const at = await app.waitFor<number>(
-        `const m = performance.getEntriesByName("morvanith:first-frame")[0]; return m ? performance.timeOrigin + m.startTime : 0`,
-        [],
-        60_000,
-      );
+      const at = await app.waitFor<number>(`const m = performance.getEntriesByName("morvanith:first-frame")[0]; return m ? performance.timeOrigin + m.startTime : 0`, [], 60_000);
       return at - started;
     } finally {
       await app.close();
@@ -79,11 +73,14 @@ describe.skipIf(!existsSync(programPath))(`start-up of the real program (${progr
     try {
       await app.waitFor(`return performance.getEntriesByName("morvanith:first-frame").length > 0`, [], 60_000);
       if (tasks) {
-        const insert = async <R,>(table: Parameters<typeof sqlOnly.insert>[0], make: (i: number) => R, count: number) => {
+        const insert = async <R>(table: Parameters<typeof sqlOnly.insert>[0], make: (i: number) => R, count: number) => {
           for (let i = 0; i < count; i += 500) {
             const rows: R[] = [];
             for (let j = i; j < Math.min(count, i + 500); j++) rows.push(make(j));
-            const { sql, params } = sqlOnly.insert(table).values(rows as never).toSQL();
+            const { sql, params } = sqlOnly
+              .insert(table)
+              .values(rows as never)
+              .toSQL();
             const reply = await app.invoke("db_execute", { sql, params });
             if (!reply.ok) throw new Error(`seeding failed: ${JSON.stringify(reply.error)}`);
           }

@@ -34,7 +34,10 @@ function report(channel: string, readMs: number[], channelMs: number[], inserts:
 
 /** The page-side bench as one script: the app's own data-layer modules, bundled. */
 /** The machine's load beside the figures: they swing with it. */
-const load = () => `load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`;
+const load = () =>
+  `load average ${loadavg()
+    .map((x) => x.toFixed(2))
+    .join(" ")}`;
 
 async function pageScript(): Promise<string> {
   const { build } = await import("vite");
@@ -83,7 +86,7 @@ describe.skipIf(!existsSync(programPath))(`data layer in the real program (${pro
            return null;`,
           [options],
         );
-        for (const until = Date.now() + 600_000; Date.now() < until; ) {
+        for (const until = Date.now() + 600_000; Date.now() < until;) {
           const outcome = await app.executeAsync<{ value: T } | { error: string } | null>(
             `const [done] = arguments;
              Promise.race([window.__morvanithDataLayerRun, new Promise((r) => setTimeout(() => r(null), 20_000))]).then(done);`,

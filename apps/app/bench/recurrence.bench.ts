@@ -32,10 +32,28 @@ const NAMED = ["Europe/Berlin", "America/New_York", "Asia/Tokyo", "America/Havan
 
 function block(fields: Partial<Block> & Pick<Block, "id" | "start" | "end">): Block {
   return {
-    type: "free", taskId: null, habitId: null, title: null, isRecurring: false, recurrenceRule: null, xpAwardedFor: null,
-    googleEventId: null, googleUpdatedAt: null, calendarId: null, timeZone: null, allDay: false, seriesId: null,
-    originalStart: null, importedFromGoogle: false, createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z",
-    deletedAt: null, syncedAt: null, dirty: false, userId: null, ...fields,
+    type: "free",
+    taskId: null,
+    habitId: null,
+    title: null,
+    isRecurring: false,
+    recurrenceRule: null,
+    xpAwardedFor: null,
+    googleEventId: null,
+    googleUpdatedAt: null,
+    calendarId: null,
+    timeZone: null,
+    allDay: false,
+    seriesId: null,
+    originalStart: null,
+    importedFromGoogle: false,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+    deletedAt: null,
+    syncedAt: null,
+    dirty: false,
+    userId: null,
+    ...fields,
   };
 }
 
@@ -43,15 +61,22 @@ function fixture(): Block[] {
   const blocks: Block[] = [];
   const device = deviceZone();
   for (let i = 0; i < SERIES; i++) {
-    const named = i % 5 === 4 ? NAMED.find((z) => z !== device) ?? NAMED[0] : device;
+    const named = i % 5 === 4 ? (NAMED.find((z) => z !== device) ?? NAMED[0]) : device;
     const startYear = 2020 + (i % 8); // many series began years before the window
     const start = Date.UTC(startYear, i % 12, 1 + (i % 27), 6 + (i % 12), (i % 4) * 15);
     const rule = RULES[i % RULES.length] + (i % 3 === 0 ? "\nEXDATE:20270315T100000Z\nEXDATE;VALUE=DATE:20270704" : "");
     const id = `s${i}`;
-    blocks.push(block({
-      id, isRecurring: true, recurrenceRule: rule, timeZone: named, allDay: i % 25 === 0,
-      start: new Date(start).toISOString(), end: new Date(start + 3_600_000).toISOString(),
-    }));
+    blocks.push(
+      block({
+        id,
+        isRecurring: true,
+        recurrenceRule: rule,
+        timeZone: named,
+        allDay: i % 25 === 0,
+        start: new Date(start).toISOString(),
+        end: new Date(start + 3_600_000).toISOString(),
+      }),
+    );
     if (i % 4 === 0) {
       const key = new Date(start + 7 * 86_400_000).toISOString();
       blocks.push(block({ id: `o${i}`, seriesId: id, originalStart: key, start: key, end: key, title: "moved" }));

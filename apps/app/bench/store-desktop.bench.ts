@@ -22,11 +22,22 @@ import { median, startDisplay } from "./support";
 const sqlOnly = createDb(async () => ({ rows: [] }));
 
 const LIVE_TABLES = [
-  T.profile, T.settings, T.spheres, T.calendars, T.goals, T.plans, T.stages, T.tasks,
-  T.habits, T.quests, T.rewards, T.redemptions, T.blocks, T.routines, T.ledger,
+  T.profile,
+  T.settings,
+  T.spheres,
+  T.calendars,
+  T.goals,
+  T.plans,
+  T.stages,
+  T.tasks,
+  T.habits,
+  T.quests,
+  T.rewards,
+  T.redemptions,
+  T.blocks,
+  T.routines,
+  T.ledger,
 ] as const;
-
-
 
 describe.skipIf(!existsSync(programPath))(`hydrate's reads in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
@@ -90,7 +101,9 @@ describe.skipIf(!existsSync(programPath))(`hydrate's reads in the real program (
     console.log(
       `[bench] store (real program): hydrate's 15 table reads through the shell channel, ${TASKS} tasks, ${GOALS} goals/plans/stages each, ` +
         `${HABITS} habits, ${LEDGER} ledger entries: median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")}); ` +
-        `load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`,
+        `load average ${loadavg()
+          .map((x) => x.toFixed(2))
+          .join(" ")}`,
     );
   });
 });

@@ -75,7 +75,23 @@ describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`
 
   it("the reads alone", async () => {
     // The same 15 queries hydrate sends, without the store's own work: the difference is the store's share.
-    const tables = [T.profile, T.settings, T.spheres, T.calendars, T.goals, T.plans, T.stages, T.tasks, T.habits, T.quests, T.rewards, T.redemptions, T.blocks, T.routines, T.ledger];
+    const tables = [
+      T.profile,
+      T.settings,
+      T.spheres,
+      T.calendars,
+      T.goals,
+      T.plans,
+      T.stages,
+      T.tasks,
+      T.habits,
+      T.quests,
+      T.rewards,
+      T.redemptions,
+      T.blocks,
+      T.routines,
+      T.ledger,
+    ];
     const runs: number[] = [];
     for (let run = 0; run < 5; run++) {
       const t0 = performance.now();
@@ -86,7 +102,10 @@ describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`
   });
 
   it("completeTask", async () => {
-    const open = store.getState().tasks.filter((t) => t.status === "open").slice(0, COMPLETIONS);
+    const open = store
+      .getState()
+      .tasks.filter((t) => t.status === "open")
+      .slice(0, COMPLETIONS);
     const times: number[] = [];
     for (const task of open) {
       const t0 = performance.now();

@@ -56,7 +56,11 @@ afterAll(async () => {
 });
 
 async function insertInChunks(d: Device, table: typeof tasks | typeof ledger, rows: Record<string, unknown>[]): Promise<void> {
-  for (let i = 0; i < rows.length; i += 500) await d.db.insert(table).values(rows.slice(i, i + 500) as never).run();
+  for (let i = 0; i < rows.length; i += 500)
+    await d.db
+      .insert(table)
+      .values(rows.slice(i, i + 500) as never)
+      .run();
 }
 
 const seconds = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
@@ -69,8 +73,16 @@ describe("sync", () => {
     devices.push(a, b);
     await a.engine.syncNow();
     const dirty = { syncedAt: null, dirty: true, userId: null, updatedAt: "2026-01-01T08:00:00.000Z" };
-    await insertInChunks(a, tasks, Array.from({ length: TASKS }, (_, i) => ({ ...taskAt(i), ...dirty })));
-    await insertInChunks(a, ledger, Array.from({ length: LEDGER }, (_, i) => ({ ...entryAt(i), ...dirty })));
+    await insertInChunks(
+      a,
+      tasks,
+      Array.from({ length: TASKS }, (_, i) => ({ ...taskAt(i), ...dirty })),
+    );
+    await insertInChunks(
+      a,
+      ledger,
+      Array.from({ length: LEDGER }, (_, i) => ({ ...entryAt(i), ...dirty })),
+    );
 
     let started = performance.now();
     await a.engine.syncNow();

@@ -68,7 +68,9 @@ describe.skipIf(!existsSync(programPath))(`export and import in the real program
     console.log(
       `[bench] import (real program) of ${TASKS} tasks and ${LEDGER} ledger entries: median ${median(imports).toFixed(0)} ms ` +
         `(runs ${runs(imports)}; budget 3000 ms); export of it, ${(chars / 1e6).toFixed(1)} M characters written to a file: ` +
-        `median ${median(exports).toFixed(0)} ms (runs ${runs(exports)}; budget 1000 ms); load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`,
+        `median ${median(exports).toFixed(0)} ms (runs ${runs(exports)}; budget 1000 ms); load average ${loadavg()
+          .map((x) => x.toFixed(2))
+          .join(" ")}`,
     );
   });
 });

@@ -52,10 +52,7 @@ export async function timeReads(o: PageBenchOptions): Promise<number[]> {
   const times: number[] = [];
   for (let run = 0; run < o.runs; run++) {
     const t0 = performance.now();
-    const [t, l] = await Promise.all([
-      getDb().select().from(tasks).where(isNull(tasks.deletedAt)),
-      getDb().select().from(ledger).where(isNull(ledger.deletedAt)),
-    ]);
+    const [t, l] = await Promise.all([getDb().select().from(tasks).where(isNull(tasks.deletedAt)), getDb().select().from(ledger).where(isNull(ledger.deletedAt))]);
     times.push(performance.now() - t0);
     if (t.length !== o.tasks || l.length !== o.ledger) throw new Error(`read ${t.length} tasks and ${l.length} entries`);
   }
@@ -76,10 +73,7 @@ export async function timeWrites(o: PageBenchOptions): Promise<{ insertsPerSecon
 
 /** The adapter's two statements as bare commands, to tell the channel's share from the decoding. */
 export async function timeChannel(o: PageBenchOptions, invoke: NativeInvoke): Promise<number[]> {
-  const statements = [
-    getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(),
-    getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL(),
-  ];
+  const statements = [getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(), getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL()];
   const times: number[] = [];
   for (let run = 0; run < o.runs; run++) {
     const t0 = performance.now();
@@ -91,10 +85,7 @@ export async function timeChannel(o: PageBenchOptions, invoke: NativeInvoke): Pr
 
 /** The share of the page's JSON.parse in the channel: the replies' text, parsed again on its own. */
 export async function timeParse(o: PageBenchOptions, invoke: NativeInvoke): Promise<{ parseMs: number[]; replyChars: number }> {
-  const statements = [
-    getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(),
-    getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL(),
-  ];
+  const statements = [getDb().select().from(tasks).where(isNull(tasks.deletedAt)).toSQL(), getDb().select().from(ledger).where(isNull(ledger.deletedAt)).toSQL()];
   const texts: string[] = [];
   for (const s of statements) texts.push(JSON.stringify({ ok: true, value: await invoke("db_query", { sql: s.sql, params: s.params }) }));
   const parseMs: number[] = [];

@@ -1,14 +1,5 @@
 /** Every way a model call can fail, as the agent store tells them apart. */
-export type AgentErrorKind =
-  | "auth"
-  | "credit"
-  | "rate_limit"
-  | "server"
-  | "network"
-  | "model"
-  | "data_policy"
-  | "malformed"
-  | "aborted";
+export type AgentErrorKind = "auth" | "credit" | "rate_limit" | "server" | "network" | "model" | "data_policy" | "malformed" | "aborted";
 
 /**
  * A failed model call. The message is the gateway's own text or one of ours,

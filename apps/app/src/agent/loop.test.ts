@@ -1,13 +1,5 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import {
-  errorAnswer,
-  sse,
-  startGatewayStandIn,
-  textAnswer,
-  toolAnswer,
-  type ScriptedCall,
-  type StandIn,
-} from "../../tests/support/gateway-stand-in";
+import { errorAnswer, sse, startGatewayStandIn, textAnswer, toolAnswer, type ScriptedCall, type StandIn } from "../../tests/support/gateway-stand-in";
 import { AgentError } from "./errors";
 import { MAX_ITERATIONS, runAgent, serializeToolResult } from "./loop";
 import { askUserTool } from "./tools/ask-user";
@@ -71,8 +63,18 @@ const TOOLS: AgentTool[] = [
     summarize: (args) => `Pin ${String(args.id)}`,
   }),
   tool({ name: "delete_note", schema: { type: "object", properties: { id: { type: "string" } } }, risk: "confirm" }),
-  tool({ name: "broken_note", run: () => { throw new Error("disk full"); } }),
-  tool({ name: "silent_failure", run: () => { throw new Error(""); } }),
+  tool({
+    name: "broken_note",
+    run: () => {
+      throw new Error("disk full");
+    },
+  }),
+  tool({
+    name: "silent_failure",
+    run: () => {
+      throw new Error("");
+    },
+  }),
   tool({ name: "refuse_note", run: () => fail("no such note") }),
   navigateTool,
   askUserTool,
@@ -125,7 +127,12 @@ describe("runAgent against the stand-in", () => {
     const o = await run();
     expect(o.calls).toBe(1);
     expect(o.list).toEqual([...start, { role: "assistant", content: "Here is your day." }]);
-    expect(o.events.filter((e) => e.type === "text").map((e) => (e as { delta: string }).delta).join("")).toBe("Here is your day.");
+    expect(
+      o.events
+        .filter((e) => e.type === "text")
+        .map((e) => (e as { delta: string }).delta)
+        .join(""),
+    ).toBe("Here is your day.");
     expect(o.events.at(-1)).toEqual({ type: "message", message: o.list[2] });
     expect((gw.requests[0].body as { tools: { function: { name: string } }[] }).tools.map((t) => t.function.name)).toEqual(TOOLS.map((t) => t.name));
   });
@@ -260,7 +267,7 @@ describe("confirmations", () => {
       ]),
       textAnswer("ok"),
     );
-    const o = await run({ confirm: (r) => r.appliedSoFar !== 5 || r.tool !== "create_note" || r.args.title !== "z" ? true : false });
+    const o = await run({ confirm: (r) => (r.appliedSoFar !== 5 || r.tool !== "create_note" || r.args.title !== "z" ? true : false) });
     // 3 + 1 = 4 before "y"; "y" makes 5; "z" asks and is declined; "w" asks again at 5
     expect(o.asked.map((r) => [r.tool, r.args.title, r.appliedSoFar])).toEqual([
       ["create_note", "z", 5],
@@ -323,7 +330,11 @@ describe("how a run ends", () => {
     );
     const o = await run();
     expect(o.calls).toBe(1);
-    expect(toolContents(o)).toEqual([{ ok: true, data: { shown: true } }, { ok: true, data: notes[0] }, { ok: true, data: { shown: true } }]);
+    expect(toolContents(o)).toEqual([
+      { ok: true, data: { shown: true } },
+      { ok: true, data: notes[0] },
+      { ok: true, data: { shown: true } },
+    ]);
   });
 
   it("goes on after an ask_user call that fails", async () => {
@@ -381,10 +392,7 @@ describe("stopping", () => {
 
   it("during a confirmation: that call is declined, the rest aborted, and no further model call is made", async () => {
     const stop = new AbortController();
-    gw.script(
-      toolAnswer([call("a", "create_note", { title: "x" }), call("b", "delete_note", { id: "n1" }), call("c", "create_note", { title: "y" })]),
-      textAnswer("never asked"),
-    );
+    gw.script(toolAnswer([call("a", "create_note", { title: "x" }), call("b", "delete_note", { id: "n1" }), call("c", "create_note", { title: "y" })]), textAnswer("never asked"));
     // the store's stop fires the signal and declines the open request
     const o = await run({ signal: stop.signal, confirm: () => (stop.abort(), false) });
     expect(o.error).toBeNull();

@@ -7,17 +7,7 @@
 import { isMalformed } from "./answer-text";
 import { AgentError } from "./errors";
 import { runTurn as defaultRunTurn } from "./transport";
-import type {
-  AgentEvent,
-  AgentTool,
-  AgentToolCall,
-  ChatMessage,
-  ConfirmRequest,
-  GatewayTool,
-  RunTurn,
-  ToolArgs,
-  ToolResult,
-} from "./types";
+import type { AgentEvent, AgentTool, AgentToolCall, ChatMessage, ConfirmRequest, GatewayTool, RunTurn, ToolArgs, ToolResult } from "./types";
 import { localTimes, utcArgs, validate } from "./validation";
 
 export const MAX_ITERATIONS = 10;
@@ -78,12 +68,7 @@ export type ExecuteOptions = {
 export type ExecutedCall = { args: ToolArgs; result: ToolResult; tool: AgentTool | null };
 
 /** Handles one call of the model; never throws. */
-export async function executeToolCall(
-  name: string,
-  argsText: string,
-  state: CallState,
-  options: ExecuteOptions,
-): Promise<ExecutedCall> {
+export async function executeToolCall(name: string, argsText: string, state: CallState, options: ExecuteOptions): Promise<ExecutedCall> {
   let args: ToolArgs = {};
   const tool = options.tools.find((t) => t.name === name) ?? null;
   try {
@@ -105,10 +90,7 @@ export async function executeToolCall(
     const count = affectedCount(tool, args);
     const writing = isWritingTool(tool);
     const needsConfirmation =
-      tool.risk === "confirm" ||
-      count > BULK_THRESHOLD ||
-      (writing && state.applied >= BULK_THRESHOLD) ||
-      (tool.needsConfirm !== undefined && tool.needsConfirm(args) === true);
+      tool.risk === "confirm" || count > BULK_THRESHOLD || (writing && state.applied >= BULK_THRESHOLD) || (tool.needsConfirm !== undefined && tool.needsConfirm(args) === true);
     if (needsConfirmation) {
       const summary = tool.summarize?.(args) || `${tool.name}(${JSON.stringify(args)})`;
       const approved = await options.confirm({ tool: tool.name, summary, args, appliedSoFar: state.applied });
@@ -166,9 +148,7 @@ export async function runAgent(messages: readonly ChatMessage[], options: RunAge
 
     const calls: AgentToolCall[] = answer.toolCalls;
     const assistant: ChatMessage =
-      calls.length > 0
-        ? { role: "assistant", content: content === "" ? null : content, tool_calls: calls }
-        : { role: "assistant", content: content === "" ? null : content };
+      calls.length > 0 ? { role: "assistant", content: content === "" ? null : content, tool_calls: calls } : { role: "assistant", content: content === "" ? null : content };
     list.push(assistant);
     emit({ type: "message", message: assistant });
     if (calls.length === 0) return list;

@@ -76,7 +76,7 @@ describe("SseDecoder", () => {
   it("holds an unfinished line until its line feed, and never handles one the body ends without", () => {
     const d = new SseDecoder();
     expect(d.push('data: {"a"')).toEqual([]);
-    expect(d.push(':1}\r')).toEqual([]);
+    expect(d.push(":1}\r")).toEqual([]);
     expect(d.push("\n")).toEqual(['{"a":1}']);
     expect(d.push("data: tail")).toEqual([]);
     expect(d.done).toBe(false);

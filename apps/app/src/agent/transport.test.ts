@@ -1,13 +1,5 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import {
-  closedPortOrigin,
-  errorAnswer,
-  sse,
-  startGatewayStandIn,
-  textAnswer,
-  type Reply,
-  type StandIn,
-} from "../../tests/support/gateway-stand-in";
+import { closedPortOrigin, errorAnswer, sse, startGatewayStandIn, textAnswer, type Reply, type StandIn } from "../../tests/support/gateway-stand-in";
 import { AgentError, type AgentErrorKind } from "./errors";
 import { makeRunTurn } from "./transport";
 import type { ChatMessage, GatewayTool } from "./types";
@@ -17,9 +9,7 @@ const messages: ChatMessage[] = [
   { role: "system", content: "You plan." },
   { role: "user", content: "Hi" },
 ];
-const tools: GatewayTool[] = [
-  { type: "function", function: { name: "navigate", description: "Open a screen.", parameters: { type: "object", properties: {} } } },
-];
+const tools: GatewayTool[] = [{ type: "function", function: { name: "navigate", description: "Open a screen.", parameters: { type: "object", properties: {} } } }];
 
 let gw: StandIn;
 beforeAll(async () => {

@@ -30,81 +30,113 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     cancel: "Cancel",
   },
   ru: {
-    "insecure-origin": "morvanith хранит данные в браузере, а браузеры разрешают это только по https или на localhost. Открой приложение по адресу локального сервера разработки или через https.",
-    "unsupported-browser": "Этот браузер не поддерживает хранилище, нужное morvanith. Если ссылка открыта внутри другого приложения, открой её в Safari или Chrome; иначе попробуй свежий Chrome, Safari или Firefox.",
-    "open-in-another-tab": "morvanith открыт в другой вкладке или окне, а локальной базой может пользоваться только один из них. Закрой другой (на телефоне проверь открытые вкладки) и нажми «Повторить».",
+    "insecure-origin":
+      "morvanith хранит данные в браузере, а браузеры разрешают это только по https или на localhost. Открой приложение по адресу локального сервера разработки или через https.",
+    "unsupported-browser":
+      "Этот браузер не поддерживает хранилище, нужное morvanith. Если ссылка открыта внутри другого приложения, открой её в Safari или Chrome; иначе попробуй свежий Chrome, Safari или Firefox.",
+    "open-in-another-tab":
+      "morvanith открыт в другой вкладке или окне, а локальной базой может пользоваться только один из них. Закрой другой (на телефоне проверь открытые вкладки) и нажми «Повторить».",
     "private-window": "Это окно браузера не может сохранять данные: оно приватное или данные сайтов заблокированы. Открой morvanith в обычном окне с разрешёнными данными сайтов.",
     "database-unreadable": "Локальная база на этом устройстве повреждена и не читается. Чтобы продолжить, начни заново: повреждённая копия останется на устройстве как резервная.",
     unknown: "morvanith не смог открыть локальную базу данных. Нажми «Повторить». Если ошибка повторяется, ниже написано, что пошло не так.",
     tryAgain: "Повторить",
     startFresh: "Начать заново",
     confirmTitle: "Начать заново на этом устройстве?",
-    confirmBody: "Повреждённая база останется на устройстве как резервная копия, но приложение не сможет её открыть. Синхронизированное с аккаунтом вернётся после входа. Несинхронизированное, и всё без аккаунта, не вернётся. Если синхронизация с парольной фразой, она понадобится снова. Чаты агента и ключ OpenRouter хранятся только на этом устройстве и не вернутся.",
+    confirmBody:
+      "Повреждённая база останется на устройстве как резервная копия, но приложение не сможет её открыть. Синхронизированное с аккаунтом вернётся после входа. Несинхронизированное, и всё без аккаунта, не вернётся. Если синхронизация с парольной фразой, она понадобится снова. Чаты агента и ключ OpenRouter хранятся только на этом устройстве и не вернутся.",
     cancel: "Отмена",
   },
   uk: {
-    "insecure-origin": "morvanith зберігає дані в браузері, а браузери дозволяють це лише через https або на localhost. Відкрий застосунок за адресою локального сервера розробки або через https.",
-    "unsupported-browser": "Цей браузер не підтримує сховище, потрібне morvanith. Якщо посилання відкрито в іншому застосунку, відкрий його в Safari або Chrome; інакше спробуй свіжий Chrome, Safari чи Firefox.",
-    "open-in-another-tab": "morvanith відкрито в іншій вкладці чи вікні, а локальною базою може користуватися лише одне з них. Закрий інше (на телефоні перевір відкриті вкладки) і натисни «Спробувати ще».",
+    "insecure-origin":
+      "morvanith зберігає дані в браузері, а браузери дозволяють це лише через https або на localhost. Відкрий застосунок за адресою локального сервера розробки або через https.",
+    "unsupported-browser":
+      "Цей браузер не підтримує сховище, потрібне morvanith. Якщо посилання відкрито в іншому застосунку, відкрий його в Safari або Chrome; інакше спробуй свіжий Chrome, Safari чи Firefox.",
+    "open-in-another-tab":
+      "morvanith відкрито в іншій вкладці чи вікні, а локальною базою може користуватися лише одне з них. Закрий інше (на телефоні перевір відкриті вкладки) і натисни «Спробувати ще».",
     "private-window": "Це вікно браузера не може зберігати дані: воно приватне або дані сайтів заблоковано. Відкрий morvanith у звичайному вікні з дозволеними даними сайтів.",
     "database-unreadable": "Локальна база на цьому пристрої пошкоджена й не читається. Щоб продовжити, почни з нуля: пошкоджена копія залишиться на пристрої як резервна.",
     unknown: "morvanith не зміг відкрити локальну базу даних. Натисни «Спробувати ще». Якщо помилка повторюється, нижче написано, що сталося.",
     tryAgain: "Спробувати ще",
     startFresh: "Почати з нуля",
     confirmTitle: "Почати з нуля на цьому пристрої?",
-    confirmBody: "Пошкоджена база залишиться на пристрої як резервна копія, але застосунок не зможе її відкрити. Синхронізоване з акаунтом повернеться після входу. Несинхронізоване, і все без акаунта, не повернеться. Якщо синхронізація з парольною фразою, вона знадобиться знову. Чати агента й ключ OpenRouter зберігаються лише на цьому пристрої й не повернуться.",
+    confirmBody:
+      "Пошкоджена база залишиться на пристрої як резервна копія, але застосунок не зможе її відкрити. Синхронізоване з акаунтом повернеться після входу. Несинхронізоване, і все без акаунта, не повернеться. Якщо синхронізація з парольною фразою, вона знадобиться знову. Чати агента й ключ OpenRouter зберігаються лише на цьому пристрої й не повернуться.",
     cancel: "Скасувати",
   },
   ro: {
-    "insecure-origin": "morvanith își păstrează datele în browser, iar browserele permit asta doar prin https sau pe localhost. Deschide aplicația la adresa serverului local de dezvoltare sau servește-o prin https.",
-    "unsupported-browser": "Acest browser nu suportă stocarea de care are nevoie morvanith. Dacă ai deschis linkul în altă aplicație, deschide-l în Safari sau Chrome; altfel încearcă un Chrome, Safari sau Firefox recent.",
-    "open-in-another-tab": "morvanith este deschis în altă filă sau fereastră și doar una poate folosi baza de date locală. Închide-o pe cealaltă (pe telefon, verifică filele deschise) și apasă Reîncearcă.",
-    "private-window": "Această fereastră nu poate salva date: este privată sau datele site-urilor sunt blocate. Deschide morvanith într-o fereastră normală cu datele site-urilor permise.",
-    "database-unreadable": "Baza de date locală de pe acest dispozitiv este deteriorată și nu poate fi citită. Pentru a continua, ia-o de la capăt: copia deteriorată rămâne pe dispozitiv ca backup.",
+    "insecure-origin":
+      "morvanith își păstrează datele în browser, iar browserele permit asta doar prin https sau pe localhost. Deschide aplicația la adresa serverului local de dezvoltare sau servește-o prin https.",
+    "unsupported-browser":
+      "Acest browser nu suportă stocarea de care are nevoie morvanith. Dacă ai deschis linkul în altă aplicație, deschide-l în Safari sau Chrome; altfel încearcă un Chrome, Safari sau Firefox recent.",
+    "open-in-another-tab":
+      "morvanith este deschis în altă filă sau fereastră și doar una poate folosi baza de date locală. Închide-o pe cealaltă (pe telefon, verifică filele deschise) și apasă Reîncearcă.",
+    "private-window":
+      "Această fereastră nu poate salva date: este privată sau datele site-urilor sunt blocate. Deschide morvanith într-o fereastră normală cu datele site-urilor permise.",
+    "database-unreadable":
+      "Baza de date locală de pe acest dispozitiv este deteriorată și nu poate fi citită. Pentru a continua, ia-o de la capăt: copia deteriorată rămâne pe dispozitiv ca backup.",
     unknown: "morvanith nu a putut deschide baza de date locală. Apasă Reîncearcă. Dacă eroarea persistă, mesajul de mai jos spune ce nu a mers.",
     tryAgain: "Reîncearcă",
     startFresh: "Ia-o de la capăt",
     confirmTitle: "Iei totul de la capăt pe acest dispozitiv?",
-    confirmBody: "Baza deteriorată rămâne pe dispozitiv ca backup, dar aplicația nu o poate deschide. Ce ai sincronizat cu un cont revine după autentificare. Ce nu s-a sincronizat încă, și totul dacă folosești morvanith fără cont, nu revine. Dacă sincronizezi cu o frază de acces, vei avea nevoie de ea din nou. Conversațiile cu agentul și cheia OpenRouter sunt doar pe acest dispozitiv și nu revin.",
+    confirmBody:
+      "Baza deteriorată rămâne pe dispozitiv ca backup, dar aplicația nu o poate deschide. Ce ai sincronizat cu un cont revine după autentificare. Ce nu s-a sincronizat încă, și totul dacă folosești morvanith fără cont, nu revine. Dacă sincronizezi cu o frază de acces, vei avea nevoie de ea din nou. Conversațiile cu agentul și cheia OpenRouter sunt doar pe acest dispozitiv și nu revin.",
     cancel: "Anulează",
   },
   de: {
-    "insecure-origin": "morvanith speichert deine Daten im Browser, und Browser erlauben das nur über https oder auf localhost. Öffne die App unter der Adresse des lokalen Entwicklungsservers oder liefere sie über https aus.",
-    "unsupported-browser": "Dieser Browser unterstützt den Speicher nicht, den morvanith braucht. Wenn du den Link in einer anderen App geöffnet hast, öffne ihn in Safari oder Chrome; sonst versuche einen aktuellen Chrome, Safari oder Firefox.",
-    "open-in-another-tab": "morvanith ist in einem anderen Tab oder Fenster geöffnet, und nur eines davon kann die lokale Datenbank nutzen. Schließe das andere (am Telefon: offene Tabs prüfen) und tippe auf Erneut versuchen.",
-    "private-window": "Dieses Browserfenster kann keine Daten speichern: Es ist privat oder Websitedaten sind blockiert. Öffne morvanith in einem normalen Fenster mit erlaubten Websitedaten.",
-    "database-unreadable": "Die lokale Datenbank auf diesem Gerät ist beschädigt und nicht lesbar. Um morvanith weiter zu nutzen, fang neu an: Die beschädigte Kopie bleibt als Sicherung auf dem Gerät.",
+    "insecure-origin":
+      "morvanith speichert deine Daten im Browser, und Browser erlauben das nur über https oder auf localhost. Öffne die App unter der Adresse des lokalen Entwicklungsservers oder liefere sie über https aus.",
+    "unsupported-browser":
+      "Dieser Browser unterstützt den Speicher nicht, den morvanith braucht. Wenn du den Link in einer anderen App geöffnet hast, öffne ihn in Safari oder Chrome; sonst versuche einen aktuellen Chrome, Safari oder Firefox.",
+    "open-in-another-tab":
+      "morvanith ist in einem anderen Tab oder Fenster geöffnet, und nur eines davon kann die lokale Datenbank nutzen. Schließe das andere (am Telefon: offene Tabs prüfen) und tippe auf Erneut versuchen.",
+    "private-window":
+      "Dieses Browserfenster kann keine Daten speichern: Es ist privat oder Websitedaten sind blockiert. Öffne morvanith in einem normalen Fenster mit erlaubten Websitedaten.",
+    "database-unreadable":
+      "Die lokale Datenbank auf diesem Gerät ist beschädigt und nicht lesbar. Um morvanith weiter zu nutzen, fang neu an: Die beschädigte Kopie bleibt als Sicherung auf dem Gerät.",
     unknown: "morvanith konnte seine lokale Datenbank nicht öffnen. Tippe auf Erneut versuchen. Wenn es weiter fehlschlägt, steht unten, was schiefging.",
     tryAgain: "Erneut versuchen",
     startFresh: "Neu anfangen",
     confirmTitle: "Auf diesem Gerät neu anfangen?",
-    confirmBody: "Die beschädigte Datenbank bleibt als Sicherung auf dem Gerät, aber die App kann sie nicht öffnen. Was du mit einem Konto synchronisiert hast, kommt nach der Anmeldung zurück. Noch nicht Synchronisiertes, und alles ohne Konto, kommt nicht zurück. Wenn du mit einer Passphrase synchronisierst, brauchst du sie wieder. Agent-Chats und dein OpenRouter-Schlüssel liegen nur auf diesem Gerät und kommen nicht zurück.",
+    confirmBody:
+      "Die beschädigte Datenbank bleibt als Sicherung auf dem Gerät, aber die App kann sie nicht öffnen. Was du mit einem Konto synchronisiert hast, kommt nach der Anmeldung zurück. Noch nicht Synchronisiertes, und alles ohne Konto, kommt nicht zurück. Wenn du mit einer Passphrase synchronisierst, brauchst du sie wieder. Agent-Chats und dein OpenRouter-Schlüssel liegen nur auf diesem Gerät und kommen nicht zurück.",
     cancel: "Abbrechen",
   },
   fr: {
-    "insecure-origin": "morvanith enregistre tes données dans le navigateur, et les navigateurs ne le permettent qu'en https ou sur localhost. Ouvre l'application à l'adresse du serveur de développement local ou sers-la en https.",
-    "unsupported-browser": "Ce navigateur ne prend pas en charge le stockage dont morvanith a besoin. Si tu as ouvert le lien dans une autre app, ouvre-le dans Safari ou Chrome ; sinon essaie un Chrome, Safari ou Firefox récent.",
-    "open-in-another-tab": "morvanith est ouvert dans un autre onglet ou une autre fenêtre, et un seul peut utiliser sa base locale. Ferme l'autre (sur téléphone, vérifie les onglets ouverts) et touche Réessayer.",
-    "private-window": "Cette fenêtre ne peut pas enregistrer de données : elle est privée ou les données des sites sont bloquées. Ouvre morvanith dans une fenêtre normale avec les données des sites autorisées.",
-    "database-unreadable": "La base locale de cet appareil est endommagée et illisible. Pour continuer, repars de zéro : la copie endommagée reste sur l'appareil comme sauvegarde.",
+    "insecure-origin":
+      "morvanith enregistre tes données dans le navigateur, et les navigateurs ne le permettent qu'en https ou sur localhost. Ouvre l'application à l'adresse du serveur de développement local ou sers-la en https.",
+    "unsupported-browser":
+      "Ce navigateur ne prend pas en charge le stockage dont morvanith a besoin. Si tu as ouvert le lien dans une autre app, ouvre-le dans Safari ou Chrome ; sinon essaie un Chrome, Safari ou Firefox récent.",
+    "open-in-another-tab":
+      "morvanith est ouvert dans un autre onglet ou une autre fenêtre, et un seul peut utiliser sa base locale. Ferme l'autre (sur téléphone, vérifie les onglets ouverts) et touche Réessayer.",
+    "private-window":
+      "Cette fenêtre ne peut pas enregistrer de données : elle est privée ou les données des sites sont bloquées. Ouvre morvanith dans une fenêtre normale avec les données des sites autorisées.",
+    "database-unreadable":
+      "La base locale de cet appareil est endommagée et illisible. Pour continuer, repars de zéro : la copie endommagée reste sur l'appareil comme sauvegarde.",
     unknown: "morvanith n'a pas pu ouvrir sa base de données locale. Touche Réessayer. Si l'échec persiste, le message ci-dessous indique ce qui s'est passé.",
     tryAgain: "Réessayer",
     startFresh: "Repartir de zéro",
     confirmTitle: "Repartir de zéro sur cet appareil ?",
-    confirmBody: "La base endommagée reste sur l'appareil comme sauvegarde, mais l'app ne peut pas l'ouvrir. Ce que tu as synchronisé avec un compte revient une fois connecté. Ce qui n'est pas encore synchronisé, et tout si tu utilises morvanith sans compte, ne revient pas. Si tu synchronises avec une phrase secrète, il te la faudra de nouveau. Les conversations de l'agent et ta clé OpenRouter ne sont que sur cet appareil et ne reviennent pas.",
+    confirmBody:
+      "La base endommagée reste sur l'appareil comme sauvegarde, mais l'app ne peut pas l'ouvrir. Ce que tu as synchronisé avec un compte revient une fois connecté. Ce qui n'est pas encore synchronisé, et tout si tu utilises morvanith sans compte, ne revient pas. Si tu synchronises avec une phrase secrète, il te la faudra de nouveau. Les conversations de l'agent et ta clé OpenRouter ne sont que sur cet appareil et ne reviennent pas.",
     cancel: "Annuler",
   },
   es: {
-    "insecure-origin": "morvanith guarda tus datos en el navegador, y los navegadores solo lo permiten por https o en localhost. Abre la app en la dirección del servidor de desarrollo local o sírvela por https.",
-    "unsupported-browser": "Este navegador no admite el almacenamiento que morvanith necesita. Si abriste el enlace dentro de otra app, ábrelo en Safari o Chrome; si no, prueba un Chrome, Safari o Firefox reciente.",
-    "open-in-another-tab": "morvanith está abierto en otra pestaña o ventana, y solo una puede usar su base de datos local. Cierra la otra (en el móvil, revisa las pestañas abiertas) y toca Reintentar.",
-    "private-window": "Esta ventana no puede guardar datos: es privada o los datos de sitios están bloqueados. Abre morvanith en una ventana normal con los datos de sitios permitidos.",
-    "database-unreadable": "La base de datos local de este dispositivo está dañada y no se puede leer. Para seguir usando morvanith, empieza de cero: la copia dañada queda en el dispositivo como respaldo.",
+    "insecure-origin":
+      "morvanith guarda tus datos en el navegador, y los navegadores solo lo permiten por https o en localhost. Abre la app en la dirección del servidor de desarrollo local o sírvela por https.",
+    "unsupported-browser":
+      "Este navegador no admite el almacenamiento que morvanith necesita. Si abriste el enlace dentro de otra app, ábrelo en Safari o Chrome; si no, prueba un Chrome, Safari o Firefox reciente.",
+    "open-in-another-tab":
+      "morvanith está abierto en otra pestaña o ventana, y solo una puede usar su base de datos local. Cierra la otra (en el móvil, revisa las pestañas abiertas) y toca Reintentar.",
+    "private-window":
+      "Esta ventana no puede guardar datos: es privada o los datos de sitios están bloqueados. Abre morvanith en una ventana normal con los datos de sitios permitidos.",
+    "database-unreadable":
+      "La base de datos local de este dispositivo está dañada y no se puede leer. Para seguir usando morvanith, empieza de cero: la copia dañada queda en el dispositivo como respaldo.",
     unknown: "morvanith no pudo abrir su base de datos local. Toca Reintentar. Si sigue fallando, el mensaje de abajo dice qué salió mal.",
     tryAgain: "Reintentar",
     startFresh: "Empezar de cero",
     confirmTitle: "¿Empezar de cero en este dispositivo?",
-    confirmBody: "La base dañada queda en el dispositivo como respaldo, pero la app no puede abrirla. Lo que sincronizaste con una cuenta vuelve al iniciar sesión. Lo que aún no se sincronizó, y todo si usas morvanith sin cuenta, no vuelve. Si sincronizas con una frase de contraseña, la necesitarás de nuevo. Los chats del agente y tu clave de OpenRouter solo están en este dispositivo y no vuelven.",
+    confirmBody:
+      "La base dañada queda en el dispositivo como respaldo, pero la app no puede abrirla. Lo que sincronizaste con una cuenta vuelve al iniciar sesión. Lo que aún no se sincronizó, y todo si usas morvanith sin cuenta, no vuelve. Si sincronizas con una frase de contraseña, la necesitarás de nuevo. Los chats del agente y tu clave de OpenRouter solo están en este dispositivo y no vuelven.",
     cancel: "Cancelar",
   },
 };

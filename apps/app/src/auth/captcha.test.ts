@@ -4,7 +4,10 @@ import { CaptchaError, captchaPageUrl, createTokenSlot, getCaptchaToken, isFromC
 
 describe("captcha page messages", () => {
   it.each([
-    [{ type: "turnstile", event: "token", token: "t1" }, { event: "token", token: "t1" }],
+    [
+      { type: "turnstile", event: "token", token: "t1" },
+      { event: "token", token: "t1" },
+    ],
     [{ type: "turnstile", event: "token", token: "" }, null],
     [{ type: "turnstile", event: "token" }, null],
     [{ type: "turnstile", event: "token", token: 5 }, null],

@@ -25,9 +25,7 @@ export function captchaPageUrl(siteKey: string, theme: "light" | "dark"): string
   return url.toString();
 }
 
-export type CaptchaEvent =
-  | { event: "token"; token: string }
-  | { event: "ready" | "error" | "expired" | "interactive" | "done" };
+export type CaptchaEvent = { event: "token"; token: string } | { event: "ready" | "error" | "expired" | "interactive" | "done" };
 
 const PLAIN_EVENTS = new Set(["ready", "error", "expired", "interactive", "done"]);
 
@@ -42,11 +40,7 @@ export function parseCaptchaMessage(data: unknown): CaptchaEvent | null {
 }
 
 /** Only our own frame, showing the captcha page's origin, may speak to the widget. */
-export function isFromCaptchaFrame(
-  event: Pick<MessageEvent, "origin" | "source">,
-  captchaOrigin: string,
-  frameWindow: Window | MessageEventSource | null | undefined,
-): boolean {
+export function isFromCaptchaFrame(event: Pick<MessageEvent, "origin" | "source">, captchaOrigin: string, frameWindow: Window | MessageEventSource | null | undefined): boolean {
   return frameWindow != null && event.source === frameWindow && event.origin === captchaOrigin;
 }
 

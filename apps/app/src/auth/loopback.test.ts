@@ -36,7 +36,10 @@ function fakeShell() {
   return { platform, opened, cancelled, listeners, callback: (url: string) => [...listeners].forEach((l) => l(url)) };
 }
 
-const prepareWith = (state: string) => async (redirectUri: string) => ({ url: `https://accounts.example/auth?redirect_uri=${encodeURIComponent(redirectUri)}&state=${state}`, state });
+const prepareWith = (state: string) => async (redirectUri: string) => ({
+  url: `https://accounts.example/auth?redirect_uri=${encodeURIComponent(redirectUri)}&state=${state}`,
+  state,
+});
 
 describe("runLoopbackAuth", () => {
   afterEach(() => vi.useRealTimers());

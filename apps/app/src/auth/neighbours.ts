@@ -27,7 +27,9 @@ function first<M>(modules: Record<string, () => Promise<M>>): Promise<M | null> 
 
 async function clearKeyRows(): Promise<void> {
   await initDb();
-  await getDb().delete(syncState).where(inArray(syncState.key, ["dek", "generation"]));
+  await getDb()
+    .delete(syncState)
+    .where(inArray(syncState.key, ["dek", "generation"]));
 }
 
 /** Drops the cached data key and its generation, with sync held off meanwhile. */
@@ -53,4 +55,3 @@ export async function googleSignOutCleanup(): Promise<void> {
     console.error("[google-calendar] sign-out cleanup failed", error);
   }
 }
-

@@ -5,14 +5,7 @@ import { isAuthRetryableFetchError, isAuthWeakPasswordError } from "@supabase/su
 export const MIN_PASSWORD_LENGTH = 6;
 export const RESEND_COOLDOWN_SECONDS = 60;
 
-export type PasswordResetErrorKind =
-  | "network"
-  | "rate-limited"
-  | "weak-password"
-  | "same-password"
-  | "invalid-code"
-  | "unknown"
-  | "signin-failed";
+export type PasswordResetErrorKind = "network" | "rate-limited" | "weak-password" | "same-password" | "invalid-code" | "unknown" | "signin-failed";
 
 export class PasswordResetError extends Error {
   readonly kind: PasswordResetErrorKind;

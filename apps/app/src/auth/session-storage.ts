@@ -33,7 +33,10 @@ const ROW_PREFIX = "auth:";
 export const databaseSessionRows: SessionRows = {
   async get(key) {
     await initDb();
-    const rows = await getDb().select({ value: syncState.value }).from(syncState).where(eq(syncState.key, ROW_PREFIX + key));
+    const rows = await getDb()
+      .select({ value: syncState.value })
+      .from(syncState)
+      .where(eq(syncState.key, ROW_PREFIX + key));
     return rows[0]?.value ?? null;
   },
   async put(key, value) {
@@ -45,7 +48,9 @@ export const databaseSessionRows: SessionRows = {
   },
   async delete(key) {
     await initDb();
-    await getDb().delete(syncState).where(eq(syncState.key, ROW_PREFIX + key));
+    await getDb()
+      .delete(syncState)
+      .where(eq(syncState.key, ROW_PREFIX + key));
   },
 };
 

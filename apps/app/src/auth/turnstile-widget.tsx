@@ -5,16 +5,7 @@
 // token requests while it is shown (see auth/captcha.ts).
 import { useEffect, useRef, useState } from "react";
 
-import {
-  CAPTCHA_LOAD_TIMEOUT_MS,
-  CaptchaError,
-  captchaPageUrl,
-  createTokenSlot,
-  isFromCaptchaFrame,
-  parseCaptchaMessage,
-  provideCaptcha,
-  turnstileSiteKey,
-} from "@/auth/captcha";
+import { CAPTCHA_LOAD_TIMEOUT_MS, CaptchaError, captchaPageUrl, createTokenSlot, isFromCaptchaFrame, parseCaptchaMessage, provideCaptcha, turnstileSiteKey } from "@/auth/captcha";
 import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
 import { isDesktopShell } from "@/platform/shell";
@@ -69,14 +60,7 @@ function FramedWidget({ siteKey, theme, onFailedChange }: TurnstileWidgetProps) 
     };
   }, [src]);
 
-  return (
-    <iframe
-      ref={frame}
-      title="Turnstile"
-      src={src}
-      style={{ width: "100%", height: 72, border: "none", display: "block", colorScheme: "normal" }}
-    />
-  );
+  return <iframe ref={frame} title="Turnstile" src={src} style={{ width: "100%", height: 72, border: "none", display: "block", colorScheme: "normal" }} />;
 }
 
 interface TurnstileApi {

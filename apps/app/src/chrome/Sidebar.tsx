@@ -37,9 +37,6 @@ const DURATION = 290;
 // Room around the entries for a focus ring (2 px ring, 2 px offset at most).
 const FOCUS_ROOM = 4;
 
-
-
-
 type EntryProps = {
   entry: NavEntry;
   active: boolean;
@@ -202,13 +199,7 @@ export function Sidebar({ collapsed = false, overlay = false, onNavigate, width 
   };
   const drag = inShell ? { [DRAG_REGION_ATTR]: "" } : {};
   return (
-    <aside
-      ref={container}
-      data-sidebar=""
-      data-sidebar-mode={overlay ? "overlay" : rail ? "rail" : "expanded"}
-      data-shortcuts-block={overlay ? "" : undefined}
-      style={style}
-    >
+    <aside ref={container} data-sidebar="" data-sidebar-mode={overlay ? "overlay" : rail ? "rail" : "expanded"} data-shortcuts-block={overlay ? "" : undefined} style={style}>
       {inShell ? (
         <div
           {...drag}

@@ -48,7 +48,6 @@ function isApplePlatform(): boolean {
   return /Mac|iPhone|iPad/.test(id);
 }
 
-
 function GhostButton({
   label,
   onClick,

@@ -34,7 +34,15 @@ describe("resolveNavStep", () => {
       ],
       { stack: ["/a", "/b", "/a"], position: 2, canGoBack: true, canGoForward: false },
     ],
-    ["browser Back from B enables Forward", "/a", [["/b", "push"], ["/a", "none"]], { stack: ["/a", "/b"], position: 0, canGoBack: false, canGoForward: true }],
+    [
+      "browser Back from B enables Forward",
+      "/a",
+      [
+        ["/b", "push"],
+        ["/a", "none"],
+      ],
+      { stack: ["/a", "/b"], position: 0, canGoBack: false, canGoForward: true },
+    ],
     [
       "browser Forward moves forward",
       "/a",

@@ -30,35 +30,11 @@ describe("title bar trail", () => {
     ["/account", "", [{ label: "Settings", href: "/settings" }, { label: "Account" }]],
     ["/guide", "", [{ label: "Settings", href: "/settings" }, { label: "Guide" }]],
     ["/about", "", [{ label: "Settings", href: "/settings" }, { label: "About morvanith" }]],
-    [
-      "/licenses",
-      "",
-      [
-        { label: "Settings", href: "/settings" },
-        { label: "About morvanith", href: "/about" },
-        { label: "Licenses" },
-      ],
-    ],
+    ["/licenses", "", [{ label: "Settings", href: "/settings" }, { label: "About morvanith", href: "/about" }, { label: "Licenses" }]],
     ["/goals/g1", "", [{ label: "Goals", href: "/goals" }, { label: "Run a marathon" }]],
-    [
-      "/goals/g1/stages/s1",
-      "",
-      [
-        { label: "Goals", href: "/goals" },
-        { label: "Run a marathon", href: "/goals/g1" },
-        { label: "Base miles" },
-      ],
-    ],
+    ["/goals/g1/stages/s1", "", [{ label: "Goals", href: "/goals" }, { label: "Run a marathon", href: "/goals/g1" }, { label: "Base miles" }]],
     // The stage belongs to another goal: no title leaks across goals.
-    [
-      "/goals/g1/stages/s2",
-      "",
-      [
-        { label: "Goals", href: "/goals" },
-        { label: "Run a marathon", href: "/goals/g1" },
-        { label: "..." },
-      ],
-    ],
+    ["/goals/g1/stages/s2", "", [{ label: "Goals", href: "/goals" }, { label: "Run a marathon", href: "/goals/g1" }, { label: "..." }]],
     ["/goals/gone", "", [{ label: "Goals", href: "/goals" }, { label: "..." }]],
     ["/tasks/new", "parent=t1", [{ label: "Tasks", href: "/tasks" }, { label: "New subtask" }]],
     ["/tasks/new", "", [{ label: "Tasks", href: "/tasks" }, { label: "New task" }]],

@@ -47,9 +47,7 @@ describe("command registry", () => {
   });
 
   it("labels every command in all seven languages", () => {
-    const missing = COMMANDS.flatMap((c: Command) =>
-      [c.label, c.title ?? c.label].flatMap((table) => LOCALES.filter((l) => !table[l]?.trim()).map((l) => `${c.id} ${l}`)),
-    );
+    const missing = COMMANDS.flatMap((c: Command) => [c.label, c.title ?? c.label].flatMap((table) => LOCALES.filter((l) => !table[l]?.trim()).map((l) => `${c.id} ${l}`)));
     expect(missing).toEqual([]);
     expect(LOCALES).toHaveLength(7);
   });

@@ -258,8 +258,24 @@ const SCHEDULE: readonly Command[] = [
     es: "Ir a hoy",
   }),
   scheduleCommand("viewDay", ["d"], { en: "Day view", ru: "Вид: день", uk: "Вигляд: день", ro: "Vizualizare: zi", de: "Ansicht: Tag", fr: "Vue : jour", es: "Vista: día" }),
-  scheduleCommand("view3Day", ["3"], { en: "3-day view", ru: "Вид: 3 дня", uk: "Вигляд: 3 дні", ro: "Vizualizare: 3 zile", de: "Ansicht: 3 Tage", fr: "Vue : 3 jours", es: "Vista: 3 días" }),
-  scheduleCommand("view4Day", ["4"], { en: "4-day view", ru: "Вид: 4 дня", uk: "Вигляд: 4 дні", ro: "Vizualizare: 4 zile", de: "Ansicht: 4 Tage", fr: "Vue : 4 jours", es: "Vista: 4 días" }),
+  scheduleCommand("view3Day", ["3"], {
+    en: "3-day view",
+    ru: "Вид: 3 дня",
+    uk: "Вигляд: 3 дні",
+    ro: "Vizualizare: 3 zile",
+    de: "Ansicht: 3 Tage",
+    fr: "Vue : 3 jours",
+    es: "Vista: 3 días",
+  }),
+  scheduleCommand("view4Day", ["4"], {
+    en: "4-day view",
+    ru: "Вид: 4 дня",
+    uk: "Вигляд: 4 дні",
+    ro: "Vizualizare: 4 zile",
+    de: "Ansicht: 4 Tage",
+    fr: "Vue : 4 jours",
+    es: "Vista: 4 días",
+  }),
   scheduleCommand("viewWeek", ["w"], {
     en: "Week view",
     ru: "Вид: неделя",
@@ -269,7 +285,15 @@ const SCHEDULE: readonly Command[] = [
     fr: "Vue : semaine",
     es: "Vista: semana",
   }),
-  scheduleCommand("viewMonth", ["m"], { en: "Month view", ru: "Вид: месяц", uk: "Вигляд: місяць", ro: "Vizualizare: lună", de: "Ansicht: Monat", fr: "Vue : mois", es: "Vista: mes" }),
+  scheduleCommand("viewMonth", ["m"], {
+    en: "Month view",
+    ru: "Вид: месяц",
+    uk: "Вигляд: місяць",
+    ro: "Vizualizare: lună",
+    de: "Ansicht: Monat",
+    fr: "Vue : mois",
+    es: "Vista: mes",
+  }),
   scheduleCommand("viewYear", ["y"], { en: "Year view", ru: "Вид: год", uk: "Вигляд: рік", ro: "Vizualizare: an", de: "Ansicht: Jahr", fr: "Vue : année", es: "Vista: año" }),
 ];
 

@@ -20,8 +20,22 @@ export type Screen = {
 };
 
 export const SCREENS = [
-  { id: "today", href: "/today", icon: "light_mode", place: "main", go: "goToday", label: { en: "Today", ru: "Сегодня", uk: "Сьогодні", ro: "Azi", de: "Heute", fr: "Aujourd'hui", es: "Hoy" } },
-  { id: "tasks", href: "/tasks", icon: "checklist", place: "main", go: "goTasks", label: { en: "Tasks", ru: "Задачи", uk: "Завдання", ro: "Sarcini", de: "Aufgaben", fr: "Tâches", es: "Tareas" } },
+  {
+    id: "today",
+    href: "/today",
+    icon: "light_mode",
+    place: "main",
+    go: "goToday",
+    label: { en: "Today", ru: "Сегодня", uk: "Сьогодні", ro: "Azi", de: "Heute", fr: "Aujourd'hui", es: "Hoy" },
+  },
+  {
+    id: "tasks",
+    href: "/tasks",
+    icon: "checklist",
+    place: "main",
+    go: "goTasks",
+    label: { en: "Tasks", ru: "Задачи", uk: "Завдання", ro: "Sarcini", de: "Aufgaben", fr: "Tâches", es: "Tareas" },
+  },
   {
     id: "schedule",
     href: "/schedule",
@@ -38,7 +52,14 @@ export const SCREENS = [
     go: "goHabits",
     label: { en: "Habits", ru: "Привычки", uk: "Звички", ro: "Obiceiuri", de: "Gewohnheiten", fr: "Habitudes", es: "Hábitos" },
   },
-  { id: "goals", href: "/goals", icon: "my_location", place: "main", go: "goGoals", label: { en: "Goals", ru: "Цели", uk: "Цілі", ro: "Obiective", de: "Ziele", fr: "Objectifs", es: "Metas" } },
+  {
+    id: "goals",
+    href: "/goals",
+    icon: "my_location",
+    place: "main",
+    go: "goGoals",
+    label: { en: "Goals", ru: "Цели", uk: "Цілі", ro: "Obiective", de: "Ziele", fr: "Objectifs", es: "Metas" },
+  },
   {
     id: "rewards",
     href: "/rewards",
@@ -55,7 +76,14 @@ export const SCREENS = [
     go: "goStats",
     label: { en: "Stats", ru: "Статистика", uk: "Статистика", ro: "Statistici", de: "Statistik", fr: "Stats", es: "Estadísticas" },
   },
-  { id: "agent", href: "/agent", icon: "auto_awesome", place: "main", go: "goAgent", label: { en: "Agent", ru: "Агент", uk: "Агент", ro: "Agent", de: "Agent", fr: "Agent", es: "Agente" } },
+  {
+    id: "agent",
+    href: "/agent",
+    icon: "auto_awesome",
+    place: "main",
+    go: "goAgent",
+    label: { en: "Agent", ru: "Агент", uk: "Агент", ro: "Agent", de: "Agent", fr: "Agent", es: "Agente" },
+  },
   {
     id: "settings",
     href: "/settings",
@@ -64,8 +92,22 @@ export const SCREENS = [
     go: "goSettings",
     label: { en: "Settings", ru: "Настройки", uk: "Налаштування", ro: "Setări", de: "Einstellungen", fr: "Réglages", es: "Ajustes" },
   },
-  { id: "profile", href: "/profile", icon: "person", place: "bottom", go: null, label: { en: "Profile", ru: "Профиль", uk: "Профіль", ro: "Profil", de: "Profil", fr: "Profil", es: "Perfil" } },
-  { id: "archive", href: "/archive", icon: "archive", place: "more", go: null, label: { en: "Archive", ru: "Архив", uk: "Архів", ro: "Arhivă", de: "Archiv", fr: "Archives", es: "Archivo" } },
+  {
+    id: "profile",
+    href: "/profile",
+    icon: "person",
+    place: "bottom",
+    go: null,
+    label: { en: "Profile", ru: "Профиль", uk: "Профіль", ro: "Profil", de: "Profil", fr: "Profil", es: "Perfil" },
+  },
+  {
+    id: "archive",
+    href: "/archive",
+    icon: "archive",
+    place: "more",
+    go: null,
+    label: { en: "Archive", ru: "Архив", uk: "Архів", ro: "Arhivă", de: "Archiv", fr: "Archives", es: "Archivo" },
+  },
 ] as const satisfies readonly Screen[];
 
 export type ScreenId = (typeof SCREENS)[number]["id"];

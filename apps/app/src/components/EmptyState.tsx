@@ -13,15 +13,16 @@ export type EmptyStateProps = { icon?: string; title: string; subtitle?: string;
 
 export function EmptyState({ icon = "inbox", title, subtitle, actionLabel, onAction, accent }: EmptyStateProps) {
   return (
-    <RevealView
-      duration={Duration.slow}
-      style={{ display: "flex", flexDirection: "column", alignItems: "center", gap: 8, padding: "48px 24px", textAlign: "center" }}
-    >
+    <RevealView duration={Duration.slow} style={{ display: "flex", flexDirection: "column", alignItems: "center", gap: 8, padding: "48px 24px", textAlign: "center" }}>
       <Icon name={icon} size={32} color={TextColor.dim} />
       <div style={{ ...Typography.h2, color: TextColor.secondary }}>{title}</div>
       {subtitle ? <div style={{ ...Typography.small, color: TextColor.muted, maxWidth: 360 }}>{subtitle}</div> : null}
       {actionLabel && onAction ? (
-        <button type="button" onClick={onAction} style={{ border: 0, background: "none", cursor: "pointer", fontWeight: 600, color: accent ?? TextColor.primary, fontFamily: "inherit", fontSize: 15 }}>
+        <button
+          type="button"
+          onClick={onAction}
+          style={{ border: 0, background: "none", cursor: "pointer", fontWeight: 600, color: accent ?? TextColor.primary, fontFamily: "inherit", fontSize: 15 }}
+        >
           {actionLabel}
         </button>
       ) : null}
@@ -65,9 +66,7 @@ export function SectionHeader({ title, count, tone = "neutral" }: { title: strin
   return (
     <div style={{ display: "flex", alignItems: "baseline", flexWrap: "wrap", gap: 8, padding: "0 4px" }}>
       <span style={{ ...Typography.h2, color: TextColor.primary }}>{title}</span>
-      {count !== undefined ? (
-        <span style={{ fontSize: 15, fontWeight: 500, color: tone === "danger" ? Functional.danger : TextColor.secondary }}>{count}</span>
-      ) : null}
+      {count !== undefined ? <span style={{ fontSize: 15, fontWeight: 500, color: tone === "danger" ? Functional.danger : TextColor.secondary }}>{count}</span> : null}
     </div>
   );
 }

@@ -104,11 +104,7 @@ function revealElement(el: HTMLElement | null, mode: RevealMode, container: HTML
  * `enabled`; re-registers on a change of id, host or scroll container, and
  * unregisters when the element goes away.
  */
-export function useCoachTarget<T extends HTMLElement = HTMLElement>(
-  id: string | null | undefined,
-  enabled = true,
-  scrollContainer?: HTMLElement | null,
-): RefCallback<T> {
+export function useCoachTarget<T extends HTMLElement = HTMLElement>(id: string | null | undefined, enabled = true, scrollContainer?: HTMLElement | null): RefCallback<T> {
   const hostId = useContext(HostContext);
   const elRef = useRef<T | null>(null);
   const [el, setEl] = useState<T | null>(null);

@@ -105,7 +105,9 @@ export function CheckList({
   const accent = themeAccent(theme);
   const verdictColour = tone === "good" ? Functional.success : tone === "fair" ? Functional.xpGold : TextColor.muted;
   return (
-    <div style={{ background: Surface.elevated, borderRadius: Radius.card, border: `1px solid ${Border.hairline}`, padding: 14, display: "flex", flexDirection: "column", gap: 10 }}>
+    <div
+      style={{ background: Surface.elevated, borderRadius: Radius.card, border: `1px solid ${Border.hairline}`, padding: 14, display: "flex", flexDirection: "column", gap: 10 }}
+    >
       <div style={{ display: "flex", justifyContent: "space-between", gap: 8 }}>
         <span style={{ ...Typography.h3, color: TextColor.primary }}>{title}</span>
         <span style={{ ...Typography.smallMed, color: verdictColour }}>{verdict}</span>
@@ -178,7 +180,19 @@ export function SpherePicker({
       <DropdownLayer anchor={field} onClose={() => onOpenChange(false)}>
         <div
           role="listbox"
-          style={{ ...FloatSurface, borderRadius: 10, border: `1px solid ${Border.hairline}`, boxShadow: Shadow.float, position: "absolute", top: 46, left: 8, right: 8, maxHeight: 264, overflowY: "auto", zIndex: 50 }}
+          style={{
+            ...FloatSurface,
+            borderRadius: 10,
+            border: `1px solid ${Border.hairline}`,
+            boxShadow: Shadow.float,
+            position: "absolute",
+            top: 46,
+            left: 8,
+            right: 8,
+            maxHeight: 264,
+            overflowY: "auto",
+            zIndex: 50,
+          }}
         >
           {spheres.map((s) => (
             <button
@@ -190,7 +204,18 @@ export function SpherePicker({
                 onOpenChange(false);
                 onSelect(s.id);
               }}
-              style={{ display: "flex", alignItems: "center", gap: 10, width: "100%", height: 40, padding: "0 12px", border: 0, background: "transparent", cursor: "pointer", textAlign: "left" }}
+              style={{
+                display: "flex",
+                alignItems: "center",
+                gap: 10,
+                width: "100%",
+                height: 40,
+                padding: "0 12px",
+                border: 0,
+                background: "transparent",
+                cursor: "pointer",
+                textAlign: "left",
+              }}
             >
               <span style={{ width: 8, height: 8, borderRadius: 4, background: sphereColour(s.colorKey) }} />
               <span style={{ flex: 1, fontSize: 15, color: s.id === selectedId ? TextColor.primary : TextColor.secondary }}>{s.name}</span>
@@ -207,7 +232,18 @@ export function SpherePicker({
         type="button"
         onClick={() => onOpenChange(!open)}
         aria-expanded={open}
-        style={{ display: "flex", alignItems: "center", gap: 10, width: "100%", minHeight: 44, padding: "0 14px", border: 0, background: "transparent", cursor: "pointer", textAlign: "left" }}
+        style={{
+          display: "flex",
+          alignItems: "center",
+          gap: 10,
+          width: "100%",
+          minHeight: 44,
+          padding: "0 14px",
+          border: 0,
+          background: "transparent",
+          cursor: "pointer",
+          textAlign: "left",
+        }}
       >
         <FieldLabel label={label} required />
         <span style={{ flex: 1 }} />

@@ -120,7 +120,15 @@ export function XPBadge({ xp, trailingWord }: { xp: number; trailingWord?: strin
 export function XPInline({ xp, color, children }: { xp: number; color?: string; children?: ReactNode }) {
   const zero = xp === 0;
   return (
-    <span style={{ fontFamily: "var(--morvanith-font-sans)", fontVariantNumeric: "tabular-nums", fontSize: 13, fontWeight: 600, color: zero ? TextColor.muted : (color ?? Functional.xpGold) }}>
+    <span
+      style={{
+        fontFamily: "var(--morvanith-font-sans)",
+        fontVariantNumeric: "tabular-nums",
+        fontSize: 13,
+        fontWeight: 600,
+        color: zero ? TextColor.muted : (color ?? Functional.xpGold),
+      }}
+    >
       {zero ? "" : "+"}
       {children ?? xp} XP
     </span>

@@ -19,7 +19,15 @@ export function SettingsSection({ title, raised, children }: { title: string; ra
 
 export function SettingsGroup({ clip = true, raised, children }: { clip?: boolean; raised?: boolean; children?: ReactNode }) {
   return (
-    <div style={{ background: Surface.card, borderRadius: Radius.card, overflow: clip ? "hidden" : "visible", position: raised ? "relative" : undefined, zIndex: raised ? 40 : undefined }}>
+    <div
+      style={{
+        background: Surface.card,
+        borderRadius: Radius.card,
+        overflow: clip ? "hidden" : "visible",
+        position: raised ? "relative" : undefined,
+        zIndex: raised ? 40 : undefined,
+      }}
+    >
       {children}
     </div>
   );

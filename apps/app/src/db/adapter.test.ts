@@ -57,7 +57,27 @@ describe("reading through the native commands", () => {
   it("names the columns in mapping order and decodes rows by position", async () => {
     const native = openWith();
     await initDb();
-    native.queryReplies.push([["singleton", "dark", 1, 50, 0, '{"enabled":true,"payoutPercent":40}', 1, 0, '[{"from":"2026-01-01","to":null}]', 4, 15, '{"daily":3,"weekly":2}', "2026-01-01T00:00:00.000Z", null, null, 1, null]]);
+    native.queryReplies.push([
+      [
+        "singleton",
+        "dark",
+        1,
+        50,
+        0,
+        '{"enabled":true,"payoutPercent":40}',
+        1,
+        0,
+        '[{"from":"2026-01-01","to":null}]',
+        4,
+        15,
+        '{"daily":3,"weekly":2}',
+        "2026-01-01T00:00:00.000Z",
+        null,
+        null,
+        1,
+        null,
+      ],
+    ]);
     const rows = await getDb().select().from(settings);
     const sentSql = native.sent[1].args.sql as string;
     expect(native.sent[1].cmd).toBe("db_query");
@@ -112,7 +132,10 @@ describe("reading through the native commands", () => {
   it("fails the whole read on a JSON cell that is not JSON", async () => {
     const native = openWith();
     await initDb();
-    native.queryReplies.push([["ok", "[]"], ["bad", "{not json"]]);
+    native.queryReplies.push([
+      ["ok", "[]"],
+      ["bad", "{not json"],
+    ]);
     await expect(getDb().select({ id: tasks.id, checkIns: tasks.checkIns }).from(tasks)).rejects.toThrow();
   });
 
@@ -120,10 +143,13 @@ describe("reading through the native commands", () => {
     const native = openWith();
     await initDb();
     native.queryReplies.push("no such column: nope in select nope from tasks at offset 7");
-    const error = await getDb().select().from(tasks).then(
-      () => null,
-      (e: unknown) => e,
-    );
+    const error = await getDb()
+      .select()
+      .from(tasks)
+      .then(
+        () => null,
+        (e: unknown) => e,
+      );
     expect(error).toBeInstanceOf(Error);
     expect((error as Error).cause).toBe("no such column: nope in select nope from tasks at offset 7");
     native.queryReplies.push([]);

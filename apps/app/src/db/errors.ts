@@ -2,12 +2,7 @@
 // failure into text fit for the screen or the console.
 
 /** Why the in-browser database could not be opened. */
-export type WebStorageReason =
-  | "unsupported-browser"
-  | "insecure-origin"
-  | "private-window"
-  | "open-in-another-tab"
-  | "database-unreadable";
+export type WebStorageReason = "unsupported-browser" | "insecure-origin" | "private-window" | "open-in-another-tab" | "database-unreadable";
 
 /** `dbError` of the store: a web-storage reason, or "unknown" for anything else. */
 export type DbErrorReason = WebStorageReason | "unknown";

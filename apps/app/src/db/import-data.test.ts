@@ -45,7 +45,12 @@ describe("pickImportData", () => {
     { name: "an array", doc: [] },
     { name: "null", doc: null },
     { name: "an object without ledger", doc: { tasks: [] } },
-    { name: "an object made by a class", doc: new (class { ledger = [] })() },
+    {
+      name: "an object made by a class",
+      doc: new (class {
+        ledger = [];
+      })(),
+    },
     { name: "a list that is not an array", doc: { ledger: {} } },
     { name: "a row without a text id", doc: { ledger: [{ ...entry("a"), id: 7 }] } },
     { name: "a repeated id", doc: { ledger: [], tasks: [task("a"), task("a")] } },
@@ -61,7 +66,10 @@ describe("pickImportData", () => {
     { name: "a time that is no time", doc: { ledger: [{ ...entry("a"), occurredAt: "yesterday" }] } },
     { name: "a cadence of another shape", doc: { ledger: [], habits: [habit({ cadence: { type: "xPerWeek", n: 9 } })] } },
     { name: "check-ins that are not day keys", doc: { ledger: [], habits: [habit({ checkIns: ["2025-02-30"] })] } },
-    { name: "a routine block outside the day", doc: { ledger: [], routines: [{ id: "r", title: "R", blocks: [{ id: "b", title: "x", type: "rest", startMinute: -5, endMinute: 60 }], createdAt: AT, updatedAt: AT }] } },
+    {
+      name: "a routine block outside the day",
+      doc: { ledger: [], routines: [{ id: "r", title: "R", blocks: [{ id: "b", title: "x", type: "rest", startMinute: -5, endMinute: 60 }], createdAt: AT, updatedAt: AT }] },
+    },
     { name: "a profile without createdAt", doc: { ledger: [], profile: { name: "A" } } },
     { name: "settings that are not an object", doc: { ledger: [], settings: [] } },
     { name: "day start hour 25", doc: { ledger: [], settings: { dayStartHour: 25 } } },

@@ -176,14 +176,7 @@ function isCadence(v: unknown): boolean {
 }
 
 function isRoutineTemplate(v: unknown): boolean {
-  return (
-    isPlainObject(v) &&
-    isText(v.id) &&
-    isText(v.title) &&
-    (v.type === "rest" || v.type === "free") &&
-    isIntIn(v.startMinute, 0, 1440) &&
-    isIntIn(v.endMinute, 0, 1440)
-  );
+  return isPlainObject(v) && isText(v.id) && isText(v.title) && (v.type === "rest" || v.type === "free") && isIntIn(v.startMinute, 0, 1440) && isIntIn(v.endMinute, 0, 1440);
 }
 
 const isLegacySubtask = (v: unknown) => isPlainObject(v) && isText(v.title) && typeof v.done === "boolean";
@@ -238,10 +231,7 @@ function validRecord(key: ImportTableKey, record: PlainRecord): boolean {
 }
 
 function validPauseRanges(v: unknown): boolean {
-  return (
-    Array.isArray(v) &&
-    v.every((r) => isPlainObject(r) && isDayKey(r.from) && (r.to === null || (isDayKey(r.to) && (r.to as string) > (r.from as string))))
-  );
+  return Array.isArray(v) && v.every((r) => isPlainObject(r) && isDayKey(r.from) && (r.to === null || (isDayKey(r.to) && (r.to as string) > (r.from as string))));
 }
 
 /** Range and set checks of settings values that already have their default's kind. */

@@ -87,16 +87,28 @@ describe("writers issue one statement at once", () => {
     const [s] = statements();
     expect(s.cmd).toBe("db_execute");
     expect(s.sql).toMatch(/^insert into "tasks" \("id", "title", .*"user_id"\) values \(/);
-    const columns = s.sql.slice(s.sql.indexOf("(") + 1, s.sql.indexOf(")")).split(", ").map((c) => c.replaceAll('"', ""));
+    const columns = s.sql
+      .slice(s.sql.indexOf("(") + 1, s.sql.indexOf(")"))
+      .split(", ")
+      .map((c) => c.replaceAll('"', ""));
     const bound = Object.fromEntries(columns.map((c, i) => [c, s.params[i]]));
     expect(bound).toMatchObject({ subtasks: '[{"title":"outline","done":true}]', check_ins: '["2026-12-01"]', dirty: 1, scheduled_start: null, parent_task_id: "p1" });
   });
 
   it("settings insert without pauseRanges writes the empty list", () => {
     persistInsert(schema.settings, {
-      id: "singleton", theme: "system", penaltiesEnabled: false, penaltyDailyCap: 100, hardcoreBalance: false,
-      escrow: { enabled: false, payoutPercent: 50 }, qualityPromptEnabled: true, pauseMode: false,
-      dayStartHour: 4, dailyNormWeight: 15, questCount: { daily: 3, weekly: 2 }, updatedAt: "2026-01-01T00:00:00.000Z",
+      id: "singleton",
+      theme: "system",
+      penaltiesEnabled: false,
+      penaltyDailyCap: 100,
+      hardcoreBalance: false,
+      escrow: { enabled: false, payoutPercent: 50 },
+      qualityPromptEnabled: true,
+      pauseMode: false,
+      dayStartHour: 4,
+      dailyNormWeight: 15,
+      questCount: { daily: 3, weekly: 2 },
+      updatedAt: "2026-01-01T00:00:00.000Z",
     });
     const [s] = statements();
     expect(s.params).toContain("[]");
@@ -163,11 +175,31 @@ describe("writers issue one statement at once", () => {
 describe("tombstones", () => {
   it("a task keeps identity and links and blanks the rest", () => {
     expect(tombstonePatch(schema.tasks, "2026-12-17T00:00:00.000Z")).toEqual({
-      title: "", notes: null, kind: "", difficulty: "", xp: 0, deadline: null, scheduledStart: null,
-      estimatedMinutes: null, priority: null, status: "", completedAt: null, actualMinutes: null, quality: null,
-      subtasks: [], recurrenceRule: null, lastOccurrenceAt: null, targetCount: null, windowStart: null,
-      windowEnd: null, streakMode: null, currentCount: 0, checkIns: [],
-      deletedAt: "2026-12-17T00:00:00.000Z", updatedAt: "2026-12-17T00:00:00.000Z", dirty: true,
+      title: "",
+      notes: null,
+      kind: "",
+      difficulty: "",
+      xp: 0,
+      deadline: null,
+      scheduledStart: null,
+      estimatedMinutes: null,
+      priority: null,
+      status: "",
+      completedAt: null,
+      actualMinutes: null,
+      quality: null,
+      subtasks: [],
+      recurrenceRule: null,
+      lastOccurrenceAt: null,
+      targetCount: null,
+      windowStart: null,
+      windowEnd: null,
+      streakMode: null,
+      currentCount: 0,
+      checkIns: [],
+      deletedAt: "2026-12-17T00:00:00.000Z",
+      updatedAt: "2026-12-17T00:00:00.000Z",
+      dirty: true,
     });
   });
 
@@ -213,8 +245,14 @@ describe("pending writes", () => {
   it("flushDb waits for a slow write and survives a failed one, which is logged once without its values", async () => {
     native.failWhen('"ledger"', "NOT NULL constraint failed: ledger.status");
     persistInsert(schema.ledger, {
-      id: "l1", occurredAt: "x", sourceType: "task", sourceId: "secret-source", xpDelta: 1, coinDelta: 0,
-      status: null as never, updatedAt: "x",
+      id: "l1",
+      occurredAt: "x",
+      sourceType: "task",
+      sourceId: "secret-source",
+      xpDelta: 1,
+      coinDelta: 0,
+      status: null as never,
+      updatedAt: "x",
     });
     native.hold();
     persistPatch(schema.tasks, "t1", { title: "slow" });

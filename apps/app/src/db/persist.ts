@@ -125,7 +125,12 @@ function issue(start: () => PromiseLike<unknown>): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
   let release!: (written: Written) => void;
   const later = new Promise<Written>((resolve) => (release = resolve));
-  if (holdWrite(() => release(settle(begin(start))), () => release(Promise.resolve(false)))) {
+  if (
+    holdWrite(
+      () => release(settle(begin(start))),
+      () => release(Promise.resolve(false)),
+    )
+  ) {
     const held = later.then((written) => written);
     pending.add(held);
     void held.then(() => pending.delete(held));
@@ -172,13 +177,23 @@ export function flushDb(): Promise<void> {
 
 /** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
 export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
-  return issue(() => getDb().insert(table).values(record as never).run());
+  return issue(() =>
+    getDb()
+      .insert(table)
+      .values(record as never)
+      .run(),
+  );
 }
 
 /** One INSERT with a row per record; nothing for an empty list. */
 export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written {
   if (records.length === 0) return DONE;
-  return issue(() => getDb().insert(table).values([...records] as never).run());
+  return issue(() =>
+    getDb()
+      .insert(table)
+      .values([...records] as never)
+      .run(),
+  );
 }
 
 /** INSERT, or when the key exists, an update of that row with every field of the record. */
@@ -243,7 +258,13 @@ export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): W
 
 /** One INSERT of the record that does nothing when its key exists: the stored row wins. */
 export function persistInsertOrIgnore<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
-  return issue(() => getDb().insert(table).values(record as never).onConflictDoNothing().run());
+  return issue(() =>
+    getDb()
+      .insert(table)
+      .values(record as never)
+      .onConflictDoNothing()
+      .run(),
+  );
 }
 
 /**

@@ -16,7 +16,11 @@ import { uid } from "@/lib/day";
  * counts as the column's empty value, logged with where it is.
  */
 async function liveRows<Table extends T.SyncedTable>(table: Table): Promise<InferSelectModel<Table>[]> {
-  const query = () => getDb().select().from(table as T.SyncedTable).where(isNull(table.deletedAt));
+  const query = () =>
+    getDb()
+      .select()
+      .from(table as T.SyncedTable)
+      .where(isNull(table.deletedAt));
   try {
     return (await query()) as InferSelectModel<Table>[];
   } catch (error) {
@@ -47,24 +51,23 @@ function decodeLeniently(table: T.SyncedTable, row: unknown[]): Record<string, u
 }
 
 export async function readLiveTables() {
-  const [profile, settings, spheres, calendars, goals, plans, stages, tasks, habits, quests, rewards, redemptions, blocks, routines, ledger] =
-    await Promise.all([
-      liveRows(T.profile),
-      liveRows(T.settings),
-      liveRows(T.spheres),
-      liveRows(T.calendars),
-      liveRows(T.goals),
-      liveRows(T.plans),
-      liveRows(T.stages),
-      liveRows(T.tasks),
-      liveRows(T.habits),
-      liveRows(T.quests),
-      liveRows(T.rewards),
-      liveRows(T.redemptions),
-      liveRows(T.blocks),
-      liveRows(T.routines),
-      liveRows(T.ledger),
-    ]);
+  const [profile, settings, spheres, calendars, goals, plans, stages, tasks, habits, quests, rewards, redemptions, blocks, routines, ledger] = await Promise.all([
+    liveRows(T.profile),
+    liveRows(T.settings),
+    liveRows(T.spheres),
+    liveRows(T.calendars),
+    liveRows(T.goals),
+    liveRows(T.plans),
+    liveRows(T.stages),
+    liveRows(T.tasks),
+    liveRows(T.habits),
+    liveRows(T.quests),
+    liveRows(T.rewards),
+    liveRows(T.redemptions),
+    liveRows(T.blocks),
+    liveRows(T.routines),
+    liveRows(T.ledger),
+  ]);
   return { profile, settings, spheres, calendars, goals, plans, stages, tasks, habits, quests, rewards, redemptions, blocks, routines, ledger };
 }
 

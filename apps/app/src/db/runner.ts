@@ -15,11 +15,7 @@ export type RunMethod = "run" | "all" | "values" | "get";
  * row, or undefined when there is none: the driver maps an empty array to a
  * record of undefined fields, so "no row" must stay "no record".
  */
-export type StatementRunner = (
-  sql: string,
-  params: unknown[],
-  method: RunMethod,
-) => Promise<{ rows: any }>;
+export type StatementRunner = (sql: string, params: unknown[], method: RunMethod) => Promise<{ rows: any }>;
 
 // Every statement, whoever built it, sends only well-formed text.
 function wellFormedParams(params: unknown[]): unknown[] {

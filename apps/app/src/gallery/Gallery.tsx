@@ -24,8 +24,22 @@ import {
 } from "@/theme";
 
 const ICONS = [
-  "today", "task_alt", "calendar_month", "repeat", "flag", "trending_up", "redeem", "bar_chart",
-  "smart_toy", "settings", "local_fire_department", "bolt", "notifications", "search", "add", "close",
+  "today",
+  "task_alt",
+  "calendar_month",
+  "repeat",
+  "flag",
+  "trending_up",
+  "redeem",
+  "bar_chart",
+  "smart_toy",
+  "settings",
+  "local_fire_department",
+  "bolt",
+  "notifications",
+  "search",
+  "add",
+  "close",
 ];
 
 const SAMPLE = "Close 3 tasks — Закрой 3 задачи — Câștigă 40 XP — Überfälliges — Épique 0123456789";

@@ -20,9 +20,13 @@ describe("scrubbers", () => {
 
   it("keeps only the origin of fetches and drops what cannot be read", () => {
     const base = { category: "fetch", type: "http", level: "info", timestamp: 1, message: "secret" };
-    expect(
-      scrubBreadcrumb({ ...base, data: { url: "https://user:pw@api.example:8443/rest/v1/rows?email=a@b.c", method: "POST", status_code: 500, body: "x" } }),
-    ).toEqual({ category: "fetch", type: "http", level: "info", timestamp: 1, data: { url: "https://api.example:8443", method: "POST", status_code: 500 } });
+    expect(scrubBreadcrumb({ ...base, data: { url: "https://user:pw@api.example:8443/rest/v1/rows?email=a@b.c", method: "POST", status_code: 500, body: "x" } })).toEqual({
+      category: "fetch",
+      type: "http",
+      level: "info",
+      timestamp: 1,
+      data: { url: "https://api.example:8443", method: "POST", status_code: 500 },
+    });
     expect(scrubBreadcrumb({ ...base, category: "xhr", data: { url: "/relative?q=1" } })).toBeNull();
     expect(scrubBreadcrumb({ ...base, data: {} })).toBeNull();
   });
@@ -70,8 +74,12 @@ describe("set-up", () => {
     let options: ReportingClientOptions | undefined;
     const client: ReportingClient & { closed: number } = {
       closed: 0,
-      init: (o) => { options = o; },
-      close: () => { client.closed++; },
+      init: (o) => {
+        options = o;
+      },
+      close: () => {
+        client.closed++;
+      },
     };
     return { client, options: () => options! };
   }

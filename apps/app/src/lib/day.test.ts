@@ -1,18 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import {
-  clampHm,
-  formatHm,
-  formatHourLabel,
-  formatRuDateTime,
-  HM12_PLACEHOLDER,
-  joinHm12,
-  nowIso,
-  pad2,
-  parseRuDateTime,
-  parseTypedDate,
-  splitHm12,
-  uid,
-} from "@/lib/day";
+import { clampHm, formatHm, formatHourLabel, formatRuDateTime, HM12_PLACEHOLDER, joinHm12, nowIso, pad2, parseRuDateTime, parseTypedDate, splitHm12, uid } from "@/lib/day";
 
 describe("clock texts", () => {
   it.each([
@@ -31,9 +18,7 @@ describe("clock texts", () => {
   });
 
   it("labels hours", () => {
-    expect([0, 1, 11, 12, 13, 23].map((h) => formatHourLabel(h, "12h"))).toEqual([
-      "12 AM", "1 AM", "11 AM", "12 PM", "1 PM", "11 PM",
-    ]);
+    expect([0, 1, 11, 12, 13, 23].map((h) => formatHourLabel(h, "12h"))).toEqual(["12 AM", "1 AM", "11 AM", "12 PM", "1 PM", "11 PM"]);
     expect([0, 7, 23].map((h) => formatHourLabel(h, "24h"))).toEqual(["00:00", "07:00", "23:00"]);
     expect(formatHourLabel(7)).toBe("07:00");
   });

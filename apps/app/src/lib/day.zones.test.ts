@@ -38,7 +38,13 @@ describe("logical day in the ambient zone", () => {
 
   it("places every wall-clock time of a day inside that logical day", () => {
     for (let key = "2025-01-01"; key < "2026-01-01"; key = addDaysKey(key, 1)) {
-      for (const [h, m] of [[4, 0], [12, 0], [23, 59], [0, 0], [3, 59]] as const) {
+      for (const [h, m] of [
+        [4, 0],
+        [12, 0],
+        [23, 59],
+        [0, 0],
+        [3, 59],
+      ] as const) {
         const at = isoAt(key, h, m, 4);
         // A wall time the change to summer time skips (03:59 where clocks
         // jump at 03:00, as in Kyiv) lands after the gap, in the next day.

@@ -16,9 +16,7 @@ export const Spring = {
 } as const satisfies Record<string, SpringPreset>;
 
 type Values = { opacity?: number; x?: number; y?: number; scale?: number };
-type Transition =
-  | { duration: number; delay?: number; ease?: "easeOut" | "easeIn" | "easeInOut" }
-  | ({ type: "spring" } & SpringPreset);
+type Transition = { duration: number; delay?: number; ease?: "easeOut" | "easeIn" | "easeInOut" } | ({ type: "spring" } & SpringPreset);
 export type EnterPreset = { initial: Values; animate: Values & { transition: Transition } };
 export type ExitPreset = Values & { transition: Transition };
 

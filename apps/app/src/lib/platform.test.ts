@@ -18,14 +18,18 @@ type Box = {
 function box(over: Partial<Box>, parent: Box | null = null): Box {
   return {
     overflow: { x: "visible", y: "visible" },
-    scrollTop: 0, scrollLeft: 0, scrollHeight: 100, scrollWidth: 100, clientHeight: 100, clientWidth: 100,
+    scrollTop: 0,
+    scrollLeft: 0,
+    scrollHeight: 100,
+    scrollWidth: 100,
+    clientHeight: 100,
+    clientWidth: 100,
     parentElement: parent,
     ...over,
   };
 }
 
-const wheel = (target: Box, dx: number, dy: number) =>
-  wheelHasNowhereToGo(target as unknown as Element, dx, dy, (el) => (el as unknown as Box).overflow);
+const wheel = (target: Box, dx: number, dy: number) => wheelHasNowhereToGo(target as unknown as Element, dx, dy, (el) => (el as unknown as Box).overflow);
 
 describe("wheelHasNowhereToGo", () => {
   const list = box({ overflow: { x: "hidden", y: "auto" }, scrollHeight: 500, clientHeight: 200 });
@@ -102,8 +106,12 @@ describe("guarded globals", () => {
 
   it("reads and writes nothing when storage throws", () => {
     const throwing = {
-      getItem: () => { throw new Error("SecurityError"); },
-      setItem: () => { throw new Error("QuotaExceededError"); },
+      getItem: () => {
+        throw new Error("SecurityError");
+      },
+      setItem: () => {
+        throw new Error("QuotaExceededError");
+      },
     };
     vi.stubGlobal("localStorage", throwing);
     expect(readLocal("theme")).toBeNull();

@@ -3,20 +3,13 @@
 // on a missing global.
 
 /** A window with listener functions exists: the desktop shell's web view or a browser. */
-export const hasDom: boolean =
-  typeof window !== "undefined" && typeof (window as Partial<Window>).addEventListener === "function";
+export const hasDom: boolean = typeof window !== "undefined" && typeof (window as Partial<Window>).addEventListener === "function";
 
-export const IS_MAC: boolean =
-  hasDom && typeof navigator !== "undefined" && /Mac|iPhone|iPad/.test(navigator.platform ?? "");
+export const IS_MAC: boolean = hasDom && typeof navigator !== "undefined" && /Mac|iPhone|iPad/.test(navigator.platform ?? "");
 
-export const hasFinePointer: boolean =
-  hasDom && typeof window.matchMedia === "function" && window.matchMedia("(any-pointer: fine)").matches;
+export const hasFinePointer: boolean = hasDom && typeof window.matchMedia === "function" && window.matchMedia("(any-pointer: fine)").matches;
 
-export function addWindowListener<K extends keyof WindowEventMap>(
-  type: K,
-  handler: (event: WindowEventMap[K]) => void,
-  options?: boolean | AddEventListenerOptions,
-): void;
+export function addWindowListener<K extends keyof WindowEventMap>(type: K, handler: (event: WindowEventMap[K]) => void, options?: boolean | AddEventListenerOptions): void;
 export function addWindowListener(type: string, handler: EventListener, options?: boolean | AddEventListenerOptions): void;
 export function addWindowListener(type: string, handler: EventListener, options?: boolean | AddEventListenerOptions): void {
   if (hasDom) window.addEventListener(type, handler, options);
@@ -78,12 +71,7 @@ type Scrollable = {
  * True when no scrollable element from the wheel's target upwards can move in
  * the wheel's direction, so the root layout may swallow the wheel event.
  */
-export function wheelHasNowhereToGo(
-  target: Element | null,
-  deltaX: number,
-  deltaY: number,
-  overflowOf: (el: Element) => Overflow,
-): boolean {
+export function wheelHasNowhereToGo(target: Element | null, deltaX: number, deltaY: number, overflowOf: (el: Element) => Overflow): boolean {
   const vertical = Math.abs(deltaY) >= Math.abs(deltaX);
   const delta = vertical ? deltaY : deltaX;
   if (delta === 0) return false;

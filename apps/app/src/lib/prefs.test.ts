@@ -3,9 +3,15 @@ import { normalizeTabConfig } from "@/lib/tab-config";
 
 class MemoryStorage {
   map = new Map<string, string>();
-  getItem(k: string) { return this.map.has(k) ? this.map.get(k)! : null; }
-  setItem(k: string, v: string) { this.map.set(k, String(v)); }
-  removeItem(k: string) { this.map.delete(k); }
+  getItem(k: string) {
+    return this.map.has(k) ? this.map.get(k)! : null;
+  }
+  setItem(k: string, v: string) {
+    this.map.set(k, String(v));
+  }
+  removeItem(k: string) {
+    this.map.delete(k);
+  }
 }
 
 let storage: MemoryStorage;
@@ -26,15 +32,21 @@ async function load(stored: Record<string, string> = {}) {
 describe("device preferences read on load", () => {
   it.each<[Record<string, string>, object]>([
     [{}, { timeFormat: "24h", crashReports: true, font: "geist" }],
-    [{ "time-format": "12h", "crash-reports": "off", "font-preset": "rubik" }, { timeFormat: "12h", crashReports: false, font: "rubik" }],
-    [{ "time-format": "12H", "crash-reports": "false", "font-preset": "comic" }, { timeFormat: "24h", crashReports: true, font: "geist" }],
+    [
+      { "time-format": "12h", "crash-reports": "off", "font-preset": "rubik" },
+      { timeFormat: "12h", crashReports: false, font: "rubik" },
+    ],
+    [
+      { "time-format": "12H", "crash-reports": "false", "font-preset": "comic" },
+      { timeFormat: "24h", crashReports: true, font: "geist" },
+    ],
   ])("%j", async (stored, want) => {
     const { useDevicePrefs } = await load(stored);
     expect(useDevicePrefs.getState()).toMatchObject(want);
   });
 
   it("normalises a damaged tab bar", async () => {
-    for (const text of ["{not json", "null", "\"tasks\"", "[1,2]"]) {
+    for (const text of ["{not json", "null", '"tasks"', "[1,2]"]) {
       vi.resetModules();
       storage.map.clear();
       const { useDevicePrefs } = await load({ "tab-bar": text });
@@ -73,7 +85,12 @@ describe("tab configuration", () => {
 
 describe("application state keys", () => {
   it("reads the locale strictly", async () => {
-    for (const [stored, want] of [["pt", "en"], ["EN", "en"], ["uk", "uk"], ["ro", "ro"]]) {
+    for (const [stored, want] of [
+      ["pt", "en"],
+      ["EN", "en"],
+      ["uk", "uk"],
+      ["ro", "ro"],
+    ]) {
       storage.map.set("morvanith-locale", stored);
       const { getStoredLocale } = await load();
       expect(getStoredLocale()).toBe(want);
@@ -96,7 +113,7 @@ describe("application state keys", () => {
     expect(p.getHiddenCalendarIds()).toBeNull();
     storage.map.set("morvanith-visible-calendars", "[]");
     expect(p.getHiddenCalendarIds()).toEqual([]);
-    for (const damaged of ["", "{", "{\"a\":1}", "7"]) {
+    for (const damaged of ["", "{", '{"a":1}', "7"]) {
       storage.map.set("morvanith-visible-calendars", damaged);
       expect(p.getHiddenCalendarIds(), damaged).toBeNull();
     }
@@ -123,9 +140,15 @@ describe("application state keys", () => {
 
   it("survives storage that throws", async () => {
     vi.stubGlobal("localStorage", {
-      getItem: () => { throw new Error("blocked"); },
-      setItem: () => { throw new Error("quota"); },
-      removeItem: () => { throw new Error("blocked"); },
+      getItem: () => {
+        throw new Error("blocked");
+      },
+      setItem: () => {
+        throw new Error("quota");
+      },
+      removeItem: () => {
+        throw new Error("blocked");
+      },
     });
     const p = await import("@/lib/prefs");
     expect(p.getStoredLocale()).toBe("en");
@@ -168,7 +191,7 @@ describe("reminder preferences", () => {
   });
 
   it("stores then publishes a new record", async () => {
-    const { useNotificationPrefs, DEFAULT_NOTIFICATION_PREFS } = await load({ "morvanith-notification-prefs": "{\"enabled\":true}" });
+    const { useNotificationPrefs, DEFAULT_NOTIFICATION_PREFS } = await load({ "morvanith-notification-prefs": '{"enabled":true}' });
     expect(useNotificationPrefs.getState().prefs.enabled).toBe(true);
     const seen: boolean[] = [];
     useNotificationPrefs.subscribe((s) => seen.push(JSON.parse(storage.map.get("morvanith-notification-prefs")!).enabled === s.prefs.enabled));
@@ -181,7 +204,15 @@ describe("reminder preferences", () => {
     const { isHm, normalizeHm } = await load();
     expect(["00:00", "23:59", "09:05"].every(isHm)).toBe(true);
     expect(["9:00", "24:00", "12:60", "12:5", " 12:00", 1200, null].some(isHm)).toBe(false);
-    const cases: [string, string][] = [["930", "09:30"], ["2599", "23:59"], ["12:5", "01:25"], ["7", "FB"], ["12345", "FB"], ["1230", "12:30"], ["a1b2c3", "01:23"]];
+    const cases: [string, string][] = [
+      ["930", "09:30"],
+      ["2599", "23:59"],
+      ["12:5", "01:25"],
+      ["7", "FB"],
+      ["12345", "FB"],
+      ["1230", "12:30"],
+      ["a1b2c3", "01:23"],
+    ];
     for (const [typed, want] of cases) expect(normalizeHm(typed, "FB"), typed).toBe(want);
   });
 });

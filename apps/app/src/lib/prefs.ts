@@ -73,13 +73,7 @@ export const setFirstStepsCollapsed = (flag: boolean) => writeFlag(StorageKey.fi
 
 /** Forgets the welcome, first steps and tour, when all local data is reset. */
 export function clearOnboardingFlags(): void {
-  for (const key of [
-    StorageKey.onboardingSeen,
-    StorageKey.firstStepsDismissed,
-    StorageKey.firstStepsCollapsed,
-    StorageKey.tour,
-    StorageKey.coachSeen,
-  ]) {
+  for (const key of [StorageKey.onboardingSeen, StorageKey.firstStepsDismissed, StorageKey.firstStepsCollapsed, StorageKey.tour, StorageKey.coachSeen]) {
     removeLocal(key);
   }
 }
@@ -191,10 +185,7 @@ export function parseNotificationPrefs(text: string | null | undefined): Notific
     enabled: bool(root.enabled, d.enabled),
     task: {
       before: bool(task.before, d.task.before),
-      beforeMinutes:
-        typeof task.beforeMinutes === "number" && BEFORE_MINUTES.includes(task.beforeMinutes)
-          ? task.beforeMinutes
-          : d.task.beforeMinutes,
+      beforeMinutes: typeof task.beforeMinutes === "number" && BEFORE_MINUTES.includes(task.beforeMinutes) ? task.beforeMinutes : d.task.beforeMinutes,
       atStart: bool(task.atStart, d.task.atStart),
     },
     deadline: timed("deadline"),

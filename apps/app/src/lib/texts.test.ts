@@ -36,16 +36,30 @@ describe("plural", () => {
 
   it("writes 'de' in Romanian only from 20 on outside 01–19", () => {
     const table: [number, string][] = [
-      [1, "minut"], [0, "minute"], [2, "minute"], [19, "minute"], [101, "minute"], [119, "minute"], [2.5, "minute"],
-      [20, "de minute"], [100, "de minute"], [120, "de minute"], [1000, "de minute"], [-20, "de minute"],
+      [1, "minut"],
+      [0, "minute"],
+      [2, "minute"],
+      [19, "minute"],
+      [101, "minute"],
+      [119, "minute"],
+      [2.5, "minute"],
+      [20, "de minute"],
+      [100, "de minute"],
+      [120, "de minute"],
+      [1000, "de minute"],
+      [-20, "de minute"],
     ];
     for (const [n, want] of table) expect(pluralRo(n, "minut", "minute"), String(n)).toBe(want);
   });
 });
 
 describe("quest titles", () => {
-  const q = (kind: "closeTasks" | "earnXp" | "checkAllHabits" | "noOverdueWeek" | "custom", target: number, scope: "daily" | "weekly" = "daily") =>
-    ({ kind, target, scope, title: "Stored title" });
+  const q = (kind: "closeTasks" | "earnXp" | "checkAllHabits" | "noOverdueWeek" | "custom", target: number, scope: "daily" | "weekly" = "daily") => ({
+    kind,
+    target,
+    scope,
+    title: "Stored title",
+  });
 
   it.each<[Locale, string, string, string, string, string, string]>([
     ["en", "Close 1 task", "Close 5 tasks", "Earn 300 XP this week", "Earn 50 XP", "Check off every habit", "A week with no overdue items"],
@@ -128,8 +142,14 @@ describe("greeting and relative time", () => {
     vi.useFakeTimers();
     const at = (h: number, m: number) => vi.setSystemTime(new Date(2025, 0, 1, h, m));
     const cases: [number, number, string][] = [
-      [3, 59, "Good night"], [4, 0, "Good morning"], [11, 59, "Good morning"], [12, 0, "Good afternoon"],
-      [17, 59, "Good afternoon"], [18, 0, "Good evening"], [22, 59, "Good evening"], [23, 0, "Good night"],
+      [3, 59, "Good night"],
+      [4, 0, "Good morning"],
+      [11, 59, "Good morning"],
+      [12, 0, "Good afternoon"],
+      [17, 59, "Good afternoon"],
+      [18, 0, "Good evening"],
+      [22, 59, "Good evening"],
+      [23, 0, "Good night"],
     ];
     for (const [h, m, want] of cases) {
       at(h, m);

@@ -219,9 +219,7 @@ export function greetingForNow(locale: Locale = "en"): string {
 
 type Unit = "minute" | "hour" | "day";
 
-const RELATIVE: Readonly<
-  Record<Locale, { justNow: string; frame: (count: number, unit: string) => string; units: Record<Unit, readonly string[]> }>
-> = {
+const RELATIVE: Readonly<Record<Locale, { justNow: string; frame: (count: number, unit: string) => string; units: Record<Unit, readonly string[]> }>> = {
   en: {
     justNow: "just now",
     frame: (n, u) => `${n} ${u} ago`,

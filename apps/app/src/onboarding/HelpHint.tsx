@@ -21,7 +21,17 @@ function CloseButton({ label, onPress }: { label: string; onPress: () => void })
       <button
         type="button"
         onClick={onPress}
-        style={{ ...Typography.bodyMed, fontWeight: 600, height: 44, padding: "0 24px", borderRadius: 10, border: 0, cursor: "pointer", background: accent.primary, color: accent.onPrimary }}
+        style={{
+          ...Typography.bodyMed,
+          fontWeight: 600,
+          height: 44,
+          padding: "0 24px",
+          borderRadius: 10,
+          border: 0,
+          cursor: "pointer",
+          background: accent.primary,
+          color: accent.onPrimary,
+        }}
       >
         {label}
       </button>
@@ -97,15 +107,27 @@ export function XpGuideHint() {
         <div style={{ ...Typography.body, color: TextColor.secondary }}>{t.intro}</div>
         <div role="table">
           <div role="row" style={{ ...row(28), ...Typography.caption, color: TextColor.secondary }}>
-            <span role="columnheader" style={{ flex: 1 }}>{t.difficulty}</span>
-            <span role="columnheader" style={{ ...NUM_COL, fontFamily: undefined }}>XP</span>
-            <span role="columnheader" style={{ ...NUM_COL, fontFamily: undefined }}>{t.coins}</span>
+            <span role="columnheader" style={{ flex: 1 }}>
+              {t.difficulty}
+            </span>
+            <span role="columnheader" style={{ ...NUM_COL, fontFamily: undefined }}>
+              XP
+            </span>
+            <span role="columnheader" style={{ ...NUM_COL, fontFamily: undefined }}>
+              {t.coins}
+            </span>
           </div>
           {DIFFICULTY_LEVELS.map((d) => (
             <div role="row" key={d} data-difficulty={d} style={row(32)}>
-              <span role="cell" style={{ ...Typography.body, flex: 1, color: Difficulty[d] }}>{DIFFICULTY_LABELS[locale][d]}</span>
-              <span role="cell" style={{ ...Typography.mono, ...NUM_COL, fontWeight: 600, color: Functional.xpGold }}>{DIFFICULTY_XP[d]}</span>
-              <span role="cell" style={{ ...Typography.mono, ...NUM_COL, color: TextColor.primary }}>{suggestCoins(DIFFICULTY_XP[d])}</span>
+              <span role="cell" style={{ ...Typography.body, flex: 1, color: Difficulty[d] }}>
+                {DIFFICULTY_LABELS[locale][d]}
+              </span>
+              <span role="cell" style={{ ...Typography.mono, ...NUM_COL, fontWeight: 600, color: Functional.xpGold }}>
+                {DIFFICULTY_XP[d]}
+              </span>
+              <span role="cell" style={{ ...Typography.mono, ...NUM_COL, color: TextColor.primary }}>
+                {suggestCoins(DIFFICULTY_XP[d])}
+              </span>
             </div>
           ))}
         </div>

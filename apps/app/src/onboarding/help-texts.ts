@@ -15,7 +15,12 @@ export type StageMethod = { hint: string; placeholder: string; emptyStage: strin
 
 export type GuideTask = { title: string; difficulty: DifficultyLevel; xp: number };
 export type GuideStage = { title: string; percent: number; tasks: GuideTask[] };
-export type GuideSection = { id: "hierarchy" | "difficulty" | "xp" | "repeats" | "schedule" | "rewards"; title: string; paragraphs: string[]; table?: { head: string[]; rows: string[][] } };
+export type GuideSection = {
+  id: "hierarchy" | "difficulty" | "xp" | "repeats" | "schedule" | "rewards";
+  title: string;
+  paragraphs: string[];
+  table?: { head: string[]; rows: string[][] };
+};
 export type Guide = {
   title: string;
   intro: string;
@@ -61,15 +66,34 @@ function words(l: Locale): Words {
           emptyStage: "List the three to seven tasks that together produce this stage's result. Progress counts them by difficulty.",
         },
         help: {
-          taskType: { title: "Single, recurring, streak", body: 'Single: done once, then it is finished. Recurring: comes back on a rhythm (daily, weekdays, days you pick); finishing one creates the next, and it never moves a goal. Streak: one task you check in on until you reach a count, like "run 20 times"; each check-in pays a little, the finish pays the rest.' },
-          difficulty: { title: "What difficulty means", body: `How much the task resists you, not how hard it is in general: calling the clinic is ${D.trivial} for one person and ${D.hard} for another. It sets the XP and how far the task moves its stage. Most tasks are ${D.easy} or ${D.medium}; ${D.epic} is rare and usually a stage in disguise.` },
-          escrow: { title: "Hold XP until the stage closes", body: "With this on, a task inside a stage pays part of its XP when you finish it and holds the rest until the whole stage is done. It rewards finishing, not just starting. Turning it off pays out everything held." },
-          quests: { title: "Quests", body: "Small targets for the day, renewed every morning at your day start. When a bar fills, tap the quest to collect its bonus XP and coins. A quest you do not collect lapses with the day." },
-          loadNorm: { title: "Daily load norm", body: `How much task weight an ordinary day holds, in difficulty points (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). The day plan compares against it and quests scale with it. Raise it if you routinely do more, lower it for a lighter season.` },
-          bonusXp: { title: "How much bonus XP", body: `Paid once, when the whole stage or goal is done, on top of what its tasks earned. A good default is about a quarter of everything inside: tasks worth ${n(N.stageSum)} in a stage, bonus ${n(N.stageBonus)}; stages worth ${n(N.goalInside)} in a goal, bonus ${n(N.goalBonus)}. Go higher for something that matters a lot to you, 0 is fine too. Settings > How this works has the full scale.` },
+          taskType: {
+            title: "Single, recurring, streak",
+            body: 'Single: done once, then it is finished. Recurring: comes back on a rhythm (daily, weekdays, days you pick); finishing one creates the next, and it never moves a goal. Streak: one task you check in on until you reach a count, like "run 20 times"; each check-in pays a little, the finish pays the rest.',
+          },
+          difficulty: {
+            title: "What difficulty means",
+            body: `How much the task resists you, not how hard it is in general: calling the clinic is ${D.trivial} for one person and ${D.hard} for another. It sets the XP and how far the task moves its stage. Most tasks are ${D.easy} or ${D.medium}; ${D.epic} is rare and usually a stage in disguise.`,
+          },
+          escrow: {
+            title: "Hold XP until the stage closes",
+            body: "With this on, a task inside a stage pays part of its XP when you finish it and holds the rest until the whole stage is done. It rewards finishing, not just starting. Turning it off pays out everything held.",
+          },
+          quests: {
+            title: "Quests",
+            body: "Small targets for the day, renewed every morning at your day start. When a bar fills, tap the quest to collect its bonus XP and coins. A quest you do not collect lapses with the day.",
+          },
+          loadNorm: {
+            title: "Daily load norm",
+            body: `How much task weight an ordinary day holds, in difficulty points (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). The day plan compares against it and quests scale with it. Raise it if you routinely do more, lower it for a lighter season.`,
+          },
+          bonusXp: {
+            title: "How much bonus XP",
+            body: `Paid once, when the whole stage or goal is done, on top of what its tasks earned. A good default is about a quarter of everything inside: tasks worth ${n(N.stageSum)} in a stage, bonus ${n(N.stageBonus)}; stages worth ${n(N.goalInside)} in a goal, bonus ${n(N.goalBonus)}. Go higher for something that matters a lot to you, 0 is fine too. Settings > How this works has the full scale.`,
+          },
         },
         title: "How this works",
-        intro: "morvanith turns what you want from life into what you do today. Below is one built system, start to finish, so you can see the shape before you build your own. None of it is in your data - it is an illustration.",
+        intro:
+          "morvanith turns what you want from life into what you do today. Below is one built system, start to finish, so you can see the shape before you build your own. None of it is in your data - it is an illustration.",
         show: {
           goalTitle: "Pass IELTS 7.5",
           sphere: "Learning",
@@ -77,7 +101,8 @@ function words(l: Locale): Words {
           planTitle: "Plan: six months to the exam",
           habit: "Habit: thirty minutes of English every day",
           reward: `Reward: a film in English, no subtitles - ${n(N.filmCoins)} coins`,
-          caption: "One goal, one plan, three stages, tasks under each, a habit that feeds the goal, and a reward to spend coins on. You do not need all of it. A single task with no goal above it is a legitimate way to use this app.",
+          caption:
+            "One goal, one plan, three stages, tasks under each, a habit that feeds the goal, and a reward to spend coins on. You do not need all of it. A single task with no goal above it is a legitimate way to use this app.",
           stages: [
             ["Stage 1. Find out where I stand", ["Take a mock test", "Score it and write down the weak parts"]],
             ["Stage 2. Close the weak parts", ["Twenty writing tasks", "Ten speaking sessions"]],
@@ -108,7 +133,11 @@ function words(l: Locale): Words {
           ["What", "How much, for example"],
           [
             ["Task", `${n(N.minXp)} to ${n(N.maxXp)}, by difficulty.`, `"Book the exam", ${D.trivial}: ${n(N.xp.trivial)}. "Take a mock test", ${D.medium}: ${n(N.xp.medium)}`],
-            ["Streak task", `${n(N.streakCheckIn)} per check-in, the task XP on the last one.`, `"Run ${n(N.streakRuns)} times", ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Streak task",
+              `${n(N.streakCheckIn)} per check-in, the task XP on the last one.`,
+              `"Run ${n(N.streakRuns)} times", ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Habit", `${n(hu[0])} to ${n(hu[1])} per check-in, ${n(N.habitXp)} by default.`, `"Read 30 minutes": ${n(N.habitXp)} a day`],
             ["Stage bonus", `About ${N.bonusPercent}% of its tasks.`, `Tasks ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, bonus ${n(N.stageBonus)}`],
             ["Goal bonus", `About ${N.bonusPercent}% of everything inside.`, `Stages worth ${n(N.goalInside)} in all, bonus ${n(N.goalBonus)}`],
@@ -150,15 +179,34 @@ function words(l: Locale): Words {
           emptyStage: "Перечисли три–семь задач, которые вместе дают результат этого этапа. Прогресс считает их по сложности.",
         },
         help: {
-          taskType: { title: "Разовая, повторяющаяся, серия", body: "Разовая: сделал один раз, и она закрыта. Повторяющаяся: возвращается в ритме (каждый день, по будням, в выбранные дни); выполнение создаёт следующую, и она никогда не двигает цель. Серия: одна задача, в которой ты отмечаешься до нужного числа, например «пробежать 20 раз»; каждая отметка платит немного, финиш — остальное." },
-          difficulty: { title: "Что значит сложность", body: `Насколько задача тебе сопротивляется, а не насколько она трудна вообще: позвонить в клинику для одного — «${D.trivial}», для другого — «${D.hard}». Сложность задаёт XP и то, насколько задача двигает свой этап. Большинство задач — «${D.easy}» или «${D.medium}»; «${D.epic}» бывает редко и обычно это замаскированный этап.` },
-          escrow: { title: "Придерживать XP до закрытия этапа", body: "Когда это включено, задача внутри этапа платит часть XP при выполнении, а остальное придерживает, пока не готов весь этап. Так награждается доведение до конца, а не только начало. Выключение выплачивает всё придержанное." },
-          quests: { title: "Квесты", body: "Небольшие цели на день, обновляются каждое утро в начале твоего дня. Когда полоска заполнится, нажми на квест и забери бонусные XP и монеты. Незабранный квест сгорает вместе с днём." },
-          loadNorm: { title: "Дневная норма нагрузки", body: `Сколько веса задач вмещает обычный день, в очках сложности (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). План дня сравнивается с ней, а квесты подстраиваются под неё. Подними, если обычно делаешь больше, снизь на более лёгкий период.` },
-          bonusXp: { title: "Сколько бонусных XP", body: `Выплачивается один раз, когда готов весь этап или цель, сверх того, что заработали задачи. Хорошее значение по умолчанию — примерно четверть всего внутри: задачи этапа на ${n(N.stageSum)}, бонус ${n(N.stageBonus)}; этапы цели на ${n(N.goalInside)}, бонус ${n(N.goalBonus)}. Ставь больше для того, что для тебя очень важно, 0 тоже допустим. Полная шкала — в Настройки > Как это устроено.` },
+          taskType: {
+            title: "Разовая, повторяющаяся, серия",
+            body: "Разовая: сделал один раз, и она закрыта. Повторяющаяся: возвращается в ритме (каждый день, по будням, в выбранные дни); выполнение создаёт следующую, и она никогда не двигает цель. Серия: одна задача, в которой ты отмечаешься до нужного числа, например «пробежать 20 раз»; каждая отметка платит немного, финиш — остальное.",
+          },
+          difficulty: {
+            title: "Что значит сложность",
+            body: `Насколько задача тебе сопротивляется, а не насколько она трудна вообще: позвонить в клинику для одного — «${D.trivial}», для другого — «${D.hard}». Сложность задаёт XP и то, насколько задача двигает свой этап. Большинство задач — «${D.easy}» или «${D.medium}»; «${D.epic}» бывает редко и обычно это замаскированный этап.`,
+          },
+          escrow: {
+            title: "Придерживать XP до закрытия этапа",
+            body: "Когда это включено, задача внутри этапа платит часть XP при выполнении, а остальное придерживает, пока не готов весь этап. Так награждается доведение до конца, а не только начало. Выключение выплачивает всё придержанное.",
+          },
+          quests: {
+            title: "Квесты",
+            body: "Небольшие цели на день, обновляются каждое утро в начале твоего дня. Когда полоска заполнится, нажми на квест и забери бонусные XP и монеты. Незабранный квест сгорает вместе с днём.",
+          },
+          loadNorm: {
+            title: "Дневная норма нагрузки",
+            body: `Сколько веса задач вмещает обычный день, в очках сложности (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). План дня сравнивается с ней, а квесты подстраиваются под неё. Подними, если обычно делаешь больше, снизь на более лёгкий период.`,
+          },
+          bonusXp: {
+            title: "Сколько бонусных XP",
+            body: `Выплачивается один раз, когда готов весь этап или цель, сверх того, что заработали задачи. Хорошее значение по умолчанию — примерно четверть всего внутри: задачи этапа на ${n(N.stageSum)}, бонус ${n(N.stageBonus)}; этапы цели на ${n(N.goalInside)}, бонус ${n(N.goalBonus)}. Ставь больше для того, что для тебя очень важно, 0 тоже допустим. Полная шкала — в Настройки > Как это устроено.`,
+          },
         },
         title: "Как это устроено",
-        intro: "morvanith превращает то, чего ты хочешь от жизни, в то, что ты делаешь сегодня. Ниже — одна готовая система от начала до конца, чтобы ты увидел форму, прежде чем строить свою. Ничего из этого нет в твоих данных — это иллюстрация.",
+        intro:
+          "morvanith превращает то, чего ты хочешь от жизни, в то, что ты делаешь сегодня. Ниже — одна готовая система от начала до конца, чтобы ты увидел форму, прежде чем строить свою. Ничего из этого нет в твоих данных — это иллюстрация.",
         show: {
           goalTitle: "Сдать IELTS на 7.5",
           sphere: "Обучение",
@@ -166,7 +214,8 @@ function words(l: Locale): Words {
           planTitle: "План: полгода до экзамена",
           habit: "Привычка: тридцать минут английского каждый день",
           reward: `Награда: фильм на английском без субтитров — ${n(N.filmCoins)} монет`,
-          caption: "Одна цель, один план, три этапа, задачи в каждом, привычка, которая питает цель, и награда, на которую тратятся монеты. Всё это не обязательно. Одна задача без цели над ней — вполне законный способ пользоваться приложением.",
+          caption:
+            "Одна цель, один план, три этапа, задачи в каждом, привычка, которая питает цель, и награда, на которую тратятся монеты. Всё это не обязательно. Одна задача без цели над ней — вполне законный способ пользоваться приложением.",
           stages: [
             ["Этап 1. Понять, где я сейчас", ["Пройти пробный тест", "Оценить его и выписать слабые места"]],
             ["Этап 2. Закрыть слабые места", ["Двадцать письменных заданий", "Десять разговорных занятий"]],
@@ -196,8 +245,16 @@ function words(l: Locale): Words {
           ],
           ["Что", "Сколько, например"],
           [
-            ["Задача", `От ${n(N.minXp)} до ${n(N.maxXp)}, по сложности.`, `«Записаться на экзамен», ${D.trivial}: ${n(N.xp.trivial)}. «Пройти пробный тест», ${D.medium}: ${n(N.xp.medium)}`],
-            ["Серия", `${n(N.streakCheckIn)} за отметку, XP задачи — за последнюю.`, `«Пробежать ${n(N.streakRuns)} раз», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Задача",
+              `От ${n(N.minXp)} до ${n(N.maxXp)}, по сложности.`,
+              `«Записаться на экзамен», ${D.trivial}: ${n(N.xp.trivial)}. «Пройти пробный тест», ${D.medium}: ${n(N.xp.medium)}`,
+            ],
+            [
+              "Серия",
+              `${n(N.streakCheckIn)} за отметку, XP задачи — за последнюю.`,
+              `«Пробежать ${n(N.streakRuns)} раз», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Привычка", `От ${n(hu[0])} до ${n(hu[1])} за отметку, по умолчанию ${n(N.habitXp)}.`, `«Читать 30 минут»: ${n(N.habitXp)} в день`],
             ["Бонус этапа", `Около ${N.bonusPercent} % его задач.`, `Задачи ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, бонус ${n(N.stageBonus)}`],
             ["Бонус цели", `Около ${N.bonusPercent} % всего внутри.`, `Этапы на ${n(N.goalInside)} в сумме, бонус ${n(N.goalBonus)}`],
@@ -239,15 +296,34 @@ function words(l: Locale): Words {
           emptyStage: "Перелічи три–сім задач, які разом дають результат цього етапу. Прогрес рахує їх за складністю.",
         },
         help: {
-          taskType: { title: "Разова, повторювана, серія", body: "Разова: зробив один раз, і її закрито. Повторювана: повертається в ритмі (щодня, у будні, у вибрані дні); виконання створює наступну, і вона ніколи не рухає ціль. Серія: одна задача, у якій ти позначаєшся до потрібного числа, наприклад «пробігти 20 разів»; кожна позначка платить трохи, фініш — решту." },
-          difficulty: { title: "Що означає складність", body: `Наскільки задача тобі опирається, а не наскільки вона важка загалом: зателефонувати до клініки для одного — «${D.trivial}», для іншого — «${D.hard}». Складність задає XP і те, наскільки задача рухає свій етап. Більшість задач — «${D.easy}» або «${D.medium}»; «${D.epic}» буває рідко й зазвичай це замаскований етап.` },
-          escrow: { title: "Притримувати XP до закриття етапу", body: "Коли це ввімкнено, задача всередині етапу платить частину XP під час виконання, а решту притримує, доки не готовий увесь етап. Так винагороджується доведення до кінця, а не лише початок. Вимкнення виплачує все притримане." },
-          quests: { title: "Квести", body: "Невеликі цілі на день, оновлюються щоранку на початку твого дня. Коли смужка заповниться, натисни на квест і забери бонусні XP і монети. Незабраний квест згорає разом із днем." },
-          loadNorm: { title: "Денна норма навантаження", body: `Скільки ваги задач вміщує звичайний день, в очках складності (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). План дня порівнюється з нею, а квести підлаштовуються під неї. Підніми, якщо зазвичай робиш більше, знизь на легший період.` },
-          bonusXp: { title: "Скільки бонусних XP", body: `Виплачується один раз, коли готовий увесь етап чи ціль, понад те, що заробили задачі. Добре значення за замовчуванням — приблизно чверть усього всередині: задачі етапу на ${n(N.stageSum)}, бонус ${n(N.stageBonus)}; етапи цілі на ${n(N.goalInside)}, бонус ${n(N.goalBonus)}. Став більше для того, що для тебе дуже важливо, 0 теж припустимий. Повна шкала — у Налаштування > Як це влаштовано.` },
+          taskType: {
+            title: "Разова, повторювана, серія",
+            body: "Разова: зробив один раз, і її закрито. Повторювана: повертається в ритмі (щодня, у будні, у вибрані дні); виконання створює наступну, і вона ніколи не рухає ціль. Серія: одна задача, у якій ти позначаєшся до потрібного числа, наприклад «пробігти 20 разів»; кожна позначка платить трохи, фініш — решту.",
+          },
+          difficulty: {
+            title: "Що означає складність",
+            body: `Наскільки задача тобі опирається, а не наскільки вона важка загалом: зателефонувати до клініки для одного — «${D.trivial}», для іншого — «${D.hard}». Складність задає XP і те, наскільки задача рухає свій етап. Більшість задач — «${D.easy}» або «${D.medium}»; «${D.epic}» буває рідко й зазвичай це замаскований етап.`,
+          },
+          escrow: {
+            title: "Притримувати XP до закриття етапу",
+            body: "Коли це ввімкнено, задача всередині етапу платить частину XP під час виконання, а решту притримує, доки не готовий увесь етап. Так винагороджується доведення до кінця, а не лише початок. Вимкнення виплачує все притримане.",
+          },
+          quests: {
+            title: "Квести",
+            body: "Невеликі цілі на день, оновлюються щоранку на початку твого дня. Коли смужка заповниться, натисни на квест і забери бонусні XP і монети. Незабраний квест згорає разом із днем.",
+          },
+          loadNorm: {
+            title: "Денна норма навантаження",
+            body: `Скільки ваги задач вміщує звичайний день, в очках складності (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). План дня порівнюється з нею, а квести підлаштовуються під неї. Підніми, якщо зазвичай робиш більше, знизь на легший період.`,
+          },
+          bonusXp: {
+            title: "Скільки бонусних XP",
+            body: `Виплачується один раз, коли готовий увесь етап чи ціль, понад те, що заробили задачі. Добре значення за замовчуванням — приблизно чверть усього всередині: задачі етапу на ${n(N.stageSum)}, бонус ${n(N.stageBonus)}; етапи цілі на ${n(N.goalInside)}, бонус ${n(N.goalBonus)}. Став більше для того, що для тебе дуже важливо, 0 теж припустимий. Повна шкала — у Налаштування > Як це влаштовано.`,
+          },
         },
         title: "Як це влаштовано",
-        intro: "morvanith перетворює те, чого ти хочеш від життя, на те, що ти робиш сьогодні. Нижче — одна готова система від початку до кінця, щоб ти побачив форму, перш ніж будувати свою. Нічого з цього немає у твоїх даних — це ілюстрація.",
+        intro:
+          "morvanith перетворює те, чого ти хочеш від життя, на те, що ти робиш сьогодні. Нижче — одна готова система від початку до кінця, щоб ти побачив форму, перш ніж будувати свою. Нічого з цього немає у твоїх даних — це ілюстрація.",
         show: {
           goalTitle: "Скласти IELTS на 7.5",
           sphere: "Навчання",
@@ -255,7 +331,8 @@ function words(l: Locale): Words {
           planTitle: "План: пів року до іспиту",
           habit: "Звичка: тридцять хвилин англійської щодня",
           reward: `Нагорода: фільм англійською без субтитрів — ${n(N.filmCoins)} монет`,
-          caption: "Одна ціль, один план, три етапи, задачі в кожному, звичка, що живить ціль, і нагорода, на яку витрачаються монети. Усе це не обов'язково. Одна задача без цілі над нею — цілком законний спосіб користуватися застосунком.",
+          caption:
+            "Одна ціль, один план, три етапи, задачі в кожному, звичка, що живить ціль, і нагорода, на яку витрачаються монети. Усе це не обов'язково. Одна задача без цілі над нею — цілком законний спосіб користуватися застосунком.",
           stages: [
             ["Етап 1. Зрозуміти, де я зараз", ["Пройти пробний тест", "Оцінити його й виписати слабкі місця"]],
             ["Етап 2. Закрити слабкі місця", ["Двадцять письмових завдань", "Десять розмовних занять"]],
@@ -285,8 +362,16 @@ function words(l: Locale): Words {
           ],
           ["Що", "Скільки, наприклад"],
           [
-            ["Задача", `Від ${n(N.minXp)} до ${n(N.maxXp)}, за складністю.`, `«Записатися на іспит», ${D.trivial}: ${n(N.xp.trivial)}. «Пройти пробний тест», ${D.medium}: ${n(N.xp.medium)}`],
-            ["Серія", `${n(N.streakCheckIn)} за позначку, XP задачі — за останню.`, `«Пробігти ${n(N.streakRuns)} разів», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Задача",
+              `Від ${n(N.minXp)} до ${n(N.maxXp)}, за складністю.`,
+              `«Записатися на іспит», ${D.trivial}: ${n(N.xp.trivial)}. «Пройти пробний тест», ${D.medium}: ${n(N.xp.medium)}`,
+            ],
+            [
+              "Серія",
+              `${n(N.streakCheckIn)} за позначку, XP задачі — за останню.`,
+              `«Пробігти ${n(N.streakRuns)} разів», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Звичка", `Від ${n(hu[0])} до ${n(hu[1])} за позначку, за замовчуванням ${n(N.habitXp)}.`, `«Читати 30 хвилин»: ${n(N.habitXp)} на день`],
             ["Бонус етапу", `Близько ${N.bonusPercent} % його задач.`, `Задачі ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, бонус ${n(N.stageBonus)}`],
             ["Бонус цілі", `Близько ${N.bonusPercent} % усього всередині.`, `Етапи на ${n(N.goalInside)} загалом, бонус ${n(N.goalBonus)}`],
@@ -328,15 +413,34 @@ function words(l: Locale): Words {
           emptyStage: "Enumeră cele trei până la șapte sarcini care împreună dau rezultatul acestei etape. Progresul le numără după dificultate.",
         },
         help: {
-          taskType: { title: "Unică, recurentă, serie", body: "Unică: o faci o dată și s-a terminat. Recurentă: revine într-un ritm (zilnic, în zilele lucrătoare, în zilele alese); terminarea ei o creează pe următoarea și nu mișcă niciodată un obiectiv. Serie: o sarcină pe care o bifezi până atingi un număr, ca „alerg de 20 de ori”; fiecare bifare plătește puțin, finalul plătește restul." },
-          difficulty: { title: "Ce înseamnă dificultatea", body: `Cât ți se împotrivește sarcina, nu cât de grea e în general: să suni la clinică e ${D.trivial} pentru cineva și ${D.hard} pentru altcineva. Stabilește XP-ul și cât avansează sarcina etapa ei. Cele mai multe sarcini sunt ${D.easy} sau ${D.medium}; ${D.epic} e rar și de obicei e o etapă deghizată.` },
-          escrow: { title: "Reține XP până se închide etapa", body: "Cu asta pornit, o sarcină dintr-o etapă plătește o parte din XP când o termini și reține restul până e gata toată etapa. Răsplătește terminarea, nu doar începutul. Oprirea plătește tot ce e reținut." },
-          quests: { title: "Misiuni", body: "Ținte mici pentru ziua respectivă, reînnoite în fiecare dimineață la începutul zilei tale. Când se umple o bară, apasă misiunea ca să iei XP și monedele bonus. O misiune nerevendicată expiră odată cu ziua." },
-          loadNorm: { title: "Norma zilnică de încărcare", body: `Câtă greutate de sarcini încape într-o zi obișnuită, în puncte de dificultate (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Planul zilei se compară cu ea, iar misiunile se ajustează după ea. Crește-o dacă faci de obicei mai mult, scade-o pentru o perioadă mai ușoară.` },
-          bonusXp: { title: "Cât XP bonus", body: `Se plătește o dată, când e gata toată etapa sau obiectivul, peste ce au câștigat sarcinile. O valoare bună e cam un sfert din tot ce e înăuntru: sarcini de ${n(N.stageSum)} într-o etapă, bonus ${n(N.stageBonus)}; etape de ${n(N.goalInside)} într-un obiectiv, bonus ${n(N.goalBonus)}. Pune mai mult pentru ce contează mult pentru tine, și 0 e în regulă. Setări > Cum funcționează are scala completă.` },
+          taskType: {
+            title: "Unică, recurentă, serie",
+            body: "Unică: o faci o dată și s-a terminat. Recurentă: revine într-un ritm (zilnic, în zilele lucrătoare, în zilele alese); terminarea ei o creează pe următoarea și nu mișcă niciodată un obiectiv. Serie: o sarcină pe care o bifezi până atingi un număr, ca „alerg de 20 de ori”; fiecare bifare plătește puțin, finalul plătește restul.",
+          },
+          difficulty: {
+            title: "Ce înseamnă dificultatea",
+            body: `Cât ți se împotrivește sarcina, nu cât de grea e în general: să suni la clinică e ${D.trivial} pentru cineva și ${D.hard} pentru altcineva. Stabilește XP-ul și cât avansează sarcina etapa ei. Cele mai multe sarcini sunt ${D.easy} sau ${D.medium}; ${D.epic} e rar și de obicei e o etapă deghizată.`,
+          },
+          escrow: {
+            title: "Reține XP până se închide etapa",
+            body: "Cu asta pornit, o sarcină dintr-o etapă plătește o parte din XP când o termini și reține restul până e gata toată etapa. Răsplătește terminarea, nu doar începutul. Oprirea plătește tot ce e reținut.",
+          },
+          quests: {
+            title: "Misiuni",
+            body: "Ținte mici pentru ziua respectivă, reînnoite în fiecare dimineață la începutul zilei tale. Când se umple o bară, apasă misiunea ca să iei XP și monedele bonus. O misiune nerevendicată expiră odată cu ziua.",
+          },
+          loadNorm: {
+            title: "Norma zilnică de încărcare",
+            body: `Câtă greutate de sarcini încape într-o zi obișnuită, în puncte de dificultate (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Planul zilei se compară cu ea, iar misiunile se ajustează după ea. Crește-o dacă faci de obicei mai mult, scade-o pentru o perioadă mai ușoară.`,
+          },
+          bonusXp: {
+            title: "Cât XP bonus",
+            body: `Se plătește o dată, când e gata toată etapa sau obiectivul, peste ce au câștigat sarcinile. O valoare bună e cam un sfert din tot ce e înăuntru: sarcini de ${n(N.stageSum)} într-o etapă, bonus ${n(N.stageBonus)}; etape de ${n(N.goalInside)} într-un obiectiv, bonus ${n(N.goalBonus)}. Pune mai mult pentru ce contează mult pentru tine, și 0 e în regulă. Setări > Cum funcționează are scala completă.`,
+          },
         },
         title: "Cum funcționează",
-        intro: "morvanith transformă ce vrei de la viață în ce faci azi. Mai jos e un sistem construit cap-coadă, ca să vezi forma înainte să-l construiești pe al tău. Nimic din el nu e în datele tale - e o ilustrație.",
+        intro:
+          "morvanith transformă ce vrei de la viață în ce faci azi. Mai jos e un sistem construit cap-coadă, ca să vezi forma înainte să-l construiești pe al tău. Nimic din el nu e în datele tale - e o ilustrație.",
         show: {
           goalTitle: "Trec IELTS cu 7.5",
           sphere: "Învățare",
@@ -344,7 +448,8 @@ function words(l: Locale): Words {
           planTitle: "Plan: șase luni până la examen",
           habit: "Obicei: treizeci de minute de engleză în fiecare zi",
           reward: `Recompensă: un film în engleză, fără subtitrări - ${n(N.filmCoins)} de monede`,
-          caption: "Un obiectiv, un plan, trei etape, sarcini sub fiecare, un obicei care hrănește obiectivul și o recompensă pe care cheltui monede. Nu ai nevoie de toate. O singură sarcină fără obiectiv deasupra e un mod legitim de a folosi aplicația.",
+          caption:
+            "Un obiectiv, un plan, trei etape, sarcini sub fiecare, un obicei care hrănește obiectivul și o recompensă pe care cheltui monede. Nu ai nevoie de toate. O singură sarcină fără obiectiv deasupra e un mod legitim de a folosi aplicația.",
           stages: [
             ["Etapa 1. Află unde mă aflu", ["Dă un test de probă", "Notează-l și scrie punctele slabe"]],
             ["Etapa 2. Acoperă punctele slabe", ["Douăzeci de exerciții de scriere", "Zece sesiuni de vorbire"]],
@@ -374,8 +479,16 @@ function words(l: Locale): Words {
           ],
           ["Ce", "Cât, de exemplu"],
           [
-            ["Sarcină", `Între ${n(N.minXp)} și ${n(N.maxXp)}, după dificultate.`, `„Înscrie-te la examen”, ${D.trivial}: ${n(N.xp.trivial)}. „Dă un test de probă”, ${D.medium}: ${n(N.xp.medium)}`],
-            ["Serie", `${n(N.streakCheckIn)} pe bifare, XP-ul sarcinii la ultima.`, `„Alerg de ${n(N.streakRuns)} de ori”, ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Sarcină",
+              `Între ${n(N.minXp)} și ${n(N.maxXp)}, după dificultate.`,
+              `„Înscrie-te la examen”, ${D.trivial}: ${n(N.xp.trivial)}. „Dă un test de probă”, ${D.medium}: ${n(N.xp.medium)}`,
+            ],
+            [
+              "Serie",
+              `${n(N.streakCheckIn)} pe bifare, XP-ul sarcinii la ultima.`,
+              `„Alerg de ${n(N.streakRuns)} de ori”, ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Obicei", `Între ${n(hu[0])} și ${n(hu[1])} pe bifare, implicit ${n(N.habitXp)}.`, `„Citesc 30 de minute”: ${n(N.habitXp)} pe zi`],
             ["Bonus de etapă", `Cam ${N.bonusPercent}% din sarcinile ei.`, `Sarcini ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, bonus ${n(N.stageBonus)}`],
             ["Bonus de obiectiv", `Cam ${N.bonusPercent}% din tot ce e înăuntru.`, `Etape de ${n(N.goalInside)} în total, bonus ${n(N.goalBonus)}`],
@@ -417,15 +530,34 @@ function words(l: Locale): Words {
           emptyStage: "Liste die drei bis sieben Aufgaben auf, die zusammen das Ergebnis dieser Etappe ergeben. Der Fortschritt zählt sie nach Schwierigkeit.",
         },
         help: {
-          taskType: { title: "Einmalig, wiederkehrend, Serie", body: "Einmalig: einmal erledigt, dann fertig. Wiederkehrend: kommt in einem Rhythmus wieder (täglich, werktags, an gewählten Tagen); das Erledigen erzeugt die nächste, und sie bewegt nie ein Ziel. Serie: eine Aufgabe, bei der du eincheckst, bis eine Zahl erreicht ist, etwa „20-mal laufen“; jeder Check-in zahlt ein wenig, der Abschluss den Rest." },
-          difficulty: { title: "Was Schwierigkeit bedeutet", body: `Wie sehr sich die Aufgabe dir widersetzt, nicht wie schwer sie allgemein ist: in der Praxis anzurufen ist für die eine ${D.trivial} und für den anderen ${D.hard}. Sie bestimmt die XP und wie weit die Aufgabe ihre Etappe voranbringt. Die meisten Aufgaben sind ${D.easy} oder ${D.medium}; ${D.epic} ist selten und meist eine verkleidete Etappe.` },
-          escrow: { title: "XP bis zum Etappenabschluss zurückhalten", body: "Ist das an, zahlt eine Aufgabe in einer Etappe beim Erledigen einen Teil ihrer XP und hält den Rest zurück, bis die ganze Etappe fertig ist. Das belohnt das Abschließen, nicht nur das Anfangen. Ausschalten zahlt alles Zurückgehaltene aus." },
-          quests: { title: "Quests", body: "Kleine Ziele für den Tag, jeden Morgen zu deinem Tagesbeginn erneuert. Ist ein Balken voll, tippe die Quest an, um ihre Bonus-XP und Münzen abzuholen. Eine nicht abgeholte Quest verfällt mit dem Tag." },
-          loadNorm: { title: "Tägliche Lastnorm", body: `Wie viel Aufgabengewicht ein gewöhnlicher Tag trägt, in Schwierigkeitspunkten (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Der Tagesplan vergleicht sich damit, und die Quests richten sich danach. Erhöhe sie, wenn du regelmäßig mehr schaffst, senke sie für eine leichtere Zeit.` },
-          bonusXp: { title: "Wie viel Bonus-XP", body: `Wird einmal gezahlt, wenn die ganze Etappe oder das Ziel fertig ist, zusätzlich zu dem, was die Aufgaben verdient haben. Ein guter Richtwert ist etwa ein Viertel von allem darin: Aufgaben im Wert von ${n(N.stageSum)} in einer Etappe, Bonus ${n(N.stageBonus)}; Etappen im Wert von ${n(N.goalInside)} in einem Ziel, Bonus ${n(N.goalBonus)}. Geh höher für etwas, das dir viel bedeutet, auch 0 ist in Ordnung. Einstellungen > So funktioniert es hat die ganze Skala.` },
+          taskType: {
+            title: "Einmalig, wiederkehrend, Serie",
+            body: "Einmalig: einmal erledigt, dann fertig. Wiederkehrend: kommt in einem Rhythmus wieder (täglich, werktags, an gewählten Tagen); das Erledigen erzeugt die nächste, und sie bewegt nie ein Ziel. Serie: eine Aufgabe, bei der du eincheckst, bis eine Zahl erreicht ist, etwa „20-mal laufen“; jeder Check-in zahlt ein wenig, der Abschluss den Rest.",
+          },
+          difficulty: {
+            title: "Was Schwierigkeit bedeutet",
+            body: `Wie sehr sich die Aufgabe dir widersetzt, nicht wie schwer sie allgemein ist: in der Praxis anzurufen ist für die eine ${D.trivial} und für den anderen ${D.hard}. Sie bestimmt die XP und wie weit die Aufgabe ihre Etappe voranbringt. Die meisten Aufgaben sind ${D.easy} oder ${D.medium}; ${D.epic} ist selten und meist eine verkleidete Etappe.`,
+          },
+          escrow: {
+            title: "XP bis zum Etappenabschluss zurückhalten",
+            body: "Ist das an, zahlt eine Aufgabe in einer Etappe beim Erledigen einen Teil ihrer XP und hält den Rest zurück, bis die ganze Etappe fertig ist. Das belohnt das Abschließen, nicht nur das Anfangen. Ausschalten zahlt alles Zurückgehaltene aus.",
+          },
+          quests: {
+            title: "Quests",
+            body: "Kleine Ziele für den Tag, jeden Morgen zu deinem Tagesbeginn erneuert. Ist ein Balken voll, tippe die Quest an, um ihre Bonus-XP und Münzen abzuholen. Eine nicht abgeholte Quest verfällt mit dem Tag.",
+          },
+          loadNorm: {
+            title: "Tägliche Lastnorm",
+            body: `Wie viel Aufgabengewicht ein gewöhnlicher Tag trägt, in Schwierigkeitspunkten (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Der Tagesplan vergleicht sich damit, und die Quests richten sich danach. Erhöhe sie, wenn du regelmäßig mehr schaffst, senke sie für eine leichtere Zeit.`,
+          },
+          bonusXp: {
+            title: "Wie viel Bonus-XP",
+            body: `Wird einmal gezahlt, wenn die ganze Etappe oder das Ziel fertig ist, zusätzlich zu dem, was die Aufgaben verdient haben. Ein guter Richtwert ist etwa ein Viertel von allem darin: Aufgaben im Wert von ${n(N.stageSum)} in einer Etappe, Bonus ${n(N.stageBonus)}; Etappen im Wert von ${n(N.goalInside)} in einem Ziel, Bonus ${n(N.goalBonus)}. Geh höher für etwas, das dir viel bedeutet, auch 0 ist in Ordnung. Einstellungen > So funktioniert es hat die ganze Skala.`,
+          },
         },
         title: "So funktioniert es",
-        intro: "morvanith macht aus dem, was du vom Leben willst, das, was du heute tust. Unten steht ein fertig gebautes System von Anfang bis Ende, damit du die Form siehst, bevor du dein eigenes baust. Nichts davon ist in deinen Daten - es ist eine Illustration.",
+        intro:
+          "morvanith macht aus dem, was du vom Leben willst, das, was du heute tust. Unten steht ein fertig gebautes System von Anfang bis Ende, damit du die Form siehst, bevor du dein eigenes baust. Nichts davon ist in deinen Daten - es ist eine Illustration.",
         show: {
           goalTitle: "IELTS mit 7.5 bestehen",
           sphere: "Lernen",
@@ -433,7 +565,8 @@ function words(l: Locale): Words {
           planTitle: "Plan: sechs Monate bis zur Prüfung",
           habit: "Gewohnheit: jeden Tag dreißig Minuten Englisch",
           reward: `Belohnung: ein Film auf Englisch ohne Untertitel - ${n(N.filmCoins)} Münzen`,
-          caption: "Ein Ziel, ein Plan, drei Etappen, Aufgaben unter jeder, eine Gewohnheit, die das Ziel nährt, und eine Belohnung, für die du Münzen ausgibst. Du brauchst nicht alles davon. Eine einzelne Aufgabe ohne Ziel darüber ist eine legitime Art, diese App zu nutzen.",
+          caption:
+            "Ein Ziel, ein Plan, drei Etappen, Aufgaben unter jeder, eine Gewohnheit, die das Ziel nährt, und eine Belohnung, für die du Münzen ausgibst. Du brauchst nicht alles davon. Eine einzelne Aufgabe ohne Ziel darüber ist eine legitime Art, diese App zu nutzen.",
           stages: [
             ["Etappe 1. Herausfinden, wo ich stehe", ["Einen Probetest machen", "Ihn auswerten und die Schwächen notieren"]],
             ["Etappe 2. Die Schwächen schließen", ["Zwanzig Schreibaufgaben", "Zehn Sprechübungen"]],
@@ -463,8 +596,16 @@ function words(l: Locale): Words {
           ],
           ["Was", "Wie viel, zum Beispiel"],
           [
-            ["Aufgabe", `${n(N.minXp)} bis ${n(N.maxXp)}, nach Schwierigkeit.`, `„Die Prüfung buchen“, ${D.trivial}: ${n(N.xp.trivial)}. „Einen Probetest machen“, ${D.medium}: ${n(N.xp.medium)}`],
-            ["Serie", `${n(N.streakCheckIn)} pro Check-in, die Aufgaben-XP beim letzten.`, `„${n(N.streakRuns)}-mal laufen“, ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Aufgabe",
+              `${n(N.minXp)} bis ${n(N.maxXp)}, nach Schwierigkeit.`,
+              `„Die Prüfung buchen“, ${D.trivial}: ${n(N.xp.trivial)}. „Einen Probetest machen“, ${D.medium}: ${n(N.xp.medium)}`,
+            ],
+            [
+              "Serie",
+              `${n(N.streakCheckIn)} pro Check-in, die Aufgaben-XP beim letzten.`,
+              `„${n(N.streakRuns)}-mal laufen“, ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Gewohnheit", `${n(hu[0])} bis ${n(hu[1])} pro Check-in, standardmäßig ${n(N.habitXp)}.`, `„30 Minuten lesen“: ${n(N.habitXp)} pro Tag`],
             ["Etappenbonus", `Etwa ${N.bonusPercent} % ihrer Aufgaben.`, `Aufgaben ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, Bonus ${n(N.stageBonus)}`],
             ["Zielbonus", `Etwa ${N.bonusPercent} % von allem darin.`, `Etappen im Wert von ${n(N.goalInside)} insgesamt, Bonus ${n(N.goalBonus)}`],
@@ -506,15 +647,34 @@ function words(l: Locale): Words {
           emptyStage: "Liste les trois à sept tâches qui, ensemble, produisent le résultat de cette étape. La progression les compte selon leur difficulté.",
         },
         help: {
-          taskType: { title: "Unique, récurrente, série", body: "Unique : faite une fois, puis terminée. Récurrente : revient selon un rythme (chaque jour, en semaine, les jours choisis) ; la terminer crée la suivante, et elle ne fait jamais avancer un objectif. Série : une tâche que tu valides jusqu'à atteindre un nombre, comme « courir 20 fois » ; chaque validation rapporte un peu, la fin rapporte le reste." },
-          difficulty: { title: "Ce que veut dire la difficulté", body: `À quel point la tâche te résiste, pas à quel point elle est dure en général : appeler la clinique est ${D.trivial} pour l'un et ${D.hard} pour l'autre. Elle fixe les XP et jusqu'où la tâche fait avancer son étape. La plupart des tâches sont ${D.easy} ou ${D.medium} ; ${D.epic} est rare et souvent une étape déguisée.` },
-          escrow: { title: "Retenir les XP jusqu'à la fin de l'étape", body: "Activé, une tâche dans une étape verse une partie de ses XP quand tu la termines et retient le reste jusqu'à ce que toute l'étape soit finie. Cela récompense le fait de finir, pas seulement de commencer. Le désactiver verse tout ce qui est retenu." },
-          quests: { title: "Quêtes", body: "De petits objectifs pour la journée, renouvelés chaque matin au début de ta journée. Quand une barre est pleine, touche la quête pour récupérer ses XP et pièces bonus. Une quête non récupérée expire avec la journée." },
-          loadNorm: { title: "Charge quotidienne", body: `Le poids de tâches que contient une journée ordinaire, en points de difficulté (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Le plan du jour s'y compare et les quêtes s'y adaptent. Augmente-la si tu en fais souvent plus, baisse-la pour une période plus légère.` },
-          bonusXp: { title: "Combien d'XP bonus", body: `Versé une fois, quand toute l'étape ou l'objectif est fini, en plus de ce que ses tâches ont rapporté. Une bonne valeur par défaut est environ un quart de tout ce qu'il contient : des tâches valant ${n(N.stageSum)} dans une étape, bonus ${n(N.stageBonus)} ; des étapes valant ${n(N.goalInside)} dans un objectif, bonus ${n(N.goalBonus)}. Monte plus haut pour ce qui compte beaucoup pour toi, 0 convient aussi. Réglages > Comment ça marche donne l'échelle complète.` },
+          taskType: {
+            title: "Unique, récurrente, série",
+            body: "Unique : faite une fois, puis terminée. Récurrente : revient selon un rythme (chaque jour, en semaine, les jours choisis) ; la terminer crée la suivante, et elle ne fait jamais avancer un objectif. Série : une tâche que tu valides jusqu'à atteindre un nombre, comme « courir 20 fois » ; chaque validation rapporte un peu, la fin rapporte le reste.",
+          },
+          difficulty: {
+            title: "Ce que veut dire la difficulté",
+            body: `À quel point la tâche te résiste, pas à quel point elle est dure en général : appeler la clinique est ${D.trivial} pour l'un et ${D.hard} pour l'autre. Elle fixe les XP et jusqu'où la tâche fait avancer son étape. La plupart des tâches sont ${D.easy} ou ${D.medium} ; ${D.epic} est rare et souvent une étape déguisée.`,
+          },
+          escrow: {
+            title: "Retenir les XP jusqu'à la fin de l'étape",
+            body: "Activé, une tâche dans une étape verse une partie de ses XP quand tu la termines et retient le reste jusqu'à ce que toute l'étape soit finie. Cela récompense le fait de finir, pas seulement de commencer. Le désactiver verse tout ce qui est retenu.",
+          },
+          quests: {
+            title: "Quêtes",
+            body: "De petits objectifs pour la journée, renouvelés chaque matin au début de ta journée. Quand une barre est pleine, touche la quête pour récupérer ses XP et pièces bonus. Une quête non récupérée expire avec la journée.",
+          },
+          loadNorm: {
+            title: "Charge quotidienne",
+            body: `Le poids de tâches que contient une journée ordinaire, en points de difficulté (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). Le plan du jour s'y compare et les quêtes s'y adaptent. Augmente-la si tu en fais souvent plus, baisse-la pour une période plus légère.`,
+          },
+          bonusXp: {
+            title: "Combien d'XP bonus",
+            body: `Versé une fois, quand toute l'étape ou l'objectif est fini, en plus de ce que ses tâches ont rapporté. Une bonne valeur par défaut est environ un quart de tout ce qu'il contient : des tâches valant ${n(N.stageSum)} dans une étape, bonus ${n(N.stageBonus)} ; des étapes valant ${n(N.goalInside)} dans un objectif, bonus ${n(N.goalBonus)}. Monte plus haut pour ce qui compte beaucoup pour toi, 0 convient aussi. Réglages > Comment ça marche donne l'échelle complète.`,
+          },
         },
         title: "Comment ça marche",
-        intro: "morvanith transforme ce que tu attends de la vie en ce que tu fais aujourd'hui. Voici un système complet, du début à la fin, pour que tu voies la forme avant de construire le tien. Rien de tout ça n'est dans tes données - c'est une illustration.",
+        intro:
+          "morvanith transforme ce que tu attends de la vie en ce que tu fais aujourd'hui. Voici un système complet, du début à la fin, pour que tu voies la forme avant de construire le tien. Rien de tout ça n'est dans tes données - c'est une illustration.",
         show: {
           goalTitle: "Obtenir 7.5 à l'IELTS",
           sphere: "Apprentissage",
@@ -522,7 +682,8 @@ function words(l: Locale): Words {
           planTitle: "Plan : six mois avant l'examen",
           habit: "Habitude : trente minutes d'anglais chaque jour",
           reward: `Récompense : un film en anglais sans sous-titres - ${n(N.filmCoins)} pièces`,
-          caption: "Un objectif, un plan, trois étapes, des tâches sous chacune, une habitude qui nourrit l'objectif et une récompense où dépenser des pièces. Tu n'as pas besoin de tout. Une seule tâche sans objectif au-dessus est une façon légitime d'utiliser l'application.",
+          caption:
+            "Un objectif, un plan, trois étapes, des tâches sous chacune, une habitude qui nourrit l'objectif et une récompense où dépenser des pièces. Tu n'as pas besoin de tout. Une seule tâche sans objectif au-dessus est une façon légitime d'utiliser l'application.",
           stages: [
             ["Étape 1. Savoir où j'en suis", ["Passer un test blanc", "Le noter et écrire les points faibles"]],
             ["Étape 2. Combler les points faibles", ["Vingt exercices d'écriture", "Dix séances d'oral"]],
@@ -552,8 +713,16 @@ function words(l: Locale): Words {
           ],
           ["Quoi", "Combien, par exemple"],
           [
-            ["Tâche", `De ${n(N.minXp)} à ${n(N.maxXp)}, selon la difficulté.`, `« S'inscrire à l'examen », ${D.trivial} : ${n(N.xp.trivial)}. « Passer un test blanc », ${D.medium} : ${n(N.xp.medium)}`],
-            ["Série", `${n(N.streakCheckIn)} par validation, les XP de la tâche à la dernière.`, `« Courir ${n(N.streakRuns)} fois », ${D.hard} : ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Tâche",
+              `De ${n(N.minXp)} à ${n(N.maxXp)}, selon la difficulté.`,
+              `« S'inscrire à l'examen », ${D.trivial} : ${n(N.xp.trivial)}. « Passer un test blanc », ${D.medium} : ${n(N.xp.medium)}`,
+            ],
+            [
+              "Série",
+              `${n(N.streakCheckIn)} par validation, les XP de la tâche à la dernière.`,
+              `« Courir ${n(N.streakRuns)} fois », ${D.hard} : ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Habitude", `De ${n(hu[0])} à ${n(hu[1])} par validation, ${n(N.habitXp)} par défaut.`, `« Lire 30 minutes » : ${n(N.habitXp)} par jour`],
             ["Bonus d'étape", `Environ ${N.bonusPercent} % de ses tâches.`, `Tâches ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, bonus ${n(N.stageBonus)}`],
             ["Bonus d'objectif", `Environ ${N.bonusPercent} % de tout ce qu'il contient.`, `Des étapes valant ${n(N.goalInside)} au total, bonus ${n(N.goalBonus)}`],
@@ -595,15 +764,34 @@ function words(l: Locale): Words {
           emptyStage: "Enumera las tres a siete tareas que juntas producen el resultado de esta etapa. El progreso las cuenta por dificultad.",
         },
         help: {
-          taskType: { title: "Única, recurrente, racha", body: "Única: se hace una vez y termina. Recurrente: vuelve con un ritmo (a diario, entre semana, los días que elijas); completarla crea la siguiente y nunca mueve una meta. Racha: una tarea que registras hasta llegar a un número, como «correr 20 veces»; cada registro paga un poco y el final paga el resto." },
-          difficulty: { title: "Qué significa la dificultad", body: `Cuánto se te resiste la tarea, no lo difícil que es en general: llamar a la clínica es ${D.trivial} para una persona y ${D.hard} para otra. Fija la XP y cuánto mueve la tarea su etapa. La mayoría de las tareas son ${D.easy} o ${D.medium}; ${D.epic} es rara y suele ser una etapa disfrazada.` },
-          escrow: { title: "Retener XP hasta cerrar la etapa", body: "Con esto activado, una tarea dentro de una etapa paga parte de su XP al completarla y retiene el resto hasta que toda la etapa esté hecha. Premia terminar, no solo empezar. Desactivarlo paga todo lo retenido." },
-          quests: { title: "Misiones", body: "Pequeños objetivos del día, renovados cada mañana al empezar tu día. Cuando una barra se llena, toca la misión para cobrar su XP y monedas extra. Una misión sin cobrar caduca con el día." },
-          loadNorm: { title: "Carga diaria", body: `Cuánto peso de tareas cabe en un día normal, en puntos de dificultad (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). El plan del día se compara con ella y las misiones se ajustan a ella. Súbela si sueles hacer más, bájala para una temporada más ligera.` },
-          bonusXp: { title: "Cuánta XP extra", body: `Se paga una vez, cuando toda la etapa o meta está hecha, además de lo que ganaron sus tareas. Un buen valor por defecto es cerca de un cuarto de todo lo que contiene: tareas por ${n(N.stageSum)} en una etapa, extra ${n(N.stageBonus)}; etapas por ${n(N.goalInside)} en una meta, extra ${n(N.goalBonus)}. Sube más para algo que te importa mucho; 0 también vale. Ajustes > Cómo funciona tiene la escala completa.` },
+          taskType: {
+            title: "Única, recurrente, racha",
+            body: "Única: se hace una vez y termina. Recurrente: vuelve con un ritmo (a diario, entre semana, los días que elijas); completarla crea la siguiente y nunca mueve una meta. Racha: una tarea que registras hasta llegar a un número, como «correr 20 veces»; cada registro paga un poco y el final paga el resto.",
+          },
+          difficulty: {
+            title: "Qué significa la dificultad",
+            body: `Cuánto se te resiste la tarea, no lo difícil que es en general: llamar a la clínica es ${D.trivial} para una persona y ${D.hard} para otra. Fija la XP y cuánto mueve la tarea su etapa. La mayoría de las tareas son ${D.easy} o ${D.medium}; ${D.epic} es rara y suele ser una etapa disfrazada.`,
+          },
+          escrow: {
+            title: "Retener XP hasta cerrar la etapa",
+            body: "Con esto activado, una tarea dentro de una etapa paga parte de su XP al completarla y retiene el resto hasta que toda la etapa esté hecha. Premia terminar, no solo empezar. Desactivarlo paga todo lo retenido.",
+          },
+          quests: {
+            title: "Misiones",
+            body: "Pequeños objetivos del día, renovados cada mañana al empezar tu día. Cuando una barra se llena, toca la misión para cobrar su XP y monedas extra. Una misión sin cobrar caduca con el día.",
+          },
+          loadNorm: {
+            title: "Carga diaria",
+            body: `Cuánto peso de tareas cabe en un día normal, en puntos de dificultad (${D.trivial} ${w.trivial}, ${D.easy} ${w.easy}, ${D.medium} ${w.medium}, ${D.hard} ${w.hard}, ${D.epic} ${w.epic}). El plan del día se compara con ella y las misiones se ajustan a ella. Súbela si sueles hacer más, bájala para una temporada más ligera.`,
+          },
+          bonusXp: {
+            title: "Cuánta XP extra",
+            body: `Se paga una vez, cuando toda la etapa o meta está hecha, además de lo que ganaron sus tareas. Un buen valor por defecto es cerca de un cuarto de todo lo que contiene: tareas por ${n(N.stageSum)} en una etapa, extra ${n(N.stageBonus)}; etapas por ${n(N.goalInside)} en una meta, extra ${n(N.goalBonus)}. Sube más para algo que te importa mucho; 0 también vale. Ajustes > Cómo funciona tiene la escala completa.`,
+          },
         },
         title: "Cómo funciona",
-        intro: "morvanith convierte lo que quieres de la vida en lo que haces hoy. Abajo hay un sistema ya construido, de principio a fin, para que veas la forma antes de construir el tuyo. Nada de esto está en tus datos: es una ilustración.",
+        intro:
+          "morvanith convierte lo que quieres de la vida en lo que haces hoy. Abajo hay un sistema ya construido, de principio a fin, para que veas la forma antes de construir el tuyo. Nada de esto está en tus datos: es una ilustración.",
         show: {
           goalTitle: "Aprobar el IELTS con 7.5",
           sphere: "Aprendizaje",
@@ -611,7 +799,8 @@ function words(l: Locale): Words {
           planTitle: "Plan: seis meses hasta el examen",
           habit: "Hábito: treinta minutos de inglés cada día",
           reward: `Recompensa: una película en inglés sin subtítulos - ${n(N.filmCoins)} monedas`,
-          caption: "Una meta, un plan, tres etapas, tareas en cada una, un hábito que alimenta la meta y una recompensa en la que gastar monedas. No necesitas todo. Una sola tarea sin meta encima es una forma legítima de usar la aplicación.",
+          caption:
+            "Una meta, un plan, tres etapas, tareas en cada una, un hábito que alimenta la meta y una recompensa en la que gastar monedas. No necesitas todo. Una sola tarea sin meta encima es una forma legítima de usar la aplicación.",
           stages: [
             ["Etapa 1. Saber dónde estoy", ["Hacer un examen de prueba", "Corregirlo y anotar los puntos débiles"]],
             ["Etapa 2. Cerrar los puntos débiles", ["Veinte ejercicios de escritura", "Diez sesiones de conversación"]],
@@ -641,13 +830,25 @@ function words(l: Locale): Words {
           ],
           ["Qué", "Cuánto, por ejemplo"],
           [
-            ["Tarea", `De ${n(N.minXp)} a ${n(N.maxXp)}, según la dificultad.`, `«Reservar el examen», ${D.trivial}: ${n(N.xp.trivial)}. «Hacer un examen de prueba», ${D.medium}: ${n(N.xp.medium)}`],
-            ["Racha", `${n(N.streakCheckIn)} por registro, la XP de la tarea en el último.`, `«Correr ${n(N.streakRuns)} veces», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`],
+            [
+              "Tarea",
+              `De ${n(N.minXp)} a ${n(N.maxXp)}, según la dificultad.`,
+              `«Reservar el examen», ${D.trivial}: ${n(N.xp.trivial)}. «Hacer un examen de prueba», ${D.medium}: ${n(N.xp.medium)}`,
+            ],
+            [
+              "Racha",
+              `${n(N.streakCheckIn)} por registro, la XP de la tarea en el último.`,
+              `«Correr ${n(N.streakRuns)} veces», ${D.hard}: ${n(N.streakRuns - 1)} x ${n(N.streakCheckIn)} + ${n(N.xp.hard)} = ${n(N.streakTotal)}`,
+            ],
             ["Hábito", `De ${n(hu[0])} a ${n(hu[1])} por registro, ${n(N.habitXp)} por defecto.`, `«Leer 30 minutos»: ${n(N.habitXp)} al día`],
             ["Extra de etapa", `Cerca del ${N.bonusPercent} % de sus tareas.`, `Tareas ${n(s1)} + ${n(s2)} + ${n(s3)} = ${n(N.stageSum)}, extra ${n(N.stageBonus)}`],
             ["Extra de meta", `Cerca del ${N.bonusPercent} % de todo lo que contiene.`, `Etapas por ${n(N.goalInside)} en total, extra ${n(N.goalBonus)}`],
             ["Misión", "La fija la aplicación.", `Diarias de ${n(dq[0])} a ${n(dq[1])}, semanales de ${n(wq[0])} a ${n(wq[1])}`],
-            ["Precio de una recompensa", `En monedas, 1 moneda por cada ${n(N.xpPerCoin)} XP.`, `Una noche de cine a ${n(N.filmCoins)} monedas son unas cuatro tareas de dificultad ${D.medium}`],
+            [
+              "Precio de una recompensa",
+              `En monedas, 1 moneda por cada ${n(N.xpPerCoin)} XP.`,
+              `Una noche de cine a ${n(N.filmCoins)} monedas son unas cuatro tareas de dificultad ${D.medium}`,
+            ],
           ],
         ],
         repeats: [
@@ -682,7 +883,8 @@ function words(l: Locale): Words {
 function guideOf(l: Locale, w: Words): Guide {
   const n = (x: number) => num(x, l);
   const D = DIFFICULTY_LABELS[l];
-  const section = (id: GuideSection["id"], [title, paragraphs]: [string, string[]], table?: GuideSection["table"]): GuideSection => (table ? { id, title, paragraphs, table } : { id, title, paragraphs });
+  const section = (id: GuideSection["id"], [title, paragraphs]: [string, string[]], table?: GuideSection["table"]): GuideSection =>
+    table ? { id, title, paragraphs, table } : { id, title, paragraphs };
   const [repTitle, repParas, repHead, repRows] = w.repeats;
   const [xpTitle, xpParas, xpHead, xpRows] = w.xp;
   const [dTitle, dParas, dHead] = w.difficulty;
@@ -713,5 +915,8 @@ function guideOf(l: Locale, w: Words): Guide {
 const built = Object.fromEntries(LOCALES.map((l) => [l, words(l)])) as Record<Locale, Words>;
 
 export const STAGE_METHOD: Readonly<Record<Locale, StageMethod>> = Object.fromEntries(LOCALES.map((l) => [l, built[l].stage])) as Record<Locale, StageMethod>;
-export const HELP: Readonly<Record<Locale, Readonly<Record<HelpId, HelpEntry>>>> = Object.fromEntries(LOCALES.map((l) => [l, built[l].help])) as Record<Locale, Record<HelpId, HelpEntry>>;
+export const HELP: Readonly<Record<Locale, Readonly<Record<HelpId, HelpEntry>>>> = Object.fromEntries(LOCALES.map((l) => [l, built[l].help])) as Record<
+  Locale,
+  Record<HelpId, HelpEntry>
+>;
 export const GUIDE: Readonly<Record<Locale, Guide>> = Object.fromEntries(LOCALES.map((l) => [l, guideOf(l, built[l])])) as Record<Locale, Guide>;

@@ -25,16 +25,24 @@ describe("onboarding rules", () => {
     const all = [true, false];
     for (const syncConfigured of all)
       for (const signedIn of all)
-        for (const hasLocalData of all)
-          expect(shouldOfferAccount({ syncConfigured, signedIn, hasLocalData })).toBe(syncConfigured && !signedIn && !hasLocalData);
+        for (const hasLocalData of all) expect(shouldOfferAccount({ syncConfigured, signedIn, hasLocalData })).toBe(syncConfigured && !signedIn && !hasLocalData);
   });
 
   it("derives the seven first steps in order", () => {
     const empty = { goals: [], stages: [], tasks: [], habits: [], rewards: [], blocks: [] };
     expect(deriveFirstSteps(empty)).toEqual(["goal", "stages", "taskDone", "habit", "habitCheckIn", "reward", "block"].map((id) => ({ id, done: false })));
-    const some = deriveFirstSteps({ ...empty, tasks: [{ status: "open" }, { status: "done" }], habits: [{ checkIns: [] }, { checkIns: ["2026-01-01"] }], goals: [{ status: "archived" }] });
+    const some = deriveFirstSteps({
+      ...empty,
+      tasks: [{ status: "open" }, { status: "done" }],
+      habits: [{ checkIns: [] }, { checkIns: ["2026-01-01"] }],
+      goals: [{ status: "archived" }],
+    });
     expect(some.filter((s) => s.done).map((s) => s.id)).toEqual(["goal", "taskDone", "habit", "habitCheckIn"]);
-    expect(deriveFirstSteps({ ...empty, tasks: [{ status: "open" }], habits: [{ checkIns: [] }] }).filter((s) => s.done).map((s) => s.id)).toEqual(["habit"]);
+    expect(
+      deriveFirstSteps({ ...empty, tasks: [{ status: "open" }], habits: [{ checkIns: [] }] })
+        .filter((s) => s.done)
+        .map((s) => s.id),
+    ).toEqual(["habit"]);
   });
 });
 
@@ -42,7 +50,11 @@ describe("the onboarding store", () => {
   let mem: Map<string, string>;
   beforeEach(() => {
     mem = new Map();
-    vi.stubGlobal("localStorage", { getItem: (k: string) => mem.get(k) ?? null, setItem: (k: string, v: string) => void mem.set(k, v), removeItem: (k: string) => void mem.delete(k) });
+    vi.stubGlobal("localStorage", {
+      getItem: (k: string) => mem.get(k) ?? null,
+      setItem: (k: string, v: string) => void mem.set(k, v),
+      removeItem: (k: string) => void mem.delete(k),
+    });
     vi.resetModules();
   });
   afterEach(() => vi.unstubAllGlobals());
@@ -73,7 +85,10 @@ describe("the onboarding store", () => {
   });
 
   it("opening the welcome before the tour is loaded still forgets a stored run", async () => {
-    mem.set("morvanith-tour", JSON.stringify({ status: "running", sections: ["today"], stepId: "today.add", ctx: {}, baseline: { tasks: {}, goals: {}, habits: {}, blocks: {}, rewards: {}, stages: {} } }));
+    mem.set(
+      "morvanith-tour",
+      JSON.stringify({ status: "running", sections: ["today"], stepId: "today.add", ctx: {}, baseline: { tasks: {}, goals: {}, habits: {}, blocks: {}, rewards: {}, stages: {} } }),
+    );
     const { useOnboardingStore } = await import("./state");
     useOnboardingStore.getState().openWelcome();
     expect(mem.get("morvanith-tour")).toBe("null");

@@ -30,7 +30,17 @@ describe("text tables", () => {
   });
 
   it("give every step a title and a body in every language, from its own section's table", () => {
-    const tables = { today: COPY_TODAY, tasks: COPY_TASKS, goals: COPY_GOALS, habits: COPY_HABITS, schedule: COPY_SCHEDULE, rewards: COPY_REWARDS, progress: COPY_PROGRESS, agent: COPY_AGENT, finish: COPY_FINISH };
+    const tables = {
+      today: COPY_TODAY,
+      tasks: COPY_TASKS,
+      goals: COPY_GOALS,
+      habits: COPY_HABITS,
+      schedule: COPY_SCHEDULE,
+      rewards: COPY_REWARDS,
+      progress: COPY_PROGRESS,
+      agent: COPY_AGENT,
+      finish: COPY_FINISH,
+    };
     for (const section of SECTIONS) {
       const ids = STEPS.filter((s) => s.section === section).map((s) => s.id);
       for (const l of LOCALES) expect(Object.keys(tables[section][l]), `${section} ${l}`).toEqual(ids);
@@ -59,11 +69,16 @@ describe("text tables", () => {
       expect(g.sections.map((s) => s.id)).toEqual(GUIDE.en.sections.map((s) => s.id));
       for (const [i, section] of g.sections.entries()) {
         const en = GUIDE.en.sections[i];
-        expect(section.table?.rows.map((r) => r.map(digits)), `${l} ${section.id} table`).toEqual(en.table?.rows.map((r) => r.map(digits)));
+        expect(
+          section.table?.rows.map((r) => r.map(digits)),
+          `${l} ${section.id} table`,
+        ).toEqual(en.table?.rows.map((r) => r.map(digits)));
         expect(section.paragraphs.map(digits), `${l} ${section.id} paragraphs`).toEqual(en.paragraphs.map(digits));
         for (const row of section.table?.rows ?? []) expect(row).toHaveLength(section.table!.head.length);
       }
-      expect(g.showcase.stages.map((s) => [s.percent, s.tasks.map((t) => [t.difficulty, t.xp])])).toEqual(GUIDE.en.showcase.stages.map((s) => [s.percent, s.tasks.map((t) => [t.difficulty, t.xp])]));
+      expect(g.showcase.stages.map((s) => [s.percent, s.tasks.map((t) => [t.difficulty, t.xp])])).toEqual(
+        GUIDE.en.showcase.stages.map((s) => [s.percent, s.tasks.map((t) => [t.difficulty, t.xp])]),
+      );
       expect(digits(HELP[l].loadNorm.body)).toEqual(["1", "2", "3", "5", "8"]);
       expect(digits(HELP[l].bonusXp.body)).toEqual(digits(HELP.en.bonusXp.body));
       expect(digits(XP_GUIDE_TEXT[l].pace)).toEqual(digits(XP_GUIDE_TEXT.en.pace));

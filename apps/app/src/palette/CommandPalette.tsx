@@ -31,7 +31,17 @@ export function highlighted(title: string, needle: string): ReactNode {
 
 function Cap({ text, on }: { text: string; on?: string }) {
   return (
-    <span style={{ ...Typography.caption, fontWeight: 600, padding: "1px 6px", borderRadius: 5, border: `0.5px solid ${on ?? Border.hairline}`, color: on ?? TextColor.secondary, whiteSpace: "nowrap" }}>
+    <span
+      style={{
+        ...Typography.caption,
+        fontWeight: 600,
+        padding: "1px 6px",
+        borderRadius: 5,
+        border: `0.5px solid ${on ?? Border.hairline}`,
+        color: on ?? TextColor.secondary,
+        whiteSpace: "nowrap",
+      }}
+    >
       {text}
     </span>
   );
@@ -112,9 +122,23 @@ function PaletteCard() {
             role="dialog"
             aria-label={t.placeholder}
             onClick={(e) => e.stopPropagation()}
-            style={{ ...OverlaySurface, pointerEvents: "auto", background: Surface.elevated, width: "100%", maxWidth: 640, maxHeight: "100%", overflow: "hidden", display: "flex", flexDirection: "column", boxSizing: "border-box" }}
+            style={{
+              ...OverlaySurface,
+              pointerEvents: "auto",
+              background: Surface.elevated,
+              width: "100%",
+              maxWidth: 640,
+              maxHeight: "100%",
+              overflow: "hidden",
+              display: "flex",
+              flexDirection: "column",
+              boxSizing: "border-box",
+            }}
           >
-            <div data-shortcuts-own="" style={{ height: 60, flexShrink: 0, display: "flex", alignItems: "center", gap: 12, padding: "0 16px 0 18px", borderBottom: `0.5px solid ${Border.hairline}` }}>
+            <div
+              data-shortcuts-own=""
+              style={{ height: 60, flexShrink: 0, display: "flex", alignItems: "center", gap: 12, padding: "0 16px 0 18px", borderBottom: `0.5px solid ${Border.hairline}` }}
+            >
               <Icon name="search" size={20} color={TextColor.secondary} />
               <input
                 ref={input}
@@ -134,9 +158,10 @@ function PaletteCard() {
             <div ref={list} data-palette-rows="" style={{ padding: 8, overflowY: "auto", minHeight: 0 }}>
               {rows.length === 0 ? <div style={{ ...Typography.body, color: TextColor.secondary, padding: "12px 10px" }}>{t.empty}</div> : null}
               {rows.map((row, i) => {
-                const heading = row.group !== lastGroup ? (
-                  <div style={{ ...Typography.caption, fontWeight: 600, color: TextColor.secondary, padding: `${lastGroup === null ? 8 : 12}px 10px 4px` }}>{t[row.group]}</div>
-                ) : null;
+                const heading =
+                  row.group !== lastGroup ? (
+                    <div style={{ ...Typography.caption, fontWeight: 600, color: TextColor.secondary, padding: `${lastGroup === null ? 8 : 12}px 10px 4px` }}>{t[row.group]}</div>
+                  ) : null;
                 lastGroup = row.group;
                 const on = i === selected;
                 const fg = on ? accent.onPrimary : undefined;
@@ -150,7 +175,16 @@ function PaletteCard() {
                       data-palette-index={i}
                       onMouseEnter={() => setSelected(i)}
                       onClick={() => run(row)}
-                      style={{ minHeight: row.meta ? 48 : 44, borderRadius: 9, padding: "0 10px", display: "flex", alignItems: "center", gap: 12, cursor: "pointer", background: on ? accent.primary : "transparent" }}
+                      style={{
+                        minHeight: row.meta ? 48 : 44,
+                        borderRadius: 9,
+                        padding: "0 10px",
+                        display: "flex",
+                        alignItems: "center",
+                        gap: 12,
+                        cursor: "pointer",
+                        background: on ? accent.primary : "transparent",
+                      }}
                     >
                       {row.task ? (
                         <span
@@ -173,11 +207,28 @@ function PaletteCard() {
                         <Icon name={row.symbol} size={20} color={fg ?? accent.primary} />
                       ) : null}
                       <span style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column" }}>
-                        <span style={{ ...Typography.body, fontWeight: on ? 500 : 400, color: fg ?? TextColor.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                        <span
+                          style={{
+                            ...Typography.body,
+                            fontWeight: on ? 500 : 400,
+                            color: fg ?? TextColor.primary,
+                            whiteSpace: "nowrap",
+                            overflow: "hidden",
+                            textOverflow: "ellipsis",
+                          }}
+                        >
                           {row.highlight ? highlighted(row.title, needle) : row.title}
                         </span>
                         {row.meta ? (
-                          <span style={{ ...Typography.small, color: on ? `color-mix(in srgb, ${accent.onPrimary} 85%, transparent)` : TextColor.secondary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                          <span
+                            style={{
+                              ...Typography.small,
+                              color: on ? `color-mix(in srgb, ${accent.onPrimary} 85%, transparent)` : TextColor.secondary,
+                              whiteSpace: "nowrap",
+                              overflow: "hidden",
+                              textOverflow: "ellipsis",
+                            }}
+                          >
                             {row.meta}
                             {row.due ? (
                               <>
@@ -198,7 +249,20 @@ function PaletteCard() {
               })}
             </div>
             {hasFinePointer ? (
-              <div style={{ minHeight: 40, flexShrink: 0, display: "flex", alignItems: "center", gap: 16, padding: "0 18px", background: Surface.canvas, borderTop: `0.5px solid ${Border.hairline}`, ...Typography.caption, color: TextColor.secondary }}>
+              <div
+                style={{
+                  minHeight: 40,
+                  flexShrink: 0,
+                  display: "flex",
+                  alignItems: "center",
+                  gap: 16,
+                  padding: "0 18px",
+                  background: Surface.canvas,
+                  borderTop: `0.5px solid ${Border.hairline}`,
+                  ...Typography.caption,
+                  color: TextColor.secondary,
+                }}
+              >
                 <span>{t.navigate}</span>
                 <span>{t.open}</span>
                 <span>{t.close}</span>

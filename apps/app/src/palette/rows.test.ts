@@ -42,9 +42,20 @@ describe("palette rows", () => {
   });
 
   it("keeps five tasks, open before done; skips archived tasks, subtasks, archived habits and goals", () => {
-    const tasks = [task("d", "run done", { status: "done" }), ...["a", "b", "c", "e", "f", "g"].map((id) => task(id, `run ${id}`)), task("x", "run old", { status: "archived" }), task("s", "run sub", { parentTaskId: "a" })];
-    const habits = [{ id: "h1", title: "Run daily", isArchived: false, currentStreak: 3 }, { id: "h2", title: "Run old", isArchived: true, currentStreak: 0 }];
-    const goals = [{ id: "g1", title: "Run a marathon", status: "active" as const }, { id: "g2", title: "Run archived", status: "archived" as const }];
+    const tasks = [
+      task("d", "run done", { status: "done" }),
+      ...["a", "b", "c", "e", "f", "g"].map((id) => task(id, `run ${id}`)),
+      task("x", "run old", { status: "archived" }),
+      task("s", "run sub", { parentTaskId: "a" }),
+    ];
+    const habits = [
+      { id: "h1", title: "Run daily", isArchived: false, currentStreak: 3 },
+      { id: "h2", title: "Run old", isArchived: true, currentStreak: 0 },
+    ];
+    const goals = [
+      { id: "g1", title: "Run a marathon", status: "active" as const },
+      { id: "g2", title: "Run archived", status: "archived" as const },
+    ];
     const r = rows({ text: "run", tasks, habits, goals });
     expect(r.filter((x) => x.group === "tasks").map((x) => x.key)).toEqual(["t-a", "t-b", "t-c", "t-e", "t-f"]);
     expect(r.filter((x) => x.group === "habitsGoals").map((x) => [x.key, x.meta])).toEqual([
@@ -82,6 +93,14 @@ describe("palette rows", () => {
 
   it("every language names the overdue days in its own plural", () => {
     const titles = LOCALES.map((locale) => rows({ text: "t", locale, tasks: [task("1", "t", { deadline: new Date("2026-03-05T12:00:00").toISOString() })] })[0].due!.text);
-    expect(titles).toEqual(["Overdue 5 days", "Просрочено на 5 дней", "Прострочено на 5 днів", "Restantă de 5 zile", "5 Tage überfällig", "En retard de 5 jours", "Vencida hace 5 días"]);
+    expect(titles).toEqual([
+      "Overdue 5 days",
+      "Просрочено на 5 дней",
+      "Прострочено на 5 днів",
+      "Restantă de 5 zile",
+      "5 Tage überfällig",
+      "En retard de 5 jours",
+      "Vencida hace 5 días",
+    ]);
   });
 });

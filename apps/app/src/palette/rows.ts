@@ -109,12 +109,31 @@ export function buildRows(input: PaletteInput): PaletteRow[] {
     const c = commandById(screen.go ?? `go${screen.id[0].toUpperCase()}${screen.id.slice(1)}`);
     if (!c?.palette) continue;
     const title = commandTitle(c, locale);
-    if (matches(title)) rows.push({ key: `a-${screen.href}`, group: "actions", title, symbol: c.icon, hint: goShortcutText(screen.href, input.mac), highlight: false, run: { kind: "go", path: screen.href } });
+    if (matches(title))
+      rows.push({
+        key: `a-${screen.href}`,
+        group: "actions",
+        title,
+        symbol: c.icon,
+        hint: goShortcutText(screen.href, input.mac),
+        highlight: false,
+        run: { kind: "go", path: screen.href },
+      });
   }
   const newTask = commandById("newTask")!;
-  if (matches(commandTitle(newTask, locale))) rows.push({ key: "a-new", group: "actions", title: commandTitle(newTask, locale), symbol: newTask.icon, highlight: false, run: { kind: "go", path: "/tasks/new" } });
+  if (matches(commandTitle(newTask, locale)))
+    rows.push({ key: "a-new", group: "actions", title: commandTitle(newTask, locale), symbol: newTask.icon, highlight: false, run: { kind: "go", path: "/tasks/new" } });
   const help = commandById("help")!;
-  if (matches(commandTitle(help, locale))) rows.push({ key: "a-shortcuts", group: "actions", title: commandTitle(help, locale), symbol: help.icon, hint: shortcutText("help", input.mac), highlight: false, run: { kind: "help" } });
+  if (matches(commandTitle(help, locale)))
+    rows.push({
+      key: "a-shortcuts",
+      group: "actions",
+      title: commandTitle(help, locale),
+      symbol: help.icon,
+      hint: shortcutText("help", input.mac),
+      highlight: false,
+      run: { kind: "help" },
+    });
   if (trimmed) {
     rows.push({
       key: "a-create",

@@ -60,10 +60,10 @@ describe("events", () => {
     fake = installFakeInternals();
     const seen: unknown[] = [];
     const unlisten = await listen<string>("oauth://url", (e) => seen.push(e));
-    fake.emit("oauth://url", "http://127.0.0.1:4000/?code=a\"b\u2028");
+    fake.emit("oauth://url", 'http://127.0.0.1:4000/?code=a"b\u2028');
     fake.emit("other", 1);
     unlisten();
     fake.emit("oauth://url", "late");
-    expect(seen).toEqual([{ event: "oauth://url", payload: "http://127.0.0.1:4000/?code=a\"b\u2028" }]);
+    expect(seen).toEqual([{ event: "oauth://url", payload: 'http://127.0.0.1:4000/?code=a"b\u2028' }]);
   });
 });

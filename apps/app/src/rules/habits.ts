@@ -100,12 +100,7 @@ export interface StreakState {
  * period; the freeze comes back when the run it bridged breaks before another
  * period is met. The streak counts check-ins, not periods.
  */
-export function habitStreakState(
-  habit: Pick<Habit, "cadence">,
-  checkIns: readonly string[],
-  referenceDay: string,
-  pauseRanges: readonly PauseRange[] = [],
-): StreakState {
+export function habitStreakState(habit: Pick<Habit, "cadence">, checkIns: readonly string[], referenceDay: string, pauseRanges: readonly PauseRange[] = []): StreakState {
   const periods = habitPeriods(habit.cadence, checkIns ?? [], referenceDay, pauseRanges ?? []);
   let streak = 0;
   const spent = new Set<string>();
@@ -127,12 +122,7 @@ export function habitStreakState(
   return { streak, freezesLeft: spent.has(referenceDay.slice(0, 7)) ? 0 : 1 };
 }
 
-export function habitStreak(
-  habit: Pick<Habit, "cadence">,
-  checkIns: readonly string[],
-  referenceDay: string,
-  pauseRanges: readonly PauseRange[] = [],
-): number {
+export function habitStreak(habit: Pick<Habit, "cadence">, checkIns: readonly string[], referenceDay: string, pauseRanges: readonly PauseRange[] = []): number {
   return habitStreakState(habit, checkIns, referenceDay, pauseRanges).streak;
 }
 
@@ -146,11 +136,7 @@ export interface HabitCheckIn<H> {
 type CheckableHabit = Pick<Habit, "polarity" | "cadence" | "checkIns" | "xpPerCheckIn" | "currentStreak" | "bestStreak" | "freezesLeft" | "updatedAt">;
 
 /** Null for a negative habit (it is only ever slipped) or a day already checked. */
-export function checkInHabit<H extends CheckableHabit>(
-  habit: H,
-  dayKey: string,
-  pauseRanges: readonly PauseRange[] = [],
-): HabitCheckIn<H> | null {
+export function checkInHabit<H extends CheckableHabit>(habit: H, dayKey: string, pauseRanges: readonly PauseRange[] = []): HabitCheckIn<H> | null {
   if (habit.polarity === "negative") return null;
   if (habitCheckedOn(habit, dayKey)) return null;
   const checkIns = [...(habit.checkIns ?? []), dayKey].sort();
@@ -171,12 +157,7 @@ export function checkInHabit<H extends CheckableHabit>(
 }
 
 /** The habit without that check-in; the best streak is left as it was. */
-export function uncheckHabit<H extends CheckableHabit>(
-  habit: H,
-  dayKey: string,
-  referenceDay: string = dayKey,
-  pauseRanges: readonly PauseRange[] = [],
-): H {
+export function uncheckHabit<H extends CheckableHabit>(habit: H, dayKey: string, referenceDay: string = dayKey, pauseRanges: readonly PauseRange[] = []): H {
   const checkIns = (habit.checkIns ?? []).filter((k) => k !== dayKey);
   const state = habitStreakState(habit, checkIns, referenceDay, pauseRanges);
   return { ...habit, checkIns, currentStreak: state.streak, freezesLeft: state.freezesLeft, updatedAt: nowIso() };

@@ -251,10 +251,19 @@ describe("pause ranges", () => {
 
   it("closes a pause at today, reopens one closed today, and appends otherwise", () => {
     const open = setPaused([{ from: d(1), to: d(3) }], true, d(8));
-    expect(open).toEqual([{ from: d(1), to: d(3) }, { from: d(8), to: null }]);
+    expect(open).toEqual([
+      { from: d(1), to: d(3) },
+      { from: d(8), to: null },
+    ]);
     const closed = setPaused(open, false, d(10));
-    expect(closed).toEqual([{ from: d(1), to: d(3) }, { from: d(8), to: d(10) }]);
-    expect(setPaused(closed, true, d(10))).toEqual([{ from: d(1), to: d(3) }, { from: d(8), to: null }]);
+    expect(closed).toEqual([
+      { from: d(1), to: d(3) },
+      { from: d(8), to: d(10) },
+    ]);
+    expect(setPaused(closed, true, d(10))).toEqual([
+      { from: d(1), to: d(3) },
+      { from: d(8), to: null },
+    ]);
     expect(setPaused(closed, true, d(11))).toEqual([...closed, { from: d(11), to: null }]);
   });
 
@@ -273,13 +282,41 @@ describe("pause ranges", () => {
     [d(9), true],
     ["2030-01-01", true],
   ])("isPausedOn %s", (day, paused) => {
-    expect(isPausedOn([{ from: d(2), to: d(5) }, { from: d(9), to: null }], day)).toBe(paused);
+    expect(
+      isPausedOn(
+        [
+          { from: d(2), to: d(5) },
+          { from: d(9), to: null },
+        ],
+        day,
+      ),
+    ).toBe(paused);
   });
 
   it("merges incoming ranges with the closed local ranges they do not know", () => {
-    const incoming: PauseRange[] = [{ from: d(5), to: d(7) }, { from: d(20), to: null }];
-    expect(mergePauseRanges([{ from: d(5), to: d(6) }, { from: d(20), to: null }], incoming)).toBe(incoming);
-    expect(mergePauseRanges([{ from: d(1), to: d(3) }, { from: d(10), to: d(12) }, { from: d(25), to: null }], incoming)).toEqual([
+    const incoming: PauseRange[] = [
+      { from: d(5), to: d(7) },
+      { from: d(20), to: null },
+    ];
+    expect(
+      mergePauseRanges(
+        [
+          { from: d(5), to: d(6) },
+          { from: d(20), to: null },
+        ],
+        incoming,
+      ),
+    ).toBe(incoming);
+    expect(
+      mergePauseRanges(
+        [
+          { from: d(1), to: d(3) },
+          { from: d(10), to: d(12) },
+          { from: d(25), to: null },
+        ],
+        incoming,
+      ),
+    ).toEqual([
       { from: d(1), to: d(3) },
       { from: d(5), to: d(7) },
       { from: d(10), to: d(12) },

@@ -161,9 +161,7 @@ export function stageOfNote(note: string | null | undefined): string | null {
 /** One paid release per held task entry of the stage, in ledger order. */
 export function releaseEscrow(entries: readonly LedgerLike[], stageId: string, at: string = nowIso()): LedgerEntry[] {
   const note = stageNote(stageId);
-  return entries
-    .filter((e) => e.status === "held" && e.sourceType === "task" && e.note === note)
-    .map((e) => releaseEntry(e, at));
+  return entries.filter((e) => e.status === "held" && e.sourceType === "task" && e.note === note).map((e) => releaseEntry(e, at));
 }
 
 /** The paid entry that releases one held entry's XP. */
@@ -222,18 +220,11 @@ export function unreversedEntries<E extends LedgerLike>(entries: readonly E[], s
   for (const e of entries) {
     if (e.sourceType === "reversal" && e.sourceId === sourceId && e.note) reversed.add(e.note);
   }
-  return entries.filter(
-    (e) => e.sourceType === sourceType && e.sourceId === sourceId && isPaid(e) && !reversed.has(reversalNote(e.id)),
-  );
+  return entries.filter((e) => e.sourceType === sourceType && e.sourceId === sourceId && isPaid(e) && !reversed.has(reversalNote(e.id)));
 }
 
 /** Coins that penalties may still take in today's logical day. */
-export function penaltyAllowance(
-  entries: readonly LedgerLike[],
-  dailyCap: number,
-  dayStartHour: number,
-  now: InstantInput = Date.now(),
-): number {
+export function penaltyAllowance(entries: readonly LedgerLike[], dailyCap: number, dayStartHour: number, now: InstantInput = Date.now()): number {
   const today = dayKeyOf(now, dayStartHour);
   const reversalNotes = new Set<string>();
   for (const e of entries) if (e.sourceType === "reversal" && e.note) reversalNotes.add(e.note);

@@ -43,10 +43,7 @@ describe("penaltyAllowance across the day start", () => {
 
   it("held and non-penalty entries do not use the allowance", () => {
     const now = local(2025, 7, 8, 12);
-    const ledger = [
-      { ...penalty(30, local(2025, 7, 8, 9)), status: "held" as const },
-      makeEntry({ sourceType: "reward", sourceId: "r", coinDelta: -60 }, local(2025, 7, 8, 9)),
-    ];
+    const ledger = [{ ...penalty(30, local(2025, 7, 8, 9)), status: "held" as const }, makeEntry({ sourceType: "reward", sourceId: "r", coinDelta: -60 }, local(2025, 7, 8, 9))];
     expect(penaltyAllowance(ledger, cap, 4, now)).toBe(100);
   });
 });

@@ -52,10 +52,7 @@ describe("task weights and task progress", () => {
   });
 
   it("leaves recurring tasks out and counts a streak task done only once done", () => {
-    const p = tasksProgress(
-      [task({ kind: "recurring", status: "done" }), task({ kind: "streak", difficulty: "easy", targetCount: 4, currentCount: 2 })],
-      "ru",
-    );
+    const p = tasksProgress([task({ kind: "recurring", status: "done" }), task({ kind: "streak", difficulty: "easy", targetCount: 4, currentCount: 2 })], "ru");
     expect(p).toEqual({ percent: 50, doneCount: 0, totalCount: 1, unit: "задача" });
     expect(tasksProgress([task({ kind: "recurring" })], "en")).toBeNull();
     expect(tasksProgress([], "en", "x")).toBeNull();
@@ -99,7 +96,11 @@ describe("stage, plan and goal progress", () => {
       [plan({})],
       [stage({ id: "a", status: "completed" }), stage({ id: "b" }), stage({ id: "c" })],
       [],
-      33, 1, 3, "stages", "plan",
+      33,
+      1,
+      3,
+      "stages",
+      "plan",
     ],
     [
       "stages of an archived plan do not count; the goal's own tasks do",
@@ -107,26 +108,20 @@ describe("stage, plan and goal progress", () => {
       [plan({ status: "archived" })],
       [stage({ id: "a" })],
       [task({ goalId: "g", status: "done" }), task({ goalId: "g", stageId: "a" }), task({ goalId: "g", status: "archived" })],
-      100, 1, 1, "task", "tasks",
+      100,
+      1,
+      1,
+      "task",
+      "tasks",
     ],
-    [
-      "all plans completed: empty stages count as done",
-      goal(),
-      [plan({ status: "completed" })],
-      [stage({ id: "a" }), stage({ id: "b" })],
-      [],
-      100, 0, 2, "stages", "plan",
-    ],
+    ["all plans completed: empty stages count as done", goal(), [plan({ status: "completed" })], [stage({ id: "a" }), stage({ id: "b" })], [], 100, 0, 2, "stages", "plan"],
     ["plans all archived, no tasks, manual progress", goal({ progressMode: "manual", manualProgress: 40 }), [plan({ status: "archived" })], [], [], 40, 0, 0, "", "manual"],
     ["manual mode without a value", goal({ progressMode: "manual" }), [], [], [], 0, 0, 0, "", "none"],
     ["a completed goal with nothing", goal({ status: "completed" }), [], [], [], 100, 0, 0, "", "none"],
     ["an active goal with nothing", goal(), [], [], [], 0, 0, 0, "", "none"],
-  ] as [string, G, P[], S[], T[], number, number, number, string, string][])(
-    "%s",
-    (_, g, plans, stages, tasks, percent, doneCount, totalCount, unit, source) => {
-      expect(goalProgress(g, plans, stages, tasks, "en")).toEqual({ percent, doneCount, totalCount, unit, source });
-    },
-  );
+  ] as [string, G, P[], S[], T[], number, number, number, string, string][])("%s", (_, g, plans, stages, tasks, percent, doneCount, totalCount, unit, source) => {
+    expect(goalProgress(g, plans, stages, tasks, "en")).toEqual({ percent, doneCount, totalCount, unit, source });
+  });
 
   it("uses the language's plural forms", () => {
     const stages = [stage({ id: "a" }), stage({ id: "b" }), stage({ id: "c" }), stage({ id: "d" }), stage({ id: "e" })];
@@ -155,12 +150,7 @@ describe("stage gating", () => {
 describe("links and restore", () => {
   const goals = [goal({ id: "g" }), goal({ id: "arch", status: "archived" })];
   const plans = [plan({ id: "p", goalId: "g" }), plan({ id: "pa", goalId: "arch" }), plan({ id: "pc", goalId: "g", status: "completed" })];
-  const stages = [
-    stage({ id: "s", planId: "p" }),
-    stage({ id: "sc", planId: "p", status: "completed" }),
-    stage({ id: "sa", planId: "pa" }),
-    stage({ id: "sp", planId: "pc" }),
-  ];
+  const stages = [stage({ id: "s", planId: "p" }), stage({ id: "sc", planId: "p", status: "completed" }), stage({ id: "sa", planId: "pa" }), stage({ id: "sp", planId: "pc" })];
 
   it.each([
     ["s", "stage:s"],

@@ -96,12 +96,7 @@ export function stageProgress(stage: Pick<Stage, "id">, tasks: readonly StageTas
   );
 }
 
-function stagesProgress(
-  stages: readonly Pick<Stage, "id" | "status">[],
-  tasks: readonly StageTask[],
-  completeWhenEmpty: boolean,
-  language: Locale,
-): Progress | null {
+function stagesProgress(stages: readonly Pick<Stage, "id" | "status">[], tasks: readonly StageTask[], completeWhenEmpty: boolean, language: Locale): Progress | null {
   if (stages.length === 0) return null;
   const values = stages.map((s) => {
     if (s.status === "completed") return 1;
@@ -163,10 +158,7 @@ export function goalProgress(
 }
 
 /** Sequential stages open one after another, in `order`. */
-export function isStageUnlocked(
-  stage: Pick<Stage, "id" | "planId" | "gating">,
-  allStages: readonly Pick<Stage, "id" | "planId" | "order" | "status">[],
-): boolean {
+export function isStageUnlocked(stage: Pick<Stage, "id" | "planId" | "gating">, allStages: readonly Pick<Stage, "id" | "planId" | "order" | "status">[]): boolean {
   if (stage.gating === "parallel") return true;
   const siblings = allStages.filter((s) => s.planId === stage.planId).sort((a, b) => a.order - b.order);
   const i = siblings.findIndex((s) => s.id === stage.id);

@@ -66,13 +66,7 @@ export function periodCovered(quests: readonly Quest[], scope: QuestScope, start
 }
 
 /** Made by `init`: only `createdAt`; the row gets `updatedAt` when it is written. */
-export function makeQuests(
-  templates: readonly QuestTemplate[],
-  start: string,
-  end: string,
-  locale: Locale,
-  createdAt: string,
-): Quest[] {
+export function makeQuests(templates: readonly QuestTemplate[], start: string, end: string, locale: Locale, createdAt: string): Quest[] {
   return templates.map(
     (t) =>
       ({

@@ -32,9 +32,17 @@ describe("reopenBooking", () => {
 
   const release = (id: string, occurredAt: string) => entry({ id, sourceType: "escrow_release", occurredAt });
   it.each([
-    { name: "the held part released by a stage close since", ledger: [entry({ id: "p", occurredAt: "2025-03-12T09:00:00Z" }), release("rel", "2025-03-12T10:00:00Z")], release: "rel" },
+    {
+      name: "the held part released by a stage close since",
+      ledger: [entry({ id: "p", occurredAt: "2025-03-12T09:00:00Z" }), release("rel", "2025-03-12T10:00:00Z")],
+      release: "rel",
+    },
     { name: "a release from before this completion", ledger: [release("old", "2025-03-11T10:00:00Z"), entry({ id: "p", occurredAt: "2025-03-12T09:00:00Z" })], release: undefined },
-    { name: "a release already reversed", ledger: [entry({ id: "p", occurredAt: "2025-03-12T09:00:00Z" }), release("rel", "2025-03-12T10:00:00Z"), reversal("rel")], release: undefined },
+    {
+      name: "a release already reversed",
+      ledger: [entry({ id: "p", occurredAt: "2025-03-12T09:00:00Z" }), release("rel", "2025-03-12T10:00:00Z"), reversal("rel")],
+      release: undefined,
+    },
     {
       name: "no release while the held entry is still there",
       ledger: [entry({ id: "p" }), entry({ id: "h", status: "held" }), release("rel", "2025-03-12T10:00:00Z")],

@@ -90,13 +90,7 @@ function blockStartsOn(block: Pick<Block, "start" | "allDay">, dayKey: string, d
   return startsOn(block.start, dayKey, dayStartHour);
 }
 
-export function dayLoad(
-  dayKey: string,
-  tasks: readonly TaskForLoad[],
-  blocks: readonly Pick<Block, "type" | "start" | "allDay">[],
-  norm: number,
-  dayStartHour: number,
-): DayLoad {
+export function dayLoad(dayKey: string, tasks: readonly TaskForLoad[], blocks: readonly Pick<Block, "type" | "start" | "allDay">[], norm: number, dayStartHour: number): DayLoad {
   const planned = tasks.filter((t) => t.status === "open" && startsOn(t.scheduledStart, dayKey, dayStartHour));
   const weight = planned.reduce((sum, t) => sum + DIFFICULTY_WEIGHT[t.difficulty], 0);
   const state: LoadState = weight > norm ? "over" : weight < 0.5 * norm ? "under" : "normal";
@@ -122,9 +116,7 @@ export function rangeOverview(
 
 /** Timed blocks starting in the logical day, by start text. */
 export function blocksOnDay<B extends Pick<Block, "allDay" | "start">>(blocks: readonly B[], dayKey: string, dayStartHour: number): B[] {
-  return blocks
-    .filter((b) => b.allDay !== true && startsOn(b.start, dayKey, dayStartHour))
-    .sort((a, b) => (a.start < b.start ? -1 : a.start > b.start ? 1 : 0));
+  return blocks.filter((b) => b.allDay !== true && startsOn(b.start, dayKey, dayStartHour)).sort((a, b) => (a.start < b.start ? -1 : a.start > b.start ? 1 : 0));
 }
 
 /** Ranges that only touch do not overlap. */

@@ -83,7 +83,13 @@ describe("dayLoad", () => {
     // epic 8, hard 5, medium 3, easy 2, trivial 1
     const out: T[] = [];
     let left = weight;
-    for (const [difficulty, w] of [["epic", 8], ["hard", 5], ["medium", 3], ["easy", 2], ["trivial", 1]] as const) {
+    for (const [difficulty, w] of [
+      ["epic", 8],
+      ["hard", 5],
+      ["medium", 3],
+      ["easy", 2],
+      ["trivial", 1],
+    ] as const) {
       while (left >= w) {
         out.push(task({ difficulty, scheduledStart: at(10) }));
         left -= w;
@@ -172,19 +178,82 @@ describe("findFreeSlots", () => {
 
   it.each([
     ["an empty day", 30, 9, 17, [], [], [[key, 480, at(9), at(17)]]],
-    ["a block from 12 to 13 splits it", 30, 9, 17, [], [busy12], [[key, 180, at(9), at(12)], [key, 240, at(13), at(17)]]],
+    [
+      "a block from 12 to 13 splits it",
+      30,
+      9,
+      17,
+      [],
+      [busy12],
+      [
+        [key, 180, at(9), at(12)],
+        [key, 240, at(13), at(17)],
+      ],
+    ],
     ["with 200 minutes asked only the long gap remains", 200, 9, 17, [], [busy12], [[key, 240, at(13), at(17)]]],
-    ["a gap exactly as long as asked counts", 180, 9, 17, [], [busy12], [[key, 180, at(9), at(12)], [key, 240, at(13), at(17)]]],
+    [
+      "a gap exactly as long as asked counts",
+      180,
+      9,
+      17,
+      [],
+      [busy12],
+      [
+        [key, 180, at(9), at(12)],
+        [key, 240, at(13), at(17)],
+      ],
+    ],
     ["a latest hour not after the earliest gives nothing", 30, 17, 17, [], [], []],
     ["the window never opens before the day start", 30, 2, 6, [], [], [[key, 120, at(4), at(6)]]],
     ["fractional hours count as the hour below", 30, 9.7, 10.9, [], [], [[key, 60, at(9), at(10)]]],
-    ["a planned task is busy for its estimate", 30, 9, 17, [task({ scheduledStart: at(10), estimatedMinutes: 90 })], [], [[key, 60, at(9), at(10)], [key, 330, at(11, 30), at(17)]]],
-    ["a planned task without estimate is busy for an hour", 30, 9, 17, [task({ scheduledStart: at(10), estimatedMinutes: 0 })], [], [[key, 60, at(9), at(10)], [key, 360, at(11), at(17)]]],
+    [
+      "a planned task is busy for its estimate",
+      30,
+      9,
+      17,
+      [task({ scheduledStart: at(10), estimatedMinutes: 90 })],
+      [],
+      [
+        [key, 60, at(9), at(10)],
+        [key, 330, at(11, 30), at(17)],
+      ],
+    ],
+    [
+      "a planned task without estimate is busy for an hour",
+      30,
+      9,
+      17,
+      [task({ scheduledStart: at(10), estimatedMinutes: 0 })],
+      [],
+      [
+        [key, 60, at(9), at(10)],
+        [key, 360, at(11), at(17)],
+      ],
+    ],
     ["done tasks are not busy", 30, 9, 17, [task({ scheduledStart: at(10), status: "done" })], [], [[key, 480, at(9), at(17)]]],
-    ["overlapping intervals do not rewind the cursor", 30, 9, 17, [], [block({ id: "l", type: "task", start: at(10), end: at(14) }), block({ id: "s", type: "task", start: at(11), end: at(12) })], [[key, 60, at(9), at(10)], [key, 180, at(14), at(17)]]],
+    [
+      "overlapping intervals do not rewind the cursor",
+      30,
+      9,
+      17,
+      [],
+      [block({ id: "l", type: "task", start: at(10), end: at(14) }), block({ id: "s", type: "task", start: at(11), end: at(12) })],
+      [
+        [key, 60, at(9), at(10)],
+        [key, 180, at(14), at(17)],
+      ],
+    ],
     ["busy time before the window only moves the cursor", 30, 9, 17, [], [block({ id: "e", type: "task", start: at(8), end: at(9, 30) })], [[key, 450, at(9, 30), at(17)]]],
     ["busy time past the window end closes the day", 30, 9, 17, [], [block({ id: "e", type: "task", start: at(16), end: at(23) })], [[key, 420, at(9), at(16)]]],
-    ["a block with an unreadable end does not hide the rest of the day", 30, 9, 17, [], [block({ id: "u", type: "task", start: at(12), end: "later" })], [[key, 480, at(9), at(17)]]],
+    [
+      "a block with an unreadable end does not hide the rest of the day",
+      30,
+      9,
+      17,
+      [],
+      [block({ id: "u", type: "task", start: at(12), end: "later" })],
+      [[key, 480, at(9), at(17)]],
+    ],
   ] as [string, number, number, number, T[], B[], unknown[]][])("%s", (_, minutes, earliest, latest, tasks, blocks, expected) => {
     expect(slots(minutes, earliest, latest, true, tasks, blocks)).toEqual(expected);
   });
@@ -202,7 +271,12 @@ describe("findFreeSlots", () => {
 
   it("a window over a clock change is as long as the wall clock says", () => {
     // 0–12 with day start 0 on the spring-change days of Europe and the Americas.
-    for (const [y, m, d] of [[2025, 3, 30], [2025, 3, 9], [2025, 11, 2], [2025, 10, 26]]) {
+    for (const [y, m, d] of [
+      [2025, 3, 30],
+      [2025, 3, 9],
+      [2025, 11, 2],
+      [2025, 10, 26],
+    ]) {
       const dayKey = `${y}-${String(m).padStart(2, "0")}-${String(d).padStart(2, "0")}`;
       const [slot] = findFreeSlots(dayKey, dayKey, 30, 0, 0, 12, true, [], []);
       const from = new Date(y, m - 1, d, 0, 0);

@@ -1,16 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { LifeSphere } from "@/types/records";
-import {
-  canHideSphere,
-  guardSpherePatch,
-  nextSphereColor,
-  pickableSpheres,
-  planSphereMerges,
-  sphereKey,
-  sphereKeyTaken,
-  spherePresets,
-  sphereRewrites,
-} from "@/rules/spheres";
+import { canHideSphere, guardSpherePatch, nextSphereColor, pickableSpheres, planSphereMerges, sphereKey, sphereKeyTaken, spherePresets, sphereRewrites } from "@/rules/spheres";
 
 type S = Pick<LifeSphere, "id" | "name" | "colorKey" | "icon" | "description" | "isArchived" | "createdAt" | "updatedAt">;
 let n = 0;
@@ -124,19 +114,38 @@ describe("planSphereMerges", () => {
 
   it("a live sphere equal to a tombstone takes over the tombstone's references", () => {
     const live = sphere({ id: "live", name: "Health", colorKey: "health" });
-    const plan = planSphereMerges([live], [
-      { id: "t2", name: "Santé", colorKey: "health" },
-      { id: "t1", name: "Salud", colorKey: "health" },
-      { id: "t3", name: "", colorKey: "health" },
-      { id: "t4", name: "Salud", colorKey: "career" },
-    ]);
+    const plan = planSphereMerges(
+      [live],
+      [
+        { id: "t2", name: "Santé", colorKey: "health" },
+        { id: "t1", name: "Salud", colorKey: "health" },
+        { id: "t3", name: "", colorKey: "health" },
+        { id: "t4", name: "Salud", colorKey: "career" },
+      ],
+    );
     expect(plan).toEqual([{ survivorId: "live", duplicateIds: [], removedIds: ["t1", "t2"], unhide: false, inherit: {} }]);
   });
 
   it("inherits a custom icon and a description from the most recently updated duplicate that has one", () => {
     const survivor = sphere({ id: "s", name: "Growth", colorKey: "growth", description: "  " });
-    const older = sphere({ id: "d1", name: "Growth", colorKey: "growth", icon: "rocket", description: "old", createdAt: "2025-03-01T00:00:00.000Z", updatedAt: "2025-03-01T00:00:00.000Z" });
-    const newer = sphere({ id: "d2", name: "Growth", colorKey: "growth", icon: "star", description: "new", createdAt: "2025-03-01T00:00:00.000Z", updatedAt: "2025-04-01T00:00:00.000Z" });
+    const older = sphere({
+      id: "d1",
+      name: "Growth",
+      colorKey: "growth",
+      icon: "rocket",
+      description: "old",
+      createdAt: "2025-03-01T00:00:00.000Z",
+      updatedAt: "2025-03-01T00:00:00.000Z",
+    });
+    const newer = sphere({
+      id: "d2",
+      name: "Growth",
+      colorKey: "growth",
+      icon: "star",
+      description: "new",
+      createdAt: "2025-03-01T00:00:00.000Z",
+      updatedAt: "2025-04-01T00:00:00.000Z",
+    });
     const plainNewest = sphere({ id: "d3", name: "Growth", colorKey: "growth", createdAt: "2025-03-01T00:00:00.000Z", updatedAt: "2025-05-01T00:00:00.000Z" });
     expect(planSphereMerges([survivor, older, newer, plainNewest])[0].inherit).toEqual({ description: "new", icon: "star" });
     // A survivor with its own icon and description keeps them.
@@ -167,7 +176,10 @@ describe("sphereRewrites", () => {
         { id: "t3", sphereId: "keep" },
       ],
       habits: [{ id: "h1", sphereId: "dup" }],
-      ledger: [{ id: "e1", sphereId: "dup" }, { id: "e2", sphereId: "x" }],
+      ledger: [
+        { id: "e1", sphereId: "dup" },
+        { id: "e2", sphereId: "x" },
+      ],
     });
     expect(r).toEqual({
       goals: [

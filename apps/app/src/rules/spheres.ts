@@ -73,12 +73,12 @@ export function nextSphereColor(spheres: readonly Pick<LifeSphere, "colorKey">[]
 function normalName(name: string | null | undefined): string {
   // Plain Unicode lower case on purpose: locale rules (Turkish i) would make
   // the key differ between devices.
-  return String(name ?? "").trim().toLowerCase();
+  return String(name ?? "")
+    .trim()
+    .toLowerCase();
 }
 
-const PRESET_KEYS: ReadonlySet<string> = new Set(
-  SPHERE_COLOR_KEYS.flatMap((colorKey) => LOCALES.map((l) => `${colorKey}:${normalName(PRESET_NAMES[l][colorKey])}`)),
-);
+const PRESET_KEYS: ReadonlySet<string> = new Set(SPHERE_COLOR_KEYS.flatMap((colorKey) => LOCALES.map((l) => `${colorKey}:${normalName(PRESET_NAMES[l][colorKey])}`)));
 
 /** Same key, same sphere: the colour key plus the name, or ":preset" for a preset's name in any language. */
 export function sphereKey(sphere: Pick<LifeSphere, "name" | "colorKey">): string {
@@ -134,10 +134,7 @@ function isBlank(text: string | null | undefined): boolean {
   return String(text ?? "").trim() === "";
 }
 
-export function planSphereMerges(
-  live: readonly MergeSphere[],
-  tombstoned: readonly Pick<LifeSphere, "id" | "name" | "colorKey">[] = [],
-): SphereMergeItem[] {
+export function planSphereMerges(live: readonly MergeSphere[], tombstoned: readonly Pick<LifeSphere, "id" | "name" | "colorKey">[] = []): SphereMergeItem[] {
   // A sphere with an empty name is never merged.
   const groups = new Map<string, MergeSphere[]>();
   for (const s of live) {

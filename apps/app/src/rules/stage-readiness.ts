@@ -21,12 +21,7 @@ export interface ReadinessState {
  * `tasks` is the task list after the completion, `newEntries` what it books:
  * the XP it holds for the stage counts toward what closing would release.
  */
-export function stageReadiness(
-  state: ReadinessState,
-  tasks: readonly Task[],
-  stage: Stage | undefined,
-  newEntries: readonly LedgerEntry[],
-): StageReadiness {
+export function stageReadiness(state: ReadinessState, tasks: readonly Task[], stage: Stage | undefined, newEntries: readonly LedgerEntry[]): StageReadiness {
   if (!stage || stage.status === "completed") return {};
   const inStage = tasks.filter((t) => t.stageId === stage.id && t.status !== "archived" && t.kind !== "recurring");
   if (inStage.some((t) => t.status !== "done" && t.status !== "skipped")) return {};

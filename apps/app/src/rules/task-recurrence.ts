@@ -112,11 +112,7 @@ export function alignToRule(rule: string, dates: RuleDates, now: InstantInput = 
 const MAX_STEPS = 8;
 
 /** The start of an open recurring task's occurrence on a later logical day, or null. */
-export function recurringOccurrenceOn(
-  task: Pick<Task, "kind" | "status" | "recurrenceRule" | "scheduledStart" | "deadline">,
-  dayKey: string,
-  dayStartHour: number,
-): string | null {
+export function recurringOccurrenceOn(task: Pick<Task, "kind" | "status" | "recurrenceRule" | "scheduledStart" | "deadline">, dayKey: string, dayStartHour: number): string | null {
   const anchorText = task.scheduledStart || task.deadline;
   if (task.kind !== "recurring" || task.status !== "open" || !task.recurrenceRule || !anchorText) return null;
   const anchor = toDate(anchorText);

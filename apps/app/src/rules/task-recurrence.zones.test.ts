@@ -2,15 +2,7 @@
 // across daylight-saving changes in whatever zone the suite runs under.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Task } from "@/types/records";
-import {
-  alignToRule,
-  describeRecurrence,
-  firstOccurrenceOnOrAfter,
-  monthlyRule,
-  nextOccurrence,
-  parseMonthlyRule,
-  recurringOccurrenceOn,
-} from "@/rules/task-recurrence";
+import { alignToRule, describeRecurrence, firstOccurrenceOnOrAfter, monthlyRule, nextOccurrence, parseMonthlyRule, recurringOccurrenceOn } from "@/rules/task-recurrence";
 
 function local(y: number, mo: number, d: number, h = 9, mi = 0): string {
   return new Date(y, mo - 1, d, h, mi).toISOString();

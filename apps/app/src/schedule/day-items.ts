@@ -36,10 +36,7 @@ interface AllDayBase {
   recurring: boolean;
 }
 
-export type AllDayItem =
-  | (AllDayBase & { block: ScheduleItem })
-  | (AllDayBase & { taskId: string })
-  | (AllDayBase & { habitId: string; done: boolean });
+export type AllDayItem = (AllDayBase & { block: ScheduleItem }) | (AllDayBase & { taskId: string }) | (AllDayBase & { habitId: string; done: boolean });
 
 export interface MonthCell<T = ScheduleItem> {
   key: string;
@@ -176,9 +173,7 @@ export function allDayForDay(dayKey: string, ctx: DayItemsContext): AllDayItem[]
   for (const b of ctx.blocks) {
     if (b.habitId && (coversDay(b, dayKey) || (!b.allDay && dayKeyOf(b.start, H) === dayKey))) withBlock.add(b.habitId);
   }
-  const habits = ctx.habits.filter(
-    (h) => h.polarity === "positive" && !h.isArchived && !withBlock.has(h.id) && dayKeyOf(h.createdAt, H) <= dayKey && habitDueOnDay(h, dayKey),
-  );
+  const habits = ctx.habits.filter((h) => h.polarity === "positive" && !h.isArchived && !withBlock.has(h.id) && dayKeyOf(h.createdAt, H) <= dayKey && habitDueOnDay(h, dayKey));
   const item = (h: Habit, done: boolean): AllDayItem => ({ key: `h-${h.id}`, title: h.title, color: colorOf(ctx, h.sphereId), recurring: false, habitId: h.id, done });
   for (const h of habits) if (!habitCheckedOn(h, dayKey)) out.push(item(h, false));
   for (const h of habits) if (habitCheckedOn(h, dayKey)) out.push(item(h, true));

@@ -46,7 +46,11 @@ describe("chip boxes and lanes", () => {
       { key: "e", start: h(9), end: h(9.25) },
     ]);
     expect(Object.fromEntries(lanes)).toEqual({
-      a: { lane: 0, lanes: 2 }, e: { lane: 1, lanes: 2 }, b: { lane: 1, lanes: 2 }, c: { lane: 1, lanes: 2 }, d: { lane: 0, lanes: 1 },
+      a: { lane: 0, lanes: 2 },
+      e: { lane: 1, lanes: 2 },
+      b: { lane: 1, lanes: 2 },
+      c: { lane: 1, lanes: 2 },
+      d: { lane: 0, lanes: 1 },
     });
   });
 
@@ -72,28 +76,79 @@ describe("chip boxes and lanes", () => {
 let n = 0;
 function task(fields: Partial<Task>): Task {
   return {
-    id: `t${++n}`, title: "Task", notes: null, kind: "single", stageId: null, goalId: null, sphereId: null, parentTaskId: null,
-    difficulty: "easy", xp: 15, deadline: null, scheduledStart: null, estimatedMinutes: null, priority: null, status: "open",
-    completedAt: null, actualMinutes: null, quality: null, subtasks: [], recurrenceRule: null, lastOccurrenceAt: null,
-    targetCount: null, windowStart: null, windowEnd: null, streakMode: null, currentCount: 0, checkIns: [],
-    createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z", deletedAt: null, syncedAt: null, dirty: false, userId: null,
+    id: `t${++n}`,
+    title: "Task",
+    notes: null,
+    kind: "single",
+    stageId: null,
+    goalId: null,
+    sphereId: null,
+    parentTaskId: null,
+    difficulty: "easy",
+    xp: 15,
+    deadline: null,
+    scheduledStart: null,
+    estimatedMinutes: null,
+    priority: null,
+    status: "open",
+    completedAt: null,
+    actualMinutes: null,
+    quality: null,
+    subtasks: [],
+    recurrenceRule: null,
+    lastOccurrenceAt: null,
+    targetCount: null,
+    windowStart: null,
+    windowEnd: null,
+    streakMode: null,
+    currentCount: 0,
+    checkIns: [],
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+    deletedAt: null,
+    syncedAt: null,
+    dirty: false,
+    userId: null,
     ...fields,
   };
 }
 
 function habit(fields: Partial<Habit>): Habit {
   return {
-    id: `h${++n}`, title: "Habit", description: null, sphereId: "health", goalId: null, polarity: "positive", cadence: { type: "daily" },
-    xpPerCheckIn: 5, coinPenalty: 0, currentStreak: 0, bestStreak: 0, freezesLeft: 1, checkIns: [], isArchived: false,
-    createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z", deletedAt: null, syncedAt: null, dirty: false, userId: null,
+    id: `h${++n}`,
+    title: "Habit",
+    description: null,
+    sphereId: "health",
+    goalId: null,
+    polarity: "positive",
+    cadence: { type: "daily" },
+    xpPerCheckIn: 5,
+    coinPenalty: 0,
+    currentStreak: 0,
+    bestStreak: 0,
+    freezesLeft: 1,
+    checkIns: [],
+    isArchived: false,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+    deletedAt: null,
+    syncedAt: null,
+    dirty: false,
+    userId: null,
     ...fields,
   } as Habit;
 }
 
 function context(fields: Partial<DayItemsContext>): DayItemsContext {
   return {
-    tasks: [], blocks: [], habits: [], texts: { rest: "Rest", busy: "Busy" },
-    sphereColor: (id) => ({ health: "green", career: "blue" })[id], accent: "accent", dayStartHour: 4, todayKey: "2026-03-02",
+    tasks: [],
+    blocks: [],
+    habits: [],
+    texts: { rest: "Rest", busy: "Busy" },
+    sphereColor: (id) => ({ health: "green", career: "blue" })[id],
+    accent: "accent",
+    dayStartHour: 4,
+    todayKey: "2026-03-02",
     ...fields,
   };
 }
@@ -107,13 +162,17 @@ describe("itemsForDay", () => {
     const done = task({ status: "done", scheduledStart: local(2026, 3, 3, 9) });
     const gym = habit({ id: "gym", title: "Gym" });
     const master = makeBlock({ id: "m", isRecurring: true, recurrenceRule: "daily", type: "rest", start: local(2026, 3, 1, 12), end: local(2026, 3, 1, 13) });
-    const blocks = expandBlocks([
-      master,
-      makeBlock({ id: "k", taskId: "car", type: "task", start: local(2026, 3, 3, 8), end: local(2026, 3, 3, 9) }),
-      makeBlock({ id: "g", habitId: "gym", type: "habit", start: local(2026, 3, 3, 18), end: local(2026, 3, 3, 19), googleEventId: "ev" }),
-      makeBlock({ id: "busy", start: local(2026, 3, 3, 15), end: local(2026, 3, 3, 16) }),
-      makeBlock({ id: "allday", allDay: true, start: "2026-03-03T00:00:00.000Z", end: "2026-03-04T00:00:00.000Z" }),
-    ], Date.parse(local(2026, 3, 1)), Date.parse(local(2026, 3, 6)));
+    const blocks = expandBlocks(
+      [
+        master,
+        makeBlock({ id: "k", taskId: "car", type: "task", start: local(2026, 3, 3, 8), end: local(2026, 3, 3, 9) }),
+        makeBlock({ id: "g", habitId: "gym", type: "habit", start: local(2026, 3, 3, 18), end: local(2026, 3, 3, 19), googleEventId: "ev" }),
+        makeBlock({ id: "busy", start: local(2026, 3, 3, 15), end: local(2026, 3, 3, 16) }),
+        makeBlock({ id: "allday", allDay: true, start: "2026-03-03T00:00:00.000Z", end: "2026-03-04T00:00:00.000Z" }),
+      ],
+      Date.parse(local(2026, 3, 1)),
+      Date.parse(local(2026, 3, 6)),
+    );
     const ctx = context({ tasks: [scheduled, carried, late, daily, done], habits: [gym], blocks });
     const items = itemsForDay("2026-03-03", ctx);
     expect(items.map((i) => [i.key, i.kind, i.title, i.color])).toEqual([
@@ -136,8 +195,13 @@ describe("itemsForDay", () => {
   it("leaves series rows, projections, all-day and habit items undraggable", () => {
     const base: Partial<ScheduleItem> = { blockId: "b" };
     expect([
-      isDraggable(base), isDraggable({ taskId: "t" }), isDraggable({ ...base, seriesId: "s" }), isDraggable({ taskId: "t", projected: true }),
-      isDraggable({ ...base, allDay: true }), isDraggable({ ...base, kind: "habit" }), isDraggable({}),
+      isDraggable(base),
+      isDraggable({ taskId: "t" }),
+      isDraggable({ ...base, seriesId: "s" }),
+      isDraggable({ taskId: "t", projected: true }),
+      isDraggable({ ...base, allDay: true }),
+      isDraggable({ ...base, kind: "habit" }),
+      isDraggable({}),
     ]).toEqual([true, true, false, false, false, false, false]);
   });
 });
@@ -164,7 +228,12 @@ describe("allDayForDay", () => {
       ],
     });
     expect(allDayForDay("2026-03-03", ctx).map((i) => [i.key, "done" in i ? i.done : undefined])).toEqual([
-      ["b-trip", undefined], ["t-early", undefined], ["t-due", undefined], ["r-wk", undefined], ["h-open", false], ["h-checked", true],
+      ["b-trip", undefined],
+      ["t-early", undefined],
+      ["t-due", undefined],
+      ["r-wk", undefined],
+      ["h-open", false],
+      ["h-checked", true],
     ]);
     expect(allDayForDay("2026-03-05", ctx).map((i) => i.key)).toEqual(["h-checked", "h-open", "h-blocked", "h-newer"]);
   });

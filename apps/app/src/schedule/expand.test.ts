@@ -13,31 +13,32 @@ function keys(line: string, anchor: RuleAnchor, from: number = ALL[0], to: numbe
 
 describe("expandRuleDays", () => {
   it.each([
-    ["COUNT from an anchor the rule does not produce", "FREQ=WEEKLY;BYDAY=MO,WE;COUNT=3", "2026-01-02T09:00",
-      ["2026-01-02", "2026-01-05", "2026-01-07"]],
+    ["COUNT from an anchor the rule does not produce", "FREQ=WEEKLY;BYDAY=MO,WE;COUNT=3", "2026-01-02T09:00", ["2026-01-02", "2026-01-05", "2026-01-07"]],
     ["INTERVAL", "FREQ=DAILY;INTERVAL=3;COUNT=4", "2026-02-26T09:00", ["2026-02-26", "2026-03-01", "2026-03-04", "2026-03-07"]],
-    ["monthly on the 31st skips short months", "FREQ=MONTHLY;COUNT=7", "2026-01-31T09:00",
-      ["2026-01-31", "2026-03-31", "2026-05-31", "2026-07-31", "2026-08-31", "2026-10-31", "2026-12-31"]],
-    ["monthly:31 shorthand takes the last day of short months", "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1;COUNT=5",
-      "2028-01-31T09:00", ["2028-01-31", "2028-02-29", "2028-03-31", "2028-04-30", "2028-05-31"]],
+    [
+      "monthly on the 31st skips short months",
+      "FREQ=MONTHLY;COUNT=7",
+      "2026-01-31T09:00",
+      ["2026-01-31", "2026-03-31", "2026-05-31", "2026-07-31", "2026-08-31", "2026-10-31", "2026-12-31"],
+    ],
+    [
+      "monthly:31 shorthand takes the last day of short months",
+      "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1;COUNT=5",
+      "2028-01-31T09:00",
+      ["2028-01-31", "2028-02-29", "2028-03-31", "2028-04-30", "2028-05-31"],
+    ],
     ["last day of the month", "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=3", "2027-01-31T09:00", ["2027-01-31", "2027-02-28", "2027-03-31"]],
-    ["last Sunday of October", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;COUNT=3", "2026-10-25T10:00",
-      ["2026-10-25", "2027-10-31", "2028-10-29"]],
+    ["last Sunday of October", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;COUNT=3", "2026-10-25T10:00", ["2026-10-25", "2027-10-31", "2028-10-29"]],
     ["second Tuesday", "FREQ=MONTHLY;BYDAY=2TU;COUNT=4", "2026-01-13T10:00", ["2026-01-13", "2026-02-10", "2026-03-10", "2026-04-14"]],
-    ["BYSETPOS: last workday of the month", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=4", "2026-01-30T10:00",
-      ["2026-01-30", "2026-02-27", "2026-03-31", "2026-04-30"]],
-    ["BYSETPOS: first and last Monday", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1,1;COUNT=5", "2026-01-05T10:00",
-      ["2026-01-05", "2026-01-26", "2026-02-02", "2026-02-23", "2026-03-02"]],
-    ["WKST=MO", "FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=MO", "1997-08-05T09:00",
-      ["1997-08-05", "1997-08-10", "1997-08-19", "1997-08-24"]],
-    ["WKST=SU", "FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=SU", "1997-08-05T09:00",
-      ["1997-08-05", "1997-08-17", "1997-08-19", "1997-08-31"]],
+    ["BYSETPOS: last workday of the month", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=4", "2026-01-30T10:00", ["2026-01-30", "2026-02-27", "2026-03-31", "2026-04-30"]],
+    ["BYSETPOS: first and last Monday", "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1,1;COUNT=5", "2026-01-05T10:00", ["2026-01-05", "2026-01-26", "2026-02-02", "2026-02-23", "2026-03-02"]],
+    ["WKST=MO", "FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=MO", "1997-08-05T09:00", ["1997-08-05", "1997-08-10", "1997-08-19", "1997-08-24"]],
+    ["WKST=SU", "FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=SU", "1997-08-05T09:00", ["1997-08-05", "1997-08-17", "1997-08-19", "1997-08-31"]],
     ["BYMONTH filters a monthly rule", "FREQ=MONTHLY;BYMONTH=1,7;COUNT=3", "2026-01-10T10:00", ["2026-01-10", "2026-07-10", "2027-01-10"]],
     ["BYDAY filters a daily rule", "FREQ=DAILY;BYDAY=MO,FR;COUNT=3", "2026-01-05T10:00", ["2026-01-05", "2026-01-09", "2026-01-12"]],
     ["BYMONTHDAY has no say in a weekly rule", "FREQ=WEEKLY;BYMONTHDAY=3;COUNT=2", "2026-01-05T10:00", ["2026-01-05", "2026-01-12"]],
     ["yearly on 29 February", "FREQ=YEARLY;COUNT=3", "2024-02-29T10:00", ["2024-02-29", "2028-02-29", "2032-02-29"]],
-    ["yearly BYMONTHDAY runs through every month", "FREQ=YEARLY;BYMONTHDAY=31;COUNT=4", "2026-01-31T10:00",
-      ["2026-01-31", "2026-03-31", "2026-05-31", "2026-07-31"]],
+    ["yearly BYMONTHDAY runs through every month", "FREQ=YEARLY;BYMONTHDAY=31;COUNT=4", "2026-01-31T10:00", ["2026-01-31", "2026-03-31", "2026-05-31", "2026-07-31"]],
   ])("%s", (_name, line, start, expected) => {
     expect(keys(line, anchorAt(start, "UTC"))).toEqual(expected);
   });
@@ -131,17 +132,22 @@ function matchesDay(r: ParsedRule, d0: number, day: number): boolean {
 describe("expandRuleDays properties", () => {
   it("matches a day-by-day check of the rule (rules without BYSETPOS)", () => {
     fc.assert(
-      fc.property(ruleArb.filter((l) => !l.includes("BYSETPOS")), dayArb, fc.integer({ min: 1, max: 2000 }), (line, d0, span) => {
-        const r = rule(line);
-        const a = anchorAt(keyOfDay(d0) + "T10:00", "UTC");
-        const to = a.startOf(d0 + span);
-        const expected = [d0];
-        for (let d = d0 + 1; d <= d0 + span; d++) {
-          if (r.count !== undefined && expected.length >= r.count) break;
-          if (matchesDay(r, d0, d)) expected.push(d);
-        }
-        expect(expandRuleDays(r, a, ALL[0], to)).toEqual(expected);
-      }),
+      fc.property(
+        ruleArb.filter((l) => !l.includes("BYSETPOS")),
+        dayArb,
+        fc.integer({ min: 1, max: 2000 }),
+        (line, d0, span) => {
+          const r = rule(line);
+          const a = anchorAt(keyOfDay(d0) + "T10:00", "UTC");
+          const to = a.startOf(d0 + span);
+          const expected = [d0];
+          for (let d = d0 + 1; d <= d0 + span; d++) {
+            if (r.count !== undefined && expected.length >= r.count) break;
+            if (matchesDay(r, d0, d)) expected.push(d);
+          }
+          expect(expandRuleDays(r, a, ALL[0], to)).toEqual(expected);
+        },
+      ),
       { numRuns: 300 },
     );
     // A few seconds on a quiet machine; the suites run their files side by side.

@@ -99,12 +99,7 @@ function periodCandidates(b: Base, p: number): number[] {
     }
     case "YEARLY": {
       const y = b.y + p * rule.interval;
-      const months =
-        rule.byMonth.length > 0
-          ? rule.byMonth
-          : rule.byMonthDay.length > 0 || rule.byDay.length > 0
-            ? [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]
-            : [b.m];
+      const months = rule.byMonth.length > 0 ? rule.byMonth : rule.byMonthDay.length > 0 || rule.byDay.length > 0 ? [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12] : [b.m];
       for (const m of months) monthCandidates(b, y, m, out);
       break;
     }
@@ -141,14 +136,20 @@ function firstPeriod(b: Base, fromMs: number): number {
   if (rule.count !== undefined || w <= d0) return 0;
   let k: number;
   switch (rule.freq) {
-    case "DAILY": k = w - d0; break;
-    case "WEEKLY": k = Math.floor((w - d0) / 7); break;
+    case "DAILY":
+      k = w - d0;
+      break;
+    case "WEEKLY":
+      k = Math.floor((w - d0) / 7);
+      break;
     case "MONTHLY": {
       const dw = dateOfDay(w);
       k = 12 * (dw.y - b.y) + (dw.m - b.m);
       break;
     }
-    case "YEARLY": k = dateOfDay(w).y - b.y; break;
+    case "YEARLY":
+      k = dateOfDay(w).y - b.y;
+      break;
   }
   return Math.max(0, Math.floor(k / rule.interval) - 1);
 }
@@ -182,7 +183,12 @@ export function eachRuleDay(rule: ParsedRule, anchor: RuleAnchor, fromMs: number
   const w = weekdayOfDay(d0);
   const weekdays = rule.byDay.length > 0 ? rule.byDay.map((i) => i.wd) : [w];
   const b: Base = {
-    rule, d0, y, m, dm: d, w,
+    rule,
+    d0,
+    y,
+    m,
+    dm: d,
+    w,
     byDayWeekdays: new Set(rule.byDay.map((i) => i.wd)),
     weekOffsets: sortedUnique(weekdays.map((wd) => (wd - rule.wkst + 7) % 7)),
   };

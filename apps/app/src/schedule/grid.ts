@@ -95,13 +95,7 @@ export function assignLanes(intervals: readonly LaneInterval[]): Map<string, Lan
 }
 
 /** The item under a point of a day column; the one drawn last wins. */
-export function itemAtPoint<T extends GridSpan & { key: string }>(
-  items: readonly T[],
-  fraction: number,
-  y: number,
-  dayStartHour: number,
-  hourHeight: number,
-): T | null {
+export function itemAtPoint<T extends GridSpan & { key: string }>(items: readonly T[], fraction: number, y: number, dayStartHour: number, hourHeight: number): T | null {
   const boxes = items.map((it) => chipBox(it, dayStartHour, hourHeight));
   const lanes = assignLanes(items.map((it, i) => ({ key: it.key, start: boxes[i].top, end: boxes[i].top + boxes[i].height })));
   for (let i = items.length - 1; i >= 0; i--) {

@@ -7,26 +7,8 @@
 import type { Block } from "@/types/records";
 import { blockRuleText } from "./rrule";
 import { shiftExdates, shiftRuleDays, shiftUntil, splitRule, wallDays, withExdate, withWallStart } from "./rule-edit";
-import {
-  isDayKey,
-  masterKey,
-  occurrenceKeyMs,
-  seriesFrame,
-  seriesZone,
-  type OccurrenceRef,
-  type OccurrenceScope,
-} from "./series";
-import {
-  gapReading,
-  isoOfMs,
-  sameTimeOfDay,
-  seriesReading,
-  shiftWall,
-  wallAt,
-  wallDistance,
-  wallToMs,
-  type WallTime,
-} from "./wall-time";
+import { isDayKey, masterKey, occurrenceKeyMs, seriesFrame, seriesZone, type OccurrenceRef, type OccurrenceScope } from "./series";
+import { gapReading, isoOfMs, sameTimeOfDay, seriesReading, shiftWall, wallAt, wallDistance, wallToMs, type WallTime } from "./wall-time";
 
 /** A change to an existing row; a field set to null clears the stored column. */
 export type BlockPatch = Partial<Omit<Block, "id">>;
@@ -120,14 +102,7 @@ function dropReading(ms: number, zone: string | undefined, from: WallTime): Wall
   return skipped && !sameTimeOfDay(clock, from) && sameTimeOfDay(skipped, from) ? skipped : clock;
 }
 
-export function planOccurrenceEdit(
-  blocks: readonly Block[],
-  ref: OccurrenceRef,
-  scope: OccurrenceScope,
-  patch: OccurrencePatch,
-  now: string,
-  newId: () => string,
-): BlockPlan {
+export function planOccurrenceEdit(blocks: readonly Block[], ref: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch, now: string, newId: () => string): BlockPlan {
   const master = findMaster(blocks, ref.seriesId);
   if (!master) return emptyPlan();
   const overrides = overridesOf(blocks, master.id);
@@ -216,12 +191,7 @@ export function planOccurrenceEdit(
   return plan;
 }
 
-export function planOccurrenceDelete(
-  blocks: readonly Block[],
-  ref: OccurrenceRef,
-  scope: OccurrenceScope,
-  now: string,
-): BlockPlan {
+export function planOccurrenceDelete(blocks: readonly Block[], ref: OccurrenceRef, scope: OccurrenceScope, now: string): BlockPlan {
   const master = findMaster(blocks, ref.seriesId);
   if (!master) return emptyPlan();
   const overrides = overridesOf(blocks, master.id);
@@ -258,11 +228,7 @@ export function isUntouchedImport(block: Block): boolean {
 }
 
 export function planCalendarRemoval(blocks: readonly Block[], calendarId: string, now: string): CalendarRemovalPlan {
-  const dropped = new Set(
-    blocks
-      .filter((b) => b.calendarId === calendarId && !b.seriesId && b.importedFromGoogle && isUntouchedImport(b))
-      .map((b) => b.id),
-  );
+  const dropped = new Set(blocks.filter((b) => b.calendarId === calendarId && !b.seriesId && b.importedFromGoogle && isUntouchedImport(b)).map((b) => b.id));
   const plan: CalendarRemovalPlan = { drop: [], keep: [] };
   for (const b of blocks) {
     const ofDropped = !!b.seriesId && dropped.has(b.seriesId);

@@ -1,15 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  X_INSTANCES,
-  blockRuleText,
-  dateValueKey,
-  dateValueMs,
-  formatDate,
-  formatUtc,
-  parseDateValue,
-  parseRecurrence,
-  splitLine,
-} from "./rrule";
+import { X_INSTANCES, blockRuleText, dateValueKey, dateValueMs, formatDate, formatUtc, parseDateValue, parseRecurrence, splitLine } from "./rrule";
 
 describe("parseRecurrence: supported subset", () => {
   it.each([
@@ -68,8 +58,18 @@ describe("parseRecurrence: supported subset", () => {
   it("reads every part of a full rule, a later duplicate replacing an earlier one", () => {
     const r = parseRecurrence("RRULE:FREQ=MONTHLY;INTERVAL=2;COUNT=5;UNTIL=20261231T235959Z;BYDAY=-1FR,MO;BYMONTHDAY=1,-2;BYMONTH=3,6;BYSETPOS=1,-1;WKST=SU;interval=3");
     expect(r.rrule).toEqual({
-      freq: "MONTHLY", interval: 3, wkst: 6, count: 5, until: "20261231T235959Z",
-      byDay: [{ wd: 4, n: -1 }, { wd: 0, n: 0 }], byMonthDay: [1, -2], byMonth: [3, 6], bySetPos: [1, -1],
+      freq: "MONTHLY",
+      interval: 3,
+      wkst: 6,
+      count: 5,
+      until: "20261231T235959Z",
+      byDay: [
+        { wd: 4, n: -1 },
+        { wd: 0, n: 0 },
+      ],
+      byMonthDay: [1, -2],
+      byMonth: [3, 6],
+      bySetPos: [1, -1],
     });
   });
 

@@ -119,8 +119,7 @@ const p2 = (n: number) => String(n).padStart(2, "0");
 export function formatUtc(ms: number): string {
   const d = new Date(ms);
   return (
-    String(d.getUTCFullYear()).padStart(4, "0") + p2(d.getUTCMonth() + 1) + p2(d.getUTCDate()) +
-    "T" + p2(d.getUTCHours()) + p2(d.getUTCMinutes()) + p2(d.getUTCSeconds()) + "Z"
+    String(d.getUTCFullYear()).padStart(4, "0") + p2(d.getUTCMonth() + 1) + p2(d.getUTCDate()) + "T" + p2(d.getUTCHours()) + p2(d.getUTCMinutes()) + p2(d.getUTCSeconds()) + "Z"
   );
 }
 
@@ -162,7 +161,13 @@ export function parseRule(value: string): ParsedRule | null {
     parts.set(k.trim().toUpperCase(), (v ?? "").trim().toUpperCase());
   }
   const rule: ParsedRule = {
-    freq: "DAILY", interval: 1, wkst: 0, byDay: [], byMonthDay: [], byMonth: [], bySetPos: [],
+    freq: "DAILY",
+    interval: 1,
+    wkst: 0,
+    byDay: [],
+    byMonthDay: [],
+    byMonth: [],
+    bySetPos: [],
   };
   let hasFreq = false;
   for (const [k, v] of parts) {

@@ -1,15 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  exdateLine,
-  googleRecurrence,
-  mergeRecurrence,
-  needsInstances,
-  shiftExdates,
-  shiftRuleDays,
-  splitRule,
-  withExdate,
-  withInstances,
-} from "./rule-edit";
+import { exdateLine, googleRecurrence, mergeRecurrence, needsInstances, shiftExdates, shiftRuleDays, splitRule, withExdate, withInstances } from "./rule-edit";
 import { parseRecurrence } from "./rrule";
 import { makeBlock } from "../../tests/support/schedule";
 
@@ -24,23 +14,22 @@ describe("exception dates", () => {
 
   it("keeps local exception dates when Google's lines replace the rule", () => {
     const previous = "RRULE:FREQ=DAILY\nexdate:20260304T090000Z\nEXDATE:20260305T090000Z\nX-MORVANITH-INSTANCES:20260101";
-    expect(mergeRecurrence(["RRULE:FREQ=WEEKLY", " EXDATE:20260305T090000Z "], previous)).toBe(
-      "RRULE:FREQ=WEEKLY\nEXDATE:20260305T090000Z\nexdate:20260304T090000Z",
-    );
+    expect(mergeRecurrence(["RRULE:FREQ=WEEKLY", " EXDATE:20260305T090000Z "], previous)).toBe("RRULE:FREQ=WEEKLY\nEXDATE:20260305T090000Z\nexdate:20260304T090000Z");
     expect(mergeRecurrence(["RRULE:FREQ=WEEKLY"], null)).toBe("RRULE:FREQ=WEEKLY");
   });
 
   it("sends Google everything but the app's own lines", () => {
-    expect(googleRecurrence("RRULE:FREQ=DAILY\nx-morvanith-instances:20260101\nEXDATE:20260304T090000Z\nX-OTHER:1")).toEqual([
-      "RRULE:FREQ=DAILY", "EXDATE:20260304T090000Z",
-    ]);
+    expect(googleRecurrence("RRULE:FREQ=DAILY\nx-morvanith-instances:20260101\nEXDATE:20260304T090000Z\nX-OTHER:1")).toEqual(["RRULE:FREQ=DAILY", "EXDATE:20260304T090000Z"]);
   });
 });
 
 describe("instance lists", () => {
   it("replaces any earlier list", () => {
-    const text = withInstances("RRULE:FREQ=DAILY;BYHOUR=9\nX-MORVANITH-INSTANCES;WINDOW-END=20200101T000000Z:20190101",
-      ["2026-03-04", "2026-03-05T09:00:00.000Z"], Date.parse("2026-06-01T00:00:00Z"));
+    const text = withInstances(
+      "RRULE:FREQ=DAILY;BYHOUR=9\nX-MORVANITH-INSTANCES;WINDOW-END=20200101T000000Z:20190101",
+      ["2026-03-04", "2026-03-05T09:00:00.000Z"],
+      Date.parse("2026-06-01T00:00:00Z"),
+    );
     expect(text).toBe("RRULE:FREQ=DAILY;BYHOUR=9\nX-MORVANITH-INSTANCES;WINDOW-END=20260601T000000Z:20260304,20260305T090000Z");
     expect(parseRecurrence(text).instances?.values).toHaveLength(2);
   });
@@ -58,8 +47,7 @@ describe("instance lists", () => {
 });
 
 describe("splitRule", () => {
-  const timed = (rule: string) =>
-    makeBlock({ isRecurring: true, timeZone: "UTC", recurrenceRule: rule, start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z" });
+  const timed = (rule: string) => makeBlock({ isRecurring: true, timeZone: "UTC", recurrenceRule: rule, start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z" });
 
   it("cuts a timed rule a second before the occurrence and sorts its dates to either side", () => {
     const rule = [
@@ -107,8 +95,6 @@ describe("shifting a rule", () => {
 
   it("moves timed exception dates and keeps date-only ones", () => {
     const text = "RRULE:FREQ=DAILY\nEXDATE;TZID=America/New_York:20260302T090000,20260303\nEXDATE;VALUE=DATE:20260304";
-    expect(shiftExdates(text, 90 * 60_000, "UTC")).toBe(
-      "RRULE:FREQ=DAILY\nEXDATE:20260302T153000Z,20260303\nEXDATE;VALUE=DATE:20260304",
-    );
+    expect(shiftExdates(text, 90 * 60_000, "UTC")).toBe("RRULE:FREQ=DAILY\nEXDATE:20260302T153000Z,20260303\nEXDATE;VALUE=DATE:20260304");
   });
 });

@@ -4,31 +4,9 @@
 
 import type { Block } from "@/types/records";
 import { expandRuleDays } from "./expand";
-import {
-  WEEKDAY_CODES,
-  X_DTSTART,
-  X_INSTANCES,
-  blockRuleText,
-  dateValueMs,
-  formatDate,
-  formatUtc,
-  parseDateValue,
-  parseRecurrence,
-  ruleLines,
-  splitLine,
-} from "./rrule";
+import { WEEKDAY_CODES, X_DTSTART, X_INSTANCES, blockRuleText, dateValueMs, formatDate, formatUtc, parseDateValue, parseRecurrence, ruleLines, splitLine } from "./rrule";
 import { allDayKey, isDayKey, occurrenceKeyMs, seriesFrame, seriesZone } from "./series";
-import {
-  DAY_MS,
-  addWall,
-  dayNumber,
-  seriesReading,
-  shiftWall,
-  wallAt,
-  wallDistance,
-  wallToMs,
-  type WallTime,
-} from "./wall-time";
+import { DAY_MS, addWall, dayNumber, seriesReading, shiftWall, wallAt, wallDistance, wallToMs, type WallTime } from "./wall-time";
 
 const nameOf = (line: string) => splitLine(line)?.name ?? "";
 const startsWithCi = (line: string, prefix: string) => line.slice(0, prefix.length).toUpperCase() === prefix;
@@ -158,18 +136,30 @@ export function shiftRuleDays(text: string, days: number): string {
       const head = part.slice(0, eq);
       const items = part.slice(eq + 1).split(",");
       if (key === "BYDAY") {
-        return head + "=" + items.map((item) => {
-          const m = BYDAY_ITEM.exec(item.trim());
-          if (!m) return item;
-          const wd = WEEKDAY_CODES.indexOf(m[2].toUpperCase() as (typeof WEEKDAY_CODES)[number]);
-          return (m[1] ?? "") + WEEKDAY_CODES[(((wd + days) % 7) + 7) % 7];
-        }).join(",");
+        return (
+          head +
+          "=" +
+          items
+            .map((item) => {
+              const m = BYDAY_ITEM.exec(item.trim());
+              if (!m) return item;
+              const wd = WEEKDAY_CODES.indexOf(m[2].toUpperCase() as (typeof WEEKDAY_CODES)[number]);
+              return (m[1] ?? "") + WEEKDAY_CODES[(((wd + days) % 7) + 7) % 7];
+            })
+            .join(",")
+        );
       }
       if (key === "BYMONTHDAY") {
-        return head + "=" + items.map((item) => {
-          const v = Number(item.trim());
-          return Number.isInteger(v) && v > 0 && v + days >= 1 && v + days <= 31 ? String(v + days) : item;
-        }).join(",");
+        return (
+          head +
+          "=" +
+          items
+            .map((item) => {
+              const v = Number(item.trim());
+              return Number.isInteger(v) && v > 0 && v + days >= 1 && v + days <= 31 ? String(v + days) : item;
+            })
+            .join(",")
+        );
       }
       return part;
     });

@@ -29,8 +29,7 @@ const ZONES = [
 
 type Zone = (typeof ZONES)[number];
 
-const sameWall = (a: WallTime, b: WallTime) =>
-  a.y === b.y && a.m === b.m && a.d === b.d && a.h === b.h && a.mi === b.mi && a.s === b.s;
+const sameWall = (a: WallTime, b: WallTime) => a.y === b.y && a.m === b.m && a.d === b.d && a.h === b.h && a.mi === b.mi && a.s === b.s;
 
 /** Calendar arithmetic on wall times, independent of any zone. */
 function plus(w: WallTime, ms: number): WallTime {
@@ -141,8 +140,13 @@ function makeSeries(z: Zone, s: Shape): { master: Block; first: WallTime } {
     .replace(/<at (\d+)>/, (_, n) => formatUtc(wallToMs(plus(first, Number(n) * DAY_MS), z.zone)))
     .replace(/<date (\d+)>/, (_, n) => formatDate(keyOfDay(firstDay + Number(n))));
   const master = makeBlock({
-    id: "s", title: "S", isRecurring: true, timeZone: z.zone, recurrenceRule: rule,
-    start: iso(start), end: iso(start + s.length * MINUTE),
+    id: "s",
+    title: "S",
+    isRecurring: true,
+    timeZone: z.zone,
+    recurrenceRule: rule,
+    start: iso(start),
+    end: iso(start + s.length * MINUTE),
   });
   return { master, first };
 }

@@ -40,8 +40,14 @@ const isoAt = (g: Gap, offset: number, h?: number, mi?: number) => new Date(at(g
 
 function series(g: Gap, offset: number, rule: string, fields: Partial<Block> = {}): Block {
   return makeBlock({
-    id: "s", title: "S", isRecurring: true, timeZone: g.zone, recurrenceRule: rule,
-    start: isoAt(g, offset), end: new Date(at(g, offset) + HOUR).toISOString(), ...fields,
+    id: "s",
+    title: "S",
+    isRecurring: true,
+    timeZone: g.zone,
+    recurrenceRule: rule,
+    start: isoAt(g, offset),
+    end: new Date(at(g, offset) + HOUR).toISOString(),
+    ...fields,
   });
 }
 
@@ -65,8 +71,7 @@ function expected(g: Gap, days: [number, string][]): string[] {
   });
 }
 
-const range = (from: number, to: number, title: string): [number, string][] =>
-  Array.from({ length: to - from + 1 }, (_, i) => [from + i, title]);
+const range = (from: number, to: number, title: string): [number, string][] => Array.from({ length: to - from + 1 }, (_, i) => [from + i, title]);
 
 function occurrence(blocks: readonly Block[], g: Gap, offset: number): OccurrenceRef {
   const start = at(g, offset);
@@ -148,7 +153,12 @@ const CASES: [string, (g: Gap) => Block[], (g: Gap) => [number, string][]][] = [
       const ref = occurrence(blocks, g, -1);
       return edit(blocks, ref, "all", byDays(g, ref, -1, 1));
     },
-    () => [[-7, "S"], [0, "S"], [7, "S"], [14, "S"]],
+    () => [
+      [-7, "S"],
+      [0, "S"],
+      [7, "S"],
+      [14, "S"],
+    ],
   ],
   [
     "this and following moved a day from the day before the gap",
@@ -175,7 +185,16 @@ describe.each(GAPS)("series edits around the gap in $zone", (g) => {
     blocks = edit(blocks, occurrence(blocks, late, -1), "following", { title: "X" });
     const ref = occurrence(blocks, late, -3);
     blocks = edit(blocks, ref, "all", byDays(late, ref, -3, 1));
-    expect(view(late, blocks)).toEqual(expected(late, [[-2, "S"], [-1, "S"], [-1, "X"], [0, "X"], [1, "X"], [2, "X"]]));
+    expect(view(late, blocks)).toEqual(
+      expected(late, [
+        [-2, "S"],
+        [-1, "S"],
+        [-1, "X"],
+        [0, "X"],
+        [1, "X"],
+        [2, "X"],
+      ]),
+    );
   });
 });
 
@@ -204,32 +223,74 @@ describe.each(GAPS)("a series that starts in the gap in $zone", (g) => {
 
 describe("edits that keep the set of occurrences", () => {
   const utc = (d: number, h = 9) => `2026-03-${p2(d)}T${p2(h)}:00:00.000Z`;
-  const daily = (rule: string) =>
-    makeBlock({ id: "s", title: "S", isRecurring: true, timeZone: "UTC", recurrenceRule: rule, start: utc(2), end: utc(2, 10) });
+  const daily = (rule: string) => makeBlock({ id: "s", title: "S", isRecurring: true, timeZone: "UTC", recurrenceRule: rule, start: utc(2), end: utc(2, 10) });
   const shown = (blocks: readonly Block[]) =>
-    expandBlocks(blocks, 0, 4e12).map((b) => `${b.start.slice(8, 13)} ${b.title}`).sort();
+    expandBlocks(blocks, 0, 4e12)
+      .map((b) => `${b.start.slice(8, 13)} ${b.title}`)
+      .sort();
   const ref = (d: number, h = 9): OccurrenceRef => ({ seriesId: "s", originalStart: utc(d), start: utc(d, h), end: utc(d, h + 1) });
 
   it.each<[string, string, OccurrenceScope, number, OccurrencePatch, string[]]>([
     // The UNTIL ends the series before the COUNT would.
-    ["a split with COUNT and UNTIL", "RRULE:FREQ=DAILY;COUNT=10;UNTIL=20260307T090000Z", "following", 4, { title: "X" },
-      ["02T09 S", "03T09 S", "04T09 X", "05T09 X", "06T09 X", "07T09 X"]],
+    [
+      "a split with COUNT and UNTIL",
+      "RRULE:FREQ=DAILY;COUNT=10;UNTIL=20260307T090000Z",
+      "following",
+      4,
+      { title: "X" },
+      ["02T09 S", "03T09 S", "04T09 X", "05T09 X", "06T09 X", "07T09 X"],
+    ],
     // The COUNT ends it first.
-    ["a split with COUNT before UNTIL", "RRULE:FREQ=DAILY;COUNT=4;UNTIL=20260310T090000Z", "following", 4, { title: "X" },
-      ["02T09 S", "03T09 S", "04T09 X", "05T09 X"]],
-    ["a moved split with COUNT and UNTIL", "RRULE:FREQ=DAILY;COUNT=10;UNTIL=20260307T090000Z", "following", 4, { start: utc(4, 11), end: utc(4, 12) },
-      ["02T09 S", "03T09 S", "04T11 S", "05T11 S", "06T11 S", "07T11 S"]],
-    ["a whole series moved later with a timed UNTIL", "RRULE:FREQ=DAILY;UNTIL=20260306T090000Z", "all", 3, { start: utc(3, 11), end: utc(3, 12) },
-      ["02T11 S", "03T11 S", "04T11 S", "05T11 S", "06T11 S"]],
-    ["a whole series moved a day later with a timed UNTIL", "RRULE:FREQ=DAILY;UNTIL=20260306T090000Z", "all", 3, { start: utc(4), end: utc(4, 10) },
-      ["03T09 S", "04T09 S", "05T09 S", "06T09 S", "07T09 S"]],
-    ["a whole series moved later with a floating UNTIL", "RRULE:FREQ=DAILY;UNTIL=20260306T090000", "all", 3, { start: utc(3, 10), end: utc(3, 11) },
-      ["02T10 S", "03T10 S", "04T10 S", "05T10 S", "06T10 S"]],
-    ["a whole series moved a day later with a date UNTIL", "RRULE:FREQ=DAILY;UNTIL=20260306", "all", 3, { start: utc(4), end: utc(4, 10) },
-      ["03T09 S", "04T09 S", "05T09 S", "06T09 S", "07T09 S"]],
+    ["a split with COUNT before UNTIL", "RRULE:FREQ=DAILY;COUNT=4;UNTIL=20260310T090000Z", "following", 4, { title: "X" }, ["02T09 S", "03T09 S", "04T09 X", "05T09 X"]],
+    [
+      "a moved split with COUNT and UNTIL",
+      "RRULE:FREQ=DAILY;COUNT=10;UNTIL=20260307T090000Z",
+      "following",
+      4,
+      { start: utc(4, 11), end: utc(4, 12) },
+      ["02T09 S", "03T09 S", "04T11 S", "05T11 S", "06T11 S", "07T11 S"],
+    ],
+    [
+      "a whole series moved later with a timed UNTIL",
+      "RRULE:FREQ=DAILY;UNTIL=20260306T090000Z",
+      "all",
+      3,
+      { start: utc(3, 11), end: utc(3, 12) },
+      ["02T11 S", "03T11 S", "04T11 S", "05T11 S", "06T11 S"],
+    ],
+    [
+      "a whole series moved a day later with a timed UNTIL",
+      "RRULE:FREQ=DAILY;UNTIL=20260306T090000Z",
+      "all",
+      3,
+      { start: utc(4), end: utc(4, 10) },
+      ["03T09 S", "04T09 S", "05T09 S", "06T09 S", "07T09 S"],
+    ],
+    [
+      "a whole series moved later with a floating UNTIL",
+      "RRULE:FREQ=DAILY;UNTIL=20260306T090000",
+      "all",
+      3,
+      { start: utc(3, 10), end: utc(3, 11) },
+      ["02T10 S", "03T10 S", "04T10 S", "05T10 S", "06T10 S"],
+    ],
+    [
+      "a whole series moved a day later with a date UNTIL",
+      "RRULE:FREQ=DAILY;UNTIL=20260306",
+      "all",
+      3,
+      { start: utc(4), end: utc(4, 10) },
+      ["03T09 S", "04T09 S", "05T09 S", "06T09 S", "07T09 S"],
+    ],
     // Not whole days: the date's last second, moved, becomes a UTC time.
-    ["a series moved past midnight with a date UNTIL", "RRULE:FREQ=DAILY;UNTIL=20260306", "all", 3, { start: utc(4, 1), end: utc(4, 2) },
-      ["03T01 S", "04T01 S", "05T01 S", "06T01 S", "07T01 S"]],
+    [
+      "a series moved past midnight with a date UNTIL",
+      "RRULE:FREQ=DAILY;UNTIL=20260306",
+      "all",
+      3,
+      { start: utc(4, 1), end: utc(4, 2) },
+      ["03T01 S", "04T01 S", "05T01 S", "06T01 S", "07T01 S"],
+    ],
   ])("%s", (_name, rule, scope, day, patch, after) => {
     const blocks = [daily(rule)];
     const before = shown(blocks);

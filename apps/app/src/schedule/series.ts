@@ -4,15 +4,7 @@
 
 import type { Block } from "@/types/records";
 import { eachRuleDay, type RuleAnchor } from "./expand";
-import {
-  blockRuleText,
-  dateValueKey,
-  dateValueMs,
-  parseDateValue,
-  parseRecurrence,
-  type DateValue,
-  type ParsedRecurrence,
-} from "./rrule";
+import { blockRuleText, dateValueKey, dateValueMs, parseDateValue, parseRecurrence, type DateValue, type ParsedRecurrence } from "./rrule";
 import { DAY_MS, dayClock, dayNumber, isoOfMs, keyOfDay, wallAt, wallToMs, type WallTime } from "./wall-time";
 
 export type OccurrenceScope = "this" | "following" | "all";
@@ -77,7 +69,7 @@ function hasRule(block: Block): boolean {
 }
 
 export function seriesZone(master: Pick<Block, "allDay" | "timeZone">): string | undefined {
-  return master.allDay ? "UTC" : master.timeZone ?? undefined;
+  return master.allDay ? "UTC" : (master.timeZone ?? undefined);
 }
 
 /** The occurrence key of the series' own first occurrence. */
@@ -156,12 +148,7 @@ function valueCandidate(v: DateValue, frame: SeriesFrame): Candidate {
  * Occurrences of a series that overlap [fromMs, toMs); null when the master
  * has no frame, or an unsupported rule without an instance list.
  */
-export function seriesOccurrences(
-  master: Block,
-  fromMs: number,
-  toMs: number,
-  skipKeys?: Iterable<string>,
-): SeriesOccurrence[] | null {
+export function seriesOccurrences(master: Block, fromMs: number, toMs: number, skipKeys?: Iterable<string>): SeriesOccurrence[] | null {
   const out: SeriesOccurrence[] = [];
   const ok = eachOccurrence(master, fromMs, toMs, skipKeys, (start, end, originalStart) => {
     out.push({ start, end, originalStart });

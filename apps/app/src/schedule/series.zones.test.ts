@@ -17,16 +17,24 @@ function refOf(row: Block): OccurrenceRef {
 
 describe("expandBlocks", () => {
   const weekly = makeBlock({
-    id: "wk", title: "Standup", isRecurring: true, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
-    start: local(2026, 3, 2, 9), end: local(2026, 3, 2, 9, 30),
+    id: "wk",
+    title: "Standup",
+    isRecurring: true,
+    recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
+    start: local(2026, 3, 2, 9),
+    end: local(2026, 3, 2, 9, 30),
   });
   const from = Date.parse(local(2026, 3, 1));
   const to = Date.parse(local(2026, 3, 31));
 
   it("shows an override in place of the occurrence it replaces", () => {
     const override = makeBlock({
-      id: "ov", title: "Late standup", seriesId: "wk", originalStart: local(2026, 3, 9, 9),
-      start: local(2026, 3, 9, 14), end: local(2026, 3, 9, 14, 30),
+      id: "ov",
+      title: "Late standup",
+      seriesId: "wk",
+      originalStart: local(2026, 3, 9, 9),
+      start: local(2026, 3, 9, 14),
+      end: local(2026, 3, 9, 14, 30),
     });
     const plain = makeBlock({ id: "far", start: "2030-01-01T09:00:00.000Z", end: "2030-01-01T10:00:00.000Z" });
     const out = expandBlocks([plain, weekly, override], from, to);
@@ -58,8 +66,7 @@ describe("expandBlocks", () => {
   });
 
   it("shows the instance list of an unsupported rule", () => {
-    const rule = "RRULE:FREQ=DAILY;BYHOUR=9\nX-MORVANITH-INSTANCES;WINDOW-END=20270101T000000Z:" +
-      ["20260303T080000Z", "20260310T080000Z", "20260401T080000Z"].join(",");
+    const rule = "RRULE:FREQ=DAILY;BYHOUR=9\nX-MORVANITH-INSTANCES;WINDOW-END=20270101T000000Z:" + ["20260303T080000Z", "20260310T080000Z", "20260401T080000Z"].join(",");
     const b = { ...weekly, recurrenceRule: rule, timeZone: "UTC", start: "2026-03-02T08:00:00.000Z", end: "2026-03-02T08:30:00.000Z" };
     expect(expandBlocks([b], from, to).map((x) => [x.start, x.end])).toEqual([
       ["2026-03-03T08:00:00.000Z", "2026-03-03T08:30:00.000Z"],
@@ -69,12 +76,13 @@ describe("expandBlocks", () => {
 
   it("drops every occurrence on the date of a date-only EXDATE and adds RDATEs", () => {
     const b = makeBlock({
-      isRecurring: true, timeZone: "UTC", start: "2026-03-02T08:00:00.000Z", end: "2026-03-02T09:00:00.000Z",
+      isRecurring: true,
+      timeZone: "UTC",
+      start: "2026-03-02T08:00:00.000Z",
+      end: "2026-03-02T09:00:00.000Z",
       recurrenceRule: "RRULE:FREQ=DAILY;COUNT=4\nEXDATE;VALUE=DATE:20260303\nRDATE:20260303T150000Z,20260310\nEXDATE:20260304T080000Z",
     });
-    expect(seriesOccurrences(b, from, to)?.map((o) => o.originalStart)).toEqual([
-      "2026-03-02T08:00:00.000Z", "2026-03-05T08:00:00.000Z", "2026-03-10T08:00:00.000Z",
-    ]);
+    expect(seriesOccurrences(b, from, to)?.map((o) => o.originalStart)).toEqual(["2026-03-02T08:00:00.000Z", "2026-03-05T08:00:00.000Z", "2026-03-10T08:00:00.000Z"]);
   });
 
   it.each([
@@ -88,7 +96,10 @@ describe("expandBlocks", () => {
     ["an unpadded date skips nothing", true, ["2026-3-3", "20260303", "junk"], ["02", "03", "04"]],
   ])("%s", (_name, allDay, keys, days) => {
     const b = makeBlock({
-      isRecurring: true, timeZone: "UTC", allDay, recurrenceRule: "RRULE:FREQ=DAILY;COUNT=3",
+      isRecurring: true,
+      timeZone: "UTC",
+      allDay,
+      recurrenceRule: "RRULE:FREQ=DAILY;COUNT=3",
       start: allDay ? "2026-03-02T00:00:00.000Z" : "2026-03-02T08:00:00.000Z",
       end: allDay ? "2026-03-03T00:00:00.000Z" : "2026-03-02T09:00:00.000Z",
     });
@@ -97,8 +108,12 @@ describe("expandBlocks", () => {
 
   it("expands an all-day series by UTC dates with its length in days", () => {
     const b = makeBlock({
-      isRecurring: true, allDay: true, timeZone: "Asia/Tokyo", recurrenceRule: "RRULE:FREQ=WEEKLY;COUNT=3",
-      start: "2026-03-06T00:00:00.000Z", end: "2026-03-08T00:00:00.000Z",
+      isRecurring: true,
+      allDay: true,
+      timeZone: "Asia/Tokyo",
+      recurrenceRule: "RRULE:FREQ=WEEKLY;COUNT=3",
+      start: "2026-03-06T00:00:00.000Z",
+      end: "2026-03-08T00:00:00.000Z",
     });
     // A window that begins inside the first occurrence still shows it.
     const occ = seriesOccurrences(b, Date.parse("2026-03-07T12:00:00Z"), Date.parse("2026-04-01T00:00:00Z"));
@@ -113,12 +128,13 @@ describe("expandBlocks", () => {
 
   it("ends a timed series at a date-only UNTIL's last second in the series zone", () => {
     const b = makeBlock({
-      isRecurring: true, timeZone: "America/New_York", recurrenceRule: "RRULE:FREQ=DAILY;UNTIL=20260304",
-      start: "2026-03-02T23:00:00.000Z", end: "2026-03-02T23:30:00.000Z", // 18:00 in New York
+      isRecurring: true,
+      timeZone: "America/New_York",
+      recurrenceRule: "RRULE:FREQ=DAILY;UNTIL=20260304",
+      start: "2026-03-02T23:00:00.000Z",
+      end: "2026-03-02T23:30:00.000Z", // 18:00 in New York
     });
-    expect(seriesOccurrences(b, from, to)?.map((o) => o.start)).toEqual([
-      "2026-03-02T23:00:00.000Z", "2026-03-03T23:00:00.000Z", "2026-03-04T23:00:00.000Z",
-    ]);
+    expect(seriesOccurrences(b, from, to)?.map((o) => o.start)).toEqual(["2026-03-02T23:00:00.000Z", "2026-03-03T23:00:00.000Z", "2026-03-04T23:00:00.000Z"]);
   });
 });
 
@@ -136,9 +152,11 @@ function scenario(allDay: boolean, withOverride: boolean) {
     : makeBlock({ id: "s", title: "S", isRecurring: true, recurrenceRule: "daily", start: local(2026, 3, 2, 9), end: local(2026, 3, 2, 10) });
   const blocks = [master];
   if (withOverride) {
-    blocks.push(allDay
-      ? makeBlock({ id: "o", title: "O", allDay: true, seriesId: "s", originalStart: "2026-03-04", start: "2026-03-04T00:00:00.000Z", end: "2026-03-05T00:00:00.000Z" })
-      : makeBlock({ id: "o", title: "O", seriesId: "s", originalStart: local(2026, 3, 4, 9), start: local(2026, 3, 4, 11), end: local(2026, 3, 4, 12) }));
+    blocks.push(
+      allDay
+        ? makeBlock({ id: "o", title: "O", allDay: true, seriesId: "s", originalStart: "2026-03-04", start: "2026-03-04T00:00:00.000Z", end: "2026-03-05T00:00:00.000Z" })
+        : makeBlock({ id: "o", title: "O", seriesId: "s", originalStart: local(2026, 3, 4, 9), start: local(2026, 3, 4, 11), end: local(2026, 3, 4, 12) }),
+    );
   }
   return blocks;
 }
@@ -221,11 +239,26 @@ describe("occurrence edits and deletions", () => {
     const ref = { seriesId: "s", originalStart: local(2026, 3, 4, 9), start: local(2026, 3, 4, 9), end: local(2026, 3, 4, 10) };
     const plan = planOccurrenceEdit([full], ref, "this", { end: local(2026, 3, 4, 11) }, NOW, idMaker("n"));
     expect(plan.update).toEqual([]);
-    expect(plan.insert).toEqual([expect.objectContaining({
-      id: "n1", type: "rest", taskId: "t", habitId: "h", calendarId: "c", allDay: false, title: "S", isRecurring: false,
-      recurrenceRule: null, googleEventId: null, seriesId: "s", originalStart: ref.originalStart,
-      start: ref.start, end: local(2026, 3, 4, 11), createdAt: NOW, updatedAt: NOW,
-    })]);
+    expect(plan.insert).toEqual([
+      expect.objectContaining({
+        id: "n1",
+        type: "rest",
+        taskId: "t",
+        habitId: "h",
+        calendarId: "c",
+        allDay: false,
+        title: "S",
+        isRecurring: false,
+        recurrenceRule: null,
+        googleEventId: null,
+        seriesId: "s",
+        originalStart: ref.originalStart,
+        start: ref.start,
+        end: local(2026, 3, 4, 11),
+        createdAt: NOW,
+        updatedAt: NOW,
+      }),
+    ]);
   });
 
   it("deletes the same occurrence twice with one EXDATE line", () => {
@@ -238,20 +271,29 @@ describe("occurrence edits and deletions", () => {
   });
 
   it("splits a COUNT series at its third occurrence", () => {
-    const master = makeBlock({ id: "s", isRecurring: true, timeZone: "UTC", recurrenceRule: "RRULE:FREQ=DAILY;COUNT=5", start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z" });
+    const master = makeBlock({
+      id: "s",
+      isRecurring: true,
+      timeZone: "UTC",
+      recurrenceRule: "RRULE:FREQ=DAILY;COUNT=5",
+      start: "2026-03-02T09:00:00.000Z",
+      end: "2026-03-02T10:00:00.000Z",
+    });
     const ref = { seriesId: "s", originalStart: "2026-03-04T09:00:00.000Z", start: "2026-03-04T09:00:00.000Z", end: "2026-03-04T10:00:00.000Z" };
     const plan = planOccurrenceEdit([master], ref, "following", { title: "Later" }, NOW, idMaker());
     expect(plan.update).toEqual([{ id: "s", patch: { recurrenceRule: "RRULE:FREQ=DAILY;UNTIL=20260304T085959Z", updatedAt: NOW } }]);
     expect(plan.insert[0]).toMatchObject({ recurrenceRule: "RRULE:FREQ=DAILY;COUNT=3", start: ref.start, end: ref.end, title: "Later", isRecurring: true, timeZone: "UTC" });
     const after = applyPlan([master], plan);
-    expect(expandBlocks(after, 0, 4e12).map((b) => `${b.start.slice(5, 10)} ${b.title}`)).toEqual([
-      "03-02 null", "03-03 null", "03-04 Later", "03-05 Later", "03-06 Later",
-    ]);
+    expect(expandBlocks(after, 0, 4e12).map((b) => `${b.start.slice(5, 10)} ${b.title}`)).toEqual(["03-02 null", "03-03 null", "03-04 Later", "03-05 Later", "03-06 Later"]);
   });
 
   it("moves a weekly Monday series by a day and half an hour", () => {
     const master = makeBlock({
-      id: "s", isRecurring: true, timeZone: "UTC", start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z",
+      id: "s",
+      isRecurring: true,
+      timeZone: "UTC",
+      start: "2026-03-02T09:00:00.000Z",
+      end: "2026-03-02T10:00:00.000Z",
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO\nEXDATE:20260316T090000Z\nEXDATE;VALUE=DATE:20260323",
     });
     const override = makeBlock({ id: "o", seriesId: "s", originalStart: "2026-03-09T09:00:00.000Z", start: "2026-03-09T15:00:00.000Z", end: "2026-03-09T16:00:00.000Z" });
@@ -261,10 +303,15 @@ describe("occurrence edits and deletions", () => {
       insert: [],
       remove: [],
       update: [
-        { id: "s", patch: {
-          updatedAt: NOW, start: "2026-03-03T09:30:00.000Z", end: "2026-03-03T10:30:00.000Z",
-          recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=TU\nEXDATE:20260317T093000Z\nEXDATE;VALUE=DATE:20260323",
-        } },
+        {
+          id: "s",
+          patch: {
+            updatedAt: NOW,
+            start: "2026-03-03T09:30:00.000Z",
+            end: "2026-03-03T10:30:00.000Z",
+            recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=TU\nEXDATE:20260317T093000Z\nEXDATE;VALUE=DATE:20260323",
+          },
+        },
         { id: "o", patch: { originalStart: "2026-03-10T09:30:00.000Z", updatedAt: NOW } },
       ],
     });
@@ -294,8 +341,23 @@ describe("moving a series across a daylight-saving change", () => {
     ["America/New_York", [2026, 3, 7], [2026, 10, 31], [2026, 2, 28]],
   ] as const)("%s", (zone, springSat, autumnSat, midSat) => {
     const at = (y: number, m: number, d: number, h: number) => new Date(wallToMs({ y, m, d, h, mi: 0, s: 0 }, zone)).toISOString();
-    const master = makeBlock({ id: "s", title: "S", isRecurring: true, timeZone: zone, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=SA", start: at(2026, 2, 21, 9), end: at(2026, 2, 21, 10) });
-    const override = makeBlock({ id: "o", title: "O", seriesId: "s", originalStart: at(springSat[0], springSat[1], springSat[2], 9), start: at(springSat[0], springSat[1], springSat[2], 12), end: at(springSat[0], springSat[1], springSat[2], 13) });
+    const master = makeBlock({
+      id: "s",
+      title: "S",
+      isRecurring: true,
+      timeZone: zone,
+      recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=SA",
+      start: at(2026, 2, 21, 9),
+      end: at(2026, 2, 21, 10),
+    });
+    const override = makeBlock({
+      id: "o",
+      title: "O",
+      seriesId: "s",
+      originalStart: at(springSat[0], springSat[1], springSat[2], 9),
+      start: at(springSat[0], springSat[1], springSat[2], 12),
+      end: at(springSat[0], springSat[1], springSat[2], 13),
+    });
     let blocks = [master, override];
     const autumnKey = at(autumnSat[0], autumnSat[1], autumnSat[2], 9);
     blocks = applyPlan(blocks, planOccurrenceDelete(blocks, { seriesId: "s", originalStart: autumnKey, start: autumnKey, end: autumnKey }, "this", NOW));
@@ -329,7 +391,10 @@ describe("moving a series across a daylight-saving change", () => {
     const midKey = at(midSat[0], midSat[1], midSat[2], 9);
     const mid = { seriesId: "s", originalStart: midKey, start: midKey, end: new Date(Date.parse(midKey) + HOUR).toISOString() };
     const following = applyPlan(blocks, planOccurrenceEdit(blocks, mid, "following", { title: "X", start: day(mid.start), end: day(mid.end) }, NOW, idMaker()));
-    check(following.filter((b) => b.id !== "s" && b.id !== "o"), false);
+    check(
+      following.filter((b) => b.id !== "s" && b.id !== "o"),
+      false,
+    );
   });
   // Moving one occurrence by a day at the same clock time moves the whole
   // series by a day, whether the move or the series' start crosses a change.
@@ -355,14 +420,20 @@ describe("moving a series across a daylight-saving change", () => {
   });
 });
 
-
 // ---------------------------------------------------------------------------
 // Properties
 
 const seriesArb = fc.record({
   rule: fc.constantFrom(
-    "daily", "weekdays", "mon,thu", "monthly:31", "monthly:last", "RRULE:FREQ=DAILY;INTERVAL=2;COUNT=20",
-    "RRULE:FREQ=WEEKLY;BYDAY=TU,SA;COUNT=15", "RRULE:FREQ=MONTHLY;BYDAY=2TU", "RRULE:FREQ=DAILY;UNTIL=20260420T235959Z",
+    "daily",
+    "weekdays",
+    "mon,thu",
+    "monthly:31",
+    "monthly:last",
+    "RRULE:FREQ=DAILY;INTERVAL=2;COUNT=20",
+    "RRULE:FREQ=WEEKLY;BYDAY=TU,SA;COUNT=15",
+    "RRULE:FREQ=MONTHLY;BYDAY=2TU",
+    "RRULE:FREQ=DAILY;UNTIL=20260420T235959Z",
     "RRULE:FREQ=DAILY;UNTIL=20260415",
   ),
   day: fc.integer({ min: 1, max: 60 }),
@@ -390,30 +461,47 @@ function seriesOf(s: SeriesShape): Block {
     return makeBlock({ id: "s", title: "S", isRecurring: true, allDay: true, recurrenceRule: s.rule, start, end: new Date(d.getTime() + DAY).toISOString() });
   }
   const t = wallToMs({ y: d.getUTCFullYear(), m: d.getUTCMonth() + 1, d: d.getUTCDate(), h: s.hour, mi: 15, s: 0 }, s.zone);
-  return makeBlock({ id: "s", title: "S", isRecurring: true, timeZone: s.zone ?? null, recurrenceRule: s.rule, start: new Date(t).toISOString(), end: new Date(t + 45 * 60_000).toISOString() });
+  return makeBlock({
+    id: "s",
+    title: "S",
+    isRecurring: true,
+    timeZone: s.zone ?? null,
+    recurrenceRule: s.rule,
+    start: new Date(t).toISOString(),
+    end: new Date(t + 45 * 60_000).toISOString(),
+  });
 }
 
-const starts = (blocks: readonly Block[]) => expandBlocks(blocks, PROP_FROM, PROP_TO).map((b) => `${b.start}|${b.end}|${b.title}`).sort();
+const starts = (blocks: readonly Block[]) =>
+  expandBlocks(blocks, PROP_FROM, PROP_TO)
+    .map((b) => `${b.start}|${b.end}|${b.title}`)
+    .sort();
 
 describe("series properties", () => {
   it("deleting this occurrence removes exactly that occurrence", () => {
-    fc.assert(fc.property(seriesArb, (s) => {
-      const blocks = [seriesOf(s)];
-      const shown = expandBlocks(blocks, PROP_FROM, PROP_TO);
-      const target = shown[s.pick % shown.length];
-      const after = applyPlan(blocks, planOccurrenceDelete(blocks, refOf(target), "this", NOW));
-      const expected = starts(blocks).filter((x) => x !== `${target.start}|${target.end}|${target.title}`);
-      expect(starts(after)).toEqual(expected);
-    }), { numRuns: 200 });
+    fc.assert(
+      fc.property(seriesArb, (s) => {
+        const blocks = [seriesOf(s)];
+        const shown = expandBlocks(blocks, PROP_FROM, PROP_TO);
+        const target = shown[s.pick % shown.length];
+        const after = applyPlan(blocks, planOccurrenceDelete(blocks, refOf(target), "this", NOW));
+        const expected = starts(blocks).filter((x) => x !== `${target.start}|${target.end}|${target.title}`);
+        expect(starts(after)).toEqual(expected);
+      }),
+      { numRuns: 200 },
+    );
   }, 30_000);
 
   it("an unshifted following split keeps every occurrence", () => {
-    fc.assert(fc.property(seriesArb, (s) => {
-      const blocks = [seriesOf(s)];
-      const shown = expandBlocks(blocks, PROP_FROM, PROP_TO);
-      const target = shown[s.pick % shown.length];
-      const after = applyPlan(blocks, planOccurrenceEdit(blocks, refOf(target), "following", {}, NOW, idMaker()));
-      expect(starts(after)).toEqual(starts(blocks));
-    }), { numRuns: 200 });
+    fc.assert(
+      fc.property(seriesArb, (s) => {
+        const blocks = [seriesOf(s)];
+        const shown = expandBlocks(blocks, PROP_FROM, PROP_TO);
+        const target = shown[s.pick % shown.length];
+        const after = applyPlan(blocks, planOccurrenceEdit(blocks, refOf(target), "following", {}, NOW, idMaker()));
+        expect(starts(after)).toEqual(starts(blocks));
+      }),
+      { numRuns: 200 },
+    );
   }, 30_000);
 });

@@ -1,7 +1,19 @@
 import { describe, expect, it } from "vitest";
 import { durationMinutes, formatDuration, maskTimeDigits, parseHm, typedMinutes } from "./time-text";
 import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep } from "./views";
-import { clampHourHeight, columnAt, columnWidthFor, initialScrollRow, movedStart, nextFullHour, nudgedStart, placedTaskPatch, resizedDuration, slotRange, zoomedScrollY } from "./grid";
+import {
+  clampHourHeight,
+  columnAt,
+  columnWidthFor,
+  initialScrollRow,
+  movedStart,
+  nextFullHour,
+  nudgedStart,
+  placedTaskPatch,
+  resizedDuration,
+  slotRange,
+  zoomedScrollY,
+} from "./grid";
 import { splitOverflow, visibleChipCount } from "./day-items";
 
 describe("views and paging", () => {
@@ -32,7 +44,11 @@ describe("views and paging", () => {
   });
 
   it.each([
-    [13, 6, true], [12, 0, false], [-13, 6, true], [20, 10, false], [21, 10, true],
+    [13, 6, true],
+    [12, 0, false],
+    [-13, 6, true],
+    [20, 10, false],
+    [21, 10, true],
   ])("claimsSwipe(%i, %i) = %s", (dx, dy, expected) => {
     expect(claimsSwipe(dx, dy)).toBe(expected);
   });
@@ -93,7 +109,12 @@ describe("grid arithmetic", () => {
 
 describe("time texts", () => {
   it.each([
-    ["9:30", { hour: 9, minute: 30 }], [" 23:59 ", { hour: 23, minute: 59 }], ["24:00", null], ["9:60", null], ["930", null], ["9:3", null],
+    ["9:30", { hour: 9, minute: 30 }],
+    [" 23:59 ", { hour: 23, minute: 59 }],
+    ["24:00", null],
+    ["9:60", null],
+    ["930", null],
+    ["9:3", null],
   ])("parseHm(%j)", (text, expected) => {
     expect(parseHm(text)).toEqual(expected);
   });
@@ -108,8 +129,15 @@ describe("time texts", () => {
   });
 
   it.each([
-    [90, "en", "1h 30m"], [0, "en", "0m"], [120, "en", "2h"], [44.6, "en", "45m"], [-5, "en", "0m"],
-    [90, "de", "1 h 30 min"], [45, "fr", "45 min"], [60, "ru", "1 ч"], [75, "uk", "1 год 15 хв"],
+    [90, "en", "1h 30m"],
+    [0, "en", "0m"],
+    [120, "en", "2h"],
+    [44.6, "en", "45m"],
+    [-5, "en", "0m"],
+    [90, "de", "1 h 30 min"],
+    [45, "fr", "45 min"],
+    [60, "ru", "1 ч"],
+    [75, "uk", "1 год 15 хв"],
   ] as const)("formatDuration(%d, %s) = %j", (minutes, locale, expected) => {
     expect(formatDuration(minutes, locale)).toBe(expected);
   });

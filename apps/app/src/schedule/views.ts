@@ -10,11 +10,16 @@ export const VIEW_MODES: readonly ViewMode[] = ["day", "3day", "4day", "week", "
 /** Day columns of a view; month and year have none. */
 export function daysToShowFor(view: ViewMode): number {
   switch (view) {
-    case "day": return 1;
-    case "3day": return 3;
-    case "4day": return 4;
-    case "week": return 7;
-    default: return 0;
+    case "day":
+      return 1;
+    case "3day":
+      return 3;
+    case "4day":
+      return 4;
+    case "week":
+      return 7;
+    default:
+      return 0;
   }
 }
 

@@ -188,13 +188,27 @@ function rawWall(fmt: Intl.DateTimeFormat, ms: number): WallTime {
   let bc = false;
   for (const p of fmt.formatToParts(ms)) {
     switch (p.type) {
-      case "year": w.y = Number(p.value); break;
-      case "month": w.m = Number(p.value); break;
-      case "day": w.d = Number(p.value); break;
-      case "hour": w.h = Number(p.value) % 24; break;
-      case "minute": w.mi = Number(p.value); break;
-      case "second": w.s = Number(p.value); break;
-      case "era": bc = p.value.startsWith("B"); break;
+      case "year":
+        w.y = Number(p.value);
+        break;
+      case "month":
+        w.m = Number(p.value);
+        break;
+      case "day":
+        w.d = Number(p.value);
+        break;
+      case "hour":
+        w.h = Number(p.value) % 24;
+        break;
+      case "minute":
+        w.mi = Number(p.value);
+        break;
+      case "second":
+        w.s = Number(p.value);
+        break;
+      case "era":
+        bc = p.value.startsWith("B");
+        break;
     }
   }
   if (bc) w.y = 1 - w.y;
@@ -211,8 +225,12 @@ function utcWall(ms: number): WallTime {
 function localWall(ms: number): WallTime {
   const dt = new Date(ms);
   return {
-    y: dt.getFullYear(), m: dt.getMonth() + 1, d: dt.getDate(),
-    h: dt.getHours(), mi: dt.getMinutes(), s: dt.getSeconds(),
+    y: dt.getFullYear(),
+    m: dt.getMonth() + 1,
+    d: dt.getDate(),
+    h: dt.getHours(),
+    mi: dt.getMinutes(),
+    s: dt.getSeconds(),
   };
 }
 

@@ -56,7 +56,16 @@ describe("wall-clock conversion across daylight-saving changes", () => {
   it("keeps a wall time of every instant of a year in a named zone", () => {
     // Hourly over a year that holds both changes, in a zone that is not the device's.
     const zone = device === "America/New_York" ? "Europe/Berlin" : "America/New_York";
-    const fmt = new Intl.DateTimeFormat("en-US", { timeZone: zone, hourCycle: "h23", year: "numeric", month: "numeric", day: "numeric", hour: "numeric", minute: "numeric", second: "numeric" });
+    const fmt = new Intl.DateTimeFormat("en-US", {
+      timeZone: zone,
+      hourCycle: "h23",
+      year: "numeric",
+      month: "numeric",
+      day: "numeric",
+      hour: "numeric",
+      minute: "numeric",
+      second: "numeric",
+    });
     for (let t = ms("2026-01-01T00:17:00Z"); t < ms("2027-01-01T00:00:00Z"); t += 3_600_000) {
       const parts = Object.fromEntries(fmt.formatToParts(t).map((p) => [p.type, p.value]));
       const w = wallAt(t, zone);
@@ -73,7 +82,16 @@ describe("day clocks", () => {
     const first = dayNumber(2025, 1, 1);
     const last = dayNumber(2029, 1, 1);
     for (const zone of [undefined, device, "UTC", "Europe/Berlin", "America/New_York", "America/Havana", "Australia/Lord_Howe", "Mars/Olympus_Mons"]) {
-      for (const [h, mi] of [[0, 0], [0, 30], [1, 30], [2, 15], [2, 30], [3, 0], [12, 0], [23, 59]]) {
+      for (const [h, mi] of [
+        [0, 0],
+        [0, 30],
+        [1, 30],
+        [2, 15],
+        [2, 30],
+        [3, 0],
+        [12, 0],
+        [23, 59],
+      ]) {
         const clock = dayClock(h, mi, 0, zone);
         for (let day = first; day < last; day++) {
           const { y, m, d } = dateOfDay(day);

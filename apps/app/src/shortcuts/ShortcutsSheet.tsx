@@ -75,7 +75,17 @@ export function ShortcutsSheet() {
             type="button"
             aria-label={t.close}
             onClick={close}
-            style={{ width: 32, height: 32, border: 0, borderRadius: 8, background: "transparent", cursor: "pointer", display: "flex", alignItems: "center", justifyContent: "center" }}
+            style={{
+              width: 32,
+              height: 32,
+              border: 0,
+              borderRadius: 8,
+              background: "transparent",
+              cursor: "pointer",
+              display: "flex",
+              alignItems: "center",
+              justifyContent: "center",
+            }}
           >
             <Icon name="close" size={20} color={TextColor.secondary} />
           </button>

@@ -22,7 +22,24 @@ function run(presses: Press[], ctx: MatchContext = FREE, active?: string[], mac 
   });
 }
 
-const noSchedule = ["sidebar", "palette", "help", "newItem", "zoomIn", "zoomOut", "zoomReset", "goToday", "goTasks", "goSchedule", "goHabits", "goGoals", "goRewards", "goStats", "goAgent", "goSettings"];
+const noSchedule = [
+  "sidebar",
+  "palette",
+  "help",
+  "newItem",
+  "zoomIn",
+  "zoomOut",
+  "zoomReset",
+  "goToday",
+  "goTasks",
+  "goSchedule",
+  "goHabits",
+  "goGoals",
+  "goRewards",
+  "goStats",
+  "goAgent",
+  "goSettings",
+];
 
 describe("matcher", () => {
   it.each<[string, Press[], MatchContext, string[] | undefined, (string | undefined)[]]>([
@@ -33,7 +50,16 @@ describe("matcher", () => {
     ["g g goes to goals", [k("g"), k("g")], FREE, noSchedule, [undefined, "goGoals"]],
     ["g , goes to settings", [k("g"), { key: ",", code: "Comma" }], FREE, noSchedule, [undefined, "goSettings"]],
     ["an auto-repeat of g keeps the sequence", [k("g"), k("g", { repeat: true }), k("t")], FREE, noSchedule, [undefined, undefined, "goToday"]],
-    ["Cyrillic layout: п on KeyG, е on KeyT", [{ key: "п", code: "KeyG" }, { key: "е", code: "KeyT" }], FREE, noSchedule, [undefined, "goToday"]],
+    [
+      "Cyrillic layout: п on KeyG, е on KeyT",
+      [
+        { key: "п", code: "KeyG" },
+        { key: "е", code: "KeyT" },
+      ],
+      FREE,
+      noSchedule,
+      [undefined, "goToday"],
+    ],
     ["Cyrillic layout: т on KeyN creates", [{ key: "т", code: "KeyN" }], FREE, noSchedule, ["newItem"]],
     ["Latin letter with accent is not remapped", [{ key: "é", code: "KeyN" }], FREE, noSchedule, [undefined]],
     ["n while typing types", [k("n")], TYPING, noSchedule, [undefined]],
@@ -44,7 +70,16 @@ describe("matcher", () => {
     ["n in a dialog does nothing", [k("n")], DIALOG, noSchedule, [undefined]],
     ["g t in a dialog does nothing", [k("g"), k("t")], DIALOG, noSchedule, [undefined, undefined]],
     ["Ctrl+K in a dialog toggles the palette", [k("k", { ctrlKey: true })], DIALOG, noSchedule, ["palette"]],
-    ["? and Ctrl+/ in a dialog do nothing", [{ key: "?", shiftKey: true }, { key: "/", code: "Slash", ctrlKey: true }], DIALOG, noSchedule, [undefined, undefined]],
+    [
+      "? and Ctrl+/ in a dialog do nothing",
+      [
+        { key: "?", shiftKey: true },
+        { key: "/", code: "Slash", ctrlKey: true },
+      ],
+      DIALOG,
+      noSchedule,
+      [undefined, undefined],
+    ],
     ["? with the help open closes it", [{ key: "?", shiftKey: true }], HELP_OPEN, noSchedule, ["help"]],
     ["Shift+N does nothing", [k("N", { shiftKey: true })], FREE, noSchedule, [undefined]],
     ["Alt+N does nothing", [k("n", { altKey: true })], FREE, noSchedule, [undefined]],
@@ -53,7 +88,16 @@ describe("matcher", () => {
     ["IME key 229 is ignored and keeps the sequence", [k("g"), { key: "Process", keyCode: 229 }, k("t")], FREE, noSchedule, [undefined, undefined, "goToday"]],
     ["composing is ignored", [{ key: "n", code: "KeyN", isComposing: true }], FREE, noSchedule, [undefined]],
     ["bare Shift keeps the sequence", [k("g"), { key: "Shift" }, k("t")], FREE, noSchedule, [undefined, undefined, "goToday"]],
-    ["held Ctrl+= repeats", [{ key: "=", ctrlKey: true }, { key: "=", ctrlKey: true, repeat: true }], FREE, noSchedule, ["zoomIn", "zoomIn"]],
+    [
+      "held Ctrl+= repeats",
+      [
+        { key: "=", ctrlKey: true },
+        { key: "=", ctrlKey: true, repeat: true },
+      ],
+      FREE,
+      noSchedule,
+      ["zoomIn", "zoomIn"],
+    ],
     ["held n does not repeat", [k("n", { repeat: true })], FREE, noSchedule, [undefined]],
     ["Ctrl+Shift+= zooms (any Shift)", [{ key: "+", code: "Equal", ctrlKey: true, shiftKey: true }], FREE, noSchedule, ["zoomIn"]],
     ["Ctrl+Meta+K is not mod on Linux", [k("k", { ctrlKey: true, metaKey: true })], FREE, noSchedule, [undefined]],

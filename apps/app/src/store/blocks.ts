@@ -76,9 +76,7 @@ export function blockActions(ctx: StoreContext): BlockActions {
       if (!state.blocks.some((b) => b.id === id)) return;
       // The integration has written these two fields to the row itself.
       ctx.commit({
-        blocks: state.blocks.map((b) =>
-          b.id === id ? { ...b, googleEventId: link.googleEventId, googleUpdatedAt: link.googleUpdatedAt } : b,
-        ),
+        blocks: state.blocks.map((b) => (b.id === id ? { ...b, googleEventId: link.googleEventId, googleUpdatedAt: link.googleUpdatedAt } : b)),
       });
     };
   }

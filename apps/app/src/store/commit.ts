@@ -25,20 +25,50 @@ import type { AnyTable, SyncedTable } from "@/db/schema";
 export type Write = () => Written;
 
 export const write = {
-  insert: <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write => () => persistInsert(table, record),
-  insertMany: <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Write => () => persistInsertMany(table, records),
+  insert:
+    <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
+    () =>
+      persistInsert(table, record),
+  insertMany:
+    <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Write =>
+    () =>
+      persistInsertMany(table, records),
   /** Insert unless the key exists; the stored row wins. */
-  insertOrIgnore: <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write => () => persistInsertOrIgnore(table, record),
-  upsert: <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write => () => persistUpsert(table, record),
-  patch: <T extends AnyTable>(table: T, id: string, patch: Patch<T>): Write => () => persistPatch(table, id, patch),
-  patchMany: <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Write => () => persistPatchMany(table, ids, patch),
+  insertOrIgnore:
+    <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
+    () =>
+      persistInsertOrIgnore(table, record),
+  upsert:
+    <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
+    () =>
+      persistUpsert(table, record),
+  patch:
+    <T extends AnyTable>(table: T, id: string, patch: Patch<T>): Write =>
+    () =>
+      persistPatch(table, id, patch),
+  patchMany:
+    <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Write =>
+    () =>
+      persistPatchMany(table, ids, patch),
   /** Bookkeeping columns: neither `dirty` nor `updatedAt` changes. */
-  columns: <T extends AnyTable>(table: T, id: string, values: Patch<T>): Write => () => persistColumns(table, id, values),
+  columns:
+    <T extends AnyTable>(table: T, id: string, values: Patch<T>): Write =>
+    () =>
+      persistColumns(table, id, values),
   /** Tombstone. */
-  delete: (table: SyncedTable, id: string): Write => () => persistDelete(table, id),
-  deleteMany: (table: SyncedTable, ids: readonly string[]): Write => () => persistDeleteMany(table, ids),
+  delete:
+    (table: SyncedTable, id: string): Write =>
+    () =>
+      persistDelete(table, id),
+  deleteMany:
+    (table: SyncedTable, ids: readonly string[]): Write =>
+    () =>
+      persistDeleteMany(table, ids),
   /** Hard delete of rows that are still local seeds. */
-  purgeLocalSeeds: (table: SyncedTable, ids: readonly string[]): Write => () => persistPurgeLocalSeeds(table, ids),
+  purgeLocalSeeds:
+    (table: SyncedTable, ids: readonly string[]): Write =>
+    () =>
+      persistPurgeLocalSeeds(table, ids),
 };
 
 /** Issues the writes in order; resolves true when every one of them reached the disk. */

@@ -111,7 +111,11 @@ describe("closing and restoring plans and goals", () => {
     expect(s().completePlan(plan.id)).toEqual({ bonusXp: 50 });
     expect(stages.map((st) => stageStatus(st.id))).toEqual(["completed", "completed", "completed"]);
     expect(s().completePlan(plan.id)).toEqual({ bonusXp: 0 });
-    expect(s().ledger.filter((e) => e.sourceType === "plan").map((e) => [e.xpDelta, e.coinDelta])).toEqual([[50, 10]]);
+    expect(
+      s()
+        .ledger.filter((e) => e.sourceType === "plan")
+        .map((e) => [e.xpDelta, e.coinDelta]),
+    ).toEqual([[50, 10]]);
     await expectMemoryOnDisk();
   });
 
@@ -169,10 +173,13 @@ describe("deletion cascades", () => {
     s().restoreGoal(goal.id);
     await flushDb();
     const at = new Date().toISOString();
-    await harness.execute(
-      "INSERT INTO blocks (id, start, end, type, task_id, is_recurring, created_at, updated_at) VALUES ('blk', ?, ?, 'task', ?, 0, ?, ?)",
-      [at, at, inStage.id, at, at],
-    );
+    await harness.execute("INSERT INTO blocks (id, start, end, type, task_id, is_recurring, created_at, updated_at) VALUES ('blk', ?, ?, 'task', ?, 0, ?, ?)", [
+      at,
+      at,
+      inStage.id,
+      at,
+      at,
+    ]);
     await harness.execute(
       "INSERT INTO habits (id, title, sphere_id, goal_id, polarity, cadence, xp_per_check_in, coin_penalty, current_streak, best_streak, freezes_left, check_ins, is_archived, created_at, updated_at) VALUES ('hab', 'Stretch', ?, ?, 'positive', '{\"type\":\"daily\"}', 5, 0, 0, 0, 1, '[]', 0, ?, ?)",
       [sphere(), goal.id, at, at],
@@ -182,7 +189,10 @@ describe("deletion cascades", () => {
   }
 
   const task = (id: string) => s().tasks.find((t) => t.id === id);
-  const paidXp = () => s().ledger.filter((e) => e.status === "paid").reduce((sum, e) => sum + e.xpDelta, 0);
+  const paidXp = () =>
+    s()
+      .ledger.filter((e) => e.status === "paid")
+      .reduce((sum, e) => sum + e.xpDelta, 0);
 
   it("deletePlan unlink: the tasks keep the plan's goal and lose their stage; held XP is burned", async () => {
     const { goal, plan, inStage, sub } = await layout();

@@ -6,16 +6,7 @@ import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { joinLabel, type Locale } from "@/lib/languages";
 import { wellFormed, wellFormedValue } from "@/lib/well-formed";
-import {
-  burnEscrow,
-  ledgerTotals,
-  makeEntry,
-  makeReversalEntry,
-  releaseEscrow,
-  stageOfNote,
-  suggestCoins,
-  unreversedEntries,
-} from "@/rules/ledger";
+import { burnEscrow, ledgerTotals, makeEntry, makeReversalEntry, releaseEscrow, stageOfNote, suggestCoins, unreversedEntries } from "@/rules/ledger";
 import { levelFromTotalXp } from "@/rules/levels";
 import { canRestorePlan, deletionScope } from "@/rules/progress";
 import type { Block, Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
@@ -140,10 +131,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const bonus = paidBefore ? 0 : goal.bonusXp;
       const entry = paidBefore
         ? null
-        : makeEntry(
-            { sourceType: "goal", sourceId: id, xpDelta: bonus, coinDelta: suggestCoins(bonus), sphereId: goal.primarySphereId, goalId: id },
-            at,
-          );
+        : makeEntry({ sourceType: "goal", sourceId: id, xpDelta: bonus, coinDelta: suggestCoins(bonus), sphereId: goal.primarySphereId, goalId: id }, at);
       const closed: string[] = [];
       const plans = state.plans.map((p) => {
         if (p.goalId !== id || p.status !== "active") return p;
@@ -151,10 +139,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
         return { ...p, status: "completed" as const, updatedAt: at };
       });
       const ledger = entry ? [...state.ledger, entry] : state.ledger;
-      const writes = [
-        write.patch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at }),
-        write.patchMany(T.plans, closed, { status: "completed", updatedAt: at }),
-      ];
+      const writes = [write.patch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at }), write.patchMany(T.plans, closed, { status: "completed", updatedAt: at })];
       if (entry) writes.push(write.insert(T.ledger, entry));
       ctx.commit(
         {
@@ -249,19 +234,14 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const at = nowIso();
       const paidBefore = unreversedEntries(state.ledger, "plan", id).length > 0;
       const bonus = paidBefore ? 0 : plan.bonusXp;
-      const entry = paidBefore
-        ? null
-        : makeEntry({ sourceType: "plan", sourceId: id, xpDelta: bonus, coinDelta: suggestCoins(bonus) }, at);
+      const entry = paidBefore ? null : makeEntry({ sourceType: "plan", sourceId: id, xpDelta: bonus, coinDelta: suggestCoins(bonus) }, at);
       const closed: string[] = [];
       const stages = state.stages.map((s) => {
         if (s.planId !== id || s.status === "completed") return s;
         closed.push(s.id);
         return { ...s, status: "completed" as const, updatedAt: at };
       });
-      const writes = [
-        write.patch(T.plans, id, { status: "completed", updatedAt: at }),
-        write.patchMany(T.stages, closed, { status: "completed", updatedAt: at }),
-      ];
+      const writes = [write.patch(T.plans, id, { status: "completed", updatedAt: at }), write.patchMany(T.stages, closed, { status: "completed", updatedAt: at })];
       if (entry) writes.push(write.insert(T.ledger, entry));
       ctx.commit(
         {
@@ -319,10 +299,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       if (!stage || stage.status === "completed") return null;
       const at = nowIso();
       const releases = releaseEscrow(state.ledger, id, at);
-      const stageEntry = makeEntry(
-        { sourceType: "stage", sourceId: id, xpDelta: stage.bonusXp, coinDelta: suggestCoins(stage.bonusXp) },
-        at,
-      );
+      const stageEntry = makeEntry({ sourceType: "stage", sourceId: id, xpDelta: stage.bonusXp, coinDelta: suggestCoins(stage.bonusXp) }, at);
       const burned = heldOfStage(state.ledger, new Set([id]));
       const ledger = [...burnEscrow(state.ledger, id), ...releases, stageEntry];
 
@@ -339,8 +316,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
         return { ...s, status: "active" as const, updatedAt: at };
       });
       const plan = state.plans.find((p) => p.id === stage.planId);
-      const planDone =
-        plan && plan.status === "active" && stages.filter((s) => s.planId === plan.id).every((s) => s.status === "completed");
+      const planDone = plan && plan.status === "active" && stages.filter((s) => s.planId === plan.id).every((s) => s.status === "completed");
       ctx.commit({ stages, ledger }, [
         write.patch(T.stages, id, { status: "completed", updatedAt: at }),
         write.patchMany(T.stages, opened, { status: "active", updatedAt: at }),
@@ -366,10 +342,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       const burned = heldOfStage(state.ledger, new Set([id]));
       const inStage = state.tasks.filter((t) => t.stageId === id).map((t) => t.id);
       const ids = new Set(inStage);
-      const tasks =
-        mode === "delete"
-          ? state.tasks.filter((t) => !ids.has(t.id))
-          : state.tasks.map((t) => (ids.has(t.id) ? { ...t, stageId: null, updatedAt: at } : t));
+      const tasks = mode === "delete" ? state.tasks.filter((t) => !ids.has(t.id)) : state.tasks.map((t) => (ids.has(t.id) ? { ...t, stageId: null, updatedAt: at } : t));
       ctx.commit({ stages: state.stages.filter((s) => s.id !== id), ledger: burnEscrow(state.ledger, id), tasks }, [
         write.delete(T.stages, id),
         write.deleteMany(
@@ -389,8 +362,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
     const stageIds = new Set(scope.stageIds);
     const scopeTasks = new Set(scope.taskIds);
     const goalId = "goalId" in target ? target.goalId : null;
-    const planGoal =
-      "planId" in target ? (state.plans.find((p) => p.id === target.planId)?.goalId ?? null) : null;
+    const planGoal = "planId" in target ? (state.plans.find((p) => p.id === target.planId)?.goalId ?? null) : null;
 
     const deleted = new Set<string>();
     if (mode === "delete") {

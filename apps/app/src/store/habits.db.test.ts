@@ -47,10 +47,12 @@ async function setSettings(patch: Partial<Settings>): Promise<void> {
 async function giveCoins(coins: number): Promise<void> {
   const entry = makeEntry({ sourceType: "quest", sourceId: "seed", coinDelta: coins });
   store.setState({ ledger: [...store.getState().ledger, entry] });
-  await harness.execute(
-    "INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at) VALUES (?, ?, 'quest', 'seed', 0, ?, 'paid', ?)",
-    [entry.id, entry.occurredAt, coins, entry.updatedAt],
-  );
+  await harness.execute("INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at) VALUES (?, ?, 'quest', 'seed', 0, ?, 'paid', ?)", [
+    entry.id,
+    entry.occurredAt,
+    coins,
+    entry.updatedAt,
+  ]);
 }
 
 function balance(): number {

@@ -115,10 +115,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
       const checked = checkInRule({ ...habit, xpPerCheckIn: xp }, todayKey(settings.dayStartHour), settings.pauseRanges ?? []);
       if (!checked) return null;
       const updated: Habit = { ...checked.habit, xpPerCheckIn: habit.xpPerCheckIn };
-      const entry = makeEntry(
-        { sourceType: "habit", sourceId: id, xpDelta: xp, coinDelta: suggestCoins(xp), sphereId: habit.sphereId ?? null },
-        updated.updatedAt,
-      );
+      const entry = makeEntry({ sourceType: "habit", sourceId: id, xpDelta: xp, coinDelta: suggestCoins(xp), sphereId: habit.sphereId ?? null }, updated.updatedAt);
       ctx.commit({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] }, bookingWrites(updated, entry));
       return { xp, streak: updated.currentStreak };
     },
@@ -136,10 +133,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
       if (paid) entry = makeReversalEntry(paid, updated.updatedAt);
       else {
         const xp = xpPerCheckInOf(habit);
-        entry = makeEntry(
-          { sourceType: "reversal", sourceId: id, xpDelta: -xp, coinDelta: -suggestCoins(xp), sphereId: habit.sphereId ?? null },
-          updated.updatedAt,
-        );
+        entry = makeEntry({ sourceType: "reversal", sourceId: id, xpDelta: -xp, coinDelta: -suggestCoins(xp), sphereId: habit.sphereId ?? null }, updated.updatedAt);
       }
       ctx.commit({ habits: state.habits.map((h) => (h.id === id ? updated : h)), ledger: [...state.ledger, entry] }, bookingWrites(updated, entry));
     },
@@ -150,10 +144,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
       if (!habit || habit.polarity !== "negative" || !state.settings.penaltiesEnabled) return null;
       const taken = coinsToTake(state, coinPenaltyOf(habit));
       if (taken <= 0) return { coins: 0 };
-      const entry = makeEntry(
-        { sourceType: "penalty", sourceId: id, coinDelta: -taken, sphereId: habit.sphereId ?? null, note: `slip:${habit.title}` },
-        nowIso(),
-      );
+      const entry = makeEntry({ sourceType: "penalty", sourceId: id, coinDelta: -taken, sphereId: habit.sphereId ?? null, note: `slip:${habit.title}` }, nowIso());
       ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { coins: taken, entryId: entry.id };
     },

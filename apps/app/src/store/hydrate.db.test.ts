@@ -29,8 +29,7 @@ function blockRow(id: string, startMs: number, endMs: number, touchedMs: number)
   const iso = (ms: number) => new Date(ms).toISOString();
   return [id, iso(startMs), iso(endMs), "rest", 0, iso(touchedMs), iso(touchedMs)];
 }
-const INSERT_BLOCK =
-  "INSERT INTO blocks (id, start, end, type, is_recurring, created_at, updated_at, dirty) VALUES (?, ?, ?, ?, ?, ?, ?, 1)";
+const INSERT_BLOCK = "INSERT INTO blocks (id, start, end, type, is_recurring, created_at, updated_at, dirty) VALUES (?, ?, ?, ?, ?, ?, ?, 1)";
 
 describe("first start on an empty database", () => {
   it("makes exactly the first-start rows, as local seeds, in the store's language", async () => {
@@ -42,12 +41,8 @@ describe("first start on an empty database", () => {
     expect(state.ready).toBe(true);
     expect(state.pendingFirstSync).toBe(true);
 
-    expect(await harness.query("SELECT id, name, updated_at, dirty, synced_at FROM profile")).toEqual([
-      ["singleton", "", EPOCH_INSTANT, 0, null],
-    ]);
-    expect(await harness.query("SELECT id, updated_at, dirty, day_start_hour, pause_ranges FROM settings")).toEqual([
-      ["singleton", EPOCH_INSTANT, 0, 4, "[]"],
-    ]);
+    expect(await harness.query("SELECT id, name, updated_at, dirty, synced_at FROM profile")).toEqual([["singleton", "", EPOCH_INSTANT, 0, null]]);
+    expect(await harness.query("SELECT id, updated_at, dirty, day_start_hour, pause_ranges FROM settings")).toEqual([["singleton", EPOCH_INSTANT, 0, 4, "[]"]]);
     const spheres = await harness.query("SELECT name, color_key, sort_order, dirty FROM spheres ORDER BY sort_order");
     expect(spheres.map((r) => r[1])).toEqual(["career", "health", "finance", "relations", "growth", "rest"]);
     expect(spheres[1][0]).toBe("Gesundheit");
@@ -55,17 +50,23 @@ describe("first start on an empty database", () => {
 
     const quests = await harness.query("SELECT scope, kind, target, period_start, dirty FROM quests ORDER BY scope, kind");
     const day = todayKey(4);
-    expect(quests.filter((q) => q[0] === "daily").map((q) => q[1]).sort()).toEqual(["checkAllHabits", "closeTasks", "earnXp"]);
-    expect(quests.filter((q) => q[0] === "weekly").map((q) => q[1]).sort()).toEqual(["earnXp", "noOverdueWeek"]);
+    expect(
+      quests
+        .filter((q) => q[0] === "daily")
+        .map((q) => q[1])
+        .sort(),
+    ).toEqual(["checkAllHabits", "closeTasks", "earnXp"]);
+    expect(
+      quests
+        .filter((q) => q[0] === "weekly")
+        .map((q) => q[1])
+        .sort(),
+    ).toEqual(["earnXp", "noOverdueWeek"]);
     expect(quests.every((q) => q[4] === 0)).toBe(true);
     expect(quests.find((q) => q[0] === "daily")![3]).toBe(`${day}T04:00:00`);
 
     const claims = (await harness.query("SELECT key FROM sync_state ORDER BY key")).map((r) => r[0]);
-    expect(claims).toEqual([
-      "quests_seeded:daily:" + `${day}T04:00:00`,
-      "quests_seeded:weekly:" + `${weekStartKey(day)}T04:00:00`,
-      "spheres_seeded",
-    ]);
+    expect(claims).toEqual(["quests_seeded:daily:" + `${day}T04:00:00`, "quests_seeded:weekly:" + `${weekStartKey(day)}T04:00:00`, "spheres_seeded"]);
 
     // Loading again adds nothing and memory matches the database.
     const { memory, disk } = await reloadSides(harness, store);
@@ -98,9 +99,7 @@ describe("start-up repairs", () => {
     await flushDb();
     const today = todayKey(4);
     expect(store.getState().settings.pauseRanges).toEqual([{ from: today, to: null }]);
-    expect(await harness.query("SELECT pause_ranges, dirty, updated_at FROM settings")).toEqual([
-      [JSON.stringify([{ from: today, to: null }]), 0, EPOCH_INSTANT],
-    ]);
+    expect(await harness.query("SELECT pause_ranges, dirty, updated_at FROM settings")).toEqual([[JSON.stringify([{ from: today, to: null }]), 0, EPOCH_INSTANT]]);
     // Pause mode stops quest generation: the first load made them, nothing more since.
     expect(store.getState().quests).toHaveLength(5);
   });
@@ -122,7 +121,12 @@ describe("start-up repairs", () => {
     store.setState({ settings: { ...store.getState().settings, pauseMode: false } });
     await store.getState().init();
     await flushDb();
-    expect(store.getState().quests.map((q) => q.scope).sort()).toEqual(["daily", "daily", "daily", "weekly", "weekly"]);
+    expect(
+      store
+        .getState()
+        .quests.map((q) => q.scope)
+        .sort(),
+    ).toEqual(["daily", "daily", "daily", "weekly", "weekly"]);
     expect(await count(harness, "sync_state", "key LIKE 'quests_seeded:%'")).toBe(2);
   });
 
@@ -133,7 +137,14 @@ describe("start-up repairs", () => {
     const at = new Date().toISOString();
     await harness.execute(
       "INSERT INTO tasks (id, title, kind, sphere_id, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES ('p', 'Parent', 'single', 's1', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)",
-      [JSON.stringify([{ title: "one", done: true }, { title: "two", done: false }]), at, at],
+      [
+        JSON.stringify([
+          { title: "one", done: true },
+          { title: "two", done: false },
+        ]),
+        at,
+        at,
+      ],
     );
     const store = harness.newStore();
     await store.getState().hydrate();
@@ -271,7 +282,10 @@ describe("loading while the user acts", () => {
 
     await Promise.all([store.getState().init(), store.getState().init()]);
     await flushDb();
-    const ids = store.getState().quests.map((q) => q.id).sort();
+    const ids = store
+      .getState()
+      .quests.map((q) => q.id)
+      .sort();
     expect(ids).toHaveLength(5);
     expect((await harness.query("SELECT id FROM quests ORDER BY id")).map((r) => r[0])).toEqual(ids);
   });
@@ -281,75 +295,92 @@ describe("damaged rows at start", () => {
   const INSERT_PARENT =
     "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES (?, ?, 'single', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)";
 
-  it("keeps every legacy subtask when some items have no usable title", async () => {
-    harness = await openHarness();
-    await harness.newStore().getState().hydrate();
-    await flushDb();
-    const at = new Date().toISOString();
-    await harness.execute(INSERT_PARENT, ["a", "A", JSON.stringify([{ title: "fine", done: true }, { done: false }, "plain"]), at, at]);
-    await harness.execute(INSERT_PARENT, ["b", "B", JSON.stringify([{ title: null, done: true }, { title: "   " }]), at, at]);
-    const store = harness.newStore("de");
-    await store.getState().hydrate();
-    await flushDb();
-    const reloaded = harness.newStore("de");
-    await reloaded.getState().hydrate();
-    const children = (parent: string) =>
-      reloaded
-        .getState()
-        .tasks.filter((t) => t.parentTaskId === parent)
-        .map((t) => [t.title, t.status])
-        .sort();
-    expect(children("a")).toEqual([
-      ["Unteraufgabe", "open"],
-      ["fine", "done"],
-      ["plain", "open"],
-    ]);
-    expect(children("b")).toEqual([
-      ["Unteraufgabe", "done"],
-      ["Unteraufgabe", "open"],
-    ]);
-    expect(await harness.query("SELECT id, subtasks FROM tasks WHERE id IN ('a', 'b') ORDER BY id")).toEqual([
-      ["a", "[]"],
-      ["b", "[]"],
-    ]);
-  }, SLOW_MS);
+  it(
+    "keeps every legacy subtask when some items have no usable title",
+    async () => {
+      harness = await openHarness();
+      await harness.newStore().getState().hydrate();
+      await flushDb();
+      const at = new Date().toISOString();
+      await harness.execute(INSERT_PARENT, ["a", "A", JSON.stringify([{ title: "fine", done: true }, { done: false }, "plain"]), at, at]);
+      await harness.execute(INSERT_PARENT, ["b", "B", JSON.stringify([{ title: null, done: true }, { title: "   " }]), at, at]);
+      const store = harness.newStore("de");
+      await store.getState().hydrate();
+      await flushDb();
+      const reloaded = harness.newStore("de");
+      await reloaded.getState().hydrate();
+      const children = (parent: string) =>
+        reloaded
+          .getState()
+          .tasks.filter((t) => t.parentTaskId === parent)
+          .map((t) => [t.title, t.status])
+          .sort();
+      expect(children("a")).toEqual([
+        ["Unteraufgabe", "open"],
+        ["fine", "done"],
+        ["plain", "open"],
+      ]);
+      expect(children("b")).toEqual([
+        ["Unteraufgabe", "done"],
+        ["Unteraufgabe", "open"],
+      ]);
+      expect(await harness.query("SELECT id, subtasks FROM tasks WHERE id IN ('a', 'b') ORDER BY id")).toEqual([
+        ["a", "[]"],
+        ["b", "[]"],
+      ]);
+    },
+    SLOW_MS,
+  );
 
-  it("opens the planner over a JSON cell that does not parse, reading it as empty and saying where it is", async () => {
-    harness = await openHarness();
-    await harness.newStore().getState().hydrate();
-    await flushDb();
-    const at = new Date().toISOString();
-    await harness.execute(INSERT_PARENT, ["bad", "Damaged", "[{", at, at]);
-    await harness.execute(INSERT_PARENT, ["good", "Fine", "[]", at, at]);
-    const errors: unknown[][] = [];
-    vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args));
-    const store = harness.newStore();
-    await store.getState().hydrate();
-    expect(store.getState().ready).toBe(true);
-    expect(store.getState().dbError).toBeNull();
-    expect(store.getState().tasks.filter((t) => t.id === "bad" || t.id === "good").map((t) => [t.id, t.title, t.subtasks])).toEqual([
-      ["bad", "Damaged", []],
-      ["good", "Fine", []],
-    ]);
-    expect(errors).toContainEqual(["[db] bad json", { table: "tasks", id: "bad", column: "subtasks" }]);
-  }, SLOW_MS);
+  it(
+    "opens the planner over a JSON cell that does not parse, reading it as empty and saying where it is",
+    async () => {
+      harness = await openHarness();
+      await harness.newStore().getState().hydrate();
+      await flushDb();
+      const at = new Date().toISOString();
+      await harness.execute(INSERT_PARENT, ["bad", "Damaged", "[{", at, at]);
+      await harness.execute(INSERT_PARENT, ["good", "Fine", "[]", at, at]);
+      const errors: unknown[][] = [];
+      vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args));
+      const store = harness.newStore();
+      await store.getState().hydrate();
+      expect(store.getState().ready).toBe(true);
+      expect(store.getState().dbError).toBeNull();
+      expect(
+        store
+          .getState()
+          .tasks.filter((t) => t.id === "bad" || t.id === "good")
+          .map((t) => [t.id, t.title, t.subtasks]),
+      ).toEqual([
+        ["bad", "Damaged", []],
+        ["good", "Fine", []],
+      ]);
+      expect(errors).toContainEqual(["[db] bad json", { table: "tasks", id: "bad", column: "subtasks" }]);
+    },
+    SLOW_MS,
+  );
 });
 
 describe("overlapping loads", () => {
-  it("a second hydrate joins the running one: six spheres in memory and on disk, legacy items converted once", async () => {
-    harness = await openHarness();
-    const at = new Date().toISOString();
-    await harness.execute(
-      "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES ('p', 'P', 'single', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)",
-      [JSON.stringify([{ title: "one", done: false }]), at, at],
-    );
-    const store = harness.newStore();
-    await Promise.all([store.getState().hydrate(), store.getState().hydrate()]);
-    await flushDb();
-    expect(store.getState().spheres).toHaveLength(6);
-    expect(await count(harness, "spheres")).toBe(6);
-    expect(await count(harness, "tasks", "parent_task_id = 'p'")).toBe(1);
-    const { memory, disk } = await reloadSides(harness, store);
-    expect(disk).toEqual(memory);
-  }, SLOW_MS);
+  it(
+    "a second hydrate joins the running one: six spheres in memory and on disk, legacy items converted once",
+    async () => {
+      harness = await openHarness();
+      const at = new Date().toISOString();
+      await harness.execute(
+        "INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty) VALUES ('p', 'P', 'single', 'easy', 15, 'open', ?, 0, '[]', ?, ?, 0)",
+        [JSON.stringify([{ title: "one", done: false }]), at, at],
+      );
+      const store = harness.newStore();
+      await Promise.all([store.getState().hydrate(), store.getState().hydrate()]);
+      await flushDb();
+      expect(store.getState().spheres).toHaveLength(6);
+      expect(await count(harness, "spheres")).toBe(6);
+      expect(await count(harness, "tasks", "parent_task_id = 'p'")).toBe(1);
+      const { memory, disk } = await reloadSides(harness, store);
+      expect(disk).toEqual(memory);
+    },
+    SLOW_MS,
+  );
 });

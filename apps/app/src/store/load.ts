@@ -104,9 +104,7 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
       ctx.commitLoaded(null, [write.patchMany(T.quests, keep, { updatedAt: now })]);
       const dropped = new Set(drop);
       const marked = new Set(keep);
-      quests = quests
-        .filter((q) => !dropped.has(q.id))
-        .map((q) => (marked.has(q.id) ? { ...q, dirty: true, updatedAt: now } : q));
+      quests = quests.filter((q) => !dropped.has(q.id)).map((q) => (marked.has(q.id) ? { ...q, dirty: true, updatedAt: now } : q));
     }
   }
 

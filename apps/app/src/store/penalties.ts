@@ -44,10 +44,7 @@ export function penaltyActions(ctx: StoreContext): PenaltyActions {
       const state = ctx.get();
       const taken = coinsToTake(state, coins);
       if (taken <= 0) return { applied: 0 };
-      const entry = makeEntry(
-        { sourceType: "penalty", sourceId: "manual", coinDelta: -taken, note: note || MANUAL_PENALTY_NOTE[state.locale] },
-        nowIso(),
-      );
+      const entry = makeEntry({ sourceType: "penalty", sourceId: "manual", coinDelta: -taken, note: note || MANUAL_PENALTY_NOTE[state.locale] }, nowIso());
       ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { applied: taken };
     },

@@ -114,7 +114,11 @@ describe("claimQuest", () => {
       expect(s().claimQuest(close.id)).toEqual({ xp: 20, coins: 4 });
       expect(s().claimQuest(close.id)).toBeNull();
       expect(s().quests.find((q) => q.id === close.id)).toMatchObject({ rewardClaimed: true, status: "active" });
-      expect(s().ledger.filter((e) => e.sourceType === "quest").map((e) => [e.sourceId, e.xpDelta, e.coinDelta])).toEqual([[close.id, 20, 4]]);
+      expect(
+        s()
+          .ledger.filter((e) => e.sourceType === "quest")
+          .map((e) => [e.sourceId, e.xpDelta, e.coinDelta]),
+      ).toEqual([[close.id, 20, 4]]);
       await flushDb();
       const { memory, disk } = await reloadSides(harness, store);
       expect(disk).toEqual(memory);

@@ -86,10 +86,7 @@ export function questActions(ctx: StoreContext): QuestActions {
       if (!shown || shown.status !== "done" || shown.rewardClaimed) return null;
       const quest = state.quests.find((q) => q.id === id)!;
       const at = nowIso();
-      const entry = makeEntry(
-        { sourceType: "quest", sourceId: id, xpDelta: quest.bonusXp, coinDelta: quest.bonusCoins },
-        at,
-      );
+      const entry = makeEntry({ sourceType: "quest", sourceId: id, xpDelta: quest.bonusXp, coinDelta: quest.bonusCoins }, at);
       ctx.commit(
         {
           quests: state.quests.map((q) => (q.id === id ? { ...q, rewardClaimed: true, updatedAt: at } : q)),

@@ -83,9 +83,7 @@ export async function mergeDuplicateSpheres(ctx: StoreContext): Promise<void> {
   });
   const tasks: Task[] = state.tasks.map((t) => (taskFix.has(t.id) ? { ...t, sphereId: taskFix.get(t.id)!, updatedAt: stamp(t.updatedAt) } : t));
   const habits: Habit[] = state.habits.map((h) => (habitFix.has(h.id) ? { ...h, sphereId: habitFix.get(h.id)!, updatedAt: stamp(h.updatedAt) } : h));
-  const ledger: LedgerEntry[] = state.ledger.map((e) =>
-    ledgerFix.has(e.id) ? { ...e, sphereId: ledgerFix.get(e.id)!, updatedAt: stamp(e.updatedAt) } : e,
-  );
+  const ledger: LedgerEntry[] = state.ledger.map((e) => (ledgerFix.has(e.id) ? { ...e, sphereId: ledgerFix.get(e.id)!, updatedAt: stamp(e.updatedAt) } : e));
   const duplicateRows = state.spheres.filter((s) => duplicates.has(s.id));
   const spheres: LifeSphere[] = state.spheres
     .filter((s) => !duplicates.has(s.id))
@@ -139,9 +137,7 @@ export async function settleSeedSpheres(ctx: StoreContext, seedIds: readonly str
   const marked = new Set(keep);
   await ctx.commitLoaded(
     {
-      spheres: state.spheres
-        .filter((s) => !drop.has(s.id))
-        .map((s) => (marked.has(s.id) ? { ...s, dirty: true, updatedAt: now } : s)),
+      spheres: state.spheres.filter((s) => !drop.has(s.id)).map((s) => (marked.has(s.id) ? { ...s, dirty: true, updatedAt: now } : s)),
     },
     [write.purgeLocalSeeds(T.spheres, [...drop]), write.patchMany(T.spheres, keep, { updatedAt: now })],
   );

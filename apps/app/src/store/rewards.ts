@@ -36,7 +36,13 @@ const trimStoredRedemptions: Write = () => {
     .where(isNull(r.deletedAt))
     .orderBy(sql`${r.occurredAt} DESC`, sql`${r.id} DESC`)
     .limit(MAX_REDEMPTIONS);
-  return track(getDb().update(r).set(tombstonePatch(r)).where(and(isNull(r.deletedAt), notInArray(r.id, newest))).run());
+  return track(
+    getDb()
+      .update(r)
+      .set(tombstonePatch(r))
+      .where(and(isNull(r.deletedAt), notInArray(r.id, newest)))
+      .run(),
+  );
 };
 
 export interface RewardActions {

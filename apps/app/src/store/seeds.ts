@@ -28,10 +28,7 @@ export function presetSphereRecords(locale: Locale, at: string): NewRecord<LifeS
   }));
 }
 
-type EmptyTables = Pick<
-  AppData,
-  "calendars" | "goals" | "plans" | "stages" | "tasks" | "habits" | "quests" | "rewards" | "redemptions" | "blocks" | "routines" | "ledger"
->;
+type EmptyTables = Pick<AppData, "calendars" | "goals" | "plans" | "stages" | "tasks" | "habits" | "quests" | "rewards" | "redemptions" | "blocks" | "routines" | "ledger">;
 
 /** Every record table except the spheres, empty (a fresh or wiped database). */
 export function emptyTables(): EmptyTables {

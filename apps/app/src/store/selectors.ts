@@ -16,20 +16,14 @@ export function selectCoinBalance(state: Pick<AppData, "ledger">): number {
   return ledgerTotals(state.ledger).coinBalance;
 }
 
-export function selectGoalProgress(
-  state: Pick<AppData, "goals" | "plans" | "stages" | "tasks" | "locale">,
-  goalId: string,
-): ReturnType<typeof goalProgress> | null {
+export function selectGoalProgress(state: Pick<AppData, "goals" | "plans" | "stages" | "tasks" | "locale">, goalId: string): ReturnType<typeof goalProgress> | null {
   const goal = state.goals.find((g) => g.id === goalId);
   if (!goal) return null;
   return goalProgress(goal, state.plans, state.stages, state.tasks, state.locale);
 }
 
 /** Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just those. */
-export function selectTaskSections(state: {
-  tasks: readonly Task[];
-  settings: { dayStartHour: number };
-}): TaskSections {
+export function selectTaskSections(state: { tasks: readonly Task[]; settings: { dayStartHour: number } }): TaskSections {
   const hour = state.settings.dayStartHour;
   const today = todayKey(hour);
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
@@ -54,4 +48,3 @@ export function selectTaskSections(state: {
   }
   return sections;
 }
-

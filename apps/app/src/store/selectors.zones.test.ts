@@ -38,7 +38,9 @@ describe("selectTaskSections (day start 4, now Wednesday 12 March 2025 10:00 loc
     { name: "subtask", t: { parentTaskId: "p" }, section: null },
   ])("$name → $section", ({ t, section }) => {
     const sections = selectTaskSections({ tasks: [task("x", t)], settings: { dayStartHour: 4 } });
-    const found = Object.entries(sections).filter(([, list]) => list.length > 0).map(([key]) => key);
+    const found = Object.entries(sections)
+      .filter(([, list]) => list.length > 0)
+      .map(([key]) => key);
     expect(found).toEqual(section ? [section] : []);
   });
 

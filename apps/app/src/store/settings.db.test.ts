@@ -126,7 +126,12 @@ describe("updateSettings", () => {
       held.map((e) => ["escrow_release", e.sourceId, e.xpDelta, 0, e.id, e.sphereId, "g"]),
     );
     await flushDb();
-    expect(await harness.query(`SELECT COUNT(*) FROM ledger WHERE id IN (?, ?) AND deleted_at IS NOT NULL`, held.map((e) => e.id))).toEqual([[2]]);
+    expect(
+      await harness.query(
+        `SELECT COUNT(*) FROM ledger WHERE id IN (?, ?) AND deleted_at IS NOT NULL`,
+        held.map((e) => e.id),
+      ),
+    ).toEqual([[2]]);
     await expectMemoryOnDisk();
   });
 

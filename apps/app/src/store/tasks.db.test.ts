@@ -70,7 +70,12 @@ describe("completeTask payouts", () => {
     expect([result.xpPaid, result.coinsPaid, result.xpHeld]).toEqual([paid[0], paid[1], held]);
     const entries = entriesOf(task.id);
     expect(entries.map((e) => [e.status, e.xpDelta, e.coinDelta])).toEqual(
-      held > 0 ? [["paid", paid[0], paid[1]], ["held", held, 0]] : [["paid", paid[0], paid[1]]],
+      held > 0
+        ? [
+            ["paid", paid[0], paid[1]],
+            ["held", held, 0],
+          ]
+        : [["paid", paid[0], paid[1]]],
     );
     for (const e of entries) {
       expect(e.note).toBe(inStage ? `stage:${stages[0].id}` : null);
@@ -210,10 +215,13 @@ describe("deleteTask and updateTask", () => {
     store.getState().completeTask(parent.id);
     await flushDb();
     const at = new Date().toISOString();
-    await harness.execute(
-      "INSERT INTO blocks (id, start, end, type, task_id, is_recurring, created_at, updated_at) VALUES ('b1', ?, ?, 'task', ?, 0, ?, ?)",
-      [at, at, parent.id, at, at],
-    );
+    await harness.execute("INSERT INTO blocks (id, start, end, type, task_id, is_recurring, created_at, updated_at) VALUES ('b1', ?, ?, 'task', ?, 0, ?, ?)", [
+      at,
+      at,
+      parent.id,
+      at,
+      at,
+    ]);
     await store.getState().hydrate();
     const ledgerBefore = store.getState().ledger;
 
@@ -293,7 +301,12 @@ describe("the next occurrence after undo and redo", () => {
     store.getState().reopenTask(task.id);
     vi.setSystemTime(new Date(2025, 2, 12, 10, 10));
     store.getState().completeTask(task.id);
-    expect(store.getState().tasks.filter((t) => t.id !== task.id).map((t) => t.id)).toEqual([copy.id]);
+    expect(
+      store
+        .getState()
+        .tasks.filter((t) => t.id !== task.id)
+        .map((t) => t.id),
+    ).toEqual([copy.id]);
     await expectMemoryOnDisk();
   });
 });

@@ -6,16 +6,7 @@ import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { wellFormed, wellFormedValue } from "@/lib/well-formed";
 import { checkInStreakTask, STREAK_CHECKIN_XP } from "@/rules/habits";
-import {
-  ledgerTotals,
-  makeEntry,
-  makeReversalEntry,
-  payoutForTask,
-  reversalWindowOpen,
-  stageNote,
-  suggestXp,
-  type TaskPayout,
-} from "@/rules/ledger";
+import { ledgerTotals, makeEntry, makeReversalEntry, payoutForTask, reversalWindowOpen, stageNote, suggestXp, type TaskPayout } from "@/rules/ledger";
 import { levelFromTotalXp } from "@/rules/levels";
 import { earlierCopyOf, nextOccurrenceOf } from "@/rules/next-occurrence";
 import { reopenBooking } from "@/rules/reopen";
@@ -69,12 +60,7 @@ function paidXp(entries: readonly LedgerEntry[]): number {
   return sum;
 }
 
-function taskPayout(
-  state: Pick<AppData, "settings">,
-  task: Task,
-  links: TaskLinks,
-  at: string,
-): TaskPayout {
+function taskPayout(state: Pick<AppData, "settings">, task: Task, links: TaskLinks, at: string): TaskPayout {
   return payoutForTask(
     {
       sourceType: "task",
@@ -175,9 +161,7 @@ export function taskActions(ctx: StoreContext): TaskActions {
       const state = ctx.get();
       // What the row cannot hold never reaches memory either.
       const edit = editablePatch(T.tasks, patch);
-      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...edit, updatedAt: at } : t)) }, [
-        write.patch(T.tasks, id, { ...edit, updatedAt: at }),
-      ]);
+      ctx.commit({ tasks: state.tasks.map((t) => (t.id === id ? { ...t, ...edit, updatedAt: at } : t)) }, [write.patch(T.tasks, id, { ...edit, updatedAt: at })]);
     },
 
     completeTask(id: string, quality?: TaskQuality): CompletionResult | null {
@@ -302,12 +286,7 @@ export function taskActions(ctx: StoreContext): TaskActions {
         payout = taskPayout(state, task, links, at);
         entries = payout.heldEntry ? [payout.paidEntry, payout.heldEntry] : [payout.paidEntry];
       } else {
-        entries = [
-          makeEntry(
-            { sourceType: "task", sourceId: id, xpDelta: STREAK_CHECKIN_XP, coinDelta: 0, sphereId: task.sphereId ?? null },
-            at,
-          ),
-        ];
+        entries = [makeEntry({ sourceType: "task", sourceId: id, xpDelta: STREAK_CHECKIN_XP, coinDelta: 0, sphereId: task.sphereId ?? null }, at)];
       }
       const tasks = state.tasks.map((t) => (t.id === id ? updated : t));
       const touched = touchReadyStage(state.stages, checked.completed ? stageReadiness(state, tasks, links.stage, entries) : {}, at);

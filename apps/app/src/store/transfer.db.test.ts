@@ -139,10 +139,10 @@ function fillPlanner(): void {
 }
 
 async function linkGoogleAndSync(): Promise<void> {
-  await harness.execute(
-    "INSERT INTO google_links (id, google_email, client, refresh_token, created_at, updated_at) VALUES ('google', 'a@b.c', 'desktop', 'rt', ?, ?)",
-    ["2025-03-01T00:00:00.000Z", "2025-03-01T00:00:00.000Z"],
-  );
+  await harness.execute("INSERT INTO google_links (id, google_email, client, refresh_token, created_at, updated_at) VALUES ('google', 'a@b.c', 'desktop', 'rt', ?, ?)", [
+    "2025-03-01T00:00:00.000Z",
+    "2025-03-01T00:00:00.000Z",
+  ]);
   await harness.execute("INSERT INTO sync_state (key, value) VALUES ('cursor', '42'), ('user_id', 'u1'), ('other', 'kept')");
 }
 
@@ -211,8 +211,17 @@ describe("importState", () => {
 
   it("writes 100 tasks in four statements of 27, 27, 27 and 19 rows", async () => {
     const tasks = Array.from({ length: 100 }, (_, i) => ({
-      id: `t${i}`, title: `T${i}`, kind: "single", difficulty: "easy", xp: 15, status: "open", subtasks: [], currentCount: 0, checkIns: [],
-      createdAt: "2025-03-01T00:00:00.000Z", updatedAt: "2025-03-01T00:00:00.000Z",
+      id: `t${i}`,
+      title: `T${i}`,
+      kind: "single",
+      difficulty: "easy",
+      xp: 15,
+      status: "open",
+      subtasks: [],
+      currentCount: 0,
+      checkIns: [],
+      createdAt: "2025-03-01T00:00:00.000Z",
+      updatedAt: "2025-03-01T00:00:00.000Z",
     }));
     wire.sql.length = 0;
     expect(await store.getState().importState(JSON.stringify({ ledger: [], tasks }))).toBe("ok");
@@ -234,7 +243,24 @@ describe("importState", () => {
     { name: "no ledger", text: () => JSON.stringify({ tasks: [] }) },
     { name: "repeated task ids", text: () => JSON.stringify({ ledger: [], tasks: [{ id: "a" }, { id: "a" }] }) },
     { name: "a task without subtasks nor title", text: () => JSON.stringify({ ledger: [], tasks: [{ id: "a" }] }) },
-    { name: "a deleted entry", text: () => JSON.stringify({ ledger: [{ id: "e", occurredAt: "2025-03-11T09:00:00.000Z", sourceType: "quest", sourceId: "q", xpDelta: 1, coinDelta: 0, status: "paid", deletedAt: "2025-03-11T09:00:00.000Z" }] }) },
+    {
+      name: "a deleted entry",
+      text: () =>
+        JSON.stringify({
+          ledger: [
+            {
+              id: "e",
+              occurredAt: "2025-03-11T09:00:00.000Z",
+              sourceType: "quest",
+              sourceId: "q",
+              xpDelta: 1,
+              coinDelta: 0,
+              status: "paid",
+              deletedAt: "2025-03-11T09:00:00.000Z",
+            },
+          ],
+        }),
+    },
     { name: "day start hour 25", text: () => JSON.stringify({ ledger: [], settings: { dayStartHour: 25 } }) },
     { name: "an empty sphere list", text: () => JSON.stringify({ ledger: [], spheres: [] }) },
   ])("refuses $name with the database files byte for byte unchanged", async ({ text }) => {

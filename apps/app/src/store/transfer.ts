@@ -34,16 +34,7 @@ const EXPORT_KEYS = [
 ] as const satisfies readonly (keyof AppData)[];
 
 /** The sync state keys that tie the device to an account. */
-export const SYNC_STATE_KEYS = [
-  "cursor",
-  "dek",
-  "generation",
-  "user_id",
-  "reconciled_once",
-  "reset_pending",
-  "failed_seqs",
-  "tombstones_scrubbed",
-] as const;
+export const SYNC_STATE_KEYS = ["cursor", "dek", "generation", "user_id", "reconciled_once", "reset_pending", "failed_seqs", "tombstones_scrubbed"] as const;
 
 /** Rows per INSERT, so that no statement binds more than 900 values. */
 export function batchSize(table: T.SyncedTable): number {
@@ -145,7 +136,10 @@ async function rewriteStatements(db: Db, raw: RawRun, state: AppData, options: R
     .run();
   if (!options.keepLinks) {
     await db.delete(T.googleLinks).run();
-    await db.delete(T.syncState).where(inArray(T.syncState.key, [...SYNC_STATE_KEYS])).run();
+    await db
+      .delete(T.syncState)
+      .where(inArray(T.syncState.key, [...SYNC_STATE_KEYS]))
+      .run();
   }
   if (options.clearAgent) {
     await db.delete(T.agentMessages).run();

@@ -17,7 +17,13 @@ const EPOCH = "1970-01-01T00:00:00.000Z";
 export async function hasAuthoredLocalData(ctx: SyncContext = defaultContext()): Promise<boolean> {
   for (const { name, table } of SYNC_TABLES) {
     if (!AUTHORED_TABLES.has(name)) continue;
-    const row = await ctx.db().select({ id: col(table, "id") }).from(table).where(isNull(col(table, "deletedAt"))).limit(1).get();
+    const row = await ctx
+      .db()
+      .select({ id: col(table, "id") })
+      .from(table)
+      .where(isNull(col(table, "deletedAt")))
+      .limit(1)
+      .get();
     if (row) return true;
   }
   return false;
@@ -26,7 +32,12 @@ export async function hasAuthoredLocalData(ctx: SyncContext = defaultContext()):
 export async function localRowCounts(ctx: SyncContext = defaultContext()): Promise<Record<string, number>> {
   const out: Record<string, number> = {};
   for (const { name, table } of SYNC_TABLES) {
-    const row = await ctx.db().select({ n: count() }).from(table).where(isNull(col(table, "deletedAt"))).get();
+    const row = await ctx
+      .db()
+      .select({ n: count() })
+      .from(table)
+      .where(isNull(col(table, "deletedAt")))
+      .get();
     out[name] = Number(row?.n ?? 0);
   }
   return out;
@@ -70,7 +81,11 @@ export async function reassignLocalRows(choice: "merge" | "upload", userId: stri
       if (choice === "upload") set = { userId, dirty: true, updatedAt: now };
       else if (SINGLETON_TABLES.has(name)) set = { userId, dirty: false, updatedAt: EPOCH };
       else set = { userId, dirty: true };
-      await ctx.db().update(table).set(set as never).run();
+      await ctx
+        .db()
+        .update(table)
+        .set(set as never)
+        .run();
       done++;
     }
   } catch (error) {

@@ -75,7 +75,10 @@ beforeEach(() => {
   user = { id: "u1", email: "u1@example.test" };
   const ctx = { signedInUser: () => user, hydrating: false } as unknown as SyncContext;
   triggers = makeTriggers();
-  engine = createSyncEngine(() => ctx, () => triggers);
+  engine = createSyncEngine(
+    () => ctx,
+    () => triggers,
+  );
 });
 
 afterEach(() => {

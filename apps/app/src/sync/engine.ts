@@ -12,15 +12,7 @@ import { getSyncUserId, guardedHydrate, isHydrating, setReconciledOnce } from ".
 
 export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice };
 
-export type SyncStatus =
-  | "idle"
-  | "syncing"
-  | "error"
-  | "needs-adopt-choice"
-  | "needs-passphrase"
-  | "needs-downgrade-confirm"
-  | "reset-incomplete"
-  | "quota-exceeded";
+export type SyncStatus = "idle" | "syncing" | "error" | "needs-adopt-choice" | "needs-passphrase" | "needs-downgrade-confirm" | "reset-incomplete" | "quota-exceeded";
 
 export interface SyncState {
   status: SyncStatus;

@@ -97,7 +97,12 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           .db()
           .select()
           .from(table)
-          .where(inArray(col(table, "id"), chunk.map((o) => o.remote.id)))
+          .where(
+            inArray(
+              col(table, "id"),
+              chunk.map((o) => o.remote.id),
+            ),
+          )
           .all()) as LocalRow[];
         locals = new Map(rows.map((r) => [r.id, r]));
       } catch (error) {
@@ -171,7 +176,12 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           // One bad row must not fail its neighbours: each alone, to find it.
           for (const b of batch) {
             try {
-              await ctx.db().insert(table).values(b.values as never).onConflictDoNothing().run();
+              await ctx
+                .db()
+                .insert(table)
+                .values(b.values as never)
+                .onConflictDoNothing()
+                .run();
               outcomes[b.o.index] = "applied";
             } catch (error) {
               failWrite(b.o, error);
@@ -190,10 +200,18 @@ export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = default
   let failed = 0;
   let decryptFailed = false;
   const retry = new Set(await S.getFailedSeqs(ctx));
-  const storeRetry = () => S.setFailedSeqs([...retry].sort((a, b) => a - b), ctx);
+  const storeRetry = () =>
+    S.setFailedSeqs(
+      [...retry].sort((a, b) => a - b),
+      ctx,
+    );
 
   if (retry.size > 0) {
-    const { data, error } = await ctx.client().from("sync_rows").select("*").in("seq", [...retry]);
+    const { data, error } = await ctx
+      .client()
+      .from("sync_rows")
+      .select("*")
+      .in("seq", [...retry]);
     if (error) throw new Error(`pull retry failed: ${error.message}`);
     const rows = (data ?? []) as ServerRow[];
     const returned = new Set(rows.map((r) => Number(r.seq)));
@@ -250,7 +268,12 @@ export async function scrubOldTombstones(ctx: SyncContext = defaultContext()): P
   let count = 0;
   for (const { table } of SYNC_TABLES) {
     const blank = blankContent(table) as Record<string, unknown>;
-    const rows = (await ctx.db().select().from(table).where(isNotNull(col(table, "deletedAt"))).all()) as Record<string, unknown>[];
+    const rows = (await ctx
+      .db()
+      .select()
+      .from(table)
+      .where(isNotNull(col(table, "deletedAt")))
+      .all()) as Record<string, unknown>[];
     for (const row of rows) {
       if (Object.entries(blank).every(([f, v]) => JSON.stringify(row[f] ?? null) === JSON.stringify(v))) continue;
       let patch: Record<string, unknown> = { ...blank };

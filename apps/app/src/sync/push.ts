@@ -57,7 +57,12 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
   const generation = (await getCachedGeneration(ctx)) ?? 1;
   let accepted = 0;
   for (const { name, table } of SYNC_TABLES) {
-    const dirty = (await ctx.db().select().from(table).where(eq(col(table, "dirty"), true)).all()) as LocalRow[];
+    const dirty = (await ctx
+      .db()
+      .select()
+      .from(table)
+      .where(eq(col(table, "dirty"), true))
+      .all()) as LocalRow[];
     if (dirty.length === 0) continue;
     const fields = fieldsOf(table);
     // A row whose instant cannot be read stays dirty and is named in the log;
@@ -115,7 +120,10 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           .where(
             and(
               // The key lookup first, so the pairs are checked on these rows only.
-              inArray(col(table, "id"), taken.map((t) => t.id)),
+              inArray(
+                col(table, "id"),
+                taken.map((t) => t.id),
+              ),
               or(...taken.map((t) => and(eq(col(table, "id"), t.id), eq(col(table, "updatedAt"), t.updatedAt)))),
             ),
           )

@@ -16,11 +16,21 @@ export function col(table: SyncedTable, field: string) {
 }
 
 export async function readRow(table: SyncedTable, id: string, ctx: SyncContext): Promise<LocalRow | null> {
-  const row = await ctx.db().select().from(table).where(eq(col(table, "id"), id)).get();
+  const row = await ctx
+    .db()
+    .select()
+    .from(table)
+    .where(eq(col(table, "id"), id))
+    .get();
   return (row as LocalRow | undefined) ?? null;
 }
 
 /** Every row of every synced table, tombstones included, gets `dirty` = true. */
 export async function markAllRowsDirty(ctx: SyncContext = defaultContext()): Promise<void> {
-  for (const { table } of SYNC_TABLES) await ctx.db().update(table).set({ dirty: true } as never).run();
+  for (const { table } of SYNC_TABLES)
+    await ctx
+      .db()
+      .update(table)
+      .set({ dirty: true } as never)
+      .run();
 }

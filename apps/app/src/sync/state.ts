@@ -118,4 +118,3 @@ export async function clearAgentTables(ctx = defaultContext()): Promise<void> {
   await ctx.db().delete(agentConversations).run();
   await ctx.db().delete(agentState).run();
 }
-

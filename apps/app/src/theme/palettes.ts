@@ -184,7 +184,12 @@ export function withAlpha(colour: string, alpha: number): string {
     return `var(--morvanith-unset, color-mix(in srgb, ${colour} ${Math.round(100 * alpha)}%, transparent))`;
   }
   if (/^#[0-9a-fA-F]{6}$/.test(colour)) {
-    return colour + Math.round(255 * alpha).toString(16).padStart(2, "0");
+    return (
+      colour +
+      Math.round(255 * alpha)
+        .toString(16)
+        .padStart(2, "0")
+    );
   }
   return colour;
 }

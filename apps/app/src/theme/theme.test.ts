@@ -77,9 +77,7 @@ describe("colour helpers", () => {
     expect(withAlpha("#FF6961", 0.5)).toBe("#FF696180");
     expect(withAlpha("#FF6961", 0.1)).toBe("#FF69611a");
     expect(withAlpha("#FF6961", 0)).toBe("#FF696100");
-    expect(withAlpha("var(--x, #000000)", 0.25)).toBe(
-      "var(--morvanith-unset, color-mix(in srgb, var(--x, #000000) 25%, transparent))",
-    );
+    expect(withAlpha("var(--x, #000000)", 0.25)).toBe("var(--morvanith-unset, color-mix(in srgb, var(--x, #000000) 25%, transparent))");
   });
 
   it("clamps the interface scale and the sidebar width", () => {

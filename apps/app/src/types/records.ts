@@ -25,18 +25,7 @@ export type QuestKind = "closeTasks" | "earnXp" | "checkAllHabits" | "noOverdueW
 export type QuestStatus = "active" | "expired";
 export type RewardCategory = "bonus" | "recovery";
 export type BlockType = "task" | "habit" | "rest" | "free";
-export type LedgerSourceType =
-  | "task"
-  | "goal"
-  | "plan"
-  | "stage"
-  | "habit"
-  | "quest"
-  | "reward"
-  | "rest"
-  | "penalty"
-  | "reversal"
-  | "escrow_release";
+export type LedgerSourceType = "task" | "goal" | "plan" | "stage" | "habit" | "quest" | "reward" | "rest" | "penalty" | "reversal" | "escrow_release";
 export type LedgerStatus = "paid" | "held";
 export type ThemeId = "system" | "light" | "dark" | "morvanith" | "amber" | "cool" | "violet";
 export type AgentRole = "user" | "assistant" | "tool";
@@ -73,11 +62,7 @@ export interface LegacySubtask {
 }
 
 /** Weekday indexes are 0 = Monday … 6 = Sunday. */
-export type HabitCadence =
-  | { type: "daily" }
-  | { type: "weekdays" }
-  | { type: "xPerWeek"; n: number }
-  | { type: "custom"; days: number[] };
+export type HabitCadence = { type: "daily" } | { type: "weekdays" } | { type: "xPerWeek"; n: number } | { type: "custom"; days: number[] };
 
 /** Minutes after local midnight; an end not after the start ends on the next day. */
 export interface RoutineBlockTemplate {

@@ -127,7 +127,10 @@ describe("password reset by e-mailed code", () => {
     const code = standIn.latestCode(email, "recovery")!;
     expect(code).toMatch(/^\d{8}$/);
 
-    const weak = await useAuthStore.getState().resetPassword(email, code, "abc").catch((e: unknown) => e);
+    const weak = await useAuthStore
+      .getState()
+      .resetPassword(email, code, "abc")
+      .catch((e: unknown) => e);
     expect(weak).toBeInstanceOf(PasswordResetError);
     expect(weak).toMatchObject({ kind: "weak-password" });
 
@@ -144,11 +147,17 @@ describe("password reset by e-mailed code", () => {
     const { email } = await account();
     standIn.configure({ rateLimits: { emailIntervalSeconds: 60 } });
     await useAuthStore.getState().requestPasswordReset(email);
-    const limited = await useAuthStore.getState().requestPasswordReset(email).catch((e: unknown) => e);
+    const limited = await useAuthStore
+      .getState()
+      .requestPasswordReset(email)
+      .catch((e: unknown) => e);
     expect(limited).toMatchObject({ name: "PasswordResetError", kind: "rate-limited" });
     expect((limited as PasswordResetError).retryAfterSeconds).toBeGreaterThan(55);
 
-    const wrong = await useAuthStore.getState().resetPassword(email, "00000000", "another-password").catch((e: unknown) => e);
+    const wrong = await useAuthStore
+      .getState()
+      .resetPassword(email, "00000000", "another-password")
+      .catch((e: unknown) => e);
     expect(wrong).toMatchObject({ name: "PasswordResetError", kind: "invalid-code" });
   });
 

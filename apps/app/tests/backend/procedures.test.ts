@@ -85,7 +85,10 @@ describe("push_sync_rows", () => {
     const { c } = await newUser();
     const stale = await push(c, [row("x", "2024-01-01T00:00:00.000Z")], 2);
     expect(stale.error?.message).toContain("stale dek generation");
-    const big = await push(c, Array.from({ length: 201 }, (_, i) => row(`r${i}`, "2024-01-01T00:00:00.000Z")));
+    const big = await push(
+      c,
+      Array.from({ length: 201 }, (_, i) => row(`r${i}`, "2024-01-01T00:00:00.000Z")),
+    );
     expect(big.error?.message).toMatch(/at most 200/);
 
     await standIn.pool.query("update public.sync_quota set max_rows = 3");
@@ -253,9 +256,7 @@ describe("data keys", () => {
     expect((await c.from("dek_wraps").select("method")).data).toEqual([{ method: "server" }]);
     expect((await c.from("dek_generation").select("generation")).data).toEqual([{ generation: 2 }]);
     const k2 = (await c.rpc("random_server_key").single()).data as { key_id: string };
-    expect((await c.rpc("switch_to_server", { p_wrapped_dek: "\\x" + hex(72, "66"), p_key_id: k2.key_id })).error?.message).toBe(
-      "passphrase mode is not active",
-    );
+    expect((await c.rpc("switch_to_server", { p_wrapped_dek: "\\x" + hex(72, "66"), p_key_id: k2.key_id })).error?.message).toBe("passphrase mode is not active");
   });
 
   it("refuses argon2 parameters outside the accepted bounds", async () => {

@@ -47,7 +47,7 @@ const OPERATIONS = 3000;
 
 it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600_000 }, async () => {
   const random = mulberry32(SEED);
-  const pick = <T,>(list: readonly T[]): T => list[Math.floor(random() * list.length)];
+  const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)];
   const account = await createAccount(standIn);
   for (const name of ["a", "b", "c"]) {
     const d = await openDevice(name, standIn, account);
@@ -129,10 +129,7 @@ it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600
     const newest = Math.max(...versions.map((v) => v.at));
     const candidates = versions.filter((v) => v.at === newest);
     const row = reference.find((r) => r.id === id);
-    const ok =
-      row &&
-      row.updatedAt === new Date(newest).toISOString() &&
-      candidates.some((v) => v.title === row.title && v.deleted === (row.deletedAt !== null));
+    const ok = row && row.updatedAt === new Date(newest).toISOString() && candidates.some((v) => v.title === row.title && v.deleted === (row.deletedAt !== null));
     if (!ok) mismatches.push(`${id}: ${JSON.stringify(row && { title: row.title, at: row.updatedAt, del: row.deletedAt })} vs ${JSON.stringify(candidates)}`);
   }
   expect(mismatches).toEqual([]);

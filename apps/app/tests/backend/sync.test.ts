@@ -14,19 +14,7 @@ import { resetCloud } from "@/sync/reset";
 import * as S from "@/sync/state";
 
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
-import {
-  content,
-  createAccount,
-  deleteRow,
-  editRow,
-  insertRow,
-  openDevice,
-  readOne,
-  readRows,
-  syncUntilQuiet,
-  type Account,
-  type Device,
-} from "../support/sync-device";
+import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, syncUntilQuiet, type Account, type Device } from "../support/sync-device";
 
 let standIn: StandInHandle;
 const open: Device[] = [];
@@ -166,7 +154,10 @@ describe("merge rules", () => {
     await insertRow(a, "tasks", "x", { title: "remote" }, remote);
     await a.engine.syncNow();
     await insertRow(b, "tasks", "x", { title: "local", dirty: localDirty }, local);
-    await b.db.update((await import("@/db/schema")).tasks).set({ dirty: localDirty }).run();
+    await b.db
+      .update((await import("@/db/schema")).tasks)
+      .set({ dirty: localDirty })
+      .run();
     const dek = (await S.getCachedDek(b.ctx))!;
     await pullRemoteRows(dek, b.ctx);
     const row = await readOne(b, "tasks", "x");
@@ -220,9 +211,23 @@ describe("merge rules", () => {
     const [a, b] = ds;
     await insertRow(a, "settings", "singleton", { pauseRanges: [{ from: "2026-02-01", to: "2026-02-03" }] }, T(5));
     await a.engine.syncNow();
-    await insertRow(b, "settings", "singleton", { pauseRanges: [{ from: "2026-01-10", to: "2026-01-12" }, { from: "2026-03-01", to: null }] }, T(1));
+    await insertRow(
+      b,
+      "settings",
+      "singleton",
+      {
+        pauseRanges: [
+          { from: "2026-01-10", to: "2026-01-12" },
+          { from: "2026-03-01", to: null },
+        ],
+      },
+      T(1),
+    );
     await S.setReconciledOnce(b.ctx);
-    await b.db.update((await import("@/db/schema")).settings).set({ syncedAt: T(0), userId: "x" }).run();
+    await b.db
+      .update((await import("@/db/schema")).settings)
+      .set({ syncedAt: T(0), userId: "x" })
+      .run();
     await pullRemoteRows((await S.getCachedDek(b.ctx))!, b.ctx);
     expect((await readOne(b, "settings", "singleton"))?.pauseRanges).toEqual([
       { from: "2026-01-10", to: "2026-01-12" },
@@ -249,14 +254,28 @@ describe("merge rules", () => {
     const [a] = ds;
     const dek = (await S.getCachedDek(a.ctx))!;
     const at = T(7);
-    const hostile = { id: "h", title: "ok", [`title" = 'pwned'; --`]: 1, "__proto__": { dirty: true }, bogusColumn: "x" };
+    const hostile = { id: "h", title: "ok", [`title" = 'pwned'; --`]: 1, __proto__: { dirty: true }, bogusColumn: "x" };
     // The server keeps to known names; a pulled row is still looked up, never spliced.
     for (const name of ["tasks; DROP TABLE tasks", "__proto__", "constructor", "sync_state", "agent_messages"]) {
-      const row = { seq: 1, user_id: account.id, table_name: name, id: "h", updated_at: at, deleted_at: null, ciphertext: "\\x" + toHex(encryptRow(hostile, dek, rowAad(account.id, name, "h", at))) };
+      const row = {
+        seq: 1,
+        user_id: account.id,
+        table_name: name,
+        id: "h",
+        updated_at: at,
+        deleted_at: null,
+        ciphertext: "\\x" + toHex(encryptRow(hostile, dek, rowAad(account.id, name, "h", at))),
+      };
       expect(await applyPulledRow(row, dek, a.ctx)).toBe("unknown-table");
     }
     const rows = [
-      { table_name: "tasks", id: "h", updated_at: at, deleted_at: null, ciphertext_hex: toHex(encryptRow({ ...(await import("../support/record-fixtures")).recordFixtures("h").tasks, ...hostile }, dek, rowAad(account.id, "tasks", "h", at))) },
+      {
+        table_name: "tasks",
+        id: "h",
+        updated_at: at,
+        deleted_at: null,
+        ciphertext_hex: toHex(encryptRow({ ...(await import("../support/record-fixtures")).recordFixtures("h").tasks, ...hostile }, dek, rowAad(account.id, "tasks", "h", at))),
+      },
     ];
     const { error } = await a.client.rpc("push_sync_rows", { p_rows: rows, p_generation: 1 });
     expect(error).toBeNull();
@@ -397,7 +416,10 @@ describe("first-sync choice", () => {
     const [d] = await devices(account, "local");
     await insertRow(d, "profile", "singleton", { name: "x" }, T(1));
     await insertRow(d, "tasks", "t", { title: "t", dirty: false }, T(1));
-    await d.db.update((await import("@/db/schema")).tasks).set({ dirty: false }).run();
+    await d.db
+      .update((await import("@/db/schema")).tasks)
+      .set({ dirty: false })
+      .run();
     const before = { profile: await readRows(d, "profile"), tasks: await readRows(d, "tasks") };
     const realDb = d.db;
     let updates = 0;

@@ -98,7 +98,10 @@ describe("sidebar resize under the interface scale", () => {
   async function startAtScale(scale: number) {
     const opened = await openShellPage(server, "/today");
     await waitForFrame(opened.page);
-    await opened.page.evaluate((s) => (window as unknown as { __MORVANITH_AUTOMATION__: { setUiScale: (s: number) => Promise<void> } }).__MORVANITH_AUTOMATION__.setUiScale(s), scale);
+    await opened.page.evaluate(
+      (s) => (window as unknown as { __MORVANITH_AUTOMATION__: { setUiScale: (s: number) => Promise<void> } }).__MORVANITH_AUTOMATION__.setUiScale(s),
+      scale,
+    );
     await opened.page.waitForFunction((s) => Math.abs(document.querySelector("[data-sidebar]")!.getBoundingClientRect().width - 264 * s) < 0.5, scale);
     return opened;
   }
@@ -160,9 +163,9 @@ describe("interface scale", () => {
     for (const scale of [0.85, 1.2, 1.25, 1.4]) {
       await page.evaluate((s) => (window as unknown as { __MORVANITH_AUTOMATION__: { setUiScale: (s: number) => Promise<void> } }).__MORVANITH_AUTOMATION__.setUiScale(s), scale);
       await page.waitForFunction((s) => getComputedStyle(document.querySelector("[data-root]")!).zoom === String(s), scale);
-      const got = await page.evaluate(
+      const got = (await page.evaluate(
         `(() => { ${WINDOW_RECT_SCRIPT}; return { root: windowRect(document.querySelector("[data-root]")), w: innerWidth, h: innerHeight }; })()`,
-      ) as { root: Rect; w: number; h: number };
+      )) as { root: Rect; w: number; h: number };
       expect([got.root.left, got.root.top], `origin at ${scale}`).toEqual([0, 0]);
       expect(Math.abs(got.root.right - got.w), `right edge at ${scale}`).toBeLessThan(1.5);
       expect(Math.abs(got.root.bottom - got.h), `bottom edge at ${scale}`).toBeLessThan(1.5);
@@ -175,7 +178,11 @@ describe("small details", () => {
   it("the Beta pill is set in the caption font, the focus ring of a sidebar entry has room, /progress redirects", async () => {
     const { context, page } = await openShellPage(server, "/today");
     await waitForFrame(page);
-    const fonts = await page.$eval("[data-beta-pill]", (el) => ({ pill: getComputedStyle(el).fontFamily, size: getComputedStyle(el).fontSize, body: getComputedStyle(document.body).fontFamily }));
+    const fonts = await page.$eval("[data-beta-pill]", (el) => ({
+      pill: getComputedStyle(el).fontFamily,
+      size: getComputedStyle(el).fontSize,
+      body: getComputedStyle(document.body).fontFamily,
+    }));
     expect(fonts).toEqual({ pill: fonts.body, size: "12px", body: fonts.body });
 
     // Tab from the page to the first sidebar entry shows its ring.

@@ -58,7 +58,10 @@ describe("theme gallery", () => {
     expect(state.color).toBe(text);
     for (const family of FAMILIES) {
       const faces = state.faces.filter((f) => f.family === family);
-      expect(faces.some((f) => f.status === "loaded"), `${family} loaded`).toBe(true);
+      expect(
+        faces.some((f) => f.status === "loaded"),
+        `${family} loaded`,
+      ).toBe(true);
     }
     expect(state.faces.filter((f) => f.status === "error")).toEqual([]);
     expect(state.iconWidths.length).toBeGreaterThan(10);

@@ -34,9 +34,7 @@ function nextLine(timeoutMs = 10_000): Promise<string> {
 beforeAll(async () => {
   home = mkdtempSync(path.join(tmpdir(), "morvanith-notify-"));
   bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
-  const address = await new Promise<string>((resolve) =>
-    createInterface({ input: bus.stdout! }).once("line", (line) => resolve(line.trim())),
-  );
+  const address = await new Promise<string>((resolve) => createInterface({ input: bus.stdout! }).once("line", (line) => resolve(line.trim())));
   service = spawn(path.join(buildDir, "tests/plugins/fake-notification-service"), [], {
     env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
     stdio: ["pipe", "pipe", "inherit"],
@@ -76,9 +74,7 @@ it("shows the reminder and routes a click on it back to the page", async () => {
   expect(shown).toMatchObject({ app: "morvanith", summary: "Stand-up", body: "Starts at 09:00" });
 
   service.stdin!.write(`click ${shown.id}\n`);
-  const taps = await app.waitFor<{ actionId: string; notification: { extra: { url: string } } }[]>(
-    "return window.__taps.length && window.__taps",
-  );
+  const taps = await app.waitFor<{ actionId: string; notification: { extra: { url: string } } }[]>("return window.__taps.length && window.__taps");
   expect(taps).toHaveLength(1);
   expect(taps[0].notification.extra.url).toBe("/tasks/t1");
 });

@@ -71,12 +71,7 @@ describe("file system plugin", () => {
   });
 
   it("refuses paths outside the scope and writes nothing there", async () => {
-    const cases = [
-      path.join(home, "Desktop", "export.json"),
-      `${dataDir}/../.dbkey`,
-      path.join(appData, ".dbkey"),
-      path.join(dataDir, "escape", "export.json"),
-    ];
+    const cases = [path.join(home, "Desktop", "export.json"), `${dataDir}/../.dbkey`, path.join(appData, ".dbkey"), path.join(dataDir, "escape", "export.json")];
     for (const file of cases) {
       expect(await pageWrite(file, "{}")).toEqual({ ok: false, error: `forbidden path: ${file}` });
       expect(await pageRead(file)).toEqual({ ok: false, error: `forbidden path: ${file}` });

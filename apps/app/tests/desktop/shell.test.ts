@@ -59,12 +59,10 @@ describe("the five native commands", () => {
     expect(await app.invoke("db_init", { customDir: null })).toEqual({ ok: true, value: null });
 
     expect(await app.invoke("db_execute", { sql: "CREATE TABLE t (a, b)", params: [] })).toEqual({ ok: true, value: null });
-    expect(
-      await app.invoke("db_execute", { sql: "INSERT INTO t VALUES (?, ?)", params: [1.5, "quote \" and \u2028"] }),
-    ).toEqual({ ok: true, value: null });
+    expect(await app.invoke("db_execute", { sql: "INSERT INTO t VALUES (?, ?)", params: [1.5, 'quote " and \u2028'] })).toEqual({ ok: true, value: null });
     expect(await app.invoke("db_query", { sql: "SELECT a, b FROM t", params: [] })).toEqual({
       ok: true,
-      value: [[1.5, "quote \" and \u2028"]],
+      value: [[1.5, 'quote " and \u2028']],
     });
     expect(await app.invoke("db_query", { sql: "SELECT 1", params: [], extra: true })).toEqual({ ok: true, value: [[1]] });
   });
@@ -75,7 +73,7 @@ describe("the five native commands", () => {
       ["db_query", { sql: "SELECT 1" }, "invalid args `params` for command `db_query`: command db_query missing required key params"],
       ["db_query", { sql: "SELECT 1", params: null }, "invalid args `params` for command `db_query`: invalid type: null, expected a sequence"],
       ["db_execute", { params: [] }, "invalid args `sql` for command `db_execute`: command db_execute missing required key sql"],
-      ["seat_traffic_lights", { barHeight: "65" }, "invalid args `barHeight` for command `seat_traffic_lights`: invalid type: string \"65\", expected f64"],
+      ["seat_traffic_lights", { barHeight: "65" }, 'invalid args `barHeight` for command `seat_traffic_lights`: invalid type: string "65", expected f64'],
       ["seat_traffic_lights", {}, "invalid args `barHeight` for command `seat_traffic_lights`: command seat_traffic_lights missing required key barHeight"],
       ["db_Query", { sql: "SELECT 1", params: [] }, "Command db_Query not found"],
       ["db_init ", {}, "Command db_init  not found"],
@@ -119,8 +117,17 @@ describe("the served launch page", () => {
     expect(page.type).toMatch(/^text\/html/);
     const csp = page.csp!;
     expect(csp.split("; ").map((d) => d.split(" ")[0])).toEqual([
-      "default-src", "script-src", "frame-src", "style-src", "font-src", "img-src",
-      "worker-src", "connect-src", "object-src", "base-uri", "frame-ancestors",
+      "default-src",
+      "script-src",
+      "frame-src",
+      "style-src",
+      "font-src",
+      "img-src",
+      "worker-src",
+      "connect-src",
+      "object-src",
+      "base-uri",
+      "frame-ancestors",
     ]);
     const scriptSrc = directive(csp, "script-src");
     expect(scriptSrc.slice(0, 2)).toEqual(["'self'", "'wasm-unsafe-eval'"]);
@@ -214,15 +221,16 @@ describe("the served launch page", () => {
       writeFileSync(path.join(buildDir, "launch-screen.png"), png);
       const image = decodePng(png);
       const corner = image.pixel(5, 5);
-      expect([[0xf5, 0xf5, 0xf7], [0x1c, 0x1c, 0x1e]]).toContainEqual(corner);
+      expect([
+        [0xf5, 0xf5, 0xf7],
+        [0x1c, 0x1c, 0x1e],
+      ]).toContainEqual(corner);
       expect(image.pixel(image.width - 5, image.height - 5)).toEqual(corner);
       expect(image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2) + 10)).not.toEqual(corner);
     } finally {
       await app.executeSync(`document.getElementById("launch-probe")?.remove(); return 1;`);
     }
-    const registrations = await app.executeAsync<number>(
-      `const done = arguments[0]; navigator.serviceWorker.getRegistrations().then((r) => done(r.length), () => done(0));`,
-    );
+    const registrations = await app.executeAsync<number>(`const done = arguments[0]; navigator.serviceWorker.getRegistrations().then((r) => done(r.length), () => done(0));`);
     expect(registrations).toBe(0);
   });
 });
@@ -261,9 +269,7 @@ describe("the sender check", () => {
       await app.switchToFrame(null);
       await app.executeSync(`document.querySelectorAll("iframe").forEach((f) => f.remove());`);
     }
-    expect(
-      await app.invoke("db_query", { sql: "SELECT count(*) FROM sqlite_master WHERE name = 'pwned'", params: [] }),
-    ).toEqual({ ok: true, value: [[0]] });
+    expect(await app.invoke("db_query", { sql: "SELECT count(*) FROM sqlite_master WHERE name = 'pwned'", params: [] })).toEqual({ ok: true, value: [[0]] });
   });
 
   it("keeps the main frame on the app origin and opens no new windows", async () => {

@@ -33,14 +33,16 @@ async function start(): Promise<ProgramSession> {
 
 /** Calls an automation hook and waits for its result. */
 function hook<T>(name: string, ...args: unknown[]): Promise<T> {
-  return app!.executeAsync<{ ok: boolean; value?: T; error?: string }>(
-    `const args = Array.from(arguments); const done = args.pop(); const [name, ...rest] = args;
+  return app!
+    .executeAsync<{ ok: boolean; value?: T; error?: string }>(
+      `const args = Array.from(arguments); const done = args.pop(); const [name, ...rest] = args;
      window.__MORVANITH_AUTOMATION__[name](...rest).then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: String(e) }));`,
-    [name, ...args],
-  ).then((r) => {
-    if (!r.ok) throw new Error(`${name}: ${r.error}`);
-    return r.value as T;
-  });
+      [name, ...args],
+    )
+    .then((r) => {
+      if (!r.ok) throw new Error(`${name}: ${r.error}`);
+      return r.value as T;
+    });
 }
 
 /** Starts a hook without waiting; its result lands in window.__hook. */
@@ -59,13 +61,16 @@ function summary(): Promise<Summary> {
 /** The program's windows on the X server. */
 function windows(): string[] {
   try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(app!.programPid())], { encoding: "utf8" }).trim().split(/\s+/).filter(Boolean);
+    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(app!.programPid())], { encoding: "utf8" })
+      .trim()
+      .split(/\s+/)
+      .filter(Boolean);
   } catch {
     return [];
   }
 }
 
-const KEY_NAMES: Record<string, string> = { "/": "slash", "-": "minus", ".": "period", "_": "underscore" };
+const KEY_NAMES: Record<string, string> = { "/": "slash", "-": "minus", ".": "period", _: "underscore" };
 
 /** A text as key names, one per character (typing through key names avoids keymap remapping). */
 function keysOf(text: string): string[] {
@@ -125,8 +130,17 @@ const smallPlanner = (name: string) =>
     profile: { name, createdAt: "2026-12-01T08:00:00.000Z" },
     ledger: [{ id: "e1", occurredAt: "2026-12-01T09:00:00.000Z", sourceType: "quest", sourceId: "q", xpDelta: 20, coinDelta: 4, status: "paid" }],
     tasks: [1, 2, 3].map((i) => ({
-      id: `t${i}`, title: `Task ${i}`, kind: "single", difficulty: "easy", xp: 15, status: "open", subtasks: [], currentCount: 0, checkIns: [],
-      createdAt: "2026-12-01T08:00:00.000Z", updatedAt: "2026-12-01T08:00:00.000Z",
+      id: `t${i}`,
+      title: `Task ${i}`,
+      kind: "single",
+      difficulty: "easy",
+      xp: 15,
+      status: "open",
+      subtasks: [],
+      currentCount: 0,
+      checkIns: [],
+      createdAt: "2026-12-01T08:00:00.000Z",
+      updatedAt: "2026-12-01T08:00:00.000Z",
     })),
   });
 

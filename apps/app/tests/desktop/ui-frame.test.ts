@@ -40,8 +40,7 @@ afterAll(async () => {
   rmSync(dataHome, { recursive: true, force: true });
 });
 
-const setScale = (scale: number) =>
-  app.executeAsync(`const [s, done] = arguments; window.__MORVANITH_AUTOMATION__.setUiScale(s).then(() => done(true));`, [scale]);
+const setScale = (scale: number) => app.executeAsync(`const [s, done] = arguments; window.__MORVANITH_AUTOMATION__.setUiScale(s).then(() => done(true));`, [scale]);
 
 describe("start", () => {
   it("shows the launch screen until the frame is up on the encrypted database", async () => {

@@ -22,7 +22,9 @@ afterAll(async () => {
 });
 
 const setScale = (scale: number) =>
-  app.executeAsync(`const [s, done] = arguments; window.__MORVANITH_AUTOMATION__.setUiScale(s).then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`, [scale]);
+  app.executeAsync(`const [s, done] = arguments; window.__MORVANITH_AUTOMATION__.setUiScale(s).then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`, [
+    scale,
+  ]);
 
 describe("interface scale", () => {
   it.each([0.85, 1.2, 1.25, 1.4])("at %s the frame covers the window exactly", async (scale) => {

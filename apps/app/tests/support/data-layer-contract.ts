@@ -37,7 +37,11 @@ function keyOf(table: AnyTable): SQLiteColumn {
 }
 
 async function readRow(table: AnyTable, id: string): Promise<AnyRecord | undefined> {
-  return (await getDb().select().from(table).where(eq(keyOf(table), id)).get()) as AnyRecord | undefined;
+  return (await getDb()
+    .select()
+    .from(table)
+    .where(eq(keyOf(table), id))
+    .get()) as AnyRecord | undefined;
 }
 
 let counter = 0;
@@ -159,8 +163,17 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
         persistDelete(allTables.habits, f.habits.id);
         await flushDb();
         expect(await readRow(allTables.tasks, f.tasks.id)).toMatchObject({
-          stageId: "stage-1", goalId: "goal-1", sphereId: "sp-health", parentTaskId: "task-0",
-          title: "", xp: 0, subtasks: [], checkIns: [], notes: null, deadline: null, createdAt: f.tasks.createdAt,
+          stageId: "stage-1",
+          goalId: "goal-1",
+          sphereId: "sp-health",
+          parentTaskId: "task-0",
+          title: "",
+          xp: 0,
+          subtasks: [],
+          checkIns: [],
+          notes: null,
+          deadline: null,
+          createdAt: f.tasks.createdAt,
         });
         expect(await readRow(allTables.googleLinks, f.googleLinks.id)).toMatchObject({ refreshToken: "", googleEmail: "", client: "" });
         expect(await readRow(allTables.habits, f.habits.id)).toMatchObject({ cadence: [], sphereId: "sp-growth", goalId: "goal-2" });
@@ -220,10 +233,12 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
         (e: unknown) => e,
       );
       expect(typeof direct).toBe("string");
-      const viaAdapter = await getDb().all(sql.raw(statement)).then(
-        () => null,
-        (e: unknown) => e as Error,
-      );
+      const viaAdapter = await getDb()
+        .all(sql.raw(statement))
+        .then(
+          () => null,
+          (e: unknown) => e as Error,
+        );
       expect(viaAdapter?.cause).toBe(direct);
       // The handle stays usable after a failed statement.
       expect(await getDb().select().from(allTables.profile).where(eq(allTables.profile.id, "none"))).toEqual([]);
@@ -268,13 +283,24 @@ export function defineDataLayerContract(channelName: string, open: () => Promise
 
     it("the mapping declares exactly the tables, columns and index the native migrations create", async () => {
       const q = async (statement: string) => (await channel.invoke("db_query", { sql: statement, params: [] })) as unknown[][];
-      const stored = (await q("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> '__morvanith_migrations' ORDER BY name")).map((r) => r[0]);
-      const mapped = Object.values(allTables).map((t) => getTableName(t)).sort();
+      const stored = (await q("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> '__morvanith_migrations' ORDER BY name")).map(
+        (r) => r[0],
+      );
+      const mapped = Object.values(allTables)
+        .map((t) => getTableName(t))
+        .sort();
       expect(stored).toEqual(mapped);
       for (const table of Object.values(allTables)) {
         const name = getTableName(table);
         const info = await q(`SELECT name, type, "notnull", dflt_value, pk FROM pragma_table_info('${name}') ORDER BY name`);
-        const actual = info.map(([column, type, notNull, dflt, pk]) => ({ table: name, column, type: String(type).toLowerCase(), notNull: notNull === 1, default: dflt, pk: pk === 1 }));
+        const actual = info.map(([column, type, notNull, dflt, pk]) => ({
+          table: name,
+          column,
+          type: String(type).toLowerCase(),
+          notNull: notNull === 1,
+          default: dflt,
+          pk: pk === 1,
+        }));
         const expected = Object.values(getTableColumns(table) as Record<string, SQLiteColumn>)
           .map((c) => ({
             table: name,

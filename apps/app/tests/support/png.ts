@@ -40,7 +40,9 @@ export function decodePng(png: Buffer): Image {
       else if (filter === 3) v = x + ((a + b) >> 1);
       else if (filter === 4) {
         const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
       }
       out[y * stride + i] = v & 0xff;

@@ -40,7 +40,9 @@ export const ruleArb = fc
   .record({
     freq: fc.constantFrom("DAILY", "WEEKLY", "MONTHLY", "YEARLY"),
     interval: fc.integer({ min: 1, max: 3 }),
-    byDay: fc.option(fc.uniqueArray(fc.record({ wd: fc.integer({ min: 0, max: 6 }), n: fc.constantFrom(0, 0, 1, 2, -1, 5) }), { minLength: 1, maxLength: 3, selector: (x) => x.wd })),
+    byDay: fc.option(
+      fc.uniqueArray(fc.record({ wd: fc.integer({ min: 0, max: 6 }), n: fc.constantFrom(0, 0, 1, 2, -1, 5) }), { minLength: 1, maxLength: 3, selector: (x) => x.wd }),
+    ),
     byMonthDay: fc.option(fc.uniqueArray(fc.constantFrom(1, 2, 15, 28, 29, 30, 31, -1, -2), { minLength: 1, maxLength: 3 })),
     byMonth: fc.option(fc.uniqueArray(fc.integer({ min: 1, max: 12 }), { minLength: 1, maxLength: 3 })),
     bySetPos: fc.option(fc.uniqueArray(fc.constantFrom(1, 2, -1), { minLength: 1, maxLength: 2 })),
@@ -60,7 +62,6 @@ export const ruleArb = fc
 
 const FIRST = Date.UTC(2000, 0, 1) / DAY_MS;
 export const dayArb = fc.integer({ min: FIRST, max: FIRST + 365 * 30 });
-
 
 // ---------------------------------------------------------------------------
 // Block fixtures
@@ -100,10 +101,12 @@ export function applyPlan(blocks: readonly Block[], plan: BlockPlan): Block[] {
   const ids = [...plan.remove.map((b) => b.id), ...plan.update.map((u) => u.id), ...plan.insert.map((b) => b.id)];
   if (new Set(ids).size !== ids.length) throw new Error("a plan names a row twice");
   const removed = new Set(plan.remove.map((b) => b.id));
-  const out = blocks.filter((b) => !removed.has(b.id)).map((b) => {
-    const u = plan.update.find((x) => x.id === b.id);
-    return u ? { ...b, ...u.patch } : b;
-  });
+  const out = blocks
+    .filter((b) => !removed.has(b.id))
+    .map((b) => {
+      const u = plan.update.find((x) => x.id === b.id);
+      return u ? { ...b, ...u.patch } : b;
+    });
   return [...out, ...plan.insert];
 }
 

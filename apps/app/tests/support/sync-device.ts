@@ -17,7 +17,23 @@ import { startDbCli, type DbCli } from "./dbcli";
 import { recordFixtures } from "./record-fixtures";
 type Backend = { url: string; publishableKey: string };
 
-export type TableKey = "profile" | "settings" | "spheres" | "calendars" | "goals" | "plans" | "stages" | "tasks" | "habits" | "quests" | "rewards" | "redemptions" | "blocks" | "routines" | "ledger" | "googleLinks";
+export type TableKey =
+  | "profile"
+  | "settings"
+  | "spheres"
+  | "calendars"
+  | "goals"
+  | "plans"
+  | "stages"
+  | "tasks"
+  | "habits"
+  | "quests"
+  | "rewards"
+  | "redemptions"
+  | "blocks"
+  | "routines"
+  | "ledger"
+  | "googleLinks";
 
 export interface Account {
   id: string;
@@ -103,7 +119,10 @@ export async function openDevice(name: string, standIn: Backend, account: Accoun
       if (!local) await cli.close();
     },
   };
-  device.engine = createSyncEngine(() => device.ctx, () => noTriggers);
+  device.engine = createSyncEngine(
+    () => device.ctx,
+    () => noTriggers,
+  );
   return device;
 }
 
@@ -115,7 +134,10 @@ export function tableOf(key: TableKey): SyncedTable {
 export async function insertRow(device: Device, key: TableKey, id: string, fields: Record<string, unknown>, at = new Date().toISOString()): Promise<void> {
   const base = (recordFixtures(id) as unknown as Record<TableKey, Record<string, unknown>>)[key];
   const record = { ...base, ...fields, id, updatedAt: at, deletedAt: null, syncedAt: null, dirty: true, userId: null };
-  await device.db.insert(tableOf(key)).values(record as never).run();
+  await device.db
+    .insert(tableOf(key))
+    .values(record as never)
+    .run();
 }
 
 /** A local edit: the fields, `dirty` and the instant. */

@@ -152,7 +152,9 @@ export class ProgramSession {
 
   /** The program's process id: the driver's child running the program binary. */
   programPid(): number {
-    const children = execFileSync("pgrep", ["-P", String(this.driver.pid)], { encoding: "utf8" }).trim().split(/\s+/);
+    const children = execFileSync("pgrep", ["-P", String(this.driver.pid)], { encoding: "utf8" })
+      .trim()
+      .split(/\s+/);
     for (const pid of children) {
       const exe = execFileSync("readlink", [`/proc/${pid}/exe`], { encoding: "utf8" }).trim();
       if (exe === this.binary || exe.endsWith("/morvanith")) return Number(pid);
@@ -185,9 +187,7 @@ export async function startProgram(options: StartOptions): Promise<ProgramSessio
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: {
       ...process.env,
-      ...((options.sessionBus ?? "none") === "none"
-        ? { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(options.xdgDataHome, "no-session-bus")}` }
-        : {}),
+      ...((options.sessionBus ?? "none") === "none" ? { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(options.xdgDataHome, "no-session-bus")}` } : {}),
       XDG_DATA_HOME: options.xdgDataHome,
       ...options.env,
     },

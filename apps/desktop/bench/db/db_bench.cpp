@@ -51,11 +51,13 @@ json ledger_params(int i) {
   char id[40];
   std::snprintf(id, sizeof id, "10000000-0000-4000-8000-%012d", i);
   return json::array({id, "2026-12-16T18:30:00.000Z", "task-" + std::to_string(i % kTasks), 10 + i % 90,
-                      (10 + i % 90) / 5, "sphere-" + std::to_string(i % 6),
-                      i % 10 ? json(nullptr) : json("stage:abc"), "2026-12-16T18:30:00.000Z"});
+                      (10 + i % 90) / 5, "sphere-" + std::to_string(i % 6), i % 10 ? json(nullptr) : json("stage:abc"),
+                      "2026-12-16T18:30:00.000Z"});
 }
 
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 void must(const CommandResult& r, const char* what) {
   if (!r.ok) {
@@ -220,8 +222,10 @@ int main() {
               load);
   std::printf("db_execute, one transaction:   %10.0f statements/s\n", insert_rate);
   std::printf("db_execute, autocommit:        %10.0f statements/s\n", autocommit_rate);
-  std::printf("db_query, encrypted:           %10.0f rows/s (%zu rows per read, best of %d; rows as the JSON text the shell sends)\n", enc_read, rows,
-              kRepeats);
+  std::printf(
+      "db_query, encrypted:           %10.0f rows/s (%zu rows per read, best of %d; rows as the JSON text the shell "
+      "sends)\n",
+      enc_read, rows, kRepeats);
   std::printf("db_query, plain SQLite:        %10.0f rows/s (default page cache)\n", plain_read);
   std::printf("db_query, plain, same cache:   %10.0f rows/s\n", cached_read);
   std::printf("db_query overhead of SQLCipher: %9.2fx   (budget 1.15x; against plain with the same cache %.2fx)\n",

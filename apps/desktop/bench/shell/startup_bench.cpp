@@ -246,8 +246,8 @@ Memory measure_tree(int pid, bool print) {
     pss += q;
     add_frames(p, frames);
     if (print)
-      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB  private %7.1f MB\n", comm_of(p).c_str(), r / 1024.0,
-                  q / 1024.0, own / 1024.0);
+      std::printf("  %-24s RSS %7.1f MB  PSS %7.1f MB  private %7.1f MB\n", comm_of(p).c_str(), r / 1024.0, q / 1024.0,
+                  own / 1024.0);
   }
   Memory m;
   m.processes = tree.size();
@@ -304,9 +304,10 @@ bool start_once(const std::vector<std::string>& argv, double settle_s, bool prin
 }
 
 void print_memory(const Memory& m) {
-  std::printf("idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)"
-              "   load %.2f\n",
-              m.processes, m.rss_mb, m.pss_mb, load_average());
+  std::printf(
+      "idle memory, program + WebKit processes (%zu): RSS %.1f MB, PSS %.1f MB   (budget 300 MB)"
+      "   load %.2f\n",
+      m.processes, m.rss_mb, m.pss_mb, load_average());
   // RSS counts the libraries the three processes share three times; PSS
   // splits shared pages with whatever else runs (other WebKit programs), so
   // it drops as the machine gets busier. Pages counted once across the
@@ -317,7 +318,9 @@ void print_memory(const Memory& m) {
     std::printf("idle memory, pages counted once across the processes: %.1f MB   (budget 300 MB)\n", m.once_mb);
 }
 
-double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+double median(std::vector<double> v) {
+  return percentile(std::move(v), 0.5);
+}
 
 }  // namespace
 
@@ -400,8 +403,7 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 5;
     constexpr double kSettleSeconds = 6;
     std::vector<double> app_ready, bare_ready, app_once, bare_once, app_pss, bare_pss;
-    std::printf("against a bare WebKit page, %d rounds in turns, memory after %.0f s idle:\n", kRounds,
-                kSettleSeconds);
+    std::printf("against a bare WebKit page, %d rounds in turns, memory after %.0f s idle:\n", kRounds, kSettleSeconds);
     for (int i = 0; i < kRounds; ++i) {
       Start a, b;
       // Alternate which goes first.
@@ -417,10 +419,11 @@ int main(int argc, char** argv) {
       bare_once.push_back(b.memory.once_mb);
       app_pss.push_back(a.memory.pss_mb);
       bare_pss.push_back(b.memory.pss_mb);
-      std::printf("  round %d: program ready %6.1f ms, %6.1f MB once, %6.1f MB PSS | bare page ready %6.1f ms, "
-                  "%6.1f MB once, %6.1f MB PSS   load %.2f\n",
-                  i + 1, app_ready.back(), a.memory.once_mb, a.memory.pss_mb, bare_ready.back(), b.memory.once_mb,
-                  b.memory.pss_mb, load_average());
+      std::printf(
+          "  round %d: program ready %6.1f ms, %6.1f MB once, %6.1f MB PSS | bare page ready %6.1f ms, "
+          "%6.1f MB once, %6.1f MB PSS   load %.2f\n",
+          i + 1, app_ready.back(), a.memory.once_mb, a.memory.pss_mb, bare_ready.back(), b.memory.once_mb,
+          b.memory.pss_mb, load_average());
     }
     unsetenv("MORVANITH_BENCH_MODE");
     const double mem_ratio = median(app_once) / median(bare_once);
@@ -430,9 +433,10 @@ int main(int argc, char** argv) {
                 median(app_once), median(bare_once), mem_ratio);
     std::printf("idle memory, PSS:                program %.1f MB / bare page %.1f MB = %.2fx\n", median(app_pss),
                 median(bare_pss), pss_ratio);
-    std::printf("process start -> ready:          program %.1f ms / bare page %.1f ms = %.2fx   (budget 1.30x)"
-                "   load %.2f\n",
-                median(app_ready), median(bare_ready), ready_ratio, load_average());
+    std::printf(
+        "process start -> ready:          program %.1f ms / bare page %.1f ms = %.2fx   (budget 1.30x)"
+        "   load %.2f\n",
+        median(app_ready), median(bare_ready), ready_ratio, load_average());
   }
 
   // The same idle page with WebKit's compositing switched off, for

@@ -33,6 +33,8 @@ class Result {
 // For operations that return nothing on success.
 struct Unit {};
 using Status = Result<Unit>;
-inline Status ok_status() { return Unit{}; }
+inline Status ok_status() {
+  return Unit{};
+}
 
 }  // namespace morvanith::common

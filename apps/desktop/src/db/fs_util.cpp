@@ -134,8 +134,7 @@ std::optional<std::string> canonical_path(const std::string& path) {
 }
 
 std::string unix_millis_text() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
   if (ms < 0) ms = 0;
   return std::to_string(ms);

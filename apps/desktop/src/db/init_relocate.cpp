@@ -39,8 +39,8 @@ std::string key_file_identity() {
   if (!app) return {};
   struct stat st {};
   if (::stat(join_path(app.value(), kKeyFileName).c_str(), &st) != 0) return {};
-  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_ctim.tv_sec) +
-         "." + std::to_string(st.st_ctim.tv_nsec);
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
 #else
   return {};
 #endif

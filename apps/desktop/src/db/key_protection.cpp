@@ -25,7 +25,14 @@ const SecretSchema* wrap_schema() {
       "com.hestrovale.morvanith.DatabaseKeyWrap",
       SECRET_SCHEMA_NONE,
       {{"wrap-id", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -50,7 +57,9 @@ std::optional<std::string> from_hex(const std::string& hex) {
   return out;
 }
 
-const unsigned char* u(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* u(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 std::optional<std::string> seal(const std::string& key, const std::string& header, const std::string& nonce,
                                 const std::string& plain) {
@@ -132,10 +141,10 @@ bool secret_service_running() {
     g_clear_error(&error);
     return false;
   }
-  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "NameHasOwner",
-                                                g_variant_new("(s)", "org.freedesktop.secrets"),
-                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+  GVariant* reply =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
   gboolean owned = FALSE;
   if (reply) {
     g_variant_get(reply, "(b)", &owned);
@@ -158,9 +167,9 @@ std::optional<std::string> protect_key(const std::string& key_text) {
   std::string id_hex = to_hex(id.value());
   std::string wrap_hex = to_hex(wrap.value());
   GError* error = nullptr;
-  gboolean stored = secret_password_store_sync(wrap_schema(), SECRET_COLLECTION_DEFAULT,
-                                               "morvanith database key protection", wrap_hex.c_str(), nullptr,
-                                               &error, "wrap-id", id_hex.c_str(), nullptr);
+  gboolean stored =
+      secret_password_store_sync(wrap_schema(), SECRET_COLLECTION_DEFAULT, "morvanith database key protection",
+                                 wrap_hex.c_str(), nullptr, &error, "wrap-id", id_hex.c_str(), nullptr);
   if (error) g_error_free(error);
   if (!stored) return std::nullopt;
   std::string header(kMagic, kMagicLen);

@@ -12,7 +12,9 @@
 namespace morvanith::db {
 namespace {
 
-std::string errmsg(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string errmsg(sqlite3* db) {
+  return sqlite3_errmsg(db);
+}
 
 Result<long long> query_int(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* raw = nullptr;
@@ -79,7 +81,9 @@ int applied_count(sqlite3* db) {
 
 }  // namespace
 
-void refuse_cipher_changes(sqlite3* db) { sqlite3_set_authorizer(db, authorize, nullptr); }
+void refuse_cipher_changes(sqlite3* db) {
+  sqlite3_set_authorizer(db, authorize, nullptr);
+}
 
 Status exec_batch(sqlite3* db, const std::string& sql) {
   const char* rest = sql.c_str();
@@ -87,8 +91,7 @@ Status exec_batch(sqlite3* db, const std::string& sql) {
   while (rest < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, rest, static_cast<int>(end - rest), &raw, &tail) != SQLITE_OK)
-      return Error{errmsg(db)};
+    if (sqlite3_prepare_v2(db, rest, static_cast<int>(end - rest), &raw, &tail) != SQLITE_OK) return Error{errmsg(db)};
     Statement stmt(raw);
     rest = tail;
     if (!stmt) continue;  // white space or comments only

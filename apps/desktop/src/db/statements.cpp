@@ -41,8 +41,7 @@ Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohman
     // Only white space or comments: nothing to run. An empty statement
     // binds nothing and yields nothing.
     if (!params.empty())
-      return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) +
-                   ", needed 0"};
+      return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) + ", needed 0"};
     return Statement{};
   }
   if (tail && tail < end) {
@@ -55,8 +54,8 @@ Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohman
   }
   int needed = sqlite3_bind_parameter_count(stmt.get());
   if (static_cast<size_t>(needed) != params.size())
-    return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) +
-                 ", needed " + std::to_string(needed)};
+    return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) + ", needed " +
+                 std::to_string(needed)};
   int index = 1;
   for (const auto& p : params) {
     if (auto bound = bind_json(stmt.get(), index++, p); !bound) return Error{bound.error()};

@@ -12,15 +12,9 @@ Status bind_json(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
   int rc = SQLITE_OK;
   switch (value.type()) {
     case value_t::null:
-    case value_t::discarded:
-      rc = sqlite3_bind_null(stmt, index);
-      break;
-    case value_t::boolean:
-      rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0);
-      break;
-    case value_t::number_integer:
-      rc = sqlite3_bind_int64(stmt, index, value.get<std::int64_t>());
-      break;
+    case value_t::discarded: rc = sqlite3_bind_null(stmt, index); break;
+    case value_t::boolean: rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0); break;
+    case value_t::number_integer: rc = sqlite3_bind_int64(stmt, index, value.get<std::int64_t>()); break;
     case value_t::number_unsigned: {
       // Integers above the signed 64-bit range become the nearest double.
       auto u = value.get<std::uint64_t>();
@@ -30,9 +24,7 @@ Status bind_json(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
         rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
       break;
     }
-    case value_t::number_float:
-      rc = sqlite3_bind_double(stmt, index, value.get<double>());
-      break;
+    case value_t::number_float: rc = sqlite3_bind_double(stmt, index, value.get<double>()); break;
     case value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -82,7 +74,8 @@ std::string utf8_error(const unsigned char* s, size_t len) {
       if (i + k >= len) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
       unsigned char b = s[i + k];
       unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-      if (b < l || b > h) return "invalid utf-8 sequence of " + std::to_string(good) + " bytes from index " + std::to_string(i);
+      if (b < l || b > h)
+        return "invalid utf-8 sequence of " + std::to_string(good) + " bytes from index " + std::to_string(i);
       ++good;
     }
     i += need + 1;
@@ -126,8 +119,8 @@ bool all_ascii(const unsigned char* s, size_t len) {
 
 void append_u_escape(std::string& out, std::uint32_t unit) {
   static constexpr char digits[] = "0123456789abcdef";
-  char buf[6] = {'\\', 'u', digits[(unit >> 12) & 0xF], digits[(unit >> 8) & 0xF], digits[(unit >> 4) & 0xF],
-                 digits[unit & 0xF]};
+  char buf[6] = {
+      '\\', 'u', digits[(unit >> 12) & 0xF], digits[(unit >> 8) & 0xF], digits[(unit >> 4) & 0xF], digits[unit & 0xF]};
   out.append(buf, 6);
 }
 
@@ -178,7 +171,8 @@ Status append_cell_json(std::string& out, sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
       char buf[24];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+      auto [end, ec] =
+          std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
       out.append(buf, end);
       break;
     }
@@ -214,8 +208,7 @@ Status append_cell_json(std::string& out, sqlite3_stmt* stmt, int column) {
       out.push_back('"');
       break;
     }
-    default:
-      out.append("null");
+    default: out.append("null");
   }
   return ok_status();
 }

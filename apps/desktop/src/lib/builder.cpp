@@ -58,7 +58,9 @@ std::vector<std::unique_ptr<shell::Plugin>> create_plugins() {
   return plugins;
 }
 
-bool setup_hook(shell::Application&) { return true; }
+bool setup_hook(shell::Application&) {
+  return true;
+}
 
 int run(const RunOptions& options) {
   // 0. One copy per user: a second start raises the running window and ends.

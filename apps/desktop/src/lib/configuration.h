@@ -19,21 +19,21 @@ struct BuildSettings {
   std::string product_name;
   std::string version;
   std::string identifier;
-  std::string web_host;          // hosted web build, serves the captcha page
-  std::string font_css_host;     // web-font stylesheet service
-  std::string font_file_host;    // web-font file service
-  std::string ipc_host;          // the IPC origin (http)
-  std::string backend_host;      // backend project (https and wss)
-  std::string llm_origin;        // model gateway origin, scheme included
-  std::string doh_host;          // DNS-over-HTTPS resolver
-  std::string google_token_host; // Google OAuth 2.0 token endpoint
-  std::string google_api_host;   // Google APIs (Calendar)
+  std::string web_host;                         // hosted web build, serves the captcha page
+  std::string font_css_host;                    // web-font stylesheet service
+  std::string font_file_host;                   // web-font file service
+  std::string ipc_host;                         // the IPC origin (http)
+  std::string backend_host;                     // backend project (https and wss)
+  std::string llm_origin;                       // model gateway origin, scheme included
+  std::string doh_host;                         // DNS-over-HTTPS resolver
+  std::string google_token_host;                // Google OAuth 2.0 token endpoint
+  std::string google_api_host;                  // Google APIs (Calendar)
   std::vector<std::string> error_report_hosts;  // each becomes https://*.<host>
-  std::string dev_server_host;   // development server, development builds only
-  std::string updater_endpoint;  // https URL of the release manifest
-  std::string updater_pubkey;    // minisign public key, Base64; kept as text
+  std::string dev_server_host;                  // development server, development builds only
+  std::string updater_endpoint;                 // https URL of the release manifest
+  std::string updater_pubkey;                   // minisign public key, Base64; kept as text
   bool development = false;
-  bool test_build = false;       // the gateway may be a loopback http origin
+  bool test_build = false;  // the gateway may be a loopback http origin
 };
 
 BuildSettings default_build_settings();

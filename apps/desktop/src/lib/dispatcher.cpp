@@ -19,7 +19,8 @@ void seat_traffic_lights(const shell::StateRegistry& states, const std::string& 
     auto it = args.find("barHeight");
     if (it != args.end()) value = &*it;
   }
-  if (!value) return reply.error(common::invalid_arg(command, "barHeight", common::missing_arg_reason(command, "barHeight")));
+  if (!value)
+    return reply.error(common::invalid_arg(command, "barHeight", common::missing_arg_reason(command, "barHeight")));
   if (!value->is_number())
     return reply.error(
         common::invalid_arg(command, "barHeight", "invalid type: " + common::describe_arg(*value) + ", expected f64"));

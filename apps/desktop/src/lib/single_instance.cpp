@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kLockName = ".instance.lock";
 constexpr const char* kSocketName = ".instance.sock";
 
-std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string errno_text(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 // The socket's address. A long folder path would not fit sun_path; the
 // folder is then named through an open descriptor of it.
@@ -29,8 +31,7 @@ bool socket_address(const std::string& folder, int folder_fd, sockaddr_un& addr)
   addr = {};
   addr.sun_family = AF_UNIX;
   std::string path = folder + "/" + kSocketName;
-  if (path.size() >= sizeof addr.sun_path)
-    path = "/proc/self/fd/" + std::to_string(folder_fd) + "/" + kSocketName;
+  if (path.size() >= sizeof addr.sun_path) path = "/proc/self/fd/" + std::to_string(folder_fd) + "/" + kSocketName;
   if (path.size() >= sizeof addr.sun_path) return false;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   return true;

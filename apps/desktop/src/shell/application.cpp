@@ -102,8 +102,8 @@ struct Application::Impl : PluginContext {
       g_variant_dict_insert(&dict, "payload", "s", text.c_str());
       std::string_view body = event_delivery_body();
       webkit_web_view_call_async_javascript_function(view, body.data(), static_cast<gssize>(body.size()),
-                                                     g_variant_dict_end(&dict), nullptr, nullptr, nullptr,
-                                                     nullptr, nullptr);
+                                                     g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr);
     });
   }
 
@@ -161,8 +161,8 @@ struct Application::Impl : PluginContext {
       // end.
       auto* envelope = new std::string(reply_envelope(outcome));
       std::shared_ptr<GBytes> bytes(
-          g_bytes_new_with_free_func(envelope->data(), envelope->size(),
-                                     [](gpointer p) { delete static_cast<std::string*>(p); }, envelope),
+          g_bytes_new_with_free_func(
+              envelope->data(), envelope->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, envelope),
           g_bytes_unref);
       on_main([reply, js, bytes, lease] {
         // After teardown the reply and its context are only let go.
@@ -349,15 +349,21 @@ Application::Application(ShellConfig config, CommandRouter router)
 
 Application::~Application() = default;
 
-void Application::build() { impl_->build(); }
+void Application::build() {
+  impl_->build();
+}
 
 int Application::run() {
   gtk_main();
   return 0;
 }
 
-PluginContext& Application::context() { return *impl_; }
+PluginContext& Application::context() {
+  return *impl_;
+}
 
-std::string Application::app_origin() const { return impl_->origin(); }
+std::string Application::app_origin() const {
+  return impl_->origin();
+}
 
 }  // namespace morvanith::shell

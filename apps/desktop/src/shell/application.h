@@ -31,12 +31,12 @@ struct WindowConfig {
 struct ShellConfig {
   std::string identifier;  // names the application-data folder
   std::string product_name;
-  std::string version;     // "major.minor.patch"
+  std::string version;  // "major.minor.patch"
   std::string scheme = "morvanith";
   WindowConfig window;
   ContentSecurityPolicy policy;  // served with every HTML answer
   const AssetTable* assets = nullptr;
-  bool automation = false;  // allow WebKitWebDriver to drive the view
+  bool automation = false;                                  // allow WebKitWebDriver to drive the view
   nlohmann::json plugin_config = nlohmann::json::object();  // by plugin name
 };
 

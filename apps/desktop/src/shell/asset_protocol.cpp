@@ -44,10 +44,14 @@ std::string content_type_for(std::string_view path, std::string_view body) {
     std::string_view ext, type;
   };
   static constexpr ByExt by_ext[] = {
-      {".html", "text/html; charset=utf-8"},   {".htm", "text/html; charset=utf-8"},
-      {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},     {".json", "application/json"},
-      {".wasm", "application/wasm"},           {".svg", "image/svg+xml"},
+      {".html", "text/html; charset=utf-8"},
+      {".htm", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".wasm", "application/wasm"},
+      {".svg", "image/svg+xml"},
   };
   for (const auto& e : by_ext) {
     if (ends_with(path, e.ext)) return std::string(e.type);

@@ -27,10 +27,10 @@ std::string content_type_for(std::string_view path, std::string_view body);
 std::span<const std::string_view> page_hashes(const AssetTable& table, std::string_view page);
 
 struct AssetAnswer {
-  std::string path;          // the table path that answered
+  std::string path;  // the table path that answered
   std::string content_type;
   std::optional<std::string> content_security_policy;  // HTML only
-  std::string body;          // decompressed, nonces filled in
+  std::string body;                                    // decompressed, nonces filled in
 };
 
 // Produces one nonce value per placeholder; replaceable in tests.
@@ -40,8 +40,7 @@ std::string random_nonce();
 // The whole answer for a request path; nullopt when nothing matches.
 // Throws std::runtime_error when a stored file does not decompress.
 std::optional<AssetAnswer> answer_asset(const AssetTable& table, std::string_view request_path,
-                                        const ContentSecurityPolicy& policy,
-                                        const NonceSource& nonce = random_nonce);
+                                        const ContentSecurityPolicy& policy, const NonceSource& nonce = random_nonce);
 
 // Brotli decompression of one stored file.
 std::string decompress(std::span<const unsigned char> data);

@@ -14,13 +14,13 @@ namespace morvanith::shell {
 inline constexpr std::string_view kScriptNoncePlaceholder = "__MORVANITH_SCRIPT_NONCE__";
 
 struct EmbeddedAsset {
-  std::string_view path;               // with a leading "/", e.g. "/index.html"
+  std::string_view path;                // with a leading "/", e.g. "/index.html"
   std::span<const unsigned char> data;  // Brotli-compressed content
 };
 
 struct PageScriptHashes {
-  std::string_view page;                      // e.g. "/index.html"
-  std::span<const std::string_view> hashes;   // inline scripts, document order
+  std::string_view page;                     // e.g. "/index.html"
+  std::span<const std::string_view> hashes;  // inline scripts, document order
 };
 
 struct AssetTable {

@@ -112,9 +112,9 @@ std::string not_json_refusal(const nlohmann::json::parse_error& e) {
   std::string what = e.what();
   size_t from = what.find(" - ");
   size_t to = what.find("; last read");
-  std::string reason = from == std::string::npos ? "syntax error"
-                                                 : what.substr(from + 3, to == std::string::npos ? std::string::npos
-                                                                                                 : to - from - 3);
+  std::string reason = from == std::string::npos
+                           ? "syntax error"
+                           : what.substr(from + 3, to == std::string::npos ? std::string::npos : to - from - 3);
   return std::string(kRefusedNotJson) + " (at byte " + std::to_string(e.byte) + ": " + reason + ")";
 }
 

@@ -103,8 +103,7 @@ class Plugin {
   virtual void setup(PluginContext& /*ctx*/) {}
   // One admitted invocation. `args` is the page's argument object (an empty
   // object when the page sent none).
-  virtual void handle(const std::string& command, const nlohmann::json& args, PluginContext& ctx,
-                      Reply reply) = 0;
+  virtual void handle(const std::string& command, const nlohmann::json& args, PluginContext& ctx, Reply reply) = 0;
 };
 
 // ---- Registration ----------------------------------------------------------

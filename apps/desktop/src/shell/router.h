@@ -14,7 +14,8 @@ namespace morvanith::shell {
 
 // The program's own commands. Returns false when the name is not one of
 // them; otherwise it has answered (or will answer) `reply`.
-using AppCommandHandler = std::function<bool(const std::string& command, const nlohmann::json& args, const Reply& reply)>;
+using AppCommandHandler =
+    std::function<bool(const std::string& command, const nlohmann::json& args, const Reply& reply)>;
 
 class CommandRouter {
  public:

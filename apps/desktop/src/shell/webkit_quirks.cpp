@@ -45,9 +45,9 @@ struct Reloader {
 
 void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* self = static_cast<Reloader*>(data);
-  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED              ? "crashed"
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
                     : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory"
-                                                                        : "was ended";
+                                                                         : "was ended";
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
     std::fprintf(stderr, "[shell] the page's process %s\n", why);
     return;
@@ -67,9 +67,9 @@ void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason
 
 void reload_when_web_process_ends(WebKitWebView* view, std::string start_uri) {
   auto* reloader = new Reloader{std::move(start_uri), {}};
-  g_signal_connect_data(view, "web-process-terminated", G_CALLBACK(on_terminated), reloader,
-                        [](gpointer data, GClosure*) { delete static_cast<Reloader*>(data); },
-                        static_cast<GConnectFlags>(0));
+  g_signal_connect_data(
+      view, "web-process-terminated", G_CALLBACK(on_terminated), reloader,
+      [](gpointer data, GClosure*) { delete static_cast<Reloader*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 }  // namespace morvanith::shell::quirks

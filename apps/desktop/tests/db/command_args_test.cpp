@@ -42,19 +42,26 @@ TEST_F(CommandArgsTest, BadArgumentsRunNoBody) {
     json args;
     const char* error;
   } cases[] = {
-      {"db_init", {{"customDir", 5}},
+      {"db_init",
+       {{"customDir", 5}},
        "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string"},
-      {"db_relocate", {{"newDir", true}},
+      {"db_relocate",
+       {{"newDir", true}},
        "invalid args `newDir` for command `db_relocate`: invalid type: boolean `true`, expected a string"},
-      {"db_query", {{"sql", "SELECT 1"}},
+      {"db_query",
+       {{"sql", "SELECT 1"}},
        "invalid args `params` for command `db_query`: command db_query missing required key params"},
-      {"db_query", {{"sql", "SELECT 1"}, {"params", nullptr}},
+      {"db_query",
+       {{"sql", "SELECT 1"}, {"params", nullptr}},
        "invalid args `params` for command `db_query`: invalid type: null, expected a sequence"},
-      {"db_execute", {{"params", json::array()}},
+      {"db_execute",
+       {{"params", json::array()}},
        "invalid args `sql` for command `db_execute`: command db_execute missing required key sql"},
-      {"db_execute", {{"sql", json::array({"INSERT INTO t VALUES (1)"})}, {"params", json::array()}},
+      {"db_execute",
+       {{"sql", json::array({"INSERT INTO t VALUES (1)"})}, {"params", json::array()}},
        "invalid args `sql` for command `db_execute`: invalid type: sequence, expected a string"},
-      {"db_execute", {{"sql", "INSERT INTO t VALUES (?)"}, {"params", {{"x", 1}}}},
+      {"db_execute",
+       {{"sql", "INSERT INTO t VALUES (?)"}, {"params", {{"x", 1}}}},
        "invalid args `params` for command `db_execute`: invalid type: map, expected a sequence"},
   };
   for (const auto& c : cases) {

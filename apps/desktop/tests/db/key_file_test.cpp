@@ -122,8 +122,10 @@ TEST_F(KeyFileTest, ConcurrentCreationNeverHandsOutAnUnpublishedKey) {
     // Whoever reported success must hold the published key: any other key
     // would encrypt a database with a key stored nowhere.
     for (auto& r : results) {
-      if (r) EXPECT_EQ(r.value(), published);
-      else EXPECT_NE(r.error().find("(os error"), std::string::npos) << r.error();
+      if (r)
+        EXPECT_EQ(r.value(), published);
+      else
+        EXPECT_NE(r.error().find("(os error"), std::string::npos) << r.error();
     }
     EXPECT_FALSE(std::filesystem::exists(app_dir() + "/.dbkey.tmp"));
   }
@@ -166,8 +168,10 @@ TEST(Paths, CustomFolderRule) {
   for (const auto& c : cases) {
     auto r = check_custom_dir(c.dir);
     EXPECT_EQ(r.ok(), c.ok) << c.dir;
-    if (r) EXPECT_EQ(r.value(), c.dir);
-    else EXPECT_EQ(r.error(), "data folder must be an absolute path without '..'");
+    if (r)
+      EXPECT_EQ(r.value(), c.dir);
+    else
+      EXPECT_EQ(r.error(), "data folder must be an absolute path without '..'");
   }
   EXPECT_FALSE(check_custom_dir(std::string("/home/ann\0/x", 12)));
 }

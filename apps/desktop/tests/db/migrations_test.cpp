@@ -110,10 +110,14 @@ TEST_F(MigrationsTest, NamesMustRiseByOne) {
     const char* error;
   };
   const Case cases[] = {
-      {{all[0], all[2]}, "migration list is out of order: \"0003_sync_state\" stands at place 2; names must rise by one from 0001"},
-      {{all[0], all[0]}, "migration list is out of order: \"0001_initial\" stands at place 2; names must rise by one from 0001"},
-      {{{"1_initial", all[0].sql}}, "migration list is out of order: \"1_initial\" stands at place 1; names must rise by one from 0001"},
-      {{{"0001_Initial", all[0].sql}}, "migration list is out of order: \"0001_Initial\" stands at place 1; names must rise by one from 0001"},
+      {{all[0], all[2]},
+       "migration list is out of order: \"0003_sync_state\" stands at place 2; names must rise by one from 0001"},
+      {{all[0], all[0]},
+       "migration list is out of order: \"0001_initial\" stands at place 2; names must rise by one from 0001"},
+      {{{"1_initial", all[0].sql}},
+       "migration list is out of order: \"1_initial\" stands at place 1; names must rise by one from 0001"},
+      {{{"0001_Initial", all[0].sql}},
+       "migration list is out of order: \"0001_Initial\" stands at place 1; names must rise by one from 0001"},
   };
   for (const auto& c : cases) {
     auto checked = check_migrations(c.list, released_migrations());

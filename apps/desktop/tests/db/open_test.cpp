@@ -44,10 +44,9 @@ class OpenTest : public DbTest {};
 TEST_F(OpenTest, FreshFolderGetsAllTwelveMigrationsRecorded) {
   auto opened = open_and_migrate(tmp / "new/nested", kKeyA);
   ASSERT_TRUE(opened) << opened.error();
-  EXPECT_EQ(all_names(), (std::vector<std::string>{"0001_initial", "0002_descriptions", "0003_sync_state",
-                                                   "0004_agent", "0005_subtasks", "0006_google_calendar",
-                                                   "0007_block_google_columns", "0008_calendars",
-                                                   "0009_pause_ranges", "0010_block_series",
+  EXPECT_EQ(all_names(), (std::vector<std::string>{"0001_initial", "0002_descriptions", "0003_sync_state", "0004_agent",
+                                                   "0005_subtasks", "0006_google_calendar", "0007_block_google_columns",
+                                                   "0008_calendars", "0009_pause_ranges", "0010_block_series",
                                                    "0011_block_google_import", "0012_google_links"}));
   EXPECT_EQ(applied(opened.value().get()), all_names());
   for (auto& r : rows_of(opened.value().get(), "SELECT applied_at FROM __morvanith_migrations")) {
@@ -97,8 +96,9 @@ TEST_F(OpenTest, FailingMigrationIsRolledBackAndReported) {
     ASSERT_TRUE(db);
     // 0001's record is gone but its first table stays, so running 0001
     // again must fail with "already exists" and leave none of its tables.
-    ASSERT_TRUE(exec_batch(db.value().get(), "DELETE FROM __morvanith_migrations WHERE name = '0001_initial';"
-                                             "DROP TABLE goals;"));
+    ASSERT_TRUE(exec_batch(db.value().get(),
+                           "DELETE FROM __morvanith_migrations WHERE name = '0001_initial';"
+                           "DROP TABLE goals;"));
   }
   auto failed = open_and_migrate(tmp / "d", kKeyA);
   ASSERT_FALSE(failed);
@@ -112,7 +112,8 @@ TEST_F(OpenTest, FailingMigrationIsRolledBackAndReported) {
     raw_db.reset(raw);
     ASSERT_TRUE(exec_batch(raw, "PRAGMA key = \"x'" + kKeyA + "'\";"));
   }
-  EXPECT_EQ(rows_of(raw_db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'goals'"), json::parse(R"([["0"]])"));
+  EXPECT_EQ(rows_of(raw_db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'goals'"),
+            json::parse(R"([["0"]])"));
   EXPECT_EQ(rows_of(raw_db.get(), "SELECT count(*) FROM __morvanith_migrations"), json::parse(R"([["11"]])"));
 }
 
@@ -173,9 +174,10 @@ TEST_F(OpenTest, KeyCipherAndAttachStatementsAreRefusedBeforeTheyRun) {
   // lets them through.
   for (const std::string& sql : std::vector<std::string>{
            "PRAGMA rekey = \"x'" + std::string(64, 'e') + "'\"", "PRAGMA key = 'other'", "PRAGMA main.rekey = 'x'",
-        "PRAGMA hexrekey = '" + std::string(64, 'e') + "'", "PRAGMA cipher_migrate", "PRAGMA cipher_page_size = 1024",
-        "PRAGMA Cipher_Compatibility = 3", "PRAGMA cipher_plaintext_header_size = 32", "PRAGMA cipher_version",
-        "ATTACH DATABASE 'other.db' AS other", "DETACH DATABASE other"}) {
+           "PRAGMA hexrekey = '" + std::string(64, 'e') + "'", "PRAGMA cipher_migrate",
+           "PRAGMA cipher_page_size = 1024", "PRAGMA Cipher_Compatibility = 3",
+           "PRAGMA cipher_plaintext_header_size = 32", "PRAGMA cipher_version", "ATTACH DATABASE 'other.db' AS other",
+           "DETACH DATABASE other"}) {
     EXPECT_EQ(execute_error(sql), refused) << sql;
     EXPECT_EQ(query_error(sql), refused) << sql;
   }

@@ -22,9 +22,12 @@ json expected_columns(const ColumnLines& column_lines) {
     bool pk = false, nn = false;
     json dflt = nullptr;
     while (in >> word) {
-      if (word == "pk") pk = nn = true;
-      else if (word == "nn") nn = true;
-      else if (word.rfind("default=", 0) == 0) dflt = word.substr(8);
+      if (word == "pk")
+        pk = nn = true;
+      else if (word == "nn")
+        nn = true;
+      else if (word.rfind("default=", 0) == 0)
+        dflt = word.substr(8);
     }
     // table_info: cid is left out; name, type, notnull, dflt_value, pk
     // The engine reports declared types in upper case.
@@ -33,8 +36,8 @@ json expected_columns(const ColumnLines& column_lines) {
   };
   for (const auto& line : column_lines) {
     if (line == "SYNC") {
-      for (const char* s : {"updated_at text nn", "deleted_at text", "synced_at text", "dirty integer nn default=true",
-                            "user_id text"})
+      for (const char* s :
+           {"updated_at text nn", "deleted_at text", "synced_at text", "dirty integer nn default=true", "user_id text"})
         add(s);
     } else {
       add(line);
@@ -45,59 +48,92 @@ json expected_columns(const ColumnLines& column_lines) {
 
 const std::map<std::string, ColumnLines>& schema() {
   static const std::map<std::string, ColumnLines> tables = {
-      {"blocks", {"id text pk", "start text nn", "end text nn", "type text nn", "task_id text", "habit_id text",
-                  "title text", "is_recurring integer nn", "recurrence_rule text", "xp_awarded_for text",
-                  "created_at text nn", "SYNC", "google_event_id text", "google_updated_at text", "calendar_id text",
-                  "time_zone text", "all_day integer", "series_id text", "original_start text",
-                  "imported_from_google integer"}},
-      {"goals", {"id text pk", "title text nn", "description text", "primary_sphere_id text nn",
-                 "secondary_sphere_ids text nn", "difficulty text nn", "bonus_xp integer nn", "deadline text",
-                 "status text nn", "progress_mode text nn", "manual_progress integer", "completed_at text",
-                 "created_at text nn", "SYNC"}},
-      {"habits", {"id text pk", "title text nn", "sphere_id text nn", "goal_id text", "polarity text nn",
-                  "cadence text nn", "xp_per_check_in integer nn", "coin_penalty integer nn",
-                  "current_streak integer nn", "best_streak integer nn", "freezes_left integer nn",
-                  "check_ins text nn", "is_archived integer nn", "created_at text nn", "SYNC", "description text"}},
-      {"ledger", {"id text pk", "occurred_at text nn", "source_type text nn", "source_id text nn",
-                  "xp_delta integer nn", "coin_delta integer nn", "status text nn", "release_of text", "sphere_id text",
-                  "goal_id text", "note text", "SYNC"}},
-      {"plans", {"id text pk", "title text nn", "description text", "goal_id text nn", "deadline text",
-                 "bonus_xp integer nn", "status text nn", "created_at text nn", "SYNC"}},
+      {"blocks",
+       {"id text pk",           "start text nn",          "end text nn",         "type text nn",
+        "task_id text",         "habit_id text",          "title text",          "is_recurring integer nn",
+        "recurrence_rule text", "xp_awarded_for text",    "created_at text nn",  "SYNC",
+        "google_event_id text", "google_updated_at text", "calendar_id text",    "time_zone text",
+        "all_day integer",      "series_id text",         "original_start text", "imported_from_google integer"}},
+      {"goals",
+       {"id text pk", "title text nn", "description text", "primary_sphere_id text nn", "secondary_sphere_ids text nn",
+        "difficulty text nn", "bonus_xp integer nn", "deadline text", "status text nn", "progress_mode text nn",
+        "manual_progress integer", "completed_at text", "created_at text nn", "SYNC"}},
+      {"habits",
+       {"id text pk", "title text nn", "sphere_id text nn", "goal_id text", "polarity text nn", "cadence text nn",
+        "xp_per_check_in integer nn", "coin_penalty integer nn", "current_streak integer nn", "best_streak integer nn",
+        "freezes_left integer nn", "check_ins text nn", "is_archived integer nn", "created_at text nn", "SYNC",
+        "description text"}},
+      {"ledger",
+       {"id text pk", "occurred_at text nn", "source_type text nn", "source_id text nn", "xp_delta integer nn",
+        "coin_delta integer nn", "status text nn", "release_of text", "sphere_id text", "goal_id text", "note text",
+        "SYNC"}},
+      {"plans",
+       {"id text pk", "title text nn", "description text", "goal_id text nn", "deadline text", "bonus_xp integer nn",
+        "status text nn", "created_at text nn", "SYNC"}},
       {"profile", {"id text pk", "name text nn", "created_at text nn", "SYNC"}},
-      {"quests", {"id text pk", "scope text nn", "title text nn", "kind text nn", "target integer nn",
-                  "bonus_xp integer nn", "bonus_coins integer nn", "status text nn", "period_start text nn",
-                  "period_end text nn", "reward_claimed integer nn", "created_at text nn", "SYNC"}},
-      {"redemptions", {"id text pk", "reward_id text nn", "reward_title text nn", "category text nn",
-                       "coins_spent integer nn", "xp_earned integer nn", "occurred_at text nn", "SYNC"}},
-      {"rewards", {"id text pk", "title text nn", "category text nn", "cost integer nn", "icon text nn",
-                   "is_repeatable integer nn", "times_redeemed integer nn", "created_at text nn", "SYNC"}},
+      {"quests",
+       {"id text pk", "scope text nn", "title text nn", "kind text nn", "target integer nn", "bonus_xp integer nn",
+        "bonus_coins integer nn", "status text nn", "period_start text nn", "period_end text nn",
+        "reward_claimed integer nn", "created_at text nn", "SYNC"}},
+      {"redemptions",
+       {"id text pk", "reward_id text nn", "reward_title text nn", "category text nn", "coins_spent integer nn",
+        "xp_earned integer nn", "occurred_at text nn", "SYNC"}},
+      {"rewards",
+       {"id text pk", "title text nn", "category text nn", "cost integer nn", "icon text nn",
+        "is_repeatable integer nn", "times_redeemed integer nn", "created_at text nn", "SYNC"}},
       {"routines", {"id text pk", "title text nn", "blocks text nn", "created_at text nn", "SYNC"}},
-      {"settings", {"id text pk", "theme text nn", "penalties_enabled integer nn", "penalty_daily_cap integer nn",
-                    "hardcore_balance integer nn", "escrow text nn", "quality_prompt_enabled integer nn",
-                    "pause_mode integer nn", "day_start_hour integer nn", "daily_norm_weight integer nn",
-                    "quest_count text nn", "SYNC", "pause_ranges text nn default='[]'"}},
-      {"spheres", {"id text pk", "name text nn", "color_key text nn", "icon text nn", "description text",
-                   "is_archived integer nn", "sort_order integer nn", "created_at text nn", "SYNC"}},
-      {"stages", {"id text pk", "title text nn", "plan_id text nn", "sort_order integer nn", "deadline text",
-                  "bonus_xp integer nn", "status text nn", "gating text nn", "created_at text nn", "SYNC",
-                  "description text"}},
-      {"tasks", {"id text pk", "title text nn", "notes text", "kind text nn", "stage_id text", "goal_id text",
-                 "sphere_id text", "difficulty text nn", "xp integer nn", "deadline text", "scheduled_start text",
-                 "estimated_minutes integer", "priority text", "status text nn", "completed_at text",
-                 "actual_minutes integer", "quality text", "subtasks text nn", "recurrence_rule text",
-                 "last_occurrence_at text", "target_count integer", "window_start text", "window_end text",
-                 "streak_mode text", "current_count integer nn", "check_ins text nn", "created_at text nn", "SYNC",
-                 "parent_task_id text"}},
+      {"settings",
+       {"id text pk", "theme text nn", "penalties_enabled integer nn", "penalty_daily_cap integer nn",
+        "hardcore_balance integer nn", "escrow text nn", "quality_prompt_enabled integer nn", "pause_mode integer nn",
+        "day_start_hour integer nn", "daily_norm_weight integer nn", "quest_count text nn", "SYNC",
+        "pause_ranges text nn default='[]'"}},
+      {"spheres",
+       {"id text pk", "name text nn", "color_key text nn", "icon text nn", "description text", "is_archived integer nn",
+        "sort_order integer nn", "created_at text nn", "SYNC"}},
+      {"stages",
+       {"id text pk", "title text nn", "plan_id text nn", "sort_order integer nn", "deadline text",
+        "bonus_xp integer nn", "status text nn", "gating text nn", "created_at text nn", "SYNC", "description text"}},
+      {"tasks",
+       {"id text pk",
+        "title text nn",
+        "notes text",
+        "kind text nn",
+        "stage_id text",
+        "goal_id text",
+        "sphere_id text",
+        "difficulty text nn",
+        "xp integer nn",
+        "deadline text",
+        "scheduled_start text",
+        "estimated_minutes integer",
+        "priority text",
+        "status text nn",
+        "completed_at text",
+        "actual_minutes integer",
+        "quality text",
+        "subtasks text nn",
+        "recurrence_rule text",
+        "last_occurrence_at text",
+        "target_count integer",
+        "window_start text",
+        "window_end text",
+        "streak_mode text",
+        "current_count integer nn",
+        "check_ins text nn",
+        "created_at text nn",
+        "SYNC",
+        "parent_task_id text"}},
       {"sync_state", {"key text pk", "value text nn"}},
       {"agent_state", {"key text pk", "value text nn"}},
       {"agent_conversations", {"id text pk", "title text nn", "created_at text nn", "updated_at text nn"}},
-      {"agent_messages", {"id text pk", "conversation_id text nn", "role text nn", "content text", "tool_calls text",
-                          "tool_call_id text", "created_at text nn"}},
+      {"agent_messages",
+       {"id text pk", "conversation_id text nn", "role text nn", "content text", "tool_calls text", "tool_call_id text",
+        "created_at text nn"}},
       {"google_calendar_state", {"key text pk", "value text nn"}},
-      {"calendars", {"id text pk", "name text nn", "color_key text nn", "google_calendar_id text nn",
-                     "created_at text nn", "SYNC"}},
-      {"google_links", {"id text pk", "google_email text nn", "client text nn", "refresh_token text nn",
-                        "created_at text nn", "SYNC"}},
+      {"calendars",
+       {"id text pk", "name text nn", "color_key text nn", "google_calendar_id text nn", "created_at text nn", "SYNC"}},
+      {"google_links",
+       {"id text pk", "google_email text nn", "client text nn", "refresh_token text nn", "created_at text nn", "SYNC"}},
   };
   return tables;
 }
@@ -108,7 +144,8 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsInStoredOrder) {
   ASSERT_EQ(schema().size(), 21u);
   for (const auto& [table, column_lines] : schema()) {
     json got = json::array();
-    for (auto& row : query("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", json::array({table})))
+    for (auto& row :
+         query("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", json::array({table})))
       got.push_back(row);
     EXPECT_EQ(got, expected_columns(column_lines)) << table;
   }

@@ -93,8 +93,8 @@ TEST(Utf8Error, DescribesTheFirstBrokenSequence) {
       {"plain ascii", ""},
       {"caf\xc3\xa9 \xf0\x9f\x98\x80", ""},
       {"a\xff", "invalid utf-8 sequence of 1 bytes from index 1"},
-      {"\xc0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},         // overlong
-      {"\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},     // surrogate
+      {"\xc0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},      // overlong
+      {"\xed\xa0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
       {"\xe2\x82", "incomplete utf-8 byte sequence from index 0"},
       {"ab\xe2\x82x", "invalid utf-8 sequence of 2 bytes from index 2"},
       {"\xf4\x90\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // above U+10FFFF

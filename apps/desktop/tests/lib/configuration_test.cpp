@@ -92,11 +92,13 @@ TEST(Configuration, ASettingThatDoesNotParseStopsTheBuildOfTheContext) {
       {"plain http gateway", [](BuildSettings& s) { s.llm_origin = "http://llm.example.com"; }},
       {"loopback gateway outside a test build", [](BuildSettings& s) { s.llm_origin = "http://127.0.0.1:8787"; }},
       {"gateway with a path", [](BuildSettings& s) { s.llm_origin = "https://llm.example.com/api"; }},
-      {"remote http gateway in a test build", [](BuildSettings& s) {
+      {"remote http gateway in a test build",
+       [](BuildSettings& s) {
          s.test_build = true;
          s.llm_origin = "http://llm.example.com";
        }},
-      {"loopback look-alike in a test build", [](BuildSettings& s) {
+      {"loopback look-alike in a test build",
+       [](BuildSettings& s) {
          s.test_build = true;
          s.llm_origin = "http://127.0.0.1.example.com";
        }},

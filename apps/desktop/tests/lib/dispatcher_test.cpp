@@ -35,13 +35,10 @@ TEST(Dispatcher, SeatTrafficLightsStoresTheHeightAsGiven) {
     bool ok;
     double stored;
   } cases[] = {
-      {{{"barHeight", 65}}, true, 65.0},
-      {{{"barHeight", 62.4}}, true, 62.4},
+      {{{"barHeight", 65}}, true, 65.0},    {{{"barHeight", 62.4}}, true, 62.4},
       {{{"barHeight", -3}}, true, -3.0},  // no range check
-      {{{"barHeight", "65"}}, false, -3.0},
-      {{{"barHeight", nullptr}}, false, -3.0},
-      {json::object(), false, -3.0},
-      {{{"barHeight", 1e300}, {"extra", 1}}, true, 1e300},
+      {{{"barHeight", "65"}}, false, -3.0}, {{{"barHeight", nullptr}}, false, -3.0},
+      {json::object(), false, -3.0},        {{{"barHeight", 1e300}, {"extra", 1}}, true, 1e300},
   };
   for (const auto& c : cases) {
     f.outcomes.clear();
@@ -72,7 +69,8 @@ TEST(Dispatcher, DatabaseCommandsRunAgainstTheManagedState) {
   ASSERT_EQ(f.outcomes.size(), 1u);
   EXPECT_EQ(f.outcomes[0].error, "db not initialized - call db_init first");
   EXPECT_TRUE(f.call("db_init", {{"customDir", 5}}));
-  EXPECT_EQ(f.outcomes[1].error, "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(f.outcomes[1].error,
+            "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string");
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ std::string plugin_of(std::string_view key) {
 
 TEST(Acl, HoldsExactlyTheGrantedKeysPerPlugin) {
   const std::map<std::string, int> expected = {
-      {"app", 8},   {"dialog", 2},  {"event", 4},    {"fs", 4},      {"image", 5},   {"menu", 22},
-      {"notification", 17},         {"oauth", 2},    {"opener", 1},  {"path", 8},    {"process", 1},
-      {"resources", 1},             {"tray", 12},    {"updater", 4}, {"webview", 4}, {"window", 30},
+      {"app", 8},           {"dialog", 2},  {"event", 4},   {"fs", 4},      {"image", 5},   {"menu", 22},
+      {"notification", 17}, {"oauth", 2},   {"opener", 1},  {"path", 8},    {"process", 1}, {"resources", 1},
+      {"tray", 12},         {"updater", 4}, {"webview", 4}, {"window", 30},
   };
   std::map<std::string, int> counted;
   for (const auto& p : acl::granted()) {
@@ -37,10 +37,8 @@ TEST(Acl, ScopesSitOnTheFileAndUrlCommandsOnly) {
     if (p.scope != acl::Scope::none) scoped[std::string(p.key)] = p.scope;
   }
   const std::map<std::string, acl::Scope> expected = {
-      {"plugin:fs|open", acl::Scope::fs_write},
-      {"plugin:fs|read_file", acl::Scope::fs_read},
-      {"plugin:fs|write", acl::Scope::fs_write},
-      {"plugin:fs|write_file", acl::Scope::fs_write},
+      {"plugin:fs|open", acl::Scope::fs_write},    {"plugin:fs|read_file", acl::Scope::fs_read},
+      {"plugin:fs|write", acl::Scope::fs_write},   {"plugin:fs|write_file", acl::Scope::fs_write},
       {"plugin:opener|open_url", acl::Scope::url},
   };
   EXPECT_EQ(scoped, expected);

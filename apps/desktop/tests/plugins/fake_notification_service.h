@@ -33,23 +33,23 @@ class FakeService {
  public:
   FakeService() {
     GError* err = nullptr;
-    bus_ = g_dbus_connection_new_for_address_sync(g_getenv("DBUS_SESSION_BUS_ADDRESS"),
-                                                  static_cast<GDBusConnectionFlags>(
-                                                      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                                  nullptr, nullptr, &err);
+    bus_ = g_dbus_connection_new_for_address_sync(
+        g_getenv("DBUS_SESSION_BUS_ADDRESS"),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &err);
     g_assert_no_error(err);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &err);
     g_assert_no_error(err);
     static const GDBusInterfaceVTable vtable = {&FakeService::on_call, nullptr, nullptr, {}};
-    object_id_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/Notifications", node->interfaces[0],
-                                                   &vtable, this, nullptr, &err);
+    object_id_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/Notifications", node->interfaces[0], &vtable,
+                                                   this, nullptr, &err);
     g_assert_no_error(err);
     g_dbus_node_info_unref(node);
-    GVariant* r = g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                              "org.freedesktop.DBus", "RequestName",
-                                              g_variant_new("(su)", "org.freedesktop.Notifications", 0u),
-                                              G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &err);
+    GVariant* r =
+        g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 0u),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &err);
     g_assert_no_error(err);
     g_variant_unref(r);
   }
@@ -72,8 +72,8 @@ class FakeService {
     g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
   }
 
-  static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                      GVariant* params, GDBusMethodInvocation* invocation, gpointer self) {
+  static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* params,
+                      GDBusMethodInvocation* invocation, gpointer self) {
     auto* service = static_cast<FakeService*>(self);
     if (g_strcmp0(method, "Notify") != 0) return;
     const gchar *app, *icon, *summary, *body;
@@ -81,8 +81,7 @@ class FakeService {
     GVariantIter* actions;
     GVariant* hints;
     gint32 timeout;
-    g_variant_get(params, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
-                  &timeout);
+    g_variant_get(params, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints, &timeout);
     Shown s{static_cast<guint32>(service->shown.size() + 1), app, summary, body, {}};
     const gchar* a;
     while (g_variant_iter_next(actions, "&s", &a)) s.actions.emplace_back(a);

@@ -13,7 +13,8 @@
 namespace {
 
 void print_shown(const morvanith::test::Shown& s) {
-  std::printf("%s\n", nlohmann::json{{"id", s.id}, {"app", s.app}, {"summary", s.summary}, {"body", s.body}}.dump().c_str());
+  std::printf("%s\n",
+              nlohmann::json{{"id", s.id}, {"app", s.app}, {"summary", s.summary}, {"body", s.body}}.dump().c_str());
   std::fflush(stdout);
 }
 

@@ -113,8 +113,8 @@ TEST_F(FsScopeTest, TheDatabaseItsJournalsBackupsAndKeyStayOutEvenWhenPicked) {
   touch(data_ / "morvanith.db");
   fs::create_symlink("morvanith.db", data_ / "db-link");
   const std::string kept_out[] = {
-      "morvanith.db",          "morvanith.db-journal", "morvanith.db-wal", "morvanith.db-shm",
-      "morvanith.db.bak-1765939200000", ".dbkey", ".dbkey.tmp", "db-link",
+      "morvanith.db", "morvanith.db-journal", "morvanith.db-wal", "morvanith.db-shm", "morvanith.db.bak-1765939200000",
+      ".dbkey",       ".dbkey.tmp",           "db-link",
   };
   for (const auto& name : kept_out) {
     const auto path = (data_ / name).string();

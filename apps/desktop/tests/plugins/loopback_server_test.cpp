@@ -87,8 +87,10 @@ TEST_F(LoopbackTest, BrowserVisitGetsThePageAndItsReportBecomesTheEvent) {
   EXPECT_NE(page.find("Full-Url"), std::string::npos);
 
   // What the page's script sends back.
-  std::string ack = http(server_.port(), "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: {host}\r\n"
-                                         "full-url: " + callback + "\r\n\r\n");
+  std::string ack = http(server_.port(),
+                         "GET /?state=s1&code=4%2F0Ab&scope=x HTTP/1.1\r\nHost: {host}\r\n"
+                         "full-url: " +
+                             callback + "\r\n\r\n");
   EXPECT_EQ(ack.rfind("HTTP/1.1 204", 0), 0u);
   ASSERT_TRUE(events_.wait_for(1));
   EXPECT_EQ(events_.urls, std::vector<std::string>{callback});
@@ -106,8 +108,8 @@ TEST_F(LoopbackTest, HalfOpenConnectionsDoNotDelayTheRealRedirect) {
   }
   const auto started = std::chrono::steady_clock::now();
   const std::string callback = base() + "/?code=c1";
-  std::string ack = http(server_.port(), "GET /?code=c1 HTTP/1.1\r\nHost: {host}\r\nFull-Url: " + callback +
-                                             "\r\n\r\n");
+  std::string ack =
+      http(server_.port(), "GET /?code=c1 HTTP/1.1\r\nHost: {host}\r\nFull-Url: " + callback + "\r\n\r\n");
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(ack.rfind("HTTP/1.1 204", 0), 0u);
   EXPECT_LT(took, std::chrono::seconds(1));
@@ -142,8 +144,8 @@ TEST_F(LoopbackTest, RequestsUnderAnotherHostNameAreRefused) {
   const std::string report = "Full-Url: " + base() + "/?state=s&code=forged\r\n\r\n";
   const std::vector<std::string> hosts = {
       "Host: evil.test:" + std::to_string(server_.port()) + "\r\n",  // a re-pointed name
-      "Host: 127.0.0.1\r\n",                                       // another port
-      "",                                                           // none at all
+      "Host: 127.0.0.1\r\n",                                         // another port
+      "",                                                            // none at all
   };
   for (const auto& host : hosts) {
     std::string answer = http(server_.port(), "GET / HTTP/1.1\r\n" + host + report);

@@ -17,8 +17,8 @@ const shell::AssetTable& fixture_assets();
 
 namespace {
 
-using morvanith::generated::fixture_assets;
 using morvanith::assetgen::hash_source;
+using morvanith::generated::fixture_assets;
 using namespace morvanith::shell;
 
 ContentSecurityPolicy policy() {
@@ -61,9 +61,9 @@ TEST(AssetLookup, FollowsThePathHtmlIndexFallbackOrder) {
       {"/", "/index.html"},
       {"", "/index.html"},
       {"/index.html", "/index.html"},
-      {"/tasks/abc", "/index.html"},         // deep link: the launch page
+      {"/tasks/abc", "/index.html"},          // deep link: the launch page
       {"/goals/1/stages/2/", "/index.html"},  // trailing slash dropped first
-      {"/captcha", "/captcha.html"},         // path + ".html"
+      {"/captcha", "/captcha.html"},          // path + ".html"
       {"/captcha/", "/captcha.html"},
       {"/sw.js", "/sw.js"},
       {"/assets/app-1.js", "/assets/app-1.js"},
@@ -136,7 +136,8 @@ TEST(AssetServing, LaunchPageHeaderHoldsGlobalThenItsOwnHashesAndLeavesStyleSrcA
   expected.insert(expected.end(), global.begin(), global.end());
   expected.insert(expected.end(), own.begin(), own.end());
   EXPECT_EQ(sources(csp, "script-src"), expected);
-  EXPECT_EQ(sources(csp, "style-src"), (std::vector<std::string>{"'self'", "'unsafe-inline'", "https://fonts.example.com"}));
+  EXPECT_EQ(sources(csp, "style-src"),
+            (std::vector<std::string>{"'self'", "'unsafe-inline'", "https://fonts.example.com"}));
   EXPECT_EQ(csp.substr(0, csp.find(';')), "default-src 'self'");
   EXPECT_NE(csp.find("; frame-ancestors 'none'"), std::string::npos);
   EXPECT_EQ(answer->body, index);  // no remote script, nothing rewritten
@@ -160,7 +161,9 @@ TEST(AssetServing, CaptchaPageGetsAFreshNonceForItsRemoteScriptAndOnlyItsOwnHash
   EXPECT_EQ(script_src.size(), 2u + 1u + 2u + 1u);  // keywords, nonce, global, own
 }
 
-TEST(AssetServing, RandomNoncesDiffer) { EXPECT_NE(random_nonce(), random_nonce()); }
+TEST(AssetServing, RandomNoncesDiffer) {
+  EXPECT_NE(random_nonce(), random_nonce());
+}
 
 TEST(HtmlScripts, FindsInlineTextsAndMarksOnlyRemoteSources) {
   const std::string html =

@@ -51,10 +51,10 @@ TEST(InvokeMessage, TextThatIsNotJsonIsRefusedForWhatItIs) {
       {lone_surrogate,
        "Command refused: the message is not valid JSON (at byte 136: invalid string: "
        "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF)"},
-      {"not json",
-       "Command refused: the message is not valid JSON (at byte 2: invalid literal)"},
-      {"", "Command refused: the message is not valid JSON (at byte 1: unexpected end of input; "
-           "expected '[', '{', or a literal)"},
+      {"not json", "Command refused: the message is not valid JSON (at byte 2: invalid literal)"},
+      {"",
+       "Command refused: the message is not valid JSON (at byte 1: unexpected end of input; "
+       "expected '[', '{', or a literal)"},
   };
   for (const auto& c : cases) {
     auto r = read_invoke_message(c.message, key);
@@ -144,9 +144,8 @@ CommandRouter make_router(std::function<bool(const std::string&)> acl) {
     reply.ok(json::array());
     return true;
   };
-  return CommandRouter(app, std::move(plugins), [acl](const std::string& key, const std::string& label) {
-    return label == "main" && acl(key);
-  });
+  return CommandRouter(app, std::move(plugins),
+                       [acl](const std::string& key, const std::string& label) { return label == "main" && acl(key); });
 }
 
 TEST(Router, RoutesAppCommandsPluginsAndRefusals) {

@@ -28,9 +28,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using morvanith::assetgen::mark_remote_scripts;
 using morvanith::assetgen::hash_source;
 using morvanith::assetgen::inline_scripts;
+using morvanith::assetgen::mark_remote_scripts;
 
 namespace {
 
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
     }
     c << "\nconst PageScriptHashes kPages[] = {\n";
     for (size_t i = 0; i < page_hashes.size(); ++i) {
-      c << "  {" << cpp_string(page_hashes[i].first) << "sv, {kPage" << i << ", "
-        << page_hashes[i].second.size() << "}},\n";
+      c << "  {" << cpp_string(page_hashes[i].first) << "sv, {kPage" << i << ", " << page_hashes[i].second.size()
+        << "}},\n";
     }
     if (page_hashes.empty()) c << "  {\"\"sv, {}},\n";
     c << "};\n}  // namespace\n\n"

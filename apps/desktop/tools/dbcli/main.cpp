@@ -22,11 +22,17 @@ void write_line(const std::string& text) {
   std::fflush(stdout);
 }
 
-std::string dump(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string dump(const nlohmann::json& v) {
+  return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
-void succeed(const nlohmann::json& value) { write_line("{\"ok\":true,\"value\":" + dump(value) + "}"); }
+void succeed(const nlohmann::json& value) {
+  write_line("{\"ok\":true,\"value\":" + dump(value) + "}");
+}
 
-void fail(const std::string& text) { write_line("{\"ok\":false,\"error\":" + dump(text) + "}"); }
+void fail(const std::string& text) {
+  write_line("{\"ok\":false,\"error\":" + dump(text) + "}");
+}
 
 }  // namespace
 

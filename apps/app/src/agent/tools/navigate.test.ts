@@ -74,7 +74,10 @@ describe("toChoices", () => {
   it.each([
     // arguments                                                     choices
     [opts("Yes", "No"), { question: "Which one?", options: ["Yes", "No"] }],
-    [{ question: "  Pick  ", options: [" a ", "b"] }, { question: "Pick", options: ["a", "b"] }],
+    [
+      { question: "  Pick  ", options: [" a ", "b"] },
+      { question: "Pick", options: ["a", "b"] },
+    ],
     [opts(" Yes ", "yes"), null],
     [opts("Straße", "STRASSE"), { question: "Which one?", options: ["Straße", "STRASSE"] }],
     [opts("İ", "i̇"), null],

@@ -5,21 +5,7 @@
  */
 import { fail, ok, type AgentTool } from "../types";
 
-export const ALLOWED_ROUTES = [
-  "/",
-  "/today",
-  "/tasks",
-  "/goals",
-  "/habits",
-  "/schedule",
-  "/rewards",
-  "/stats",
-  "/settings",
-  "/profile",
-  "/archive",
-  "/account",
-  "/agent",
-] as const;
+export const ALLOWED_ROUTES = ["/", "/today", "/tasks", "/goals", "/habits", "/schedule", "/rewards", "/stats", "/settings", "/profile", "/archive", "/account", "/agent"] as const;
 
 export const DETAIL_ROUTE_PREFIXES = ["/tasks/", "/goals/", "/habits/"] as const;
 export const DETAIL_ID_PATTERN = /^[A-Za-z0-9_-]+$/;

@@ -8,7 +8,13 @@ import { deadlineLine } from "./deadline-line";
 const at = (text: string) => new Date(text).toISOString();
 const TODAY = "2026-03-14";
 
-type Row = [string, { status?: "open" | "done"; kind?: "single" | "streak"; deadline?: string | null; scheduledStart?: string | null }, number, string | null, "danger" | "neutral" | null];
+type Row = [
+  string,
+  { status?: "open" | "done"; kind?: "single" | "streak"; deadline?: string | null; scheduledStart?: string | null },
+  number,
+  string | null,
+  "danger" | "neutral" | null,
+];
 
 describe("deadline line", () => {
   it.each<Row>([

@@ -61,9 +61,15 @@ describe("the step tables", () => {
       ["finish", 1, 1],
     ];
     for (const [section, desktop, mobile] of table) {
-      for (const [shell, total] of [["desktop", desktop], ["mobile", mobile]] as const) {
+      for (const [shell, total] of [
+        ["desktop", desktop],
+        ["mobile", mobile],
+      ] as const) {
         const shown = STEPS.filter((s) => s.section === section && s.route({ taskId: "_", goalId: "_", habitId: "_", blockId: "_", rewardId: "_" }, shell) !== null);
-        expect(shown.map((s, i) => sectionProgress(run(s.id), STEPS, shell)).map((p) => p.total), `${section} ${shell}`).toEqual(shown.map(() => total));
+        expect(
+          shown.map((s, i) => sectionProgress(run(s.id), STEPS, shell)).map((p) => p.total),
+          `${section} ${shell}`,
+        ).toEqual(shown.map(() => total));
         expect(shown.map((s) => sectionProgress(run(s.id), STEPS, shell).index)).toEqual(shown.map((_, i) => i + 1));
       }
     }
@@ -87,14 +93,24 @@ describe("the small rules", () => {
   it("builds a snapshot of live records only, tasks with done and habits with their check-in count", () => {
     const rec = (id: string, deletedAt: string | null = null) => ({ id, updatedAt: `u-${id}`, deletedAt });
     const s = snapshotOf({
-      tasks: [{ ...rec("t1"), status: "done" }, { ...rec("t2", "2026-01-01T00:00:00.000Z"), status: "open" }],
+      tasks: [
+        { ...rec("t1"), status: "done" },
+        { ...rec("t2", "2026-01-01T00:00:00.000Z"), status: "open" },
+      ],
       goals: [rec("g1")],
       habits: [{ ...rec("h1"), checkIns: ["2026-01-01", "2026-01-02"] }],
       blocks: [],
       rewards: [rec("r1", "x")],
       stages: [rec("s1")],
     });
-    expect(s).toEqual({ tasks: { t1: { updatedAt: "u-t1", done: true } }, goals: { g1: { updatedAt: "u-g1" } }, habits: { h1: { updatedAt: "u-h1", checkIns: 2 } }, blocks: {}, rewards: {}, stages: { s1: { updatedAt: "u-s1" } } });
+    expect(s).toEqual({
+      tasks: { t1: { updatedAt: "u-t1", done: true } },
+      goals: { g1: { updatedAt: "u-g1" } },
+      habits: { h1: { updatedAt: "u-h1", checkIns: 2 } },
+      blocks: {},
+      rewards: {},
+      stages: { s1: { updatedAt: "u-s1" } },
+    });
   });
 });
 
@@ -103,19 +119,107 @@ describe("isDone and capture", () => {
     { name: "next is never done by itself", until: { type: "next" }, snapshot: EMPTY_SNAPSHOT, baseline: EMPTY_SNAPSHOT, targets: ["x"], done: false },
     { name: "target registered", until: { type: "target", id: "form.title" }, snapshot: EMPTY_SNAPSHOT, baseline: EMPTY_SNAPSHOT, targets: ["form.title"], done: true },
     { name: "target not registered", until: { type: "target", id: "form.title" }, snapshot: EMPTY_SNAPSHOT, baseline: EMPTY_SNAPSHOT, targets: ["other"], done: false },
-    { name: "created: a new id", until: { type: "created", entity: "goals" }, snapshot: snap({ goals: { a: { updatedAt: "1" }, b: { updatedAt: "1" } } }), baseline: snap({ goals: { a: { updatedAt: "1" } } }), done: true },
-    { name: "created: only other entities new", until: { type: "created", entity: "goals" }, snapshot: snap({ tasks: { t: { updatedAt: "1", done: false } } }), baseline: EMPTY_SNAPSHOT, done: false },
-    { name: "updated: updatedAt moved", until: { type: "updated", entity: "tasks", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "2", done: false } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }), ctx: { taskId: "t" }, done: true },
-    { name: "updated: unchanged", until: { type: "updated", entity: "tasks", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "1", done: false } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }), ctx: { taskId: "t" }, done: false },
-    { name: "updated: record deleted since", until: { type: "updated", entity: "tasks", key: "taskId" }, snapshot: EMPTY_SNAPSHOT, baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }), ctx: { taskId: "t" }, done: false },
-    { name: "updated: key unset", until: { type: "updated", entity: "tasks", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "2", done: false } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }), done: false },
-    { name: "taskDone: open to done", until: { type: "taskDone", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }), ctx: { taskId: "t" }, done: true },
-    { name: "taskDone: done already at the start", until: { type: "taskDone", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: true } } }), ctx: { taskId: "t" }, done: false },
-    { name: "taskDone: absent from the baseline counts as open", until: { type: "taskDone", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }), baseline: EMPTY_SNAPSHOT, ctx: { taskId: "t" }, done: true },
-    { name: "taskDone: another task done", until: { type: "taskDone", key: "taskId" }, snapshot: snap({ tasks: { t: { updatedAt: "1", done: false }, u: { updatedAt: "2", done: true } } }), baseline: snap({ tasks: { t: { updatedAt: "1", done: false }, u: { updatedAt: "1", done: false } } }), ctx: { taskId: "t" }, done: false },
-    { name: "checkedIn: one more check-in", until: { type: "checkedIn", key: "habitId" }, snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 3 } } }), baseline: snap({ habits: { h: { updatedAt: "1", checkIns: 2 } } }), ctx: { habitId: "h" }, done: true },
-    { name: "checkedIn: one taken back", until: { type: "checkedIn", key: "habitId" }, snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 1 } } }), baseline: snap({ habits: { h: { updatedAt: "1", checkIns: 2 } } }), ctx: { habitId: "h" }, done: false },
-    { name: "checkedIn: new habit counts from 0", until: { type: "checkedIn", key: "habitId" }, snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 1 } } }), baseline: EMPTY_SNAPSHOT, ctx: { habitId: "h" }, done: true },
+    {
+      name: "created: a new id",
+      until: { type: "created", entity: "goals" },
+      snapshot: snap({ goals: { a: { updatedAt: "1" }, b: { updatedAt: "1" } } }),
+      baseline: snap({ goals: { a: { updatedAt: "1" } } }),
+      done: true,
+    },
+    {
+      name: "created: only other entities new",
+      until: { type: "created", entity: "goals" },
+      snapshot: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      baseline: EMPTY_SNAPSHOT,
+      done: false,
+    },
+    {
+      name: "updated: updatedAt moved",
+      until: { type: "updated", entity: "tasks", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "2", done: false } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      ctx: { taskId: "t" },
+      done: true,
+    },
+    {
+      name: "updated: unchanged",
+      until: { type: "updated", entity: "tasks", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      ctx: { taskId: "t" },
+      done: false,
+    },
+    {
+      name: "updated: record deleted since",
+      until: { type: "updated", entity: "tasks", key: "taskId" },
+      snapshot: EMPTY_SNAPSHOT,
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      ctx: { taskId: "t" },
+      done: false,
+    },
+    {
+      name: "updated: key unset",
+      until: { type: "updated", entity: "tasks", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "2", done: false } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      done: false,
+    },
+    {
+      name: "taskDone: open to done",
+      until: { type: "taskDone", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false } } }),
+      ctx: { taskId: "t" },
+      done: true,
+    },
+    {
+      name: "taskDone: done already at the start",
+      until: { type: "taskDone", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: true } } }),
+      ctx: { taskId: "t" },
+      done: false,
+    },
+    {
+      name: "taskDone: absent from the baseline counts as open",
+      until: { type: "taskDone", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "2", done: true } } }),
+      baseline: EMPTY_SNAPSHOT,
+      ctx: { taskId: "t" },
+      done: true,
+    },
+    {
+      name: "taskDone: another task done",
+      until: { type: "taskDone", key: "taskId" },
+      snapshot: snap({ tasks: { t: { updatedAt: "1", done: false }, u: { updatedAt: "2", done: true } } }),
+      baseline: snap({ tasks: { t: { updatedAt: "1", done: false }, u: { updatedAt: "1", done: false } } }),
+      ctx: { taskId: "t" },
+      done: false,
+    },
+    {
+      name: "checkedIn: one more check-in",
+      until: { type: "checkedIn", key: "habitId" },
+      snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 3 } } }),
+      baseline: snap({ habits: { h: { updatedAt: "1", checkIns: 2 } } }),
+      ctx: { habitId: "h" },
+      done: true,
+    },
+    {
+      name: "checkedIn: one taken back",
+      until: { type: "checkedIn", key: "habitId" },
+      snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 1 } } }),
+      baseline: snap({ habits: { h: { updatedAt: "1", checkIns: 2 } } }),
+      ctx: { habitId: "h" },
+      done: false,
+    },
+    {
+      name: "checkedIn: new habit counts from 0",
+      until: { type: "checkedIn", key: "habitId" },
+      snapshot: snap({ habits: { h: { updatedAt: "2", checkIns: 1 } } }),
+      baseline: EMPTY_SNAPSHOT,
+      ctx: { habitId: "h" },
+      done: true,
+    },
   ];
   it.each(cases)("$name", ({ until, snapshot, baseline, ctx = {}, targets = [], done }) => {
     const s: TourStep = { id: "x.y", section: "today", target: "t", kind: "do", until, route: fixed("/today") };

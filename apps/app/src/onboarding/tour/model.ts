@@ -66,4 +66,3 @@ export function withId(prefix: string, key: CtxKey): RouteFn {
 export function fixed(path: string): RouteFn {
   return () => path;
 }
-

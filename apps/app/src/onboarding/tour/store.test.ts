@@ -21,7 +21,12 @@ const valid: TourRun = {
   sections: ["goals", "finish"],
   stepId: "goals.edit.title",
   ctx: { goalId: "g1" },
-  baseline: { ...EMPTY_SNAPSHOT, goals: { g1: { updatedAt: "2026-01-01T00:00:00.000Z" } }, tasks: { t: { updatedAt: "x", done: false } }, habits: { h: { updatedAt: "x", checkIns: 2 } } },
+  baseline: {
+    ...EMPTY_SNAPSHOT,
+    goals: { g1: { updatedAt: "2026-01-01T00:00:00.000Z" } },
+    tasks: { t: { updatedAt: "x", done: false } },
+    habits: { h: { updatedAt: "x", checkIns: 2 } },
+  },
 };
 
 describe("restoring a stored run", () => {

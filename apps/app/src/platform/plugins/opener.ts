@@ -17,10 +17,7 @@ const OPENABLE_SCHEMES = new Set(["http:", "https:", "mailto:", "tel:"]);
  * Listens in the bubble phase on the window, so a handler of the page that
  * already took the click wins. Returns the function that removes it.
  */
-export function installLinkClickHandler(
-  target: Window = window,
-  open: (url: string) => Promise<void> = openUrl,
-): () => void {
+export function installLinkClickHandler(target: Window = window, open: (url: string) => Promise<void> = openUrl): () => void {
   const onClick = (event: MouseEvent) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
     const start = event.target as Element | null;

@@ -39,7 +39,6 @@ export const documentDir = () => resolveDirectory(BaseDirectory.Document);
 export const join = (...paths: string[]) => invoke<string>("plugin:path|join", { paths });
 export const normalize = (path: string) => invoke<string>("plugin:path|normalize", { path });
 export const dirname = (path: string) => invoke<string>("plugin:path|dirname", { path });
-export const basename = (path: string, ext?: string) =>
-  invoke<string>("plugin:path|basename", { path, ...(ext ? { ext } : {}) });
+export const basename = (path: string, ext?: string) => invoke<string>("plugin:path|basename", { path, ...(ext ? { ext } : {}) });
 export const extname = (path: string) => invoke<string>("plugin:path|extname", { path });
 export const isAbsolute = (path: string) => invoke<boolean>("plugin:path|is_absolute", { path });

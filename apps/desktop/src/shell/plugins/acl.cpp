@@ -170,7 +170,9 @@ static_assert(sorted_and_unique(), "permission keys must be sorted and unique");
 
 }  // namespace
 
-std::span<const Permission> granted() { return kGranted; }
+std::span<const Permission> granted() {
+  return kGranted;
+}
 
 const Permission* find(std::string_view key) {
   auto it = std::lower_bound(kGranted.begin(), kGranted.end(), key,

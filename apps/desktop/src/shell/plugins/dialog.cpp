@@ -89,8 +89,8 @@ class DialogPlugin : public Plugin {
       const GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                           : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                       : GTK_FILE_CHOOSER_ACTION_OPEN;
-      GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-          title ? title->c_str() : nullptr, ctx.window(), action, save ? "_Save" : "_Open", "_Cancel");
+      GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title ? title->c_str() : nullptr, ctx.window(), action,
+                                                                 save ? "_Save" : "_Open", "_Cancel");
       auto* chooser = GTK_FILE_CHOOSER(dialog);
       gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
       gtk_file_chooser_set_select_multiple(chooser, multiple);

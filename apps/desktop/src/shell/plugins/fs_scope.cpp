@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string forbidden(std::string_view requested) { return "forbidden path: " + std::string(requested); }
+std::string forbidden(std::string_view requested) {
+  return "forbidden path: " + std::string(requested);
+}
 
 bool strictly_inside(const fs::path& candidate, const fs::path& root) {
   auto c = candidate.begin();
@@ -32,8 +34,9 @@ bool is_database_file_name(const std::string& name) {
   auto starts = [&](std::string_view prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
   // The database, its journals ("-journal", "-wal", "-shm"), the backups a
   // relocation sets aside (".bak-<millis>"), and the key file.
-  return name == kDatabase || (starts(kDatabase) && name.size() > kDatabase.size() &&
-                               (name[kDatabase.size()] == '-' || starts("morvanith.db.bak-"))) ||
+  return name == kDatabase ||
+         (starts(kDatabase) && name.size() > kDatabase.size() &&
+          (name[kDatabase.size()] == '-' || starts("morvanith.db.bak-"))) ||
          name == ".dbkey" || starts(".dbkey.");
 }
 

@@ -45,7 +45,7 @@ class FsScope {
 
  private:
   mutable std::mutex mutex_;
-  std::filesystem::path root_;  // app_data_dir / "morvanith", as given
+  std::filesystem::path root_;                 // app_data_dir / "morvanith", as given
   std::vector<std::filesystem::path> picked_;  // resolved
 };
 

@@ -88,7 +88,9 @@ bool is_absolute_url(const std::string& text) {
 LoopbackServer::LoopbackServer(UrlHandler on_url, InvalidHandler on_invalid)
     : on_url_(std::move(on_url)), on_invalid_(std::move(on_invalid)) {}
 
-LoopbackServer::~LoopbackServer() { stop(); }
+LoopbackServer::~LoopbackServer() {
+  stop();
+}
 
 bool LoopbackServer::start(std::string& error) {
   listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -106,8 +108,7 @@ bool LoopbackServer::start(std::string& error) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 8) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-      ::pipe2(wake_fds_, O_CLOEXEC) != 0) {
+      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe2(wake_fds_, O_CLOEXEC) != 0) {
     error = std::string("could not start the OAuth listener: ") + std::strerror(errno);
     close_fd(listen_fd_);
     close_fd(wake_fds_[0]);

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-
 namespace morvanith::shell::plugins {
 namespace {
 
@@ -79,8 +78,7 @@ class NotificationPlugin : public Plugin {
   bool bus_failed_ = false;
 };
 
-const bool registered =
-    register_plugin_factory("notification", [] { return std::make_unique<NotificationPlugin>(); });
+const bool registered = register_plugin_factory("notification", [] { return std::make_unique<NotificationPlugin>(); });
 
 }  // namespace
 }  // namespace morvanith::shell::plugins

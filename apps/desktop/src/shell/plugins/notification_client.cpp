@@ -53,8 +53,8 @@ void ask_activatable(std::unique_ptr<AvailabilityCall> call) {
   GDBusConnection* bus = call->bus;
   GCancellable* cancel = call->cancel;
   g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-                         cancel, availability_reply, call.release());
+                         "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000, cancel,
+                         availability_reply, call.release());
 }
 
 void availability_reply(GObject* source, GAsyncResult* result, gpointer data) {
@@ -121,9 +121,9 @@ NotificationClient::NotificationClient(GDBusConnection* bus, std::string app_nam
   action_sub_ = g_dbus_connection_signal_subscribe(bus_, kNotificationsName, kNotificationsName, "ActionInvoked",
                                                    kNotificationsPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                                    on_action_signal, this, nullptr);
-  closed_sub_ = g_dbus_connection_signal_subscribe(bus_, kNotificationsName, kNotificationsName,
-                                                   "NotificationClosed", kNotificationsPath, nullptr,
-                                                   G_DBUS_SIGNAL_FLAGS_NONE, on_closed_signal, this, nullptr);
+  closed_sub_ = g_dbus_connection_signal_subscribe(bus_, kNotificationsName, kNotificationsName, "NotificationClosed",
+                                                   kNotificationsPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                   on_closed_signal, this, nullptr);
 }
 
 NotificationClient::~NotificationClient() {
@@ -136,16 +136,17 @@ NotificationClient::~NotificationClient() {
 
 void NotificationClient::service_available(std::function<void(bool)> done) {
   auto* call = new AvailabilityCall{bus_, cancel_, std::move(done)};
-  g_dbus_connection_call(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "NameHasOwner", g_variant_new("(s)", kNotificationsName), G_VARIANT_TYPE("(b)"),
-                         G_DBUS_CALL_FLAGS_NONE, 2000, cancel_, availability_reply, call);
+  g_dbus_connection_call(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         g_variant_new("(s)", kNotificationsName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
+                         cancel_, availability_reply, call);
 }
 
 void NotificationClient::notify(const nlohmann::json& options, Done done) {
   nlohmann::json notification = {
       {"title", text_of(options, "title")},
       {"body", text_of(options, "body")},
-      {"extra", options.contains("extra") && options["extra"].is_object() ? options["extra"] : nlohmann::json::object()},
+      {"extra",
+       options.contains("extra") && options["extra"].is_object() ? options["extra"] : nlohmann::json::object()},
   };
   const std::string title = notification["title"];
   const std::string body = notification["body"];
@@ -161,8 +162,8 @@ void NotificationClient::notify(const nlohmann::json& options, Done done) {
   if (!desktop_entry_.empty()) {
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop_entry_.c_str()));
   }
-  GVariant* params = g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", title.c_str(), body.c_str(),
-                                   &actions, &hints, -1);
+  GVariant* params =
+      g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", title.c_str(), body.c_str(), &actions, &hints, -1);
   auto* call = new NotifyCall{this, std::move(notification), std::move(done), &shown_};
   g_dbus_connection_call(bus_, kNotificationsName, kNotificationsPath, kNotificationsName, "Notify", params,
                          G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, cancel_, notify_reply, call);
@@ -175,6 +176,8 @@ void NotificationClient::action_invoked(unsigned id, const std::string& action) 
   on_action_(nlohmann::json{{"actionId", action}, {"notification", it->second}});
 }
 
-void NotificationClient::closed(unsigned id) { shown_.erase(id); }
+void NotificationClient::closed(unsigned id) {
+  shown_.erase(id);
+}
 
 }  // namespace morvanith::shell::plugins

@@ -66,10 +66,14 @@ std::string base_directory(int which, const PluginContext& ctx) {
 std::vector<std::string> string_list(const json& args, const char* key, const std::string& command) {
   const auto* v = find_arg(args, key);
   if (!v) throw ArgumentError("command " + command + " missing required key " + key);
-  if (!v->is_array()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a list of strings");
+  if (!v->is_array())
+    throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command +
+                        "`: expected a list of strings");
   std::vector<std::string> out;
   for (const auto& item : *v) {
-    if (!item.is_string()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a list of strings");
+    if (!item.is_string())
+      throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command +
+                          "`: expected a list of strings");
     out.push_back(item.get<std::string>());
   }
   return out;
@@ -84,7 +88,8 @@ class PathPlugin : public Plugin {
       if (command == "resolve_directory") {
         const auto* dir = find_arg(args, "directory");
         if (!dir) throw ArgumentError("command resolve_directory missing required key directory");
-        if (!dir->is_number_integer()) throw ArgumentError("invalid args `directory` for command `resolve_directory`: expected a number");
+        if (!dir->is_number_integer())
+          throw ArgumentError("invalid args `directory` for command `resolve_directory`: expected a number");
         std::string base = base_directory(dir->get<int>(), ctx);
         if (base.empty()) return reply.error("unknown or unavailable base directory " + dir->dump());
         fs::path p(base);
@@ -111,7 +116,8 @@ class PathPlugin : public Plugin {
       if (command == "is_absolute") return reply.ok(p.is_absolute());
       if (command == "dirname") {
         const fs::path trimmed = fs::path(normalized(p));
-        if (!trimmed.has_parent_path() || trimmed == trimmed.root_path()) return reply.error("Couldn't get the parent directory");
+        if (!trimmed.has_parent_path() || trimmed == trimmed.root_path())
+          return reply.error("Couldn't get the parent directory");
         return reply.ok(trimmed.parent_path().string());
       }
       if (command == "basename") {

@@ -30,14 +30,17 @@ inline const nlohmann::json* find_arg(const nlohmann::json& args, const char* ke
 inline std::string require_string(const nlohmann::json& args, const char* key, const std::string& command) {
   const auto* v = find_arg(args, key);
   if (!v) throw ArgumentError("command " + command + " missing required key " + key);
-  if (!v->is_string()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a string");
+  if (!v->is_string())
+    throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a string");
   return v->get<std::string>();
 }
 
-inline std::optional<std::string> optional_string(const nlohmann::json& args, const char* key, const std::string& command) {
+inline std::optional<std::string> optional_string(const nlohmann::json& args, const char* key,
+                                                  const std::string& command) {
   const auto* v = find_arg(args, key);
   if (!v) return std::nullopt;
-  if (!v->is_string()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a string");
+  if (!v->is_string())
+    throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a string");
   return v->get<std::string>();
 }
 
@@ -55,7 +58,9 @@ inline const nlohmann::json& optional_object(const nlohmann::json& args, const c
 inline std::uint64_t require_uint(const nlohmann::json& args, const char* key, const std::string& command) {
   const auto* v = find_arg(args, key);
   if (!v) throw ArgumentError("command " + command + " missing required key " + key);
-  if (!v->is_number_unsigned()) throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command + "`: expected a whole number");
+  if (!v->is_number_unsigned())
+    throw ArgumentError("invalid args `" + std::string(key) + "` for command `" + command +
+                        "`: expected a whole number");
   return v->get<std::uint64_t>();
 }
 

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <memory>
 
-
 namespace morvanith::shell::plugins {
 namespace {
 
@@ -107,6 +106,8 @@ bool url_allowed(std::string_view url, const std::vector<UrlPattern>& patterns) 
   return false;
 }
 
-std::string url_refusal(std::string_view url) { return "Not allowed to open url " + std::string(url); }
+std::string url_refusal(std::string_view url) {
+  return "Not allowed to open url " + std::string(url);
+}
 
 }  // namespace morvanith::shell::plugins

@@ -17,8 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-json xy(double x, double y) { return {{"x", x}, {"y", y}}; }
-json wh(double w, double h) { return {{"width", w}, {"height", h}}; }
+json xy(double x, double y) {
+  return {{"x", x}, {"y", y}};
+}
+json wh(double w, double h) {
+  return {{"width", w}, {"height", h}};
+}
 
 json monitor_json(GdkMonitor* monitor) {
   if (!monitor) return nullptr;
@@ -31,7 +35,8 @@ json monitor_json(GdkMonitor* monitor) {
       {"name", model ? json(model) : json(nullptr)},
       {"position", xy(geo.x * scale, geo.y * scale)},
       {"size", wh(geo.width * scale, geo.height * scale)},
-      {"workArea", {{"position", xy(work.x * scale, work.y * scale)}, {"size", wh(work.width * scale, work.height * scale)}}},
+      {"workArea",
+       {{"position", xy(work.x * scale, work.y * scale)}, {"size", wh(work.width * scale, work.height * scale)}}},
       {"scaleFactor", scale},
   };
 }

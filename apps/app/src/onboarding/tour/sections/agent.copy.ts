@@ -11,11 +11,36 @@ export const COPY_AGENT: StepCopy = {
 };
 
 export const COPY_FINISH: StepCopy = {
-  en: { "finish.done": { title: "That's the tour", body: "Now you know how to make and change things. Take the tour again from Settings, where the guide explains the method in depth." } },
-  ru: { "finish.done": { title: "Вот и весь тур", body: "Теперь ты знаешь, как создавать и менять вещи. Тур можно пройти снова в настройках, там же руководство подробно объясняет метод." } },
-  uk: { "finish.done": { title: "Ось і весь тур", body: "Тепер ти знаєш, як створювати й змінювати речі. Тур можна пройти знову в налаштуваннях, там же посібник докладно пояснює метод." } },
+  en: {
+    "finish.done": {
+      title: "That's the tour",
+      body: "Now you know how to make and change things. Take the tour again from Settings, where the guide explains the method in depth.",
+    },
+  },
+  ru: {
+    "finish.done": {
+      title: "Вот и весь тур",
+      body: "Теперь ты знаешь, как создавать и менять вещи. Тур можно пройти снова в настройках, там же руководство подробно объясняет метод.",
+    },
+  },
+  uk: {
+    "finish.done": {
+      title: "Ось і весь тур",
+      body: "Тепер ти знаєш, як створювати й змінювати речі. Тур можна пройти знову в налаштуваннях, там же посібник докладно пояснює метод.",
+    },
+  },
   ro: { "finish.done": { title: "Asta a fost turul", body: "Acum știi cum să creezi și să schimbi lucruri. Reia turul din Setări, unde ghidul explică metoda pe larg." } },
-  de: { "finish.done": { title: "Das war die Tour", body: "Jetzt weißt du, wie man Dinge anlegt und ändert. Starte die Tour jederzeit neu in den Einstellungen, wo der Leitfaden die Methode ausführlich erklärt." } },
-  fr: { "finish.done": { title: "C'est la fin de la visite", body: "Tu sais maintenant créer et modifier des éléments. Refais la visite depuis les Réglages, où le guide explique la méthode en détail." } },
+  de: {
+    "finish.done": {
+      title: "Das war die Tour",
+      body: "Jetzt weißt du, wie man Dinge anlegt und ändert. Starte die Tour jederzeit neu in den Einstellungen, wo der Leitfaden die Methode ausführlich erklärt.",
+    },
+  },
+  fr: {
+    "finish.done": {
+      title: "C'est la fin de la visite",
+      body: "Tu sais maintenant créer et modifier des éléments. Refais la visite depuis les Réglages, où le guide explique la méthode en détail.",
+    },
+  },
   es: { "finish.done": { title: "Ese fue el recorrido", body: "Ya sabes crear y cambiar cosas. Repite el recorrido desde Ajustes, donde la guía explica el método a fondo." } },
 };

@@ -49,7 +49,10 @@ export const COPY_TASKS: StepCopy = {
     "tasks.new": { title: "Aufgabe anlegen", body: "Drücke Neue Aufgabe, um das Formular zu öffnen." },
     "tasks.create": { title: "Aufgabe anlegen", body: "Drücke oben auf + und wähle Aufgabe." },
     "tasks.form.title": { title: "Benenne die Handlung", body: "Schreib den nächsten konkreten Schritt, etwa „Einleitung entwerfen“, kein Thema wie „Portfolio“." },
-    "tasks.form.difficulty": { title: "Schwierigkeit bestimmt die XP", body: "Wähle, wie sehr du dich dagegen sträubst, nicht wie schwer es objektiv ist. Die XP folgen der Wahl." },
+    "tasks.form.difficulty": {
+      title: "Schwierigkeit bestimmt die XP",
+      body: "Wähle, wie sehr du dich dagegen sträubst, nicht wie schwer es objektiv ist. Die XP folgen der Wahl.",
+    },
     "tasks.form.sphere": { title: "Welcher Bereich", body: "Der Bereich zeigt, wohin deine Mühe geht. Lass ihn leer, wenn keiner passt." },
     "tasks.form.link": { title: "An ein Ziel hängen", body: "Verknüpfe die Aufgabe mit einem Ziel oder einer Etappe, damit sie es voranbringt, oder lass sie frei." },
     "tasks.form.save": { title: "Aufgabe speichern", body: "Gib einen Titel ein und drücke Aufgabe erstellen. Der Knopf wird aktiv, sobald ein Titel da ist." },

@@ -11,5 +11,13 @@ export const STEPS_TASKS: readonly TourStep[] = [
   { id: "tasks.form.link", section: "tasks", target: "taskForm.link", kind: "show", group: "taskForm", until: { type: "next" }, route: form },
   { id: "tasks.form.save", section: "tasks", target: "taskForm.save", kind: "do", group: "taskForm", until: { type: "created", entity: "tasks", capture: "taskId" }, route: form },
   { id: "tasks.open", section: "tasks", target: "tasks.row", kind: "do", until: { type: "target", id: "taskDetail.deadline" }, route: fixed("/tasks"), requires: "taskId" },
-  { id: "tasks.edit", section: "tasks", target: "taskDetail.deadline", kind: "do", until: { type: "updated", entity: "tasks", key: "taskId" }, route: withId("/tasks/", "taskId"), requires: "taskId" },
+  {
+    id: "tasks.edit",
+    section: "tasks",
+    target: "taskDetail.deadline",
+    kind: "do",
+    until: { type: "updated", entity: "tasks", key: "taskId" },
+    route: withId("/tasks/", "taskId"),
+    requires: "taskId",
+  },
 ];

@@ -9,7 +9,10 @@ export const COPY_TODAY: StepCopy = {
   ru: {
     "today.add": { title: "Добавь первую задачу", body: "Впиши что-то небольшое, что сделаешь сегодня, и подтверди. Задача появится чуть ниже." },
     "today.tick": { title: "Готово? Отметь", body: "Нажми на кружок, когда задача выполнена. XP идёт в уровень, а закрытые задачи двигают сегодняшние квесты." },
-    "today.quests": { title: "Квесты обновляются каждый день", body: "Когда квест заполнится, нажми на него и забери бонусные XP и монеты. Незабранные квесты сгорают вместе с днём." },
+    "today.quests": {
+      title: "Квесты обновляются каждый день",
+      body: "Когда квест заполнится, нажми на него и забери бонусные XP и монеты. Незабранные квесты сгорают вместе с днём.",
+    },
   },
   uk: {
     "today.add": { title: "Додай першу задачу", body: "Впиши щось невелике, що зробиш сьогодні, і підтверди. Задача з'явиться трохи нижче." },
@@ -23,13 +26,19 @@ export const COPY_TODAY: StepCopy = {
   },
   de: {
     "today.add": { title: "Deine erste Aufgabe", body: "Tippe etwas Kleines ein, das du heute erledigst, und bestätige. Es erscheint gleich darunter." },
-    "today.tick": { title: "Erledigt? Abhaken", body: "Tippe auf den Kreis, wenn die Aufgabe erledigt ist. XP fließt in dein Level, und erledigte Aufgaben bringen die heutigen Quests voran." },
+    "today.tick": {
+      title: "Erledigt? Abhaken",
+      body: "Tippe auf den Kreis, wenn die Aufgabe erledigt ist. XP fließt in dein Level, und erledigte Aufgaben bringen die heutigen Quests voran.",
+    },
     "today.quests": { title: "Quests starten jeden Tag neu", body: "Ist eine voll, tippe sie an und hol dir Bonus-XP und Münzen. Nicht abgeholte Quests verfallen mit dem Tag." },
   },
   fr: {
     "today.add": { title: "Ajoute ta première tâche", body: "Écris une petite chose que tu feras aujourd'hui et valide. Elle apparaît juste en dessous." },
     "today.tick": { title: "Fini ? Coche", body: "Touche le cercle quand la tâche est faite. Les XP vont à ton niveau, et les tâches terminées font avancer les quêtes du jour." },
-    "today.quests": { title: "Les quêtes repartent chaque jour", body: "Quand une quête est pleine, touche-la pour récupérer XP et pièces bonus. Les quêtes non récupérées expirent avec la journée." },
+    "today.quests": {
+      title: "Les quêtes repartent chaque jour",
+      body: "Quand une quête est pleine, touche-la pour récupérer XP et pièces bonus. Les quêtes non récupérées expirent avec la journée.",
+    },
   },
   es: {
     "today.add": { title: "Añade tu primera tarea", body: "Escribe algo pequeño que harás hoy y confirma. Aparece justo debajo." },
