@@ -139,9 +139,9 @@ function readQuery(table, columns, query) {
  */
 export function createRest(ctx) {
   async function readTable(r, table) {
-    const spec = TABLES[table];
-    if (!spec?.select) throw fail(404, "42P01", `relation "public.${table}" does not exist`);
-    const q = readQuery(table, spec.select, r.query);
+    const rules = TABLES[table];
+    if (!rules?.select) throw fail(404, "42P01", `relation "public.${table}" does not exist`);
+    const q = readQuery(table, rules.select, r.query);
     const from = `public.${quote(table)}${q.where.length ? " where " + q.where.join(" and ") : ""}`;
     let sql = `select ${q.select.map(quote).join(", ")} from ${from}`;
     if (q.order.length) sql += ` order by ${q.order.join(", ")}`;
@@ -161,15 +161,15 @@ export function createRest(ctx) {
   }
 
   async function insertTable(r, table) {
-    const spec = TABLES[table];
-    if (!spec?.insert) throw fail(405, "PGRST105", `insert into ${table} is not allowed`);
+    const rules = TABLES[table];
+    if (!rules?.insert) throw fail(405, "PGRST105", `insert into ${table} is not allowed`);
     const items = Array.isArray(r.body) ? r.body : [r.body];
     if (items.length === 0 || items.some((i) => typeof i !== "object" || i === null || Array.isArray(i))) throw fail(400, "PGRST102", "Empty or invalid json");
     if (/return=representation/.test(r.headers.prefer ?? "")) throw fail(401, "42501", `permission denied for table ${table}`);
     return ctx.withRole(r.claims, r.role, async (client) => {
       for (const item of items) {
         const cols = Object.keys(item);
-        for (const c of cols) if (!spec.insert.includes(c)) throw fail(400, "PGRST204", `Could not find the '${c}' column of '${table}' in the schema cache`);
+        for (const c of cols) if (!rules.insert.includes(c)) throw fail(400, "PGRST204", `Could not find the '${c}' column of '${table}' in the schema cache`);
         const values = cols.map((c) => (item[c] !== null && typeof item[c] === "object" ? JSON.stringify(item[c]) : item[c]));
         await client.query(
           `insert into public.${quote(table)} (${cols.map(quote).join(", ")}) values (${cols.map((_, i) => `$${i + 1}`).join(", ")})`,

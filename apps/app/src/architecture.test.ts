@@ -38,7 +38,7 @@ function walk(dir: string): string[] {
 const isTest = (rel: string) => /\.(test|bench)\.tsx?$/.test(rel);
 
 /** `target` is source-relative for a module of the page, `outside` the app-relative path of one outside it. */
-type Edge = { spec: string; target: string | null; outside: string | null; external: string | null };
+type Edge = { specifier: string; target: string | null; outside: string | null; external: string | null };
 
 /** Source-relative path with forward slashes, or null outside the source folder. */
 function srcRel(file: string): string | null {
@@ -53,12 +53,12 @@ function buildGraph() {
   for (const file of walk(srcDir)) {
     const rel = srcRel(file)!;
     const info = ts.preProcessFile(readFileSync(file, "utf8"), true, true);
-    const edges: Edge[] = info.importedFiles.map(({ fileName: spec }) => {
-      const resolved = ts.resolveModuleName(spec, file, options, host).resolvedModule;
-      if (!resolved || resolved.isExternalLibraryImport) return { spec, target: null, outside: null, external: spec };
+    const edges: Edge[] = info.importedFiles.map(({ fileName: specifier }) => {
+      const resolved = ts.resolveModuleName(specifier, file, options, host).resolvedModule;
+      if (!resolved || resolved.isExternalLibraryImport) return { specifier, target: null, outside: null, external: specifier };
       const target = srcRel(resolved.resolvedFileName);
       const outside = target === null ? relative(appDir, resolved.resolvedFileName).split(sep).join("/") : null;
-      return { spec, target, outside, external: null };
+      return { specifier, target, outside, external: null };
     });
     graph.set(rel, edges);
   }
@@ -87,7 +87,7 @@ function violations(from: (rel: string) => boolean, bad: (edge: Edge, rel: strin
   for (const rel of productFiles.filter(from)) {
     for (const edge of graph.get(rel)!) {
       const why = bad(edge, rel);
-      if (why) out.push(`${rel} → ${edge.spec}: ${why}`);
+      if (why) out.push(`${rel} → ${edge.specifier}: ${why}`);
     }
   }
   return out;
@@ -139,8 +139,8 @@ describe("import graph", () => {
     const unresolved = [...graph.entries()].flatMap(([rel, edges]) =>
       edges
         // Style sheets are the bundler's business; the compiler resolves modules only.
-        .filter((e) => e.external !== null && (e.spec.startsWith(".") || e.spec.startsWith("@/")) && !e.spec.endsWith(".css"))
-        .map((e) => `${rel} → ${e.spec}`),
+        .filter((e) => e.external !== null && (e.specifier.startsWith(".") || e.specifier.startsWith("@/")) && !e.specifier.endsWith(".css"))
+        .map((e) => `${rel} → ${e.specifier}`),
     );
     expect(unresolved).toEqual([]);
     expect(productFiles.length).toBeGreaterThan(50);

@@ -32,6 +32,10 @@ async function keys(...presses: (string | [string, string])[]) {
 }
 
 async function shot(name: string) {
+  // Let opening animations settle, so the picture shows what a user sees once the layer is up.
+  await app
+    .waitFor(`return document.getAnimations().every((a) => a.playState !== "running") && [...document.querySelectorAll("[data-shortcuts-sheet], [data-palette]")].every((el) => { for (let e = el; e; e = e.parentElement) if (getComputedStyle(e).opacity !== "1") return false; return true; })`, [], 3_000)
+    .catch(() => undefined);
   mkdirSync(outDir, { recursive: true });
   writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
 }
