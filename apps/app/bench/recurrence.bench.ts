@@ -11,6 +11,7 @@ import { deviceZone } from "@/schedule/wall-time";
 import type { Block } from "@/types/records";
 
 import { median } from "./support";
+import { makeBlock } from "../tests/support/schedule";
 
 const SERIES = 1_000;
 const FROM = Date.parse("2027-01-01T00:00:00.000Z");
@@ -30,32 +31,7 @@ const RULES = [
 ];
 const NAMED = ["Europe/Berlin", "America/New_York", "Asia/Tokyo", "America/Havana"];
 
-function block(fields: Partial<Block> & Pick<Block, "id" | "start" | "end">): Block {
-  return {
-    type: "free",
-    taskId: null,
-    habitId: null,
-    title: null,
-    isRecurring: false,
-    recurrenceRule: null,
-    xpAwardedFor: null,
-    googleEventId: null,
-    googleUpdatedAt: null,
-    calendarId: null,
-    timeZone: null,
-    allDay: false,
-    seriesId: null,
-    originalStart: null,
-    importedFromGoogle: false,
-    createdAt: "2026-01-01T00:00:00.000Z",
-    updatedAt: "2026-01-01T00:00:00.000Z",
-    deletedAt: null,
-    syncedAt: null,
-    dirty: false,
-    userId: null,
-    ...fields,
-  };
-}
+const block = (fields: Partial<Block> & Pick<Block, "id" | "start" | "end">): Block => makeBlock(fields);
 
 function fixture(): Block[] {
   const blocks: Block[] = [];
