@@ -15,10 +15,10 @@ export type RouteTable = Readonly<Record<string, RouteLoader | null>>;
 
 export const ROUTE_TABLE = {
   index: () => import("@/routes/index"),
-  today: null,
-  tasks: null,
-  "tasks/[id]": null,
-  "tasks/new": null,
+  today: () => import("@/routes/today"),
+  tasks: () => import("@/routes/tasks"),
+  "tasks/[id]": () => import("@/routes/tasks/[id]"),
+  "tasks/new": () => import("@/routes/tasks/new"),
   goals: null,
   "goals/[id]": null,
   "goals/[id]/stages/[stageId]": null,

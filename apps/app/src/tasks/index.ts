@@ -17,4 +17,5 @@ export {
   type FlowToast,
 } from "./completion/flow";
 export { CompletionDialogs, followUpSubtitle, followUpTitle, useCompletionFlow, type CompletionFlow } from "./completion/CompletionFlow";
+export { byDue, dueText } from "./sort";
 export { PRIORITY_LABELS, quoted, TASK_LIST_TEXT, type TaskListTexts } from "./texts";
