@@ -1,6 +1,6 @@
 // Small controls: switch, check box, segmented controls, filter rows.
 import { motion } from "motion/react";
-import { useState, type CSSProperties, type ReactNode } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 
 import { Spring } from "@/lib/motion";
 import { useAppStore } from "@/store";
@@ -51,6 +51,13 @@ export function Checkbox({
   label?: string;
 }) {
   const extra = Math.round(Math.max(0, 44 - size) / 2);
+  // Turning checked springs the box up and back; a box first shown checked stays still.
+  const [pop, setPop] = useState(false);
+  const wasChecked = useRef(checked);
+  useEffect(() => {
+    if (checked && !wasChecked.current) setPop(true);
+    wasChecked.current = checked;
+  }, [checked]);
   return (
     <motion.button
       type="button"
@@ -59,9 +66,13 @@ export function Checkbox({
       aria-label={label}
       data-hit="44"
       onClick={onPress}
-      whileTap={{ scale: 0.86 }}
-      animate={checked ? { scale: [1, 1.3, 1] } : { scale: 1 }}
-      transition={{ type: "spring", ...Spring.bouncy }}
+      whileTap={{ scale: 0.86, transition: { type: "spring", ...Spring.press } }}
+      initial={false}
+      animate={{ scale: pop ? 1.3 : 1 }}
+      transition={{ type: "spring", ...(pop ? Spring.bouncy : Spring.snappy) }}
+      onAnimationComplete={() => {
+        if (pop) setPop(false);
+      }}
       style={{
         width: size,
         height: size,
