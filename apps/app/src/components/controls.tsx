@@ -4,17 +4,14 @@ import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 
 
 import { Spring } from "@/lib/motion";
 import { useAppStore } from "@/store";
-import { accentTint, PALETTES, themeAccent } from "@/theme/palettes";
+import { accentTint, PALETTES, surfacesFor, themeAccent } from "@/theme/palettes";
 import { Functional, Radius, Shadow, Surface, TextColor, withAlpha, ControlFill } from "@/theme";
 
-function useAccent(theme?: unknown): string {
-  const stored = useAppStore((s) => s.settings.theme);
-  return themeAccent(theme ?? stored).primary;
-}
-
 export function Toggle({ value, onValueChange, accent, label }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string }) {
-  const fallback = useAccent();
-  const on = accent ?? fallback;
+  const theme = useAppStore((s) => s.settings.theme);
+  const on = accent ?? themeAccent(theme).primary;
+  // Resolved colours, not custom properties: the track's colour is animated between them.
+  const off = surfacesFor(theme).border.grid;
   return (
     <motion.button
       type="button"
@@ -24,7 +21,7 @@ export function Toggle({ value, onValueChange, accent, label }: { value: boolean
       data-hit="44"
       whileTap={{ scale: 0.94 }}
       onClick={() => onValueChange(!value)}
-      animate={{ backgroundColor: value ? on : PALETTES.light.border.grid }}
+      animate={{ backgroundColor: value ? on : off }}
       transition={{ type: "spring", ...Spring.snappy }}
       style={{ width: 40, height: 24, borderRadius: 12, padding: 2, border: 0, cursor: "pointer", boxSizing: "border-box", display: "flex" }}
     >
