@@ -100,7 +100,7 @@ export type SegmentItem = { id: string; label: string; accessibilityLabel?: stri
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
   return (
-    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
+    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
       {items.map((item) => {
         const selected = item.id === value;
         return (
