@@ -453,7 +453,7 @@ export default function NewTaskScreen() {
               title={texts.stepCheck}
               verdict={texts.stepVerdict[tone]}
               tone={tone}
-              items={steps.map((s) => ({ id: s.id, label: texts.step[s.id].label, hint: texts.step[s.id].hint, met: s.ok, manual: s.manual }))}
+              items={steps.map((s) => ({ id: s.id, label: texts.step[s.id].label, hint: texts.step[s.id].hint, ok: s.ok, manual: s.manual }))}
               onToggle={(id) => setConfirmed(confirmed.includes(id) ? confirmed.filter((c) => c !== id) : [...confirmed, id])}
             />
           ) : null}
