@@ -517,7 +517,17 @@ const footerButton = { height: 40, padding: "0 18px", borderRadius: 10, border: 
 
 function Group({ raised, children }: { raised: boolean; children: ReactNode }) {
   return (
-    <div style={{ background: Surface.card, borderRadius: Radius.card, display: "flex", flexDirection: "column", position: "relative", zIndex: raised ? 5 : undefined }}>
+    <div
+      style={{
+        background: Surface.card,
+        border: `1px solid ${Border.hairline}`,
+        borderRadius: Radius.card,
+        display: "flex",
+        flexDirection: "column",
+        position: "relative",
+        zIndex: raised ? 5 : undefined,
+      }}
+    >
       {Array.isArray(children)
         ? children.filter(Boolean).map((child, i) => (
             <div key={i} style={{ borderTop: i > 0 ? `1px solid ${Border.hairline}` : undefined }}>

@@ -54,10 +54,13 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
   const stages = useAppStore((s) => s.stages);
   const plans = useAppStore((s) => s.plans);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
-  const { isMobile } = useBreakpoint();
+  const { isMobile, width } = useBreakpoint();
   const navigate = useNavigate();
   const accent = themeAccent(theme);
   const tint = accentTint(theme);
+  // Beside the sidebar a 1100 px window leaves about 830 px: the main column
+  // then gives way to 400 px so the side column keeps its 300.
+  const compactColumns = width < 1280;
   const [deleting, setDeleting] = useState(false);
   const [menu, setMenu] = useState<MenuKey | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
@@ -128,14 +131,14 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
         style={{
           maxWidth: ContentMaxWidth,
           margin: "0 auto",
-          padding: isMobile ? "28px 16px 32px" : "28px 36px 64px",
+          padding: isMobile ? "28px 16px 32px" : compactColumns ? "24px 24px 48px" : "28px 36px 64px",
           display: "flex",
           flexDirection: isMobile ? "column" : "row",
           alignItems: isMobile ? "stretch" : "flex-start",
           gap: isMobile ? 24 : 32,
         }}
       >
-        <div style={{ flex: 1, minWidth: isMobile ? 0 : 480, display: "flex", flexDirection: "column", gap: 20 }}>
+        <div style={{ flex: 1, minWidth: isMobile ? 0 : compactColumns ? 400 : 480, display: "flex", flexDirection: "column", gap: 20 }}>
           <textarea
             ref={titleRef}
             data-title-field=""
