@@ -20,6 +20,7 @@ import type { DifficultyLevel, Task, TaskPriority } from "@/types/records";
 
 import { useCompletionFlow } from "./completion/CompletionFlow";
 import { anyFilter, doneList, listSections, NO_FILTERS, stageGoals, type StatusView, type TaskFilters } from "./list-rules";
+import { takeRows, useGrowingLimit } from "./parts/growing";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS, TASK_LIST_TEXT, type TaskListTexts } from "./texts";
 
@@ -64,6 +65,11 @@ export default function TaskListScreen() {
 
   const scrollRef = useRef<HTMLDivElement | null>(null);
   const scroll = useScrollMemory(scrollRef);
+  const dateLists = view === "done" ? [] : [overdue, todayRows, upcoming, noDate];
+  const lists = view === "open" ? dateLists : [...dateLists, doneBelow];
+  const totalRows = lists.reduce((n, l) => n + l.length, 0);
+  const { limit, sentinel } = useGrowingLimit(totalRows, scrollRef);
+  const drawn = takeRows(lists, limit);
   const closeMenu = useCallback(() => setMenu(null), []);
   useOutsideClose(menu !== null, "data-filter-pill", closeMenu);
 
@@ -94,13 +100,14 @@ export default function TaskListScreen() {
       <div style={{ display: "flex", flexDirection: "column", gap: 24 }}>
         {showDates ? (
           <>
-            <Section id="overdue" title={texts.overdueSection} tasks={overdue} tone="danger" onToggle={flow.onToggle} />
-            <Section id="today" title={texts.todaySection} tasks={todayRows} onToggle={flow.onToggle} />
-            <Section id="upcoming" title={texts.upcomingSection} tasks={upcoming} onToggle={flow.onToggle} />
-            <Section id="noDate" title={texts.noDateSection} tasks={noDate} onToggle={flow.onToggle} />
+            <Section id="overdue" title={texts.overdueSection} count={overdue.length} tasks={drawn[0]} tone="danger" onToggle={flow.onToggle} />
+            <Section id="today" title={texts.todaySection} count={todayRows.length} tasks={drawn[1]} onToggle={flow.onToggle} />
+            <Section id="upcoming" title={texts.upcomingSection} count={upcoming.length} tasks={drawn[2]} onToggle={flow.onToggle} />
+            <Section id="noDate" title={texts.noDateSection} count={noDate.length} tasks={drawn[3]} onToggle={flow.onToggle} />
           </>
         ) : null}
-        {view !== "open" ? <Section id="done" title={texts.completedSection} tasks={doneBelow} onToggle={flow.onToggle} /> : null}
+        {view !== "open" ? <Section id="done" title={texts.completedSection} count={doneBelow.length} tasks={drawn[showDates ? 4 : 0]} onToggle={flow.onToggle} /> : null}
+        {limit < totalRows ? <div ref={sentinel} data-more-rows="" style={{ height: 1 }} /> : null}
       </div>
     );
   }
@@ -136,12 +143,26 @@ export default function TaskListScreen() {
   );
 }
 
-function Section({ id, title, tasks, tone, onToggle }: { id: string; title: string; tasks: readonly Task[]; tone?: "danger"; onToggle: (task: Task) => void }) {
+function Section({
+  id,
+  title,
+  count,
+  tasks,
+  tone,
+  onToggle,
+}: {
+  id: string;
+  title: string;
+  count: number;
+  tasks: readonly Task[];
+  tone?: "danger";
+  onToggle: (task: Task) => void;
+}) {
   const tourTask = useTourContextId("taskId");
   if (tasks.length === 0) return null;
   return (
     <section data-section={id} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-      <SectionHeader title={title} count={tasks.length} tone={tone} />
+      <SectionHeader title={title} count={count} tone={tone} />
       <div style={{ background: Surface.card, borderRadius: Radius.card, overflow: "hidden" }}>
         {tasks.map((task, i) => (
           <Row key={task.id} task={task} first={i === 0} tourTarget={task.id === tourTask} onToggle={onToggle} />

@@ -22,7 +22,7 @@ import { habitCheckedOn, habitStreak } from "@/rules/habits";
 import { formatXpAmount } from "@/rules/ledger";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import { selectLevel, selectQuestsWithProgress, selectTaskSections, useAppStore } from "@/store";
-import { byDue, useCompletionFlow } from "@/tasks";
+import { byDue, takeRows, useCompletionFlow, useGrowingLimit } from "@/tasks";
 import { accentTint, Border, ContentMaxWidth, Functional, Radius, Surface, TextColor, themeAccent, Typography } from "@/theme";
 import type { Habit, Task } from "@/types/records";
 
@@ -84,6 +84,8 @@ export default function TodayScreen() {
 
   const scrollRef = useRef<HTMLDivElement | null>(null);
   const scroll = useScrollMemory(scrollRef);
+  const { limit, sentinel } = useGrowingLimit(overdue.length + todayList.length, scrollRef);
+  const [overdueDrawn, todayDrawn] = takeRows([overdue, todayList], limit);
 
   const padding = isMobile ? `28px 16px 32px` : isNarrow ? `24px 24px 48px` : `28px 36px 64px`;
 
@@ -133,14 +135,15 @@ export default function TodayScreen() {
       <>
         {overdue.length > 0 ? (
           <Section title={texts.overdue} count={overdue.length} tone="danger" id="overdue">
-            <TaskRows tasks={overdue} onToggle={flow.onToggle} />
+            <TaskRows tasks={overdueDrawn} onToggle={flow.onToggle} />
           </Section>
         ) : null}
         {todayList.length > 0 ? (
           <Section title={texts.today} count={todayList.length} id="today">
-            <TaskRows tasks={todayList} onToggle={flow.onToggle} />
+            <TaskRows tasks={todayDrawn} onToggle={flow.onToggle} />
           </Section>
         ) : null}
+        {limit < overdue.length + todayList.length ? <div ref={sentinel} data-more-rows="" style={{ height: 1 }} /> : null}
         {due.length > 0 ? (
           <Section title={texts.habits} count={due.length} id="habits">
             <HabitGrid habits={due} today={today} pauseRanges={pauseRanges} texts={texts} mobile={isMobile} onToggle={toggleHabit} />
