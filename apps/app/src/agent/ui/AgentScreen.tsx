@@ -162,7 +162,7 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
   useLayoutEffect(() => {
     const el = list.current;
     if (el) el.scrollTo({ top: el.scrollHeight, behavior: "smooth" });
-  }, [messages.length, pending, thinking]);
+  }, [messages.length, pending, thinking, error]);
 
   return (
     <div style={{ flex: 1, minHeight: 0, display: hidden ? "none" : "flex", flexDirection: "column", width: "100%", maxWidth: 760, margin: "0 auto", gap: 8 }}>
