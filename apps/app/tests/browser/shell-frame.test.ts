@@ -246,8 +246,8 @@ describe("layers", () => {
     const { context, page } = await openShellPage(server, "/today");
     await waitForFrame(page);
     await page.click('[data-title-bar] button[aria-label="Create"]');
-    await page.click('[data-create-dropdown] [data-create-kind="task"]');
-    await page.waitForFunction(() => location.pathname === "/tasks/new");
+    await page.click('[data-create-dropdown] [data-create-kind="reward"]');
+    await page.waitForFunction(() => location.pathname === "/rewards/new");
     expect(await page.$$("[data-modal-layer]")).toHaveLength(0);
     // The sidebar takes the click at once; no Escape needed first.
     await page.click('[data-sidebar] [data-nav-href="/habits"]', { timeout: 2_000 });
