@@ -52,17 +52,16 @@ class Driven {
     await this.start();
   }
 
-  hook<T>(name: string, ...args: unknown[]): Promise<T> {
-    return this.app
-      .executeAsync<{ ok: boolean; value?: T; error?: string }>(
-        `const args = Array.from(arguments); const done = args.pop(); const [name, ...rest] = args;
-         window.__MORVANITH_AUTOMATION__[name](...rest).then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: String(e) }));`,
-        [name, ...args],
-      )
-      .then((r) => {
-        if (!r.ok) throw new Error(`${name}: ${r.error}`);
-        return r.value as T;
-      });
+  /** Starts a hook in the page and polls for its result: the heavy import may outlast the driver's script timeout. */
+  async hook<T>(name: string, ...args: unknown[]): Promise<T> {
+    await this.app.executeSync(
+      `const [name, ...rest] = arguments; window.__hook = undefined;
+       window.__MORVANITH_AUTOMATION__[name](...rest).then((value) => (window.__hook = { ok: true, value }), (e) => (window.__hook = { ok: false, error: String(e) }));`,
+      [name, ...args],
+    );
+    const reply = await this.app.waitFor<{ ok: boolean; value?: T; error?: string }>("return window.__hook", [], 300_000);
+    if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
+    return reply.value as T;
   }
 
   async importText(text: string, name: string): Promise<void> {
@@ -173,7 +172,7 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
 
   beforeAll(async () => {
     await d.start();
-  });
+  }, 120_000);
 
   afterAll(async () => {
     await d.app?.close();
@@ -194,7 +193,7 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     const milk = tasks.find((t) => t.title === "Buy milk")!;
     expect(milk.deadline).toBe(endOfLogicalDay(addDaysKey(todayKey(4), 1), 4));
     expect(milk.difficulty).toBe("medium");
-  });
+  }, 180_000);
 
   it("shows the seeded and the heavy planner", async () => {
     await d.importText(JSON.stringify(realisticPlanner()), "seed");
@@ -215,7 +214,7 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     await d.go("/tasks", '[data-screen="tasks"]');
     await d.app.waitFor(`return !!document.querySelector("[data-task-row]")`, [], 20_000);
     await d.shots("tasks-heavy");
-  }, 240_000);
+  }, 600_000);
 
   if (dark) return;
 
@@ -244,7 +243,7 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     const entries = after.ledger.filter((e) => e.sourceId === SEED.tasks.intervals || e.note === `reversal:${paid[0].id}`);
     expect(entries.reduce((s, e) => s + e.xpDelta, 0)).toBe(0);
     expect(after.tasks.find((t) => t.id === SEED.tasks.intervals)).toMatchObject({ status: "open", quality: "great" });
-  });
+  }, 180_000);
 
   it("closes the last stage, then its plan, then its goal from the today screen, with the ledger to match", async () => {
     const doc = lastStageOfPlan();
@@ -274,7 +273,7 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     expect(rows("plan", SEED.plan)).toEqual([doc.plans[0].bonusXp ?? 0]);
     expect(rows("goal", SEED.goals.marathon)).toEqual([goal.bonusXp]);
     expect(rows("task", "task-race")).toEqual([20]);
-  });
+  }, 180_000);
 
   it("creates a recurring and a streak task through the form, kept after a restart", async () => {
     await d.sized(1100, 720);
@@ -305,5 +304,5 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     expect(tasks.find((t) => t.title === "Water the plants")).toMatchObject({ kind: "recurring", recurrenceRule: "daily", difficulty: "medium", xp: 25, status: "open" });
     expect(tasks.find((t) => t.title === "Water the plants")?.deadline).toBeTruthy();
     expect(tasks.find((t) => t.title === "Meditate")).toMatchObject({ kind: "streak", targetCount: 12, streakMode: "cumulative", recurrenceRule: null });
-  }, 120_000);
+  }, 180_000);
 });
