@@ -22,13 +22,13 @@ import { formatDateShort, formatDueDate } from "@/lib/texts";
 import { formatXpAmount } from "@/rules/ledger";
 import { deletionScope, goalProgress, isStageUnlocked, planProgress, stageProgress } from "@/rules/progress";
 import { useAppStore, type DeletionMode } from "@/store";
-import { stageClosedText } from "@/tasks";
+import { quoted, stageClosedText } from "@/tasks";
 import { Border, ContentMaxWidth, Functional, Surface, TextColor, Typography } from "@/theme";
 import type { Goal, Plan, Stage, Task } from "@/types/records";
 
 import { EditGoalDialog, NewPlanDialog, NewStageDialog } from "./GoalDialogs";
 import { daysLeft, goalPlans, goalXp, orderTasks, planHeading, shownPlan, stagesOfPlan, timeProgress } from "./rules";
-import { GOAL_TEXT, quote, type GoalText } from "./texts";
+import { GOAL_TEXT, type GoalText } from "./texts";
 import { ActionRow, Card, ConfirmDialog, Dot, Hairline, RoundIconButton, sphereColour, ToneButton, useAccent, usePageInsets } from "./ui";
 
 type Confirm =
@@ -698,14 +698,14 @@ function GoalConfirm({
         <ConfirmDialog
           {...common}
           cancelLabel={t.later}
-          title={t.planCompleteTitle(quote(confirm.title, locale))}
+          title={t.planCompleteTitle(quoted(confirm.title, locale))}
           text={t.planCompleteText}
           confirmLabel={t.closePlanAndGoal}
           confirmTone="accent"
         />
       );
     case "delete-stage":
-      return <ConfirmDialog {...common} title={t.deleteStageTitle(quote(confirm.title, locale))} text={t.deleteStageText} confirmLabel={t.delete} confirmTone="danger" />;
+      return <ConfirmDialog {...common} title={t.deleteStageTitle(quoted(confirm.title, locale))} text={t.deleteStageText} confirmLabel={t.delete} confirmTone="danger" />;
     case "archive":
       return <ConfirmDialog {...common} title={t.archiveTitle} text={t.archiveText} confirmLabel={t.archive} confirmTone="accent" />;
     case "abandon":

@@ -5,7 +5,7 @@ import type { Goal, LifeSphere, Plan } from "@/types/records";
 
 import { checkGoal, goalCheckVerdict, toggleConfirmed, type GoalCheckInput } from "./goal-check";
 import { deadlineText, enterInRow, filterGoals, groupGoalsBySphere, orderTasks, parseBonus, parseNoonDeadline, planHeading, removeRow, shownPlan, stageTitles, timeProgress } from "./rules";
-import { GOAL_TEXT, quote } from "./texts";
+import { GOAL_TEXT } from "./texts";
 
 const sphere = (id: string, name: string, extra: Partial<LifeSphere> = {}) => ({ id, name, colorKey: "career", isArchived: false, order: 0, ...extra }) as LifeSphere;
 const goal = (id: string, primarySphereId: string, createdAt: string, status: Goal["status"] = "active") => ({ id, primarySphereId, createdAt, status }) as Goal;
@@ -88,7 +88,6 @@ describe("goal detail", () => {
     expect(GOAL_TEXT.ro.planOf(2, 20)).toBe("2 din 20 de etape");
     expect(GOAL_TEXT.ru.stageOf(1, 2)).toBe("1 из 2 задач");
     expect([en.remaining(0), en.remaining(1), en.overdue(1)]).toEqual(["remaining 0 days", "remaining 1 day", "overdue 1 day"]);
-    expect([quote("A", "en"), quote("A", "ru"), quote("A", "fr"), quote("A", "de")]).toEqual(['"A"', "«A»", "« A »", "»A«"]);
   });
 });
 

@@ -70,22 +70,6 @@ function ofTotalNoun(total: number, locale: Locale, forms: Readonly<Record<Local
   }
 }
 
-/** A title quoted as each language quotes inside a sentence. */
-export function quote(title: string, locale: Locale): string {
-  switch (locale) {
-    case "ru":
-    case "uk":
-    case "es":
-      return `«${title}»`;
-    case "fr":
-      return `« ${title} »`;
-    case "de":
-      return `»${title}«`;
-    default:
-      return `"${title}"`;
-  }
-}
-
 // ---------------------------------------------------------------- goal list
 
 export type ListText = {
