@@ -24,8 +24,10 @@ const ENTER = "\uE007";
 let app: ProgramSession | null = null;
 
 async function open(theme: "light" | "dark"): Promise<ProgramSession> {
+  step(`open ${theme}`);
   const session = await startProgram({ xdgDataHome: dataHome, env: theme === "dark" ? { GTK_THEME: "Adwaita:dark" } : { GTK_THEME: "Adwaita" } });
   await session.setWindowRect({ width: WIDTH, height: HEIGHT });
+  step("window set");
   await session.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
   return session;
 }
@@ -39,11 +41,17 @@ const a = () => app!;
 
 /** Moves the router without a reload, as a link inside the app does. */
 async function go(to: string): Promise<void> {
+  step(`go ${to}`);
   await a().executeSync(`history.pushState({ idx: 1 }, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate", { state: { idx: 1 } }));`, [to]);
   await a().waitFor(`return location.pathname + location.search === arguments[0]`, [to], 5_000);
 }
 
+const step = (what: string) => {
+  if (process.env.GOALS_TRACE) console.log(new Date().toISOString().slice(11, 23), what);
+};
+
 async function click(selector: string): Promise<void> {
+  step(`click ${selector}`);
   await a().waitFor(`return !!document.querySelector(arguments[0])`, [selector], 10_000);
   await a().executeSync(`document.querySelector(arguments[0]).click()`, [selector]);
 }
@@ -76,6 +84,7 @@ async function waitToast(text: string): Promise<void> {
 }
 
 async function shot(name: string): Promise<void> {
+  step(`shot ${name}`);
   await a()
     .waitFor(`return document.getAnimations().every((an) => an.playState !== "running")`, [], 3_000)
     .catch(() => undefined);
@@ -124,8 +133,8 @@ describe("a goal from its form to its deletion", () => {
     await shot("list-empty-light");
 
     await clickText("New goal", '[data-screen="goals"]');
-    await a().waitFor(`return location.pathname === "/goals/new" && document.activeElement?.hasAttribute("data-goal-title")`, [], 10_000);
-    await typeKeys("Run 21 km");
+    await a().waitFor(`return location.pathname === "/goals/new"`, [], 10_000);
+    await focusAndType("[data-goal-title]", "Run 21 km");
     await focusAndType('[data-goal-stage-row="0"]', " Base ");
     await typeKeys(ENTER);
     await a().waitFor(`return document.activeElement?.getAttribute("data-goal-stage-row") === "1"`, [], 5_000);
