@@ -8,10 +8,10 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { afterAll, describe, expect, it } from "vitest";
+import { afterAll, describe, expect, it, vi } from "vitest";
 
 import { heavyPlannerText } from "../support/heavy-planner";
-import { loadSeedIntoProgram, SEED } from "../support/seed";
+import { loadSeedIntoProgram, realisticPlannerText, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/goals/", import.meta.url));
@@ -22,6 +22,9 @@ const HEIGHT = 720;
 const ENTER = "\uE007";
 
 let app: ProgramSession | null = null;
+
+// Each case starts the program or walks many screens; a machine busy with builds makes both slow.
+vi.setConfig({ testTimeout: 180_000 });
 
 async function open(theme: "light" | "dark"): Promise<ProgramSession> {
   step(`open ${theme}`);
@@ -113,8 +116,12 @@ async function ledgerOf(goalId: string, planId: string, stageIds: string[]): Pro
 async function importDocument(doc: unknown): Promise<void> {
   const file = path.join(dataDir, "doc.json");
   writeFileSync(file, typeof doc === "string" ? doc : JSON.stringify(doc));
-  const r = await a().executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
-  expect(r.result).toBe("ok");
+  // The heavy set takes longer than one script may run: start it, then poll for its result.
+  await a().executeSync(
+    `window.__goalsImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__goalsImport = r.result), (e) => (window.__goalsImport = String(e)));`,
+    [file],
+  );
+  expect(await a().waitFor<string>(`return window.__goalsImport`, [], 150_000)).toBe("ok");
 }
 
 async function exportDocument(): Promise<Record<string, unknown[]> & { settings: Record<string, unknown> }> {
@@ -331,7 +338,7 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
   await go("/goals");
   await clickText("New goal", '[data-screen="goals"]');
   await a().waitFor(`return location.pathname === "/goals/new"`);
-  await typeKeys("Get fit");
+  await focusAndType("[data-goal-title]", "Get fit");
   await click("[data-goal-cancel]");
   await a().waitFor(`return !!document.querySelector("[data-discard-dialog]")`);
   await shot(`discard-${theme}`);
@@ -352,9 +359,11 @@ async function heavyShots(theme: "light" | "dark"): Promise<void> {
 
 describe("screens", () => {
   it("dark: seeded, heavy and empty", async () => {
+    app ??= await open("dark");
     await seededShots("dark");
     await heavyShots("dark");
-    await importDocument({ schemaVersion: 1 });
+    // The seeded planner with its goal side emptied.
+    await importDocument({ ...JSON.parse(realisticPlannerText()), goals: [], plans: [], stages: [], tasks: [] });
     await go("/goals");
     await a().waitFor(`return document.querySelector('[data-screen="goals"]')?.textContent.includes("No goals yet")`);
     await shot("list-empty-dark");
@@ -364,7 +373,7 @@ describe("screens", () => {
   });
 
   it("light: seeded and heavy", async () => {
-    await a().close();
+    await app?.close();
     app = await open("light");
     await seededShots("light");
     await heavyShots("light");
