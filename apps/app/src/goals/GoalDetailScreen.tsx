@@ -1,7 +1,7 @@
 // One goal: its header and progress, the roadmap of the plan it shows with
 // the stage rows and their menus, its own tasks while it has no plan, the XP
 // it earned and holds, its deadline, and what can be done with it.
-import { Fragment, useEffect, useMemo, useRef, useState } from "react";
+import { Fragment, memo, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router";
 
 import { useCoachTarget } from "@/components/coach";
@@ -83,7 +83,7 @@ function GoalDetail({ goal }: { goal: Goal }) {
   const stages = useMemo(() => (plan ? stagesOfPlan(allStages, plan.id) : []), [allStages, plan]);
   const progress = useMemo(() => goalProgress(goal, allPlans, allStages, tasks, locale), [goal, allPlans, allStages, tasks, locale]);
   const xp = useMemo(() => goalXp(ledger, goal.id), [ledger, goal.id]);
-  const tasksByStage = useMemo(() => {
+  const tasksByStage = useMemo((): ReadonlyMap<string, Task[]> => {
     const map = new Map<string, Task[]>();
     const ids = new Set(stages.map((s) => s.id));
     for (const task of tasks) {
@@ -95,6 +95,9 @@ function GoalDetail({ goal }: { goal: Goal }) {
     for (const [id, list] of map) map.set(id, orderTasks(list));
     return map;
   }, [tasks, stages]);
+  // The task cards under the stages follow in a background render: the roadmap
+  // shows at once, and a long plan does not hold the screen back.
+  const shownTasks = useDeferredValue(tasksByStage, NO_TASKS);
   const goalTasks = useMemo(() => orderTasks(tasks.filter((x) => x.goalId === goal.id && !x.stageId && x.status !== "archived")), [tasks, goal.id]);
 
   const [menuFor, setMenuFor] = useState<string | null>(null);
@@ -218,8 +221,10 @@ function GoalDetail({ goal }: { goal: Goal }) {
               stage={stage}
               locked={stage.gating === "sequential" && !isStageUnlocked(stage, stages)}
               tasks={tasksByStage.get(stage.id) ?? []}
+              shownTasks={shownTasks.get(stage.id) ?? []}
               held={xp.heldByStage.get(stage.id) ?? 0}
               canAct={active}
+              mobile={mobile}
               showTasks={!mobile}
               menuOpen={menuFor === stage.id}
               onToggleMenu={() => setMenuFor((cur) => (cur === stage.id ? null : stage.id))}
@@ -383,6 +388,8 @@ function GoalDetail({ goal }: { goal: Goal }) {
   );
 }
 
+const NO_TASKS: ReadonlyMap<string, Task[]> = new Map();
+
 const xpFigure: React.CSSProperties = { fontSize: 15, fontWeight: 600, color: Functional.xpGold, fontVariantNumeric: "tabular-nums" };
 
 function footerButton(color: string): React.CSSProperties {
@@ -460,12 +467,14 @@ function PlanProgress({ plan, t }: { plan: Plan; t: GoalText }) {
   );
 }
 
-function StageRow({
+const StageRow = memo(function StageRow({
   stage,
   locked,
   tasks,
+  shownTasks,
   held,
   canAct,
+  mobile,
   showTasks,
   menuOpen,
   onToggleMenu,
@@ -479,8 +488,10 @@ function StageRow({
   stage: Stage;
   locked: boolean;
   tasks: readonly Task[];
+  shownTasks: readonly Task[];
   held: number;
   canAct: boolean;
+  mobile: boolean;
   showTasks: boolean;
   menuOpen: boolean;
   onToggleMenu: () => void;
@@ -493,7 +504,6 @@ function StageRow({
 }) {
   const locale = useAppStore((s) => s.locale);
   const accent = useAccent();
-  const { mobile } = usePageInsets();
   const [hover, setHover] = useState(false);
   const completed = stage.status === "completed";
   const progress = stageProgress(stage, tasks, locale);
@@ -519,7 +529,19 @@ function StageRow({
     <Dot size={12} color={stage.status === "active" ? accent.primary : Border.hover} />
   );
   return (
-    <div data-stage-row={stage.id} data-stage-title={stage.title} style={{ display: "flex", flexDirection: "column", position: "relative", zIndex: menuOpen ? 6 : undefined }}>
+    <div
+      data-stage-row={stage.id}
+      data-stage-title={stage.title}
+      style={{
+        display: "flex",
+        flexDirection: "column",
+        position: "relative",
+        zIndex: menuOpen ? 6 : undefined,
+        // Rows out of sight skip layout and paint; an open menu must not be clipped by it.
+        contentVisibility: menuOpen ? undefined : "auto",
+        containIntrinsicSize: "auto 72px",
+      }}
+    >
       <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "10px 10px 10px 0", opacity: locked ? 0.5 : 1 }}>
         <button
           type="button"
@@ -630,9 +652,9 @@ function StageRow({
           ) : null}
         </div>
       ) : null}
-      {showTasks && tasks.length > 0 ? (
+      {showTasks && shownTasks.length > 0 ? (
         <div style={{ display: "flex", flexDirection: "column" }}>
-          {tasks.map((task) => (
+          {shownTasks.map((task) => (
             <Fragment key={task.id}>
               <Hairline inset={52} />
               <TaskCard task={task} grouped />
@@ -642,7 +664,7 @@ function StageRow({
       ) : null}
     </div>
   );
-}
+});
 
 function DeadlineCard({ goal, today, dayStartHour, t }: { goal: Goal; today: string; dayStartHour: number; t: GoalText }) {
   const locale = useAppStore((s) => s.locale);
