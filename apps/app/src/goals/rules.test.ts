@@ -5,7 +5,9 @@ import type { Goal, LifeSphere, Plan } from "@/types/records";
 
 import { checkGoal, goalCheckVerdict, toggleConfirmed, type GoalCheckInput } from "./goal-check";
 import { deadlineText, enterInRow, filterGoals, groupGoalsBySphere, orderTasks, parseBonus, parseNoonDeadline, planHeading, removeRow, shownPlan, stageTitles, timeProgress } from "./rules";
-import { GOAL_TEXT } from "./texts";
+import { stageClosedText } from "@/tasks";
+
+import { GOAL_TEXT, STAGE_TEXT } from "./texts";
 
 const sphere = (id: string, name: string, extra: Partial<LifeSphere> = {}) => ({ id, name, colorKey: "career", isArchived: false, order: 0, ...extra }) as LifeSphere;
 const goal = (id: string, primarySphereId: string, createdAt: string, status: Goal["status"] = "active") => ({ id, primarySphereId, createdAt, status }) as Goal;
@@ -88,6 +90,20 @@ describe("goal detail", () => {
     expect(GOAL_TEXT.ro.planOf(2, 20)).toBe("2 din 20 de etape");
     expect(GOAL_TEXT.ru.stageOf(1, 2)).toBe("1 из 2 задач");
     expect([en.remaining(0), en.remaining(1), en.overdue(1)]).toEqual(["remaining 0 days", "remaining 1 day", "overdue 1 day"]);
+  });
+});
+
+describe("stage closed toast", () => {
+  it.each([
+    // The released escrow wins over the bonus; then the bonus; then the plain words.
+    { result: { escrowReleased: 12, bonusXp: 20 }, text: "Stage closed · +12 XP released" },
+    { result: { escrowReleased: 30, bonusXp: 50 }, text: "Stage closed · +30 XP released" },
+    { result: { escrowReleased: 0, bonusXp: 20 }, text: "Stage closed · +20 XP" },
+    { result: { escrowReleased: 0, bonusXp: 0 }, text: "Stage closed" },
+  ])("$text", ({ result, text }) => {
+    for (const t of [GOAL_TEXT.en, STAGE_TEXT.en]) {
+      expect(stageClosedText(result, { escrow: t.stageClosedEscrow, bonus: t.stageClosedBonus, plain: t.stageClosed })).toBe(text);
+    }
   });
 });
 

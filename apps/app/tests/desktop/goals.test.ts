@@ -307,6 +307,12 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
   await click("[data-delete-plan]");
   await a().waitFor(`return !!document.querySelector("[data-deletion-mode]")`);
   await shot(`delete-plan-${theme}`);
+  // Choosing to delete the tasks holds for this dialog only: the next one starts on keeping them.
+  await a().executeSync(`document.querySelectorAll("[data-deletion-mode] button")[1].click()`);
+  await a().waitFor(`return document.querySelector("[data-deletion-mode]").getAttribute("data-deletion-mode") === "delete"`);
+  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await click("[data-delete-goal]");
+  await a().waitFor(`return document.querySelector("[data-deletion-mode]")?.getAttribute("data-deletion-mode") === "unlink"`);
   await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
   await click("[data-abandon-goal]");
   await a().waitFor(`return !!document.querySelector("[data-confirm-dialog]")`);
@@ -331,6 +337,7 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
     await focusAndType('[data-plan-stage-row="0"]', "Emergency fund");
     await typeKeys(ENTER);
     await typeKeys("Invest");
+    await a().waitFor(`return document.querySelector('[data-plan-stage-row="1"]')?.value === "Invest"`);
     await shot(`new-plan-${theme}`);
     await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
   }
