@@ -15,10 +15,10 @@ export type RouteTable = Readonly<Record<string, RouteLoader | null>>;
 
 export const ROUTE_TABLE = {
   index: () => import("@/routes/index"),
-  today: null,
-  tasks: null,
-  "tasks/[id]": null,
-  "tasks/new": null,
+  today: () => import("@/routes/today"),
+  tasks: () => import("@/routes/tasks"),
+  "tasks/[id]": () => import("@/routes/tasks/[id]"),
+  "tasks/new": () => import("@/routes/tasks/new"),
   goals: () => import("@/routes/goals"),
   "goals/[id]": () => import("@/routes/goals/[id]"),
   "goals/[id]/stages/[stageId]": () => import("@/routes/goals/[id]/stages/[stageId]"),
@@ -34,7 +34,7 @@ export const ROUTE_TABLE = {
   archive: null,
   spheres: null,
   schedule: null,
-  agent: null,
+  agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
   settings: null,

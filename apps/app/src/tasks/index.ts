@@ -17,4 +17,6 @@ export {
   type FlowToast,
 } from "./completion/flow";
 export { CompletionDialogs, followUpSubtitle, followUpTitle, useCompletionFlow, type CompletionFlow } from "./completion/CompletionFlow";
+export { byDue, dueText } from "./sort";
+export { takeRows, useGrowingLimit } from "./parts/growing";
 export { PRIORITY_LABELS, quoted, TASK_LIST_TEXT, type TaskListTexts } from "./texts";

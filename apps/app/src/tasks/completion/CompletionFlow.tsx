@@ -7,10 +7,9 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from "react"
 import { useToast } from "@/chrome";
 import { Dialog } from "@/components/Dialog";
 import { PressableScale } from "@/components/PressableScale";
-import { QUALITY_LABELS, QUALITY_RATINGS } from "@/lib/domain";
-import type { Locale } from "@/lib/languages";
+import { QualityDialog } from "@/components/task-card";
 import { useAppStore } from "@/store";
-import { accentTint, Border, Surface, TextColor, themeAccent, Typography } from "@/theme";
+import { Surface, TextColor, themeAccent, Typography } from "@/theme";
 import type { Task } from "@/types/records";
 
 import { flowStep, IDLE, type CompletionFollowUp, type CompletionTexts, type FlowEvent, type FlowState } from "./flow";
@@ -79,15 +78,17 @@ const buttonBase = {
 } as const;
 
 export function CompletionDialogs({ state, texts, onEvent }: { state: FlowState; texts: CompletionTexts; onEvent: (event: FlowEvent) => void }) {
-  const locale = useAppStore((s) => s.locale);
   const theme = useAppStore((s) => s.settings.theme);
   const accent = themeAccent(theme);
-  const tint = accentTint(theme);
   return (
     <>
-      <Dialog visible={!!state.asking} onDismiss={() => onEvent({ type: "answer" })} label={texts.howDidItGo}>
-        {state.asking ? <QualityBody task={state.asking} texts={texts} locale={locale} tint={tint} accent={accent.primary} onEvent={onEvent} /> : null}
-      </Dialog>
+      {/* Dismissing counts as Skip: once asked, the task is completed whichever way the dialog closes. */}
+      <QualityDialog
+        visible={!!state.asking}
+        subtitle={state.asking?.title}
+        onAnswer={(quality) => onEvent({ type: "answer", quality })}
+        onDismiss={() => onEvent({ type: "answer" })}
+      />
       <Dialog visible={!!state.followUp} onDismiss={() => onEvent({ type: "later" })} label={state.followUp ? followUpTitle(state.followUp, texts) : undefined}>
         {state.followUp ? (
           <div data-follow-up={state.followUp.kind} style={{ display: "flex", flexDirection: "column", gap: 16 }}>
@@ -112,52 +113,6 @@ export function CompletionDialogs({ state, texts, onEvent }: { state: FlowState;
         ) : null}
       </Dialog>
     </>
-  );
-}
-
-function QualityBody({
-  task,
-  texts,
-  locale,
-  tint,
-  accent,
-  onEvent,
-}: {
-  task: Task;
-  texts: CompletionTexts;
-  locale: Locale;
-  tint: string;
-  accent: string;
-  onEvent: (event: FlowEvent) => void;
-}) {
-  return (
-    <div data-quality-dialog="" style={{ display: "flex", flexDirection: "column", gap: 16 }}>
-      <div style={{ display: "flex", flexDirection: "column", gap: 4, minWidth: 0 }}>
-        <div style={{ ...Typography.h2, color: TextColor.primary }}>{texts.howDidItGo}</div>
-        <div style={{ ...Typography.small, color: TextColor.secondary, overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap" }}>{task.title}</div>
-      </div>
-      <div style={{ display: "grid", gridTemplateColumns: "repeat(3, 1fr)", gap: 8 }}>
-        {QUALITY_RATINGS.map((q) => (
-          <PressableScale
-            key={q}
-            type="button"
-            data-quality={q}
-            onClick={() => onEvent({ type: "answer", quality: q })}
-            style={{ ...buttonBase, background: tint, color: accent, border: `1px solid ${Border.hairline}` }}
-          >
-            {QUALITY_LABELS[locale][q]}
-          </PressableScale>
-        ))}
-      </div>
-      <button
-        type="button"
-        data-quality-skip=""
-        onClick={() => onEvent({ type: "answer" })}
-        style={{ alignSelf: "center", border: 0, background: "none", padding: "4px 8px", cursor: "pointer", fontFamily: "inherit", fontSize: 13, color: TextColor.muted }}
-      >
-        {texts.skip}
-      </button>
-    </div>
   );
 }
 
