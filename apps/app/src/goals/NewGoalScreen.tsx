@@ -297,7 +297,7 @@ export default function NewGoalScreen() {
                 title={t.goalCheck}
                 verdict={t.verdict[verdict]}
                 tone={TONE[verdict]}
-                items={items.map((i) => ({ id: i.id, met: i.ok, manual: i.manual, label: t.check[i.id].label, hint: t.check[i.id].hint }))}
+                items={items.map((i) => ({ id: i.id, ok: i.ok, manual: i.manual, label: t.check[i.id].label, hint: t.check[i.id].hint }))}
                 onToggle={(id) => setConfirmed((cur) => toggleConfirmed(cur, id))}
               />
             </div>

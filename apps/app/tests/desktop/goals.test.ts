@@ -170,6 +170,9 @@ describe("a goal from its form to its deletion", () => {
     ]);
     ids.base = stages[0][0];
     ids.peak = stages[1][0];
+    // The task form opens for the goal's first task, linked to its first stage.
+    await a().waitFor(`return document.querySelector('[data-list-field="link"]')?.textContent.includes("Base")`, [], 10_000);
+    await shot("first-task-light");
   });
 
   it("gives Base a bonus of 20 and closes it while it holds 12 XP: the release is named", async () => {
