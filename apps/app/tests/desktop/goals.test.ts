@@ -4,7 +4,7 @@
 // back from the ledger rows on disk and again after a restart. Screenshots of
 // every goal screen and dialog, light and dark, empty, seeded and heavy, go
 // to test-output/desktop/goals.
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -35,8 +35,34 @@ async function open(theme: "light" | "dark"): Promise<ProgramSession> {
   return session;
 }
 
+/**
+ * Ends the running program and waits until its process is gone: a second
+ * instance started while the first still exits may hand itself over to it and
+ * never answer the driver.
+ */
+async function closeProgram(): Promise<void> {
+  if (!app) return;
+  let pid: number | null = null;
+  try {
+    pid = app.programPid();
+  } catch {
+    pid = null;
+  }
+  await app.close();
+  app = null;
+  if (pid === null) return;
+  const until = Date.now() + 10_000;
+  while (existsSync(`/proc/${pid}`)) {
+    if (Date.now() > until) {
+      process.kill(pid, "SIGKILL");
+      break;
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 afterAll(async () => {
-  await app?.close();
+  await closeProgram();
   rmSync(dataHome, { recursive: true, force: true });
 });
 
@@ -269,7 +295,7 @@ describe("a goal from its form to its deletion", () => {
   });
 
   it("after a restart the ledger and the deletion are as they were", async () => {
-    await a().close();
+    await closeProgram();
     app = await open("dark");
     const rows = await ledgerOf(ids.goal, ids.plan, [ids.base, ids.peak]);
     expect(rows.filter(([type]) => type !== "task")).toEqual([
@@ -383,7 +409,7 @@ describe("screens", () => {
   });
 
   it("light: seeded and heavy", async () => {
-    await app?.close();
+    await closeProgram();
     app = await open("light");
     await seededShots("light");
     await heavyShots("light");
