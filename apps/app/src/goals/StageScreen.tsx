@@ -214,7 +214,7 @@ function EditStageDialog({ visible, stage, t, onClose }: { visible: boolean; sta
         <FieldLabel label={t.description} optional />
         <GrowingTextArea value={description} onChange={setDescription} placeholder={t.descriptionPlaceholder} minHeight={60} />
       </div>
-      <div style={{ display: "flex", gap: 12 }}>
+      <div style={{ display: "flex", alignItems: "flex-end", gap: 12 }}>
         <div style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column", gap: 8, position: "relative", zIndex: pickerOpen ? 10 : undefined }}>
           <FieldLabel label={t.deadline} optional />
           <DateField value={deadline} onChangeText={setDeadline} onOpenChange={setPickerOpen} />
