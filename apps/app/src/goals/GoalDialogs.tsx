@@ -70,7 +70,7 @@ export function NewStageDialog({ visible, onClose, onAdd }: { visible: boolean; 
       </div>
       <div ref={titleRef} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.name} required hint={method.hint} />
-        <input autoFocus data-stage-name="" value={name} placeholder={method.placeholder} onChange={(e) => setName(e.target.value)} onKeyDown={onEnter} style={inputStyle} />
+        <input autoFocus data-autofocus="" data-stage-name="" value={name} placeholder={method.placeholder} onChange={(e) => setName(e.target.value)} onKeyDown={onEnter} style={inputStyle} />
       </div>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.bonusXp} optional hint={t.bonusXpHint} help="bonusXp" xpGuide />
@@ -251,7 +251,7 @@ export function EditGoalDialog({ visible, goal, onClose }: { visible: boolean; g
         <div style={{ ...Typography.h1, color: TextColor.primary }}>{t.editGoalTitle}</div>
         <div ref={titleRef} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
           <FieldLabel label={t.name} required />
-          <input autoFocus data-edit-title="" value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
+          <input autoFocus data-autofocus="" data-edit-title="" value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
         </div>
         <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
           <FieldLabel label={t.description} optional />

@@ -164,7 +164,7 @@ export default function NewGoalScreen() {
               <>
                 <div ref={titleRef} style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>
                   <FieldLabel label={t.name} required />
-                  <input autoFocus data-goal-title="" value={title} placeholder={t.namePlaceholder} onChange={(e) => setTitle(e.target.value)} style={inputStyle} />
+                  <input autoFocus data-autofocus="" data-goal-title="" value={title} placeholder={t.namePlaceholder} onChange={(e) => setTitle(e.target.value)} style={inputStyle} />
                 </div>
                 <Hairline />
                 <div style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>

@@ -208,7 +208,7 @@ function EditStageDialog({ visible, stage, t, onClose }: { visible: boolean; sta
       </div>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.name} required />
-        <input autoFocus data-edit-stage-name="" value={name} onChange={(e) => setName(e.target.value)} style={inputStyle} />
+        <input autoFocus data-autofocus="" data-edit-stage-name="" value={name} onChange={(e) => setName(e.target.value)} style={inputStyle} />
       </div>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.description} optional />

@@ -326,7 +326,10 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
   await shot(`detail-seeded-${theme}`);
   await click("[data-add-stage]");
   await a().waitFor(`return !!document.querySelector("[data-new-stage-dialog]")`);
+  // The name field has the focus when the dialog opens.
+  await a().waitFor(`return document.activeElement?.hasAttribute("data-stage-name")`, [], 5_000);
   await typeKeys("Race week");
+  await a().waitFor(`return document.querySelector("[data-stage-name]").value === "Race week"`);
   await shot(`new-stage-${theme}`);
   await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
   await click("[data-edit-goal]");
