@@ -58,8 +58,8 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
   const navigate = useNavigate();
   const accent = themeAccent(theme);
   const tint = accentTint(theme);
-  // Beside the sidebar a 1100 px window leaves about 830 px: the main column
-  // then gives way to 400 px so the side column keeps its 300.
+  // Beside the sidebar a 1100 px window leaves about 830 px, less than the
+  // main column's 480 and the side column's 300: the main column gives way.
   const compactColumns = width < 1280;
   const [deleting, setDeleting] = useState(false);
   const [menu, setMenu] = useState<MenuKey | null>(null);
@@ -138,7 +138,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
           gap: isMobile ? 24 : 32,
         }}
       >
-        <div style={{ flex: 1, minWidth: isMobile ? 0 : compactColumns ? 400 : 480, display: "flex", flexDirection: "column", gap: 20 }}>
+        <div style={{ flex: "1 1 480px", minWidth: isMobile ? 0 : 320, display: "flex", flexDirection: "column", gap: 20 }}>
           <textarea
             ref={titleRef}
             data-title-field=""

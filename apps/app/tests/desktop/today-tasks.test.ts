@@ -115,6 +115,8 @@ class Driven {
         3_000,
       )
       .catch(() => undefined);
+    // The dialogs' entrance is driven from script, not by the animations the page lists.
+    await new Promise((r) => setTimeout(r, 400));
     mkdirSync(outDir, { recursive: true });
     writeFileSync(path.join(outDir, `${name}-${this.dark ? "dark" : "light"}.png`), await this.app.screenshot());
   }
