@@ -3,7 +3,8 @@
 // planner listens to the preference store; nothing is planned here.
 import { useEffect, useState } from "react";
 
-import { Segmented, SegmentedPills, Toggle } from "@/components/controls";
+import { SegmentedPills, Toggle } from "@/components/controls";
+import { AmPmToggle } from "@/components/date-entry";
 import { RowDivider, SettingRow, SettingsGroup, SettingsSection } from "@/components/settings-rows";
 import { joinHm12, type TimeFormat } from "@/lib/day";
 import { addWindowListener, removeWindowListener } from "@/lib/platform";
@@ -187,20 +188,7 @@ export function ReminderTimeInput({ value, label, onCommit }: { value: string; l
           fontVariantNumeric: "tabular-nums",
         }}
       />
-      {format === "12h" ? <AmPm label={label} pm={entry.pm} onChange={choosePm} /> : null}
+      {format === "12h" ? <AmPmToggle label={label} pm={entry.pm} onChange={choosePm} /> : null}
     </div>
-  );
-}
-
-function AmPm({ label, pm, onChange }: { label: string; pm: boolean; onChange: (pm: boolean) => void }) {
-  return (
-    <Segmented
-      items={[
-        { id: "am", label: "AM", accessibilityLabel: `${label}, AM` },
-        { id: "pm", label: "PM", accessibilityLabel: `${label}, PM` },
-      ]}
-      value={pm ? "pm" : "am"}
-      onChange={(id) => onChange(id === "pm")}
-    />
   );
 }

@@ -160,8 +160,18 @@ const LANGUAGE_OPTIONS: readonly PickerOption[] = LOCALE_OPTIONS.map((o) => ({
   leading: <span style={{ fontSize: 16 }}>{o.flag}</span>,
 }));
 
-export function LanguagePicker({ value, onChange, onOpenChange }: { value: Locale; onChange: (id: Locale) => void; onOpenChange?: (open: boolean) => void }) {
-  return <OptionPicker value={value} options={LANGUAGE_OPTIONS} onChange={(id) => onChange(id as Locale)} onOpenChange={onOpenChange} />;
+export function LanguagePicker({
+  value,
+  onChange,
+  onOpenChange,
+  label,
+}: {
+  value: Locale;
+  onChange: (id: Locale) => void;
+  onOpenChange?: (open: boolean) => void;
+  label?: string;
+}) {
+  return <OptionPicker value={value} options={LANGUAGE_OPTIONS} onChange={(id) => onChange(id as Locale)} onOpenChange={onOpenChange} label={label} />;
 }
 
 const FONT_NAMES: Readonly<Record<Exclude<FontPreset, "system">, string>> = {

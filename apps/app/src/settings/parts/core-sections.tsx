@@ -302,7 +302,7 @@ export function AppearanceSection({ narrow }: { narrow: boolean }) {
           <SettingRow
             title={t.language}
             desc={t.languageDesc}
-            control={<LanguagePicker value={locale} onChange={(l) => void setLocale(l)} onOpenChange={setLanguageOpen} />}
+            control={<LanguagePicker value={locale} onChange={(l) => void setLocale(l)} onOpenChange={setLanguageOpen} label={t.language} />}
           />
         </div>
       </SettingsGroup>
