@@ -41,7 +41,8 @@ export function copyrightLines(text) {
   const out = [];
   for (const raw of text.split("\n")) {
     const line = raw.trim().replace(/^Copyright:\s*/, "Copyright ");
-    if (/^(copyright|\(c\)|©)\s/i.test(line) && !/^copyright (notice|holders?|owner)/i.test(line) && !out.includes(line)) out.push(line);
+    // A copyright line names a year or a (c) mark; prose that merely uses the word does not.
+    if (/^(copyright|\(c\)|©)\s/i.test(line) && /\d{4}|\(c\)|©/i.test(line) && !out.includes(line)) out.push(line);
   }
   return out;
 }
@@ -207,10 +208,36 @@ function desktopEntries() {
 // ---- the list ----
 
 /**
+ * A package that carries no licence file of its own (drizzle-orm publishes
+ * none) gets the text another shipped package carries for the same licence;
+ * a licence nobody ships a text for stops the build.
+ */
+function withTexts(groups) {
+  const known = new Map();
+  for (const e of Object.values(groups).flat()) {
+    if (!e.text || !e.license) continue;
+    const texts = known.get(e.license) ?? new Map();
+    texts.set(e.text, (texts.get(e.text) ?? 0) + 1);
+    known.set(e.license, texts);
+  }
+  const out = {};
+  for (const [group, entries] of Object.entries(groups)) {
+    out[group] = entries.map((e) => {
+      if (e.text.trim()) return e;
+      const texts = [...(known.get(e.license)?.entries() ?? [])].sort((a, b) => b[1] - a[1]);
+      if (texts.length === 0) throw new Error(`[licenses] ${e.name} carries no licence text and no shipped package has one for ${e.license || "its licence"}`);
+      return { ...e, text: texts[0][0] };
+    });
+  }
+  return out;
+}
+
+/**
  * Stores every distinct text once under a key: the licence, or for a second
  * text under the same licence the licence and "#2", "#3"… by descending use.
  */
 export function assembleList(groups) {
+  groups = withTexts(groups);
   const byLicense = new Map();
   for (const entries of Object.values(groups)) {
     for (const e of entries) {
