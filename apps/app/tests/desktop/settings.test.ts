@@ -161,6 +161,48 @@ afterAll(async () => {
   rmSync(home, { recursive: true, force: true });
 });
 
+describe("the tab-bar editor", () => {
+  it("shows in a narrow window, and a drag by half a row at scale 1.25 lands on the next slot", async () => {
+    if (!(await app.url()).endsWith("/settings")) await openSettings();
+    // The program's window cannot be made narrower than its minimum size, so
+    // the page is told of a narrow window; the layout, the zoom, the pointer
+    // and the measurements below are still the engine's own.
+    await app.executeSync(`Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`);
+    await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1.25).then(() => requestAnimationFrame(() => done(true)));`, []);
+    await app.waitFor(`dispatchEvent(new Event("resize")); return document.querySelector("[data-root]")?.dataset.shell === "mobile"`, [], 10_000);
+    await app.waitFor(`return !!document.querySelector("[data-drag-handle]")`, [], 10_000);
+    await app.executeSync(`document.querySelector("[data-drag-handle]").scrollIntoView({ block: "center" })`);
+    await shot("narrow-dark-tab-bar");
+    const geometry = await app.executeSync<{ handle: Rect; pitch: number }>(
+      `${WINDOW_RECT_SCRIPT} const h = document.querySelector('[data-drag-handle="0"]'); const row = h.closest('[data-tab-slot]').lastElementChild; return { handle: windowRect(h), pitch: row.offsetHeight + 1 };`,
+    );
+    const x = Math.round((geometry.handle.left + geometry.handle.right) / 2);
+    const y = Math.round((geometry.handle.top + geometry.handle.bottom) / 2);
+    // Half a pitch in the page's pixels is 1.25 × that on screen; round up to stay past the half.
+    const dy = Math.ceil((geometry.pitch / 2) * 1.25);
+    await app.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x, y, origin: "viewport" },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerMove", x, y: y + 10, origin: "viewport", duration: 50 },
+          { type: "pointerMove", x, y: y + dy, origin: "viewport", duration: 100 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+    await app.waitFor(`return JSON.parse(localStorage.getItem("tab-bar") ?? "null")?.tabs?.[0] === "schedule"`, [], 5_000);
+    expect(await app.executeSync(`return JSON.parse(localStorage.getItem("tab-bar"))`)).toEqual({ tabs: ["schedule", "tasks", "today", "habits", "progress"], start: "today" });
+    await shot("narrow-dark-tab-bar-moved");
+    await app.executeSync(`delete window.innerWidth; dispatchEvent(new Event("resize"));`);
+    await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1).then(() => done(true));`, []);
+    await app.waitFor(`dispatchEvent(new Event("resize")); return document.querySelector("[data-root]")?.dataset.shell === "wide"`, [], 10_000);
+  }, 60_000);
+});
+
 describe("the settings screen", () => {
   it("shows its sections in order and applies a theme at once", async () => {
     await openSettings();
@@ -198,26 +240,19 @@ describe("the settings screen", () => {
   }, 180_000);
 
   it("keeps game settings in the database across a restart", async () => {
-    const step = (what: string) => console.log(`[settings test] ${new Date().toISOString()} ${what}`);
-    step("penalties");
     await press("Penalties");
     await press("Hardcore balance");
     await press("70%");
     await typeInto("Day start", "6");
     await typeInto("Daily load norm", "12kg");
-    step("charge");
     await press("Charge");
     await notice("coins");
-    step("charged");
     await new Promise((r) => setTimeout(r, 500));
     expect(await query(`SELECT penalties_enabled, hardcore_balance, day_start_hour, daily_norm_weight FROM settings`)).toEqual([[1, 1, 6, 12]]);
 
     await app.close();
-    step("closed");
     await start();
-    step("started");
     await openSettings();
-    step("opened");
     const state = await app.executeSync<Record<string, unknown>>(`${FIND} return {
       penalties: find("Penalties").getAttribute("aria-checked"),
       hardcore: find("Hardcore balance").getAttribute("aria-checked"),
@@ -338,45 +373,4 @@ describe("About and Licences", () => {
     await app.executeSync(`document.querySelector("[data-license-row] [role=button]").click()`);
     await shot("licenses-dark-open");
   }, 120_000);
-});
-
-describe("the tab-bar editor", () => {
-  it("shows in a narrow window, and a drag by half a row at scale 1.25 lands on the next slot", async () => {
-    if (!(await app.url()).endsWith("/settings")) await openSettings();
-    // The program's window cannot be made narrower than its minimum size, so
-    // the page is told of a narrow window; the layout, the zoom, the pointer
-    // and the measurements below are still the engine's own.
-    await app.executeSync(`Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`);
-    await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1.25).then(() => requestAnimationFrame(() => done(true)));`, []);
-    console.log("[settings test]", await app.executeSync(`return [innerWidth, document.querySelector("[data-root]")?.dataset.shell, location.pathname, !!document.querySelector("[data-settings-screen]")]`));
-    await shot("narrow-debug");
-    await app.waitFor(`return !!document.querySelector("[data-drag-handle]")`, [], 10_000);
-    await app.executeSync(`document.querySelector("[data-drag-handle]").scrollIntoView({ block: "center" })`);
-    await shot("narrow-dark-tab-bar");
-    const geometry = await app.executeSync<{ handle: Rect; pitch: number }>(
-      `${WINDOW_RECT_SCRIPT} const h = document.querySelector('[data-drag-handle="0"]'); const row = h.closest('[data-tab-slot]').lastElementChild; return { handle: windowRect(h), pitch: row.offsetHeight + 1 };`,
-    );
-    const x = Math.round((geometry.handle.left + geometry.handle.right) / 2);
-    const y = Math.round((geometry.handle.top + geometry.handle.bottom) / 2);
-    // Half a pitch in the page's pixels is 1.25 × that on screen; round up to stay past the half.
-    const dy = Math.ceil((geometry.pitch / 2) * 1.25);
-    await app.performActions([
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", x, y, origin: "viewport" },
-          { type: "pointerDown", button: 0 },
-          { type: "pointerMove", x, y: y + 10, origin: "viewport", duration: 50 },
-          { type: "pointerMove", x, y: y + dy, origin: "viewport", duration: 100 },
-          { type: "pointerUp", button: 0 },
-        ],
-      },
-    ]);
-    await app.waitFor(`return JSON.parse(localStorage.getItem("tab-bar") ?? "null")?.tabs?.[0] === "schedule"`, [], 5_000);
-    expect(await app.executeSync(`return JSON.parse(localStorage.getItem("tab-bar"))`)).toEqual({ tabs: ["schedule", "tasks", "today", "habits", "progress"], start: "today" });
-    await shot("narrow-dark-tab-bar-moved");
-    await app.executeSync(`delete window.innerWidth; dispatchEvent(new Event("resize"));`);
-  }, 60_000);
 });
