@@ -14,13 +14,9 @@ import { openExternalUrl } from "@/platform/open-url";
 import { useAppStore } from "@/store";
 import { Surface, TextColor, Typography } from "@/theme";
 
+import { closingLine } from "./about-text";
 import { ABOUT_COPY } from "./texts";
 import { APP_VERSION } from "./version";
-
-/** The closing line: the year and every author, in list order. */
-export function closingLine(year: number, authors: readonly { name: string }[]): string {
-  return `\u00a9 ${year} ${authors.map((a) => a.name).join(", ")}`;
-}
 
 /** What an author row says under the name: where the profile lives. */
 function profileHost(url: string): string {

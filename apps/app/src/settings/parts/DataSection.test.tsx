@@ -8,7 +8,7 @@ const dirs = vi.hoisted(() => ({
   clearCustomDataDir: vi.fn(),
   getCurrentDataFilePath: vi.fn(async () => "/home/me/.local/share/com.hestrovale.morvanith/morvanith/morvanith.db"),
   getCustomDataDir: vi.fn(() => null),
-  getDataDirForDisplay: vi.fn(() => "Default app folder"),
+  DEFAULT_DATA_DIR_NAME: { en: "Default app folder" },
 }));
 
 vi.mock("@/db/json-files", () => files);

@@ -11,7 +11,7 @@ import { Toggle } from "@/components/controls";
 import { Dialog } from "@/components/Dialog";
 import { RowButton, SettingRow, SettingsGroup, SettingsSection } from "@/components/settings-rows";
 import { useAuthStore } from "@/auth";
-import { chooseDataDir, clearCustomDataDir, getCurrentDataFilePath, getCustomDataDir, getDataDirForDisplay } from "@/db/data-dir";
+import { chooseDataDir, clearCustomDataDir, DEFAULT_DATA_DIR_NAME, getCurrentDataFilePath, getCustomDataDir } from "@/db/data-dir";
 import { exportToJsonFile, importFromJsonFile } from "@/db/json-files";
 import { flushDb } from "@/db/persist";
 import { dbRelocate } from "@/platform/commands";
@@ -56,7 +56,9 @@ export function DataSection({ notify }: { notify: Notify }) {
   const desktop = isDesktopShell();
   const { busy, run } = useBusyGuard();
 
-  const [dataDirLabel, setDataDirLabel] = useState(getDataDirForDisplay);
+  // The chosen folder as the row shows it; null is the default folder, named in the current language.
+  const [shownDir, setShownDir] = useState(getCustomDataDir);
+  const dataDirLabel = shownDir ?? DEFAULT_DATA_DIR_NAME[locale];
   const [dataFilePath, setDataFilePath] = useState("");
   const [customDir, setCustomDir] = useState(getCustomDataDir);
   const [exportOpen, setExportOpen] = useState(false);
@@ -100,7 +102,7 @@ export function DataSection({ notify }: { notify: Notify }) {
       if (dir === null) return notify(t.pickCancelled);
       await useAppStore.getState().hydrate();
       if (!live.current) return;
-      setDataDirLabel(dir);
+      setShownDir(dir);
       setCustomDir(getCustomDataDir());
       setDataFilePath(await getCurrentDataFilePath().catch(() => dir));
       notify(t.folder(dir));
@@ -120,7 +122,7 @@ export function DataSection({ notify }: { notify: Notify }) {
       await useAppStore.getState().hydrate();
       if (!live.current) return;
       setCustomDir(null);
-      setDataDirLabel(getDataDirForDisplay());
+      setShownDir(null);
       const path = await getCurrentDataFilePath().catch(() => null);
       if (path !== null) setDataFilePath(path);
       notify(t.resetToDefaultFolder);
