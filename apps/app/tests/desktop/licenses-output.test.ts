@@ -17,7 +17,8 @@ const assets = path.join(appDir, "dist", "assets");
 let list: GeneratedList;
 
 beforeAll(async () => {
-  const chunk = readdirSync(assets).find((f) => /^licenses-.*\.js$/.test(f) && readFileSync(path.join(assets, f), "utf8").includes("desktopPackages"));
+  // Two chunks share the name: the screen's and the list's; the list's is one JSON document.
+  const chunk = readdirSync(assets).find((f) => /^licenses-.*\.js$/.test(f) && readFileSync(path.join(assets, f), "utf8").startsWith("export default JSON.parse("));
   if (!chunk) throw new Error("the build wrote no licence list (run the web build first)");
   list = (await import(pathToFileURL(path.join(assets, chunk)).href)).default as GeneratedList;
 });

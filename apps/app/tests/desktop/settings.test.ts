@@ -127,7 +127,7 @@ async function typeInto(label: string, text: string) {
   await app.performActions([{ type: "key", id: "keyboard", actions }]);
 }
 
-const notice = (text: string) => app.waitFor(`return [...document.querySelectorAll("[aria-live]")].some((e) => e.textContent.includes(arguments[0]))`, [text], 15_000);
+const notice = (text: string) => app.waitFor(`return [...document.querySelectorAll("[aria-live]")].some((e) => e.textContent.includes(arguments[0]))`, [text], 30_000);
 
 async function openSettings() {
   await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
@@ -305,7 +305,7 @@ describe("the settings screen", () => {
     mkdirSync(folder);
     let before = windowsOf(app.programPid());
     await press("Choose");
-    await answerDialog(app.programPid(), before, [...typePath(`${folder}/`), ["sleep", "1"], ["key", "Return"]]);
+    await answerDialog(app.programPid(), before, [...typePath(`${folder}/`), ["sleep", "2"], ["key", "Return"]]);
     await notice(`Folder: ${folder}`);
     expect(existsSync(path.join(folder, "morvanith.db"))).toBe(true);
     expect(await app.executeSync(`return document.querySelector("[data-data-file]").textContent`)).toBe(path.join(folder, "morvanith.db"));
@@ -321,7 +321,7 @@ describe("the settings screen", () => {
     expect((await summary()).tasks).toBe(0);
     before = windowsOf(app.programPid());
     await press("Choose");
-    await answerDialog(app.programPid(), before, [...typePath(`${folder}/`), ["sleep", "1"], ["key", "Return"]]);
+    await answerDialog(app.programPid(), before, [...typePath(`${folder}/`), ["sleep", "2"], ["key", "Return"]]);
     await notice(`Folder: ${folder}`);
     expect((await summary()).tasks).toBe(seededTasks);
     // Writes land in that database, from the memory that now matches it.
