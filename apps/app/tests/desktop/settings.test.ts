@@ -339,6 +339,9 @@ describe("About and Licences", () => {
     await app.waitFor(`return location.pathname === "/about" && !!document.querySelector("[data-about-screen]")`, [], 10_000);
     expect(await app.executeSync(`return document.querySelector("[data-closing-line]").textContent`)).toMatch(new RegExp(`^© ${new Date().getFullYear()} \\S`));
     await shot("about-light");
+    await app.executeSync(`document.querySelector("[data-about-screen]").scrollTop = 1e6`);
+    await shot("about-light-bottom");
+    await app.executeSync(`document.querySelector("[data-about-screen]").scrollTop = 0`);
     for (const row of ["Privacy Policy", "Terms of Service", "Refund Policy", SUPPORT_EMAIL]) await press(row, "[data-about-screen]");
     const wanted = [PRIVACY_URL, TERMS_URL, REFUND_URL, `mailto:${SUPPORT_EMAIL}`];
     const until = Date.now() + 10_000;
@@ -368,6 +371,8 @@ describe("About and Licences", () => {
     await press("About morvanith");
     await app.waitFor(`return !!document.querySelector("[data-about-screen]")`, [], 10_000);
     await shot("about-dark");
+    await app.executeSync(`document.querySelector("[data-about-screen]").scrollTop = 1e6`);
+    await shot("about-dark-bottom");
     await press("Licenses", "[data-about-screen]");
     await app.waitFor(`return document.querySelectorAll("[data-license-section]").length === 3`, [], 15_000);
     await app.executeSync(`document.querySelector("[data-license-row] [role=button]").click()`);
