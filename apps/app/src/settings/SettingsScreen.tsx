@@ -8,10 +8,10 @@ import { useBreakpoint } from "@/components/use-breakpoint";
 import { useIsMobileShell } from "@/components/hooks";
 import { useScrollMemory } from "@/components/lists";
 import { PageHeader } from "@/components/PageHeader";
+import { notificationAdapter } from "@/reminders";
 import { useAppStore } from "@/store";
 import { Surface } from "@/theme";
 
-import { notificationAdapter } from "./notification-adapter";
 import { AppearanceSection, GamificationSection, ProfileSection } from "./parts/core-sections";
 import { DataSection } from "./parts/DataSection";
 import { GuideSection, LegalSection, UpdatesSection, VersionLine } from "./parts/GuideSections";

@@ -9,15 +9,17 @@ import { RowDivider, SettingRow, SettingsGroup, SettingsSection } from "@/compon
 import { joinHm12, type TimeFormat } from "@/lib/day";
 import { addWindowListener, removeWindowListener } from "@/lib/platform";
 import { BEFORE_MINUTES, useDevicePrefs, useNotificationPrefs, type NotificationPrefs } from "@/lib/prefs";
+import { notificationAdapter } from "@/reminders";
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
 import { Border, TextColor } from "@/theme";
 
-import { notificationAdapter, type PermissionState } from "../notification-adapter";
 import { commitReminderEntry, reminderDisplay } from "../rules";
 import { NOTIFICATION_COPY } from "../texts";
 
 const TIMED = ["deadline", "streak", "dailyPlan", "dailyReview", "finishLine"] as const;
+
+type PermissionState = "granted" | "denied" | "undetermined";
 
 export function NotificationsSection() {
   const locale = useAppStore((s) => s.locale);
