@@ -301,6 +301,7 @@ describe("the settings screen", () => {
   }, 120_000);
 
   it("moves the database to a chosen folder, and shows the data of a folder whose database it adopts", async () => {
+    if (!(await app.url()).endsWith("/settings")) await openSettings();
     const folder = path.join(home, "Synced");
     mkdirSync(folder);
     let before = windowsOf(app.programPid());
