@@ -37,10 +37,10 @@ export const ROUTE_TABLE = {
   agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
-  settings: null,
+  settings: () => import("@/routes/settings"),
   guide: null,
-  about: null,
-  licenses: null,
+  about: () => import("@/routes/about"),
+  licenses: () => import("@/routes/licenses"),
 } as const satisfies RouteTable;
 
 export const loadRootLayout: RouteLoader = () => import("@/app/RootLayout");

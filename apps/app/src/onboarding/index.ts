@@ -1,6 +1,7 @@
 // What other features use of onboarding: the first-steps model, a way to
 // start the guided tour at one of its sections, the tour's run (its context
-// names the goal the tour works with) and the advice on writing stages.
+// names the goal the tour works with), the advice on writing stages, the
+// store that opens the welcome and the tour's start dialog, and the tour's texts.
 import type { Shell } from "@/components/coach";
 
 import { snapshotOf, tourSections } from "./tour/engine";
@@ -8,6 +9,8 @@ import { useTourStore } from "./tour/store";
 
 export { deriveFirstSteps, type FirstStepId } from "./rules";
 export { STAGE_METHOD } from "./help-texts";
+export { useOnboardingStore } from "./state";
+export { TOUR_COPY } from "./tour/copy";
 export { tourSections, useTourStore };
 
 type SnapshotSource = Parameters<typeof snapshotOf>[0];
