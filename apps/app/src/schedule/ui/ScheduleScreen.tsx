@@ -1,0 +1,369 @@
+// The schedule screen: which view and day it shows, the blocks of that range
+// expanded from their series, and the header, hour grid or month and year
+// views that draw them. Every change of data goes through the store.
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { useNavigate, useSearchParams } from "react-router";
+
+import { useTourContextId, useTourStepId } from "@/components/coach";
+import { useIsMobileShell, useTodayKey } from "@/components/hooks";
+import { useBreakpoint } from "@/components/use-breakpoint";
+import { todayKey as currentTodayKey } from "@/lib/day";
+import { getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
+import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
+import { expandBlocks } from "@/schedule/series";
+import { hourHeightFor } from "@/schedule/grid";
+import { daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, type ViewMode, VIEW_MODES } from "@/schedule/views";
+import { useShortcutHandlers } from "@/shortcuts";
+import { useAppStore } from "@/store";
+import { pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
+import { TextColor } from "@/theme";
+import { BlockChip, type ChipEnv } from "./BlockChip";
+import { HourGridView } from "./HourGridView";
+import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
+import { moveWrite } from "./moves";
+import { useSchedulePage } from "./page-motion";
+import { ScheduleHeader, type ViewOption } from "./ScheduleHeader";
+import {
+  expansionWindow,
+  gridDays,
+  HOUR_HEIGHT_SAVE_MS,
+  initialViewMode,
+  readHourHeight,
+  readStoredView,
+  rememberAnchor,
+  rememberedAnchor,
+  shownViewFor,
+  visibleBlocks,
+  visibleRange,
+  weekBadge,
+  writeHourHeight,
+  writeStoredView,
+} from "./state";
+import { SCHEDULE_TEXT } from "./texts";
+
+type Dir = "next" | "prev";
+
+export default function ScheduleScreen() {
+  const mobile = useIsMobileShell();
+  const { isNarrow, isTablet } = useBreakpoint();
+  const [params, setParams] = useSearchParams();
+  const locale = useAppStore((s) => s.locale);
+  const settings = useAppStore((s) => s.settings);
+  const tasks = useAppStore((s) => s.tasks);
+  const habits = useAppStore((s) => s.habits);
+  const blocks = useAppStore((s) => s.blocks);
+  const spheres = useAppStore((s) => s.spheres);
+  const calendars = useAppStore((s) => s.calendars);
+  const updateBlock = useAppStore((s) => s.updateBlock);
+  const updateTask = useAppStore((s) => s.updateTask);
+  const timeFormat = useDevicePrefs((s) => s.timeFormat);
+  const navigate = useNavigate();
+  const osDark = useOsDark();
+  const t = SCHEDULE_TEXT[locale];
+  const dsh = settings.dayStartHour;
+  const today = useTodayKey(dsh);
+  const tourStep = useTourStepId();
+  const tourBlockId = useTourContextId("blockId");
+  const palette = PALETTES[pickPalette(settings.theme, osDark)];
+  const accent = useMemo(() => themeAccent(settings.theme), [settings.theme, osDark]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // ---- state read once at mount ----
+  const [storedView, setStoredView] = useState<ViewMode>(() => initialViewMode(params.get("view"), readStoredView(), mobile));
+  const [hourHeightSet, setHourHeightSet] = useState<number | null>(() => readHourHeight());
+  const [anchor, setAnchor] = useState(() => initialAnchorDay(params.get("day"), currentTodayKey(dsh), rememberedAnchor()));
+  const [hiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const [homeSignal, setHomeSignal] = useState(0);
+  const [, setSelecting] = useState(false);
+  const page = useSchedulePage(mobile);
+  const hourHeight = hourHeightSet ?? hourHeightFor(mobile);
+
+  // Rollover: a schedule showing the old today follows the day change.
+  const lastToday = useRef(today);
+  useEffect(() => {
+    const before = lastToday.current;
+    lastToday.current = today;
+    if (before !== today) setAnchor((a) => rolloverAnchor(a, before, today));
+  }, [today]);
+  useEffect(() => rememberAnchor(anchor, today), [anchor, today]);
+
+  // The hour height is written once zooming pauses, and at the latest on leaving.
+  const pendingHeight = useRef<number | null>(null);
+  const heightTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const onZoom = useCallback((h: number) => {
+    setHourHeightSet(h);
+    pendingHeight.current = h;
+    if (heightTimer.current) clearTimeout(heightTimer.current);
+    heightTimer.current = setTimeout(() => {
+      heightTimer.current = null;
+      if (pendingHeight.current !== null) writeHourHeight(pendingHeight.current);
+      pendingHeight.current = null;
+    }, HOUR_HEIGHT_SAVE_MS);
+  }, []);
+  useEffect(
+    () => () => {
+      if (heightTimer.current) clearTimeout(heightTimer.current);
+      if (pendingHeight.current !== null) writeHourHeight(pendingHeight.current);
+    },
+    [],
+  );
+
+  // ---- derived ----
+  const view = shownViewFor(storedView, tourStep, mobile);
+  const range = useMemo(() => visibleRange(view, anchor), [view, anchor]);
+  const shown = useMemo(
+    () =>
+      visibleBlocks(
+        blocks,
+        calendars.map((c) => c.id),
+        hiddenIds,
+      ),
+    [blocks, calendars, hiddenIds],
+  );
+  const expanded = useMemo(() => {
+    const w = expansionWindow(range);
+    return expandBlocks(shown, w.fromMs, w.toMs);
+  }, [shown, range]);
+  const ctx = useMemo<DayItemsContext>(() => {
+    const byId = new Map(spheres.map((s) => [s.id, Sphere[s.colorKey as keyof typeof Sphere] as string | undefined]));
+    return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
+  }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
+  const dayKeys = useMemo(() => gridDays(range), [range]);
+  const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [ctx]); // eslint-disable-line react-hooks/exhaustive-deps
+  const itemsOf = useCallback(
+    (day: string) => {
+      let items = itemsCache.get(day);
+      if (!items) {
+        items = itemsForDay(day, ctx);
+        itemsCache.set(day, items);
+      }
+      return items;
+    },
+    [itemsCache, ctx],
+  );
+  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: allDayForDay(d, ctx) })), [dayKeys, ctx]);
+  const unscheduled = useMemo(
+    () =>
+      tasks
+        .filter((x) => x.status === "open" && x.kind !== "streak" && !x.scheduledStart && !x.parentTaskId)
+        .sort((a, b) => {
+          const x = a.deadline ?? a.createdAt;
+          const y = b.deadline ?? b.createdAt;
+          return x < y ? -1 : x > y ? 1 : 0;
+        }),
+    [tasks],
+  );
+  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, ctx).length === 0);
+  const weekNumber = mobile ? null : weekBadge(dayKeys, !isNarrow && !isTablet);
+
+  // ---- navigation ----
+  const changeView = useCallback(
+    (next: ViewMode, day?: string) => {
+      if (next === storedView && (day === undefined || day === anchor)) return;
+      page.swap(() => {
+        if (day !== undefined) setAnchor(day);
+        setStoredView(next);
+        writeStoredView(next);
+      });
+    },
+    [storedView, anchor, page],
+  );
+  const step = useCallback((dir: Dir) => page.slide(dir, () => setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1))), [page, view]);
+  const goToday = useCallback(() => {
+    const now = currentTodayKey(dsh);
+    if (now === anchor) {
+      setAnchor(now);
+      setHomeSignal((n) => n + 1);
+      return;
+    }
+    page.slide(now > anchor ? "next" : "prev", () => {
+      setAnchor(now);
+      setHomeSignal((n) => n + 1);
+    });
+  }, [dsh, anchor, page]);
+  const openDay = useCallback((day: string) => changeView("day", day), [changeView]);
+
+  // The `add` parameter acts on every change of its value and is then taken off the route.
+  const add = params.get("add");
+  useEffect(() => {
+    if (add !== "block" && add !== "template") return;
+    const timer = setTimeout(() => {
+      setParams(
+        (p) => {
+          const next = new URLSearchParams(p);
+          next.delete("add");
+          return next;
+        },
+        { replace: true },
+      );
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [add, setParams]);
+
+  useScheduleShortcuts({ step, goToday, changeView });
+
+  // ---- edits from the grid ----
+  const onMoveItem = useCallback(
+    (item: ScheduleItem, _day: string, start: string, end: string) => {
+      const w = moveWrite(item, start, end);
+      if (!w) return;
+      if (w.kind === "block") updateBlock(w.id, w.patch);
+      else updateTask(w.id, w.patch);
+    },
+    [updateBlock, updateTask],
+  );
+  const onDropTask = useCallback((taskId: string, _day: string, start: string) => updateTask(taskId, { scheduledStart: start }), [updateTask]);
+  const openItem = useCallback((_item: ScheduleItem) => {}, []);
+  const onSlotPress = useCallback((_day: string, _hour: number) => {}, []);
+  const onSelectRange = useCallback((_day: string, _start: number, _end: number) => {}, []);
+  const onAllDayPress = useCallback(
+    (item: AllDayItem) => {
+      if ("block" in item) openItem(item.block);
+      else if ("habitId" in item) navigate(`/habits/${item.habitId}`);
+      else navigate(`/tasks/${item.taskId}`);
+    },
+    [openItem, navigate],
+  );
+
+  const chipEnv = useMemo<ChipEnv>(
+    () => ({ dayStartHour: dsh, hourHeight, days: dayKeys.length, mobile, timeFormat, locale, tourBlockId, success: palette.functional.success, onPress: openItem }),
+    [dsh, hourHeight, dayKeys.length, mobile, timeFormat, locale, tourBlockId, palette, openItem],
+  );
+  const renderChip = useCallback((item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />, [chipEnv]);
+
+  const coachSlot = useMemo(() => {
+    if (tourStep !== "schedule.slot" || dayKeys.length === 0) return null;
+    const day = dayKeys.includes(today) ? today : dayKeys[0];
+    return { dayKey: day, hour: firstFreeHour(itemsOf(day), day, (new Date().getHours() + 1) % 24, dsh) };
+  }, [tourStep, dayKeys, today, itemsOf, dsh]);
+
+  const viewOptions: ViewOption[] = VIEW_MODES.map((id) => ({ id, label: isNarrow && !mobile ? t.views[id].short : t.views[id].full, a11y: t.views[id].full }));
+  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...allDayBlocksForDay(d, ctx), ...itemsOf(d)]) : []), [view, anchor, ctx, itemsOf]);
+
+  const body =
+    daysToShowFor(view) > 0 ? (
+      <HourGridView
+        dayKeys={dayKeys}
+        dayStartHour={dsh}
+        hourHeight={hourHeight}
+        itemsForDay={itemsOf}
+        allDay={allDay}
+        todayKey={today}
+        locale={locale}
+        timeFormat={timeFormat}
+        accent={accent}
+        homeSignal={homeSignal}
+        coachSlot={coachSlot}
+        renderChip={renderChip}
+        showHeader={!(mobile && view === "day")}
+        bottomInset={mobile ? 72 : 0}
+        mobile={mobile}
+        onZoom={onZoom}
+        onSlotPress={onSlotPress}
+        onSelectRange={onSelectRange}
+        onSelectingChange={setSelecting}
+        onHeaderPress={openDay}
+        onMorePress={openDay}
+        onAllDayPress={onAllDayPress}
+        onItemPress={openItem}
+        onMoveItem={onMoveItem}
+        onDropTask={onDropTask}
+      />
+    ) : view === "month" ? (
+      mobile ? (
+        <div style={scrollFill}>
+          <MonthCompactView cells={cells} todayKey={today} locale={locale} accent={accent} success={palette.functional.success} onDayPress={openDay} />
+        </div>
+      ) : (
+        <div style={scrollFill}>
+          <MonthGridView cells={cells} todayKey={today} locale={locale} accent={accent} timeFormat={timeFormat} success={palette.functional.success} onCellPress={openDay} onItemPress={openItem} onPrevMonth={() => step("prev")} onNextMonth={() => step("next")} />
+        </div>
+      )
+    ) : (
+      <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
+        <YearView year={Number(anchor.slice(0, 4))} todayKey={today} selectedKey={anchor} locale={locale} accent={accent} showWeekNumbers={!mobile} onDayPress={openDay} onMonthPress={(k) => changeView("month", k)} />
+      </div>
+    );
+
+  if (mobile) {
+    return (
+      <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
+        <SpinKeyframes />
+        <ScheduleHeader
+          variant="mobile"
+          locale={locale}
+          dayKey={anchor}
+          todayKey={today}
+          viewValue={view}
+          viewShort={t.views[view].short}
+          viewOptions={VIEW_MODES.map((id) => ({ id, label: t.views[id].full, a11y: t.views[id].full }))}
+          onViewChange={(v) => changeView(v)}
+          onToday={goToday}
+          onPickDate={() => {}}
+          inboxCount={unscheduled.length}
+          onInbox={() => {}}
+        />
+        {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
+        {empty ? (
+          <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+            <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
+          </div>
+        ) : null}
+        <div ref={page.ref} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", ...page.style }}>
+          {body}
+        </div>
+      </div>
+    );
+  }
+
+  return (
+    <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}>
+      <SpinKeyframes />
+      <ScheduleHeader
+        variant="desktop"
+        locale={locale}
+        mode={view}
+        viewOptions={viewOptions}
+        onViewChange={(v) => changeView(v)}
+        dayKey={anchor}
+        weekNumber={weekNumber}
+        onPrev={() => step("prev")}
+        onNext={() => step("next")}
+        onToday={goToday}
+        onPickDate={() => {}}
+      />
+      <div style={{ flex: 1, minHeight: 0, display: "flex", gap: 16 }}>
+        <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: "flex", flexDirection: "column", gap: 12 }}>
+          {empty ? (
+            <div data-schedule-empty>
+              <div style={{ fontSize: 15, fontWeight: 600, color: TextColor.primary }}>{t.emptyTitle}</div>
+              <div style={{ fontSize: 13, color: TextColor.secondary, marginTop: 2 }}>{t.emptyLine}</div>
+            </div>
+          ) : null}
+          <div ref={page.ref} data-schedule-page style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", ...page.style }}>
+            {body}
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+const scrollFill: CSSProperties = { flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflowY: "auto" };
+
+function SpinKeyframes() {
+  return <style>{"@keyframes schedule-spin { to { transform: rotate(360deg); } }"}</style>;
+}
+
+function useScheduleShortcuts({ step, goToday, changeView }: { step: (d: Dir) => void; goToday: () => void; changeView: (v: ViewMode) => void }) {
+  useShortcutHandlers({
+    schedulePrev: () => step("prev"),
+    scheduleNext: () => step("next"),
+    scheduleToday: goToday,
+    viewDay: () => changeView("day"),
+    view3Day: () => changeView("3day"),
+    view4Day: () => changeView("4day"),
+    viewWeek: () => changeView("week"),
+    viewMonth: () => changeView("month"),
+    viewYear: () => changeView("year"),
+  });
+}
