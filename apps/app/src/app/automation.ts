@@ -11,6 +11,8 @@ type Summary = { ready: boolean; name: string; tasks: number; ledger: number; ha
 
 type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
+  /** The theme setting, as the appearance settings set it. */
+  setTheme: (theme: string) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
@@ -37,6 +39,9 @@ export function exposeAutomationHooks(): void {
     setUiScale: async (scale) => {
       const { useAppStore } = await import("@/store");
       useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: clampUiScale(scale) } }));
+    },
+    setTheme: async (theme) => {
+      (await store()).getState().updateSettings({ theme: theme as never });
     },
     summary: async () => {
       const { useAppStore } = await import("@/store");

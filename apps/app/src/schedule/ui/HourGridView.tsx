@@ -278,6 +278,14 @@ export function HourGridView(props: HourGridProps) {
       }
     };
 
+    const retarget = (frame: GridFrame | null) => {
+      if (!drag) return;
+      const target = frame ? dragTarget(drag, drag.x, drag.y, frame, latest.current.dayKeys) : null;
+      if (sameTarget(target, drag.target)) return;
+      drag.target = target;
+      ghosts.set(target ? makeGhost(target.dayKey, target.start, target.duration, latest.current.dayStartHour, drag.title, drag.color) : null);
+    };
+
     const tick = () => {
       if (!drag) return;
       drag.frame = requestAnimationFrame(tick);
@@ -290,10 +298,7 @@ export function HourGridView(props: HourGridProps) {
         scroller.scrollTop = before + dy;
         if (scroller.scrollTop !== before) frame = frameOf() ?? frame;
       }
-      const target = dragTarget(drag, drag.x, drag.y, frame, latest.current.dayKeys);
-      if (sameTarget(target, drag.target)) return;
-      drag.target = target;
-      ghosts.set(target ? makeGhost(target.dayKey, target.start, target.duration, latest.current.dayStartHour, drag.title, drag.color) : null);
+      retarget(frame);
     };
 
     const end = (report: boolean) => {
@@ -338,10 +343,16 @@ export function HourGridView(props: HourGridProps) {
       tick();
     }
 
-    function onUp() {
+    function onUp(e: PointerEvent) {
       const d = drag;
       if (!d) return;
       const started = d.started;
+      // The last moves may not have had their frame yet.
+      if (started && !d.locked) {
+        d.x = e.clientX;
+        d.y = e.clientY;
+        retarget(frameOf());
+      }
       end(true);
       if (started) swallowNextClick();
     }
