@@ -2,6 +2,7 @@
 // expanded from their series, and the header, hour grid or month and year
 // views that draw them. Every change of data goes through the store.
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { motion } from "motion/react";
 import { useNavigate, useSearchParams } from "react-router";
 
 import { useTourContextId, useTourStepId } from "@/components/coach";
@@ -12,16 +13,17 @@ import { getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
 import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { expandBlocks } from "@/schedule/series";
 import { hourHeightFor } from "@/schedule/grid";
-import { daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, type ViewMode, VIEW_MODES } from "@/schedule/views";
+import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep, type ViewMode, VIEW_MODES } from "@/schedule/views";
 import { useShortcutHandlers } from "@/shortcuts";
 import { useAppStore } from "@/store";
 import { pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
 import { TextColor } from "@/theme";
 import { BlockChip, type ChipEnv } from "./BlockChip";
+import { DayPickerModal } from "./DayPickerModal";
 import { HourGridView } from "./HourGridView";
 import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
 import { moveWrite } from "./moves";
-import { useSchedulePage } from "./page-motion";
+import { SWIPE_SLIDE_FRACTION, useSchedulePage, type SchedulePage } from "./page-motion";
 import { ScheduleHeader, type ViewOption } from "./ScheduleHeader";
 import {
   expansionWindow,
@@ -73,7 +75,8 @@ export default function ScheduleScreen() {
   const [anchor, setAnchor] = useState(() => initialAnchorDay(params.get("day"), currentTodayKey(dsh), rememberedAnchor()));
   const [hiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
   const [homeSignal, setHomeSignal] = useState(0);
-  const [, setSelecting] = useState(false);
+  const [selecting, setSelecting] = useState(false);
+  const [pickerOpen, setPickerOpen] = useState(false);
   const page = useSchedulePage(mobile);
   const hourHeight = hourHeightSet ?? hourHeightFor(mobile);
 
@@ -167,7 +170,7 @@ export default function ScheduleScreen() {
     },
     [storedView, anchor, page],
   );
-  const step = useCallback((dir: Dir) => page.slide(dir, () => setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1))), [page, view]);
+  const step = useCallback((dir: Dir, fraction?: number) => page.slide(dir, () => setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1)), fraction), [page, view]);
   const goToday = useCallback(() => {
     const now = currentTodayKey(dsh);
     if (now === anchor) {
@@ -284,6 +287,22 @@ export default function ScheduleScreen() {
       </div>
     );
 
+  const picker = pickerOpen ? (
+    <DayPickerModal
+      value={anchor}
+      todayKey={today}
+      locale={locale}
+      accent={accent}
+      strings={{ title: t.pickDate, today: t.today, cancel: t.cancel }}
+      onPick={(day) => {
+        setAnchor(day);
+        setPickerOpen(false);
+      }}
+      onClose={() => setPickerOpen(false)}
+    />
+  ) : null;
+  const openPicker = () => setPickerOpen(true);
+
   if (mobile) {
     return (
       <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
@@ -298,7 +317,7 @@ export default function ScheduleScreen() {
           viewOptions={VIEW_MODES.map((id) => ({ id, label: t.views[id].full, a11y: t.views[id].full }))}
           onViewChange={(v) => changeView(v)}
           onToday={goToday}
-          onPickDate={() => {}}
+          onPickDate={openPicker}
           inboxCount={unscheduled.length}
           onInbox={() => {}}
         />
@@ -308,9 +327,10 @@ export default function ScheduleScreen() {
             <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
           </div>
         ) : null}
-        <div ref={page.ref} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", ...page.style }}>
+        <SwipePage page={page} enabled={!selecting} onStep={step}>
           {body}
-        </div>
+        </SwipePage>
+        {picker}
       </div>
     );
   }
@@ -329,7 +349,7 @@ export default function ScheduleScreen() {
         onPrev={() => step("prev")}
         onNext={() => step("next")}
         onToday={goToday}
-        onPickDate={() => {}}
+        onPickDate={openPicker}
       />
       <div style={{ flex: 1, minHeight: 0, display: "flex", gap: 16 }}>
         <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: "flex", flexDirection: "column", gap: 12 }}>
@@ -339,12 +359,56 @@ export default function ScheduleScreen() {
               <div style={{ fontSize: 13, color: TextColor.secondary, marginTop: 2 }}>{t.emptyLine}</div>
             </div>
           ) : null}
-          <div ref={page.ref} data-schedule-page style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", ...page.style }}>
+          <motion.div ref={page.ref} data-schedule-page style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", ...page.style }}>
             {body}
-          </div>
+          </motion.div>
         </div>
       </div>
+      {picker}
     </div>
+  );
+}
+
+/** The phone's page area: a sideways touch drag follows the finger and turns the page past 60 px. */
+function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; enabled: boolean; onStep: (dir: Dir, fraction?: number) => void; children: React.ReactNode }) {
+  const start = useRef<{ id: number; x: number; y: number; claimed: boolean } | null>(null);
+  return (
+    <motion.div
+      ref={page.ref}
+      data-schedule-page
+      onPointerDown={(e) => {
+        if (e.pointerType === "touch" && enabled) start.current = { id: e.pointerId, x: e.clientX, y: e.clientY, claimed: false };
+      }}
+      onPointerMove={(e) => {
+        const s = start.current;
+        if (!s || s.id !== e.pointerId) return;
+        const dx = e.clientX - s.x;
+        if (!s.claimed) {
+          if (!enabled) {
+            start.current = null;
+            return;
+          }
+          if (!claimsSwipe(dx, e.clientY - s.y)) return;
+          s.claimed = true;
+        }
+        page.follow(dx);
+      }}
+      onPointerUp={(e) => {
+        const s = start.current;
+        start.current = null;
+        if (!s?.claimed) return;
+        const dir = swipeStep(e.clientX - s.x);
+        if (dir) onStep(dir, SWIPE_SLIDE_FRACTION);
+        else page.settle();
+      }}
+      onPointerCancel={() => {
+        if (start.current?.claimed) page.settle();
+        start.current = null;
+      }}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", touchAction: "pan-y", ...page.style }}
+    >
+      {children}
+    </motion.div>
   );
 }
 
