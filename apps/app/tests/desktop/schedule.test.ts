@@ -179,15 +179,23 @@ afterAll(async () => {
 const themeScript = `const [theme, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(theme).then(() => done(true));`;
 
 async function screenshots(label: string) {
-  for (const theme of ["light", "dark"] as const) {
-    await app.executeAsync(themeScript, [theme]);
-    for (const view of ["week", "day", "month", "year"] as const) {
-      await go(`/schedule?view=${view}&day=${today}`);
-      await app.waitFor(`return document.querySelector("[data-schedule-screen]")?.dataset.view === arguments[0]`, [view], 5_000);
-      if (view === "week" || view === "day") await scrollToHour(8);
-      await shot(`${label}-${view}-${theme}`);
+  for (const [width, height] of [
+    [1100, 720],
+    [1440, 900],
+  ]) {
+    await app.setWindowRect({ width, height });
+    await app.waitFor(`return innerWidth === arguments[0]`, [width], 5_000).catch(() => undefined);
+    for (const theme of ["light", "dark"] as const) {
+      await app.executeAsync(themeScript, [theme]);
+      for (const view of ["week", "day", "month", "year"] as const) {
+        await go(`/schedule?view=${view}&day=${today}`);
+        await app.waitFor(`return document.querySelector("[data-schedule-screen]")?.dataset.view === arguments[0]`, [view], 5_000);
+        if (view === "week" || view === "day") await scrollToHour(8);
+        await shot(`${label}-${view}-${theme}-${width}x${height}`);
+      }
     }
   }
+  await app.setWindowRect({ width: 1100, height: 720 });
   await app.executeAsync(themeScript, ["light"]);
 }
 
@@ -295,6 +303,16 @@ describe("seeded planner", () => {
     expect(await anchor()).toBe(today);
     await app.executeSync(`document.querySelector("[data-schedule-next]").click()`);
     await app.waitFor(`return document.querySelector("[data-schedule-screen]").dataset.anchor === arguments[0]`, [addDaysKey(today, 7)], 5_000);
+  });
+
+  it("jumps to a day picked from the title's calendar", async () => {
+    await go(`/schedule?view=week&day=${today}`);
+    await app.executeSync(`document.querySelector("[data-period-title]").click()`);
+    await app.waitFor(`return !!document.querySelector("[data-day-picker]")`, [], 5_000);
+    await shot("day-picker");
+    await app.executeSync(`document.querySelector("[data-day-picker-today]").click()`);
+    await app.waitFor(`return !document.querySelector("[data-day-picker]")`, [], 5_000);
+    expect(await app.executeSync(`return document.querySelector("[data-schedule-screen]").dataset.anchor`)).toBe(today);
   });
 
   it("shows every view, light and dark", async () => {
