@@ -69,7 +69,7 @@ function plannerText(): string {
     block("drag-busy", tuesday, [10, 0], [11, 0], { title: "Client call" }),
     block("drag-scaled", friday, [10, 0], [11, 0], { title: "Planning" }),
     block("resize-me", monday, [13, 0], [14, 0], { title: "Review", type: "rest" }),
-    block("weekly-sync", monday, [16, 0], [17, 0], { title: "Weekly sync", isRecurring: true, recurrenceRule: "FREQ=WEEKLY" }),
+    block("weekly-sync", monday, [16, 0], [17, 0], { title: "Weekly sync", isRecurring: true, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO" }),
   );
   return JSON.stringify(doc);
 }

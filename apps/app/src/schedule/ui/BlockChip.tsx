@@ -10,7 +10,7 @@ import type { Locale } from "@/lib/languages";
 import { formatXpAmount } from "@/rules/ledger";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import type { ScheduleItem } from "@/schedule/day-items";
-import { assignLanes, chipBox, isDraggable } from "@/schedule/grid";
+import { assignLanes, chipBox, isDraggable, type Lane } from "@/schedule/grid";
 import { formatDuration } from "@/schedule/time-text";
 import { onFill, Surface, TextColor, withAlpha } from "@/theme";
 
@@ -49,16 +49,28 @@ export type ChipLook = {
   fill: string;
 };
 
-/** Everything about a chip that does not need a DOM. */
-export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
-  const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
+// Every chip of a column needs the lanes of the whole column; they are worked
+// out once per list of items (the screen keeps one list per day and render).
+const laneCache = new WeakMap<readonly ScheduleItem[], { key: string; lanes: Map<string, Lane> }>();
+
+function lanesOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, Lane> {
+  const key = `${dayStartHour}/${hourHeight}`;
+  const hit = laneCache.get(dayItems);
+  if (hit && hit.key === key) return hit.lanes;
   const lanes = assignLanes(
     dayItems.map((it) => {
-      const b = chipBox(it, env.dayStartHour, env.hourHeight);
+      const b = chipBox(it, dayStartHour, hourHeight);
       return { key: it.key, start: b.top, end: b.top + b.height };
     }),
   );
-  const lane = lanes.get(item.key) ?? { lane: 0, lanes: 1 };
+  laneCache.set(dayItems, { key, lanes });
+  return lanes;
+}
+
+/** Everything about a chip that does not need a DOM. */
+export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
+  const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
+  const lane = lanesOf(dayItems, env.dayStartHour, env.hourHeight).get(item.key) ?? { lane: 0, lanes: 1 };
   const busy = item.kind === "free";
   const narrow = columnWidth < NARROW_COLUMN;
   const compact = narrow || lane.lanes > 1 || height < COMPACT_HEIGHT || (env.days >= 7 && !env.mobile && height < WEEK_COMPACT_HEIGHT);

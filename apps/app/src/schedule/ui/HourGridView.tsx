@@ -9,6 +9,7 @@ import { Icon } from "@/components/Icon";
 import { formatHourLabel, formatTime, weekdayOfKey, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { hasDom } from "@/lib/platform";
+import { timed } from "@/lib/timing";
 import { weekdayShort } from "@/lib/texts";
 import { windowRect } from "@/platform/geometry";
 import type { AllDayItem, ScheduleItem } from "@/schedule/day-items";
@@ -289,6 +290,11 @@ export function HourGridView(props: HourGridProps) {
     const tick = () => {
       if (!drag) return;
       drag.frame = requestAnimationFrame(tick);
+      timed("schedule.drag-frame", frameWork);
+    };
+
+    const frameWork = () => {
+      if (!drag) return;
       let frame = frameOf();
       const scroller = scrollRef.current;
       if (!frame || !scroller) return;
@@ -323,6 +329,10 @@ export function HourGridView(props: HourGridProps) {
     };
 
     function onMove(e: PointerEvent) {
+      timed("schedule.drag-move", () => moveWork(e));
+    }
+
+    function moveWork(e: PointerEvent) {
       const d = drag;
       if (!d) return;
       if (e.buttons === 0) {

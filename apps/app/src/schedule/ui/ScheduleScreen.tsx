@@ -1,15 +1,16 @@
 // The schedule screen: which view and day it shows, the blocks of that range
 // expanded from their series, and the header, hour grid or month and year
 // views that draw them. Every change of data goes through the store.
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { motion } from "motion/react";
 import { useNavigate, useSearchParams } from "react-router";
 
 import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { useBreakpoint } from "@/components/use-breakpoint";
-import { todayKey as currentTodayKey } from "@/lib/day";
+import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
 import { getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
+import { reportTiming, timingWanted } from "@/lib/timing";
 import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { expandBlocks } from "@/schedule/series";
 import { hourHeightFor } from "@/schedule/grid";
@@ -131,19 +132,20 @@ export default function ScheduleScreen() {
     return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
   }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
   const dayKeys = useMemo(() => gridDays(range), [range]);
-  const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [ctx]); // eslint-disable-line react-hooks/exhaustive-deps
+  const dayCtx = useMemo(() => contextByDay(ctx), [ctx]);
+  const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [dayCtx]); // eslint-disable-line react-hooks/exhaustive-deps
   const itemsOf = useCallback(
     (day: string) => {
       let items = itemsCache.get(day);
       if (!items) {
-        items = itemsForDay(day, ctx);
+        items = itemsForDay(day, dayCtx(day));
         itemsCache.set(day, items);
       }
       return items;
     },
-    [itemsCache, ctx],
+    [itemsCache, dayCtx],
   );
-  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: allDayForDay(d, ctx) })), [dayKeys, ctx]);
+  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: allDayForDay(d, dayCtx(d)) })), [dayKeys, dayCtx]);
   const unscheduled = useMemo(
     () =>
       tasks
@@ -155,7 +157,7 @@ export default function ScheduleScreen() {
         }),
     [tasks],
   );
-  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, ctx).length === 0);
+  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, dayCtx(d)).length === 0);
   const weekNumber = mobile ? null : weekBadge(dayKeys, !isNarrow && !isTablet);
 
   // ---- navigation ----
@@ -170,7 +172,25 @@ export default function ScheduleScreen() {
     },
     [storedView, anchor, page],
   );
-  const step = useCallback((dir: Dir, fraction?: number) => page.slide(dir, () => setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1)), fraction), [page, view]);
+  // For the benchmarks: from a step's change to the new page's commit.
+  const stepStarted = useRef<number | null>(null);
+  useLayoutEffect(() => {
+    if (stepStarted.current === null) return;
+    reportTiming("schedule.step", performance.now() - stepStarted.current);
+    stepStarted.current = null;
+  }, [anchor]);
+  const step = useCallback(
+    (dir: Dir, fraction?: number) =>
+      page.slide(
+        dir,
+        () => {
+          if (timingWanted()) stepStarted.current = performance.now();
+          setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1));
+        },
+        fraction,
+      ),
+    [page, view],
+  );
   const goToday = useCallback(() => {
     const now = currentTodayKey(dsh);
     if (now === anchor) {
@@ -240,7 +260,7 @@ export default function ScheduleScreen() {
   }, [tourStep, dayKeys, today, itemsOf, dsh]);
 
   const viewOptions: ViewOption[] = VIEW_MODES.map((id) => ({ id, label: isNarrow && !mobile ? t.views[id].short : t.views[id].full, a11y: t.views[id].full }));
-  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...allDayBlocksForDay(d, ctx), ...itemsOf(d)]) : []), [view, anchor, ctx, itemsOf]);
+  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...allDayBlocksForDay(d, dayCtx(d)), ...itemsOf(d)]) : []), [view, anchor, dayCtx, itemsOf]);
 
   const body =
     daysToShowFor(view) > 0 ? (
@@ -410,6 +430,35 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
       {children}
     </motion.div>
   );
+}
+
+/**
+ * The item context of each day with only the blocks that can show on it: the
+ * all-day ones and the timed ones starting that logical day. The day lists
+ * then look at a few blocks instead of every occurrence of the range.
+ */
+function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
+  const allDay: DayItemsContext["blocks"][number][] = [];
+  const timed = new Map<string, DayItemsContext["blocks"][number][]>();
+  for (const b of ctx.blocks) {
+    if (b.allDay) {
+      allDay.push(b);
+      continue;
+    }
+    const day = dayKeyOf(b.start, ctx.dayStartHour);
+    const list = timed.get(day);
+    if (list) list.push(b);
+    else timed.set(day, [b]);
+  }
+  const cache = new Map<string, DayItemsContext>();
+  return (day) => {
+    let c = cache.get(day);
+    if (!c) {
+      c = { ...ctx, blocks: [...allDay, ...(timed.get(day) ?? [])] };
+      cache.set(day, c);
+    }
+    return c;
+  };
 }
 
 const scrollFill: CSSProperties = { flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflowY: "auto" };
