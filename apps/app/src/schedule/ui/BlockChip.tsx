@@ -185,6 +185,11 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
     </div>
   );
   const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
+  // Hundreds of overlapping items leave lanes too thin to show anything;
+  // their chips keep only what hit-testing and dragging need.
+  if (look.lanes > columnWidth / 2 && !coach) {
+    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
+  }
   if (!coach) return chip;
   return (
     <CoachView target="schedule.block" enabled style={{ display: "contents" }}>

@@ -433,13 +433,17 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
 }
 
 /**
- * The item context of each day with only the blocks that can show on it: the
- * all-day ones and the timed ones starting that logical day. The day lists
- * then look at a few blocks instead of every occurrence of the range.
+ * The item context of each day with only the records that can show on it:
+ * the all-day blocks and the timed ones starting that logical day; the tasks
+ * placed or due that day, those the day's blocks carry, and the open
+ * recurring ones that may project onto it. The day lists then look at a few
+ * records instead of every occurrence and task, in the same order as before.
  */
 function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
-  const allDay: DayItemsContext["blocks"][number][] = [];
-  const timed = new Map<string, DayItemsContext["blocks"][number][]>();
+  type B = DayItemsContext["blocks"][number];
+  type T = DayItemsContext["tasks"][number];
+  const allDay: B[] = [];
+  const timed = new Map<string, B[]>();
   for (const b of ctx.blocks) {
     if (b.allDay) {
       allDay.push(b);
@@ -450,11 +454,16 @@ function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
     if (list) list.push(b);
     else timed.set(day, [b]);
   }
+  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, ctx.dayStartHour) : null);
+  const taskDays = ctx.tasks.map((t: T) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule }));
   const cache = new Map<string, DayItemsContext>();
   return (day) => {
     let c = cache.get(day);
     if (!c) {
-      c = { ...ctx, blocks: [...allDay, ...(timed.get(day) ?? [])] };
+      const blocks = [...allDay, ...(timed.get(day) ?? [])];
+      const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
+      const tasks = ctx.tasks.filter((t, i) => taskDays[i].projects || taskDays[i].placed === day || taskDays[i].due === day || carried.has(t.id));
+      c = { ...ctx, blocks, tasks };
       cache.set(day, c);
     }
     return c;
