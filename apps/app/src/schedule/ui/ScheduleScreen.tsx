@@ -5,21 +5,26 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { motion } from "motion/react";
 import { useNavigate, useSearchParams } from "react-router";
 
+import { useToast } from "@/chrome";
+
 import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
-import { getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
+import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
 import { reportTiming, timingWanted } from "@/lib/timing";
 import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { expandBlocks } from "@/schedule/series";
-import { hourHeightFor } from "@/schedule/grid";
+import { hourHeightFor, nextFullHour } from "@/schedule/grid";
 import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep, type ViewMode, VIEW_MODES } from "@/schedule/views";
 import { useShortcutHandlers } from "@/shortcuts";
 import { useAppStore } from "@/store";
 import { pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
 import { TextColor } from "@/theme";
 import { BlockChip, type ChipEnv } from "./BlockChip";
+import { draftWrite, openDraft, rangeOpening, repeatOptions, slotOpening, type BlockDraft, type DraftOpening } from "./block-draft";
+import { BLOCK_DIALOG_TEXT } from "./block-texts";
+import { NewBlockDialog } from "./NewBlockDialog";
 import { DayPickerModal } from "./DayPickerModal";
 import { HourGridView } from "./HourGridView";
 import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
@@ -59,6 +64,8 @@ export default function ScheduleScreen() {
   const calendars = useAppStore((s) => s.calendars);
   const updateBlock = useAppStore((s) => s.updateBlock);
   const updateTask = useAppStore((s) => s.updateTask);
+  const addBlock = useAppStore((s) => s.addBlock);
+  const showToast = useToast((s) => s.showToast);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
   const navigate = useNavigate();
   const osDark = useOsDark();
@@ -78,6 +85,7 @@ export default function ScheduleScreen() {
   const [homeSignal, setHomeSignal] = useState(0);
   const [selecting, setSelecting] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [draft, setDraft] = useState<BlockDraft | null>(null);
   const page = useSchedulePage(mobile);
   const hourHeight = hourHeightSet ?? hourHeightFor(mobile);
 
@@ -207,8 +215,13 @@ export default function ScheduleScreen() {
 
   // The `add` parameter acts on every change of its value and is then taken off the route.
   const add = params.get("add");
+  const openNewRef = useRef<(at: DraftOpening) => void>(() => {});
   useEffect(() => {
     if (add !== "block" && add !== "template") return;
+    if (add === "block") {
+      const from = nextFullHour(new Date().getHours(), dsh);
+      openNewRef.current({ ...slotOpening(anchor, from), type: "free" });
+    }
     const timer = setTimeout(() => {
       setParams(
         (p) => {
@@ -220,7 +233,7 @@ export default function ScheduleScreen() {
       );
     }, 0);
     return () => clearTimeout(timer);
-  }, [add, setParams]);
+  }, [add, setParams]); // eslint-disable-line react-hooks/exhaustive-deps
 
   useScheduleShortcuts({ step, goToday, changeView });
 
@@ -236,8 +249,34 @@ export default function ScheduleScreen() {
   );
   const onDropTask = useCallback((taskId: string, _day: string, start: string) => updateTask(taskId, { scheduledStart: start }), [updateTask]);
   const openItem = useCallback((_item: ScheduleItem) => {}, []);
-  const onSlotPress = useCallback((_day: string, _hour: number) => {}, []);
-  const onSelectRange = useCallback((_day: string, _start: number, _end: number) => {}, []);
+  const openNew = useCallback(
+    (at: DraftOpening) =>
+      setDraft(
+        openDraft(at, {
+          placingTaskId: null,
+          restPlacing: false,
+          tourStep,
+          unscheduledIds: unscheduled.map((x) => x.id),
+          activeCalendarId: getActiveCalendarId(),
+          calendarIds: calendars.map((c) => c.id),
+        }),
+      ),
+    [tourStep, unscheduled, calendars],
+  );
+  openNewRef.current = openNew;
+  const onSlotPress = useCallback((day: string, hour: number) => openNew(slotOpening(day, hour)), [openNew]);
+  const onSelectRange = useCallback((day: string, start: number, end: number) => openNew(rangeOpening(day, start, end, dsh)), [openNew, dsh]);
+  const addDraft = () => {
+    if (!draft) return;
+    const bt = BLOCK_DIALOG_TEXT[locale];
+    const rule = repeatOptions(draft, dsh, today, locale, bt).find((r) => r.kind === draft.repeat)?.rule ?? null;
+    const w = draftWrite(draft, dsh, { rest: t.rest, busy: t.busy }, rule);
+    if (!w) return;
+    if (w.kind === "task") updateTask(w.id, w.patch);
+    else addBlock(w.input);
+    setDraft(null);
+    showToast(bt.added);
+  };
   const onAllDayPress = useCallback(
     (item: AllDayItem) => {
       if ("block" in item) openItem(item.block);
@@ -322,6 +361,23 @@ export default function ScheduleScreen() {
     />
   ) : null;
   const openPicker = () => setPickerOpen(true);
+  const newBlock = draft ? (
+    <NewBlockDialog
+      draft={draft}
+      onChange={setDraft}
+      onAdd={addDraft}
+      onClose={() => setDraft(null)}
+      locale={locale}
+      dayStartHour={dsh}
+      todayKey={today}
+      unscheduled={unscheduled}
+      habits={habits.filter((h) => !h.isArchived)}
+      calendars={calendars}
+      spheres={spheres}
+      blocks={blocks}
+      accent={accent}
+    />
+  ) : null;
 
   if (mobile) {
     return (
@@ -351,6 +407,7 @@ export default function ScheduleScreen() {
           {body}
         </SwipePage>
         {picker}
+        {newBlock}
       </div>
     );
   }
@@ -385,6 +442,7 @@ export default function ScheduleScreen() {
         </div>
       </div>
       {picker}
+      {newBlock}
     </div>
   );
 }
