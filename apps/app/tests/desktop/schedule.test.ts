@@ -69,6 +69,7 @@ function plannerText(): string {
     block("drag-busy", tuesday, [10, 0], [11, 0], { title: "Client call" }),
     block("drag-scaled", friday, [10, 0], [11, 0], { title: "Planning" }),
     block("resize-me", monday, [13, 0], [14, 0], { title: "Review", type: "rest" }),
+    block("overlap-me", monday, [17, 0], [18, 0], { title: "Errands" }),
     block("weekly-sync", monday, [16, 0], [17, 0], { title: "Weekly sync", isRecurring: true, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO" }),
   );
   return JSON.stringify(doc);
@@ -237,9 +238,9 @@ describe("seeded planner", () => {
       const chip = await rectOf(`[data-item-key="b-drag-scaled"]`);
       const grab = { x: (chip.left + chip.right) / 2, y: chip.top + 12 };
       const from = await gridPoint(friday, 10);
-      const to = await gridPoint(thursday, 12, 30);
+      const to = await gridPoint(thursday, 16, 30);
       await drag(grab, { x: to.x, y: grab.y + (to.y - from.y) });
-      await waitStored("drag-scaled", isoAt(thursday, 12, 30, DSH), isoAt(thursday, 13, 30, DSH));
+      await waitStored("drag-scaled", isoAt(thursday, 16, 30, DSH), isoAt(thursday, 17, 30, DSH));
     } finally {
       await setScale(1);
     }
@@ -254,6 +255,29 @@ describe("seeded planner", () => {
     const to = await gridPoint(monday, 15, 30);
     await drag(edge, { x: edge.x, y: edge.y + (to.y - from.y) });
     await waitStored("resize-me", isoAt(monday, 13, 0, DSH), isoAt(monday, 15, 30, DSH));
+  });
+
+  it("asks before moving a block onto a rest block: Cancel keeps it, Place anyway moves it", async () => {
+    await go(`/schedule?view=week&day=${monday}`);
+    await scrollToHour(12);
+    for (const answer of ["cancel", "place"] as const) {
+      const chip = await rectOf(`[data-item-key="b-overlap-me"]`);
+      const grab = { x: (chip.left + chip.right) / 2, y: chip.top + 10 };
+      const from = await gridPoint(monday, 17);
+      const to = await gridPoint(monday, 14);
+      await drag(grab, { x: grab.x, y: grab.y + (to.y - from.y) });
+      await app.waitFor(`return !!document.querySelector("[data-rest-confirm]")`, [], 5_000);
+      if (answer === "cancel") {
+        await shot("rest-overlap-confirm");
+        await app.executeSync(`[...document.querySelectorAll("[data-rest-confirm] button")].find((b) => !b.hasAttribute("data-place-anyway")).click()`);
+        await app.waitFor(`return !document.querySelector("[data-rest-confirm]")`, [], 5_000);
+        await new Promise((r) => setTimeout(r, 300));
+        await waitStored("overlap-me", isoAt(monday, 17, 0, DSH), isoAt(monday, 18, 0, DSH));
+      } else {
+        await app.executeSync(`document.querySelector("[data-place-anyway]").click()`);
+        await waitStored("overlap-me", isoAt(monday, 14, 0, DSH), isoAt(monday, 15, 0, DSH));
+      }
+    }
   });
 
   it("leaves a recurring chip where it is and shows it cannot move", async () => {
@@ -313,6 +337,28 @@ describe("seeded planner", () => {
     await app.executeSync(`document.querySelector("[data-day-picker-today]").click()`);
     await app.waitFor(`return !document.querySelector("[data-day-picker]")`, [], 5_000);
     expect(await app.executeSync(`return document.querySelector("[data-schedule-screen]").dataset.anchor`)).toBe(today);
+  });
+
+  it("a pressed slot opens the new-block dialog; a weekly busy block shows on the following Mondays", async () => {
+    await go(`/schedule?view=week&day=${monday}`);
+    await scrollToHour(8);
+    await app.executeSync(`document.querySelector('[data-slot="${monday}@9"]').click()`);
+    await app.waitFor(`return !!document.querySelector("[data-new-block]")`, [], 5_000);
+    await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=tab]")].find((b) => b.textContent === "Busy").click()`);
+    await app.waitFor(`return !!document.querySelector("[data-block-name]")`, [], 5_000);
+    await app.executeSync(`document.querySelector("[data-block-name]").focus()`);
+    await app.performActions([{ type: "key", id: "keyboard", actions: [..."Gym"].flatMap((c) => [{ type: "keyDown", value: c }, { type: "keyUp", value: c }]) }]);
+    await app.executeSync(`document.querySelector('[data-new-block] button[aria-label^="Repeat"]').click()`);
+    await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=option]")].find((b) => b.textContent === "Every week on Mon").click()`);
+    await shot("new-block-light");
+    await app.executeSync(`document.querySelector("[data-block-add]").click()`);
+    await app.waitFor(`return !document.querySelector("[data-new-block]")`, [], 5_000);
+    const next = addDaysKey(monday, 7);
+    await push(`/today`);
+    await go(`/schedule?view=week&day=${next}`);
+    await app.waitFor(`return [...document.querySelectorAll('[data-day-col="${next}"] [data-item-key]')].some((c) => c.textContent.startsWith("Gym"))`, [], 5_000);
+    const r = await app.invoke("db_query", { sql: `SELECT "title", "recurrence_rule", "type" FROM "blocks" WHERE "title" = ?`, params: ["Gym"] });
+    expect(r.ok && r.value).toEqual([["Gym", "RRULE:FREQ=WEEKLY;BYDAY=MO", "free"]]);
   });
 
   it("shows every view, light and dark", async () => {

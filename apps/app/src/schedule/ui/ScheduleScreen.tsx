@@ -11,6 +11,7 @@ import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
+import { hasRestConflict } from "@/rules/rest";
 import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
 import { reportTiming, timingWanted } from "@/lib/timing";
 import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
@@ -25,6 +26,7 @@ import { BlockChip, type ChipEnv } from "./BlockChip";
 import { draftWrite, openDraft, rangeOpening, repeatOptions, slotOpening, type BlockDraft, type DraftOpening } from "./block-draft";
 import { BLOCK_DIALOG_TEXT } from "./block-texts";
 import { NewBlockDialog } from "./NewBlockDialog";
+import { RestOverlapDialog } from "./RestOverlapDialog";
 import { DayPickerModal } from "./DayPickerModal";
 import { HourGridView } from "./HourGridView";
 import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
@@ -238,16 +240,24 @@ export default function ScheduleScreen() {
   useScheduleShortcuts({ step, goToday, changeView });
 
   // ---- edits from the grid ----
+  // A move or drop onto a stored rest block asks first; anything else is written at once.
+  const [pending, setPending] = useState<(() => void) | null>(null);
+  const placeChecked = useCallback(
+    (kind: string, day: string, start: string, end: string, apply: () => void) => {
+      if (kind !== "rest" && hasRestConflict(start, end, blocks, day, dsh)) setPending(() => apply);
+      else apply();
+    },
+    [blocks, dsh],
+  );
   const onMoveItem = useCallback(
-    (item: ScheduleItem, _day: string, start: string, end: string) => {
+    (item: ScheduleItem, day: string, start: string, end: string) => {
       const w = moveWrite(item, start, end);
       if (!w) return;
-      if (w.kind === "block") updateBlock(w.id, w.patch);
-      else updateTask(w.id, w.patch);
+      placeChecked(item.kind, day, start, end, () => (w.kind === "block" ? updateBlock(w.id, w.patch) : updateTask(w.id, w.patch)));
     },
-    [updateBlock, updateTask],
+    [updateBlock, updateTask, placeChecked],
   );
-  const onDropTask = useCallback((taskId: string, _day: string, start: string) => updateTask(taskId, { scheduledStart: start }), [updateTask]);
+  const onDropTask = useCallback((taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })), [updateTask, placeChecked]);
   const openItem = useCallback((_item: ScheduleItem) => {}, []);
   const openNew = useCallback(
     (at: DraftOpening) =>
@@ -361,6 +371,17 @@ export default function ScheduleScreen() {
     />
   ) : null;
   const openPicker = () => setPickerOpen(true);
+  const confirm = pending ? (
+    <RestOverlapDialog
+      locale={locale}
+      accent={accent}
+      onCancel={() => setPending(null)}
+      onPlace={() => {
+        pending();
+        setPending(null);
+      }}
+    />
+  ) : null;
   const newBlock = draft ? (
     <NewBlockDialog
       draft={draft}
@@ -408,6 +429,7 @@ export default function ScheduleScreen() {
         </SwipePage>
         {picker}
         {newBlock}
+        {confirm}
       </div>
     );
   }
@@ -443,6 +465,7 @@ export default function ScheduleScreen() {
       </div>
       {picker}
       {newBlock}
+      {confirm}
     </div>
   );
 }

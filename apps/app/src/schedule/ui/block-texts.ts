@@ -27,6 +27,7 @@ export type BlockDialogText = {
   add: string;
   addAnyway: string;
   added: string;
+  placeAnyway: string;
 };
 
 export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
@@ -56,6 +57,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Add",
     addAnyway: "Add anyway",
     added: "Added",
+    placeAnyway: "Place anyway",
   },
   ru: {
     newBlock: "Новый блок",
@@ -83,6 +85,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Добавить",
     addAnyway: "Всё равно добавить",
     added: "Добавлено",
+    placeAnyway: "Всё равно поставить",
   },
   uk: {
     newBlock: "Новий блок",
@@ -110,6 +113,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Додати",
     addAnyway: "Все одно додати",
     added: "Додано",
+    placeAnyway: "Все одно поставити",
   },
   ro: {
     newBlock: "Bloc nou",
@@ -137,6 +141,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Adaugă",
     addAnyway: "Adaugă oricum",
     added: "Adăugat",
+    placeAnyway: "Plasează oricum",
   },
   de: {
     newBlock: "Neuer Block",
@@ -164,6 +169,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Hinzufügen",
     addAnyway: "Trotzdem hinzufügen",
     added: "Hinzugefügt",
+    placeAnyway: "Trotzdem einplanen",
   },
   fr: {
     newBlock: "Nouveau bloc",
@@ -191,6 +197,7 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Ajouter",
     addAnyway: "Ajouter quand même",
     added: "Ajouté",
+    placeAnyway: "Placer quand même",
   },
   es: {
     newBlock: "Nuevo bloque",
@@ -218,5 +225,6 @@ export const BLOCK_DIALOG_TEXT: PerLocale<BlockDialogText> = {
     add: "Añadir",
     addAnyway: "Añadir de todos modos",
     added: "Añadido",
+    placeAnyway: "Colocar de todos modos",
   },
 };
