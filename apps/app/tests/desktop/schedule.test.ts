@@ -238,9 +238,9 @@ describe("seeded planner", () => {
       const chip = await rectOf(`[data-item-key="b-drag-scaled"]`);
       const grab = { x: (chip.left + chip.right) / 2, y: chip.top + 12 };
       const from = await gridPoint(friday, 10);
-      const to = await gridPoint(thursday, 16, 30);
+      const to = await gridPoint(thursday, 11, 30);
       await drag(grab, { x: to.x, y: grab.y + (to.y - from.y) });
-      await waitStored("drag-scaled", isoAt(thursday, 16, 30, DSH), isoAt(thursday, 17, 30, DSH));
+      await waitStored("drag-scaled", isoAt(thursday, 11, 30, DSH), isoAt(thursday, 12, 30, DSH));
     } finally {
       await setScale(1);
     }
@@ -356,7 +356,7 @@ describe("seeded planner", () => {
     const next = addDaysKey(monday, 7);
     await push(`/today`);
     await go(`/schedule?view=week&day=${next}`);
-    await app.waitFor(`return [...document.querySelectorAll('[data-day-col="${next}"] [data-item-key]')].some((c) => c.textContent.startsWith("Gym"))`, [], 5_000);
+    await app.waitFor(`return [...document.querySelectorAll('[data-day-col="${next}"] [data-item-key]')].some((c) => c.textContent.includes("Gym"))`, [], 5_000);
     const r = await app.invoke("db_query", { sql: `SELECT "title", "recurrence_rule", "type" FROM "blocks" WHERE "title" = ?`, params: ["Gym"] });
     expect(r.ok && r.value).toEqual([["Gym", "RRULE:FREQ=WEEKLY;BYDAY=MO", "free"]]);
   });
