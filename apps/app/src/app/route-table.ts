@@ -34,7 +34,7 @@ export const ROUTE_TABLE = {
   archive: null,
   spheres: null,
   schedule: () => import("@/routes/schedule"),
-  agent: null,
+  agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
   settings: null,
