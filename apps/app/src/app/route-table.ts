@@ -33,7 +33,7 @@ export const ROUTE_TABLE = {
   stats: null,
   archive: null,
   spheres: null,
-  schedule: null,
+  schedule: () => import("@/routes/schedule"),
   agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
