@@ -1,0 +1,129 @@
+// The statistics screen's figures. Each reads the store's arrays as given and
+// the logical day of a time; nothing here is stored.
+import { addDaysKey, dayKeyOf } from "@/lib/day";
+import { DIFFICULTY_LABELS, DIFFICULTY_LEVELS, DIFFICULTY_WEIGHT, type DifficultyLevel } from "@/lib/domain";
+import type { Locale } from "@/lib/languages";
+import { isPaid, xpBySphere, type LedgerLike } from "@/rules/ledger";
+import { roundHalfUp } from "@/rules/round";
+import type { Goal, LifeSphere, Task } from "@/types/records";
+
+export type StatsPeriod = "7d" | "30d";
+
+/** The 30 logical days up to today, oldest first. */
+export function last30Days(today: string): string[] {
+  return Array.from({ length: 30 }, (_, i) => addDaysKey(today, i - 29));
+}
+
+export function periodDays(today: string, period: StatsPeriod): string[] {
+  const all = last30Days(today);
+  return period === "7d" ? all.slice(-7) : all;
+}
+
+export interface SphereBalance {
+  rows: { sphereId: string; xp: number }[];
+  /** The first row's XP (the bars are drawn against it). */
+  maximum: number;
+  /** Spheres of an active goal that earned nothing in the 30 days, in store order. */
+  untouched: string[];
+}
+
+/**
+ * XP per sphere over the last 30 logical days, whatever the period shown. The
+ * untouched lines only make sense next to some XP, so without any there are none.
+ */
+export function sphereBalance(
+  ledger: readonly LedgerLike[],
+  spheres: readonly Pick<LifeSphere, "id">[],
+  goals: readonly Pick<Goal, "status" | "primarySphereId">[],
+  today: string,
+  dayStartHour: number,
+): SphereBalance {
+  const from = addDaysKey(today, -29);
+  const sums = xpBySphere(ledger.filter((e) => isPaid(e) && e.xpDelta > 0 && dayKeyOf(e.occurredAt, dayStartHour) >= from));
+  const rows = spheres
+    .map((s) => ({ sphereId: s.id, xp: sums[s.id] ?? 0 }))
+    .filter((r) => r.xp > 0)
+    .sort((a, b) => b.xp - a.xp);
+  if (rows.length === 0) return { rows, maximum: 0, untouched: [] };
+  const active = new Set(goals.filter((g) => g.status === "active").map((g) => g.primarySphereId));
+  const untouched = spheres.filter((s) => !((sums[s.id] ?? 0) > 0) && active.has(s.id)).map((s) => s.id);
+  return { rows, maximum: rows[0].xp, untouched };
+}
+
+export interface DeadlineStats {
+  onTime: number;
+  late: number;
+  total: number;
+  percent: number;
+}
+
+/** Finished tasks with a deadline, over all time. Both times are UTC ISO texts of one format, so text order is time order. */
+export function deadlineStats(tasks: readonly Pick<Task, "status" | "deadline" | "completedAt">[]): DeadlineStats {
+  let onTime = 0;
+  let late = 0;
+  for (const t of tasks) {
+    if (t.status !== "done" || !t.deadline || !t.completedAt) continue;
+    if (t.completedAt <= t.deadline) onTime++;
+    else late++;
+  }
+  const total = onTime + late;
+  return { onTime, late, total, percent: total ? roundHalfUp((onTime / total) * 100) : 0 };
+}
+
+/** The difficulty whose weight is nearest the mean; a tie keeps the lighter one; no mean reads as medium. */
+export function nearestDifficulty(mean: number): DifficultyLevel {
+  if (!Number.isFinite(mean)) return "medium";
+  let best: DifficultyLevel = DIFFICULTY_LEVELS[0];
+  let bestDistance = Infinity;
+  for (const level of DIFFICULTY_LEVELS) {
+    const distance = Math.abs(DIFFICULTY_WEIGHT[level] - mean);
+    if (distance < bestDistance) {
+      best = level;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+export function nearestDifficultyLabel(mean: number, locale: Locale): string {
+  return DIFFICULTY_LABELS[locale][nearestDifficulty(mean)];
+}
+
+export interface TaskStats {
+  created: number;
+  done: number;
+  /** Done as a percentage of created; null without created tasks. It may exceed 100. */
+  ratio: number | null;
+  /** Mean difficulty weight of the done tasks; null without any, NaN when one has an unknown difficulty. */
+  meanWeight: number | null;
+}
+
+/** Tasks created and finished since the period's first day (no upper bound), subtasks included. */
+export function taskStats(tasks: readonly Pick<Task, "status" | "createdAt" | "completedAt" | "difficulty">[], periodStart: string, dayStartHour: number): TaskStats {
+  const inPeriod = (t: string | null | undefined) => !!t && dayKeyOf(t, dayStartHour) >= periodStart;
+  const created = tasks.filter((t) => inPeriod(t.createdAt)).length;
+  const doneTasks = tasks.filter((t) => t.status === "done" && inPeriod(t.completedAt));
+  const done = doneTasks.length;
+  const weights = doneTasks.map((t) => (DIFFICULTY_WEIGHT as Record<string, number | undefined>)[t.difficulty] ?? Number.NaN);
+  return {
+    created,
+    done,
+    ratio: created > 0 ? roundHalfUp((done / created) * 100) : null,
+    meanWeight: done > 0 ? weights.reduce((a, b) => a + b, 0) / done : null,
+  };
+}
+
+export interface QualityStats {
+  rough: number;
+  ok: number;
+  great: number;
+  total: number;
+  roughShare: number;
+}
+
+export function qualityStats(tasks: readonly Pick<Task, "status" | "quality">[]): QualityStats {
+  const counts = { rough: 0, ok: 0, great: 0 };
+  for (const t of tasks) if (t.status === "done" && t.quality && t.quality in counts) counts[t.quality]++;
+  const total = counts.rough + counts.ok + counts.great;
+  return { ...counts, total, roughShare: total ? roundHalfUp((counts.rough / total) * 100) : 0 };
+}
