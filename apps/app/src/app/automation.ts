@@ -13,6 +13,8 @@ type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
+  /** The palette, as chosen in the settings. */
+  setTheme: (theme: string) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
   exportToFile: (fileName: string) => Promise<boolean>;
@@ -45,6 +47,9 @@ export function exposeAutomationHooks(): void {
     },
     setProfileName: async (name) => {
       (await store()).getState().setProfileName(name);
+    },
+    setTheme: async (theme) => {
+      (await store()).getState().updateSettings({ theme: theme as never });
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {

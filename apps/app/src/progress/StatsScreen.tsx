@@ -19,6 +19,9 @@ import { useAppStore } from "@/store";
 import { Border, Fonts, Functional, TextColor, themeAccent, Typography } from "@/theme";
 
 import { XpByDayChart } from "./parts/charts";
+import { ProgressSections } from "./ProgressSections";
+import { SectionPage } from "./SectionPage";
+import { useProgressSection } from "./use-progress-section";
 import { Card, CONTENT_COLUMN, ProgressPage } from "./parts/page";
 import { deadlineStats, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats, type StatsPeriod } from "./stats";
 import { STATS_TEXT } from "./texts";
@@ -30,10 +33,11 @@ export default function StatsScreen() {
   const t = STATS_TEXT[locale];
   const [period, setPeriod] = useState<StatsPeriod>("30d");
   const empty = ledger.length === 0 && tasks.length === 0;
-  return (
+  const section = useProgressSection();
+  const page = (
     <ProgressPage column={CONTENT_COLUMN} label="stats">
       <PageHeader
-        title={t.pageTitle}
+        title={section.hosted ? section.title : t.pageTitle}
         right={
           <CoachView target="stats.period" data-stats-period="">
             <Segmented
@@ -49,6 +53,13 @@ export default function StatsScreen() {
       />
       {empty ? <EmptyState icon="bar_chart" title={t.emptyTitle} subtitle={t.emptySubtitle} /> : <StatsSections period={period} />}
     </ProgressPage>
+  );
+  if (!section.hosted) return page;
+  return (
+    <>
+      <ProgressSections />
+      <SectionPage style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>{page}</SectionPage>
+    </>
   );
 }
 
