@@ -93,13 +93,13 @@ function StatsSections({ period }: { period: StatsPeriod }) {
       </Section>
       {/* Two bases of 280 and the gap make 576: below that the cards wrap into one column. */}
       <div style={{ display: "flex", flexWrap: "wrap", gap: 16, alignItems: "stretch" }}>
-        <div style={{ flex: "1 1 280px", minWidth: 0 }}>
-          <Section title={t.sphereBalance}>
+        <div style={{ flex: "1 1 280px", minWidth: 0, display: "flex" }}>
+          <Section title={t.sphereBalance} fill>
             <SphereBalanceCard today={today} />
           </Section>
         </div>
-        <div style={{ flex: "1 1 280px", minWidth: 0 }}>
-          <Section title={t.deadlines}>
+        <div style={{ flex: "1 1 280px", minWidth: 0, display: "flex" }}>
+          <Section title={t.deadlines} fill>
             <DeadlinesCard />
           </Section>
         </div>
@@ -124,9 +124,10 @@ function StatsSections({ period }: { period: StatsPeriod }) {
   );
 }
 
-function Section({ title, children }: { title: string; children: ReactNode }) {
+/** With `fill` the card under the title grows to the row's height, so side-by-side cards end level. */
+function Section({ title, fill, children }: { title: string; fill?: boolean; children: ReactNode }) {
   return (
-    <section style={{ display: "flex", flexDirection: "column", gap: 12 }}>
+    <section style={{ display: "flex", flexDirection: "column", gap: 12, flex: fill ? 1 : undefined, minWidth: 0 }}>
       <SectionHeader title={title} />
       {children}
     </section>
@@ -159,7 +160,7 @@ function SphereBalanceCard({ today }: { today: string }) {
   const b = useMemo(() => sphereBalance(ledger, spheres, goals, today, dayStartHour), [ledger, spheres, goals, today, dayStartHour]);
   const nameOf = (id: string) => spheres.find((s) => s.id === id)?.name ?? "";
   return (
-    <Card data-sphere-balance="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 14, height: "100%", boxSizing: "border-box" }}>
+    <Card data-sphere-balance="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 14, flex: 1, boxSizing: "border-box" }}>
       {b.rows.length === 0 ? (
         <Caption>{t.noXpYet}</Caption>
       ) : (
@@ -190,7 +191,7 @@ function DeadlinesCard() {
   const t = STATS_TEXT[locale];
   const d = useMemo(() => deadlineStats(tasks), [tasks]);
   return (
-    <Card data-deadlines="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 10, height: "100%", boxSizing: "border-box" }}>
+    <Card data-deadlines="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 10, flex: 1, boxSizing: "border-box" }}>
       {d.total === 0 ? (
         <Caption>{t.noDeadlineTasksYet}</Caption>
       ) : (

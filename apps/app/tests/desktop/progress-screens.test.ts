@@ -114,9 +114,13 @@ async function shots(state: string, sizes: readonly [number, number][], only: re
         await go(`/${screen}`, ready);
         await app.executeSync(`document.querySelector("[data-progress-page]").scrollTop = 0; return 1;`);
         await shot(`progress-${screen}-${state}-${theme}-${width}x${height}`);
+        // The rest of a long page: achievements, quality and currency.
+        const more = await app.executeSync<boolean>(`const el = document.querySelector("[data-progress-page]"); el.scrollTop = el.scrollHeight; return el.scrollTop > 0;`);
+        if (more) await shot(`progress-${screen}-${state}-${theme}-${width}x${height}-end`);
       }
     }
   }
+  await app.setWindowRect({ width: SMALL[0], height: SMALL[1] });
 }
 
 const SMALL: [number, number] = [1100, 720];
@@ -168,6 +172,38 @@ describe("the realistic planner", () => {
     // The closed reading goal earns the first achievement.
     expect(await app.executeSync(`return document.querySelector('[data-achievement="first-goal"]').dataset.earned`)).toBe("true");
     expect(await count("[data-chart=xp-growth] path")).toBe(2);
+  });
+
+  it("edits the profile name: trimmed on Save, blank brings back the prompt", async () => {
+    const type = (value: string) =>
+      app.executeSync(
+        `const input = document.querySelector("[data-profile-name-input]");
+         const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+         set.call(input, arguments[0]); input.dispatchEvent(new Event("input", { bubbles: true })); return 1;`,
+        [value],
+      );
+    await go("/profile", "[data-profile-card]");
+    expect(await text("[data-profile-name]")).toContain("Alex");
+    await click("[data-edit-profile]");
+    await app.waitFor(`return document.activeElement?.hasAttribute("data-profile-name-input")`, [], 5_000);
+    expect(await app.executeSync(`return document.activeElement.value`)).toBe("Alex");
+    await type("  Sam Rivera  ");
+    await click("[data-dialog-confirm]");
+    await app.waitFor(`return !document.querySelector("[data-profile-name-input]")`, [], 5_000);
+    expect(await hook<{ name: string }>("summary")).toMatchObject({ name: "Sam Rivera" });
+    await click("[data-profile-name]");
+    await app.waitFor(`return !!document.querySelector("[data-profile-name-input]")`, [], 5_000);
+    await type("   ");
+    await click("[data-dialog-confirm]");
+    await app.waitFor(`return document.querySelector("[data-profile-name]")?.textContent.startsWith("Add your name")`, [], 5_000);
+    // Cancel writes nothing.
+    await click("[data-edit-profile]");
+    await app.waitFor(`return !!document.querySelector("[data-profile-name-input]")`, [], 5_000);
+    await type("Nobody");
+    await click("[data-dialog-cancel]");
+    await app.waitFor(`return !document.querySelector("[data-profile-name-input]")`, [], 5_000);
+    expect(await hook<{ name: string }>("summary")).toMatchObject({ name: "" });
+    await hook("setProfileName", "Alex");
   });
 
   it("shows the statistics' XP, bars and currency from the same ledger", async () => {
@@ -267,7 +303,7 @@ describe("the heavy planner", () => {
   it("shows the profile, the statistics and the archive", async () => {
     await importDoc("heavy.json", heavyPlannerText());
     await go("/profile", "[data-profile-card]");
-    await app.waitFor(`return document.querySelectorAll("[data-sphere-row]").length > 0 || document.body.textContent.includes("No XP yet")`, [], 30_000);
+    await app.waitFor(`return !!document.querySelector("[data-chart=xp-growth]")`, [], 30_000);
     await shots("heavy", [SMALL], ["profile", "stats", "archive"]);
   });
 });
