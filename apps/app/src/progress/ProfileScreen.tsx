@@ -208,7 +208,7 @@ function GrowthCard({ totalXp }: { totalXp: number }) {
       .map(([sphereId, xp]) => ({ sphereId, xp }))
       .sort((a, b) => b.xp - a.xp);
     const maximum = Math.max(1, ...list.map((r) => r.xp));
-    return { any: list.length > 0, maximum, shown: list.filter((r) => known.has(r.sphereId)) };
+    return { maximum, shown: list.filter((r) => known.has(r.sphereId)) };
   }, [ledger, spheres]);
 
   return (
@@ -241,7 +241,8 @@ function GrowthCard({ totalXp }: { totalXp: number }) {
       )}
       <div style={{ height: 1, background: Border.hairline }} />
       <span style={{ ...Typography.h3, color: TextColor.primary }}>{t.xpBySphere}</span>
-      {!rows.any ? (
+      {/* XP only on spheres that are gone would leave the title alone; it reads as none. */}
+      {rows.shown.length === 0 ? (
         <span style={{ fontSize: 13, color: TextColor.muted }}>{t.noXpYet}</span>
       ) : (
         <div style={{ display: "flex", flexDirection: "column", gap: 16 }}>

@@ -9,9 +9,18 @@ import { useMeasuredWidth } from "./page";
 
 const labelFont = { fontFamily: Fonts.mono, fontSize: 12 } as const;
 
-function Label({ t, color }: { t: ChartText; color: string }) {
+/**
+ * The value labels stand right-aligned at x 32; past six digits a 12 px label
+ * would run out of the card's padding on the left, so a long one is set
+ * smaller to end within 46 px (a monospaced digit is 0.6 em wide).
+ */
+function scaleLabelSize(text: string): number {
+  return Math.min(12, 46 / (0.6 * Math.max(1, text.length)));
+}
+
+function Label({ t, color, fit }: { t: ChartText; color: string; fit?: boolean }) {
   return (
-    <text x={t.x} y={t.y} textAnchor={t.anchor} fill={color} style={labelFont}>
+    <text x={t.x} y={t.y} textAnchor={t.anchor} fill={color} style={{ ...labelFont, fontSize: fit ? scaleLabelSize(t.text) : labelFont.fontSize }}>
       {t.text}
     </text>
   );
@@ -47,7 +56,7 @@ const GrowthSvg = memo(function GrowthSvg({ values, labels, color, candles, widt
       {l.grid.map((g) => (
         <g key={g.label.text + g.y}>
           <line x1={l.plot.x} x2={l.plot.x + l.plot.width} y1={g.y} y2={g.y} stroke={Border.hairline} strokeWidth={1} />
-          <Label t={g.label} color={TextColor.secondary} />
+          <Label t={g.label} color={TextColor.secondary} fit />
         </g>
       ))}
       {candles ? (
@@ -84,7 +93,7 @@ const BarsSvg = memo(function BarsSvg({ values, labels, accent, width }: { value
       {l.grid.map((g) => (
         <g key={g.label.text}>
           <line x1={40} x2={width - 10} y1={g.y} y2={g.y} stroke={Border.hairline} strokeWidth={1} />
-          <Label t={g.label} color={TextColor.secondary} />
+          <Label t={g.label} color={TextColor.secondary} fit />
         </g>
       ))}
       {l.bars.map((b, i) => (
