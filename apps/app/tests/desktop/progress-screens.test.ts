@@ -114,6 +114,11 @@ async function shots(state: string, sizes: readonly [number, number][], only: re
         await go(`/${screen}`, ready);
         await app.executeSync(`document.querySelector("[data-progress-page]").scrollTop = 0; return 1;`);
         await shot(`progress-${screen}-${state}-${theme}-${width}x${height}`);
+        // Charts follow their card's width, also after the window changed size under them.
+        const overflow = await app.executeSync<number[]>(
+          `return [...document.querySelectorAll("svg[data-chart]")].map((svg) => svg.getBoundingClientRect().right - svg.parentElement.parentElement.getBoundingClientRect().right);`,
+        );
+        for (const o of overflow) expect(o, `${screen} chart inside its card`).toBeLessThanOrEqual(0);
         // The rest of a long page: achievements, quality and currency.
         const more = await app.executeSync<boolean>(`const el = document.querySelector("[data-progress-page]"); el.scrollTop = el.scrollHeight; return el.scrollTop > 0;`);
         if (more) await shot(`progress-${screen}-${state}-${theme}-${width}x${height}-end`);

@@ -59,18 +59,50 @@ export function Card({ children, style, ...rest }: { children?: ReactNode; style
   );
 }
 
-/** The width of an element once laid out, followed on resize; 0 until known. */
+const SETTLE_MS = 150;
+const SETTLE_SAME = 3;
+const SETTLE_MAX = 20;
+
+/**
+ * The width of an element once laid out; 0 until known. A first reading can
+ * land while the frame is still settling (a route's entry animation, a
+ * window being resized), so after each change the width is read again every
+ * 150 ms until the same positive width came three times in a row, at most
+ * twenty readings; a zero width stops the re-reading.
+ */
 export function useMeasuredWidth<T extends HTMLElement>(): [React.RefObject<T | null>, number] {
   const ref = useRef<T | null>(null);
   const [width, setWidth] = useState(0);
   useLayoutEffect(() => {
     const el = ref.current;
     if (!el) return;
-    const read = () => setWidth(Math.round(el.getBoundingClientRect().width / zoomOf(el)));
-    read();
-    const observer = new ResizeObserver(read);
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const measure = () => Math.round(el.getBoundingClientRect().width / zoomOf(el));
+    const settle = () => {
+      if (timer !== null) clearTimeout(timer);
+      let last = -1;
+      let same = 0;
+      let readings = 0;
+      const read = () => {
+        timer = null;
+        const w = measure();
+        readings++;
+        same = w === last ? same + 1 : 1;
+        last = w;
+        setWidth(w);
+        if (w > 0 && same < SETTLE_SAME && readings < SETTLE_MAX) timer = setTimeout(read, SETTLE_MS);
+      };
+      read();
+    };
+    settle();
+    const observer = new ResizeObserver(settle);
     observer.observe(el);
-    return () => observer.disconnect();
+    window.addEventListener("resize", settle);
+    return () => {
+      observer.disconnect();
+      window.removeEventListener("resize", settle);
+      if (timer !== null) clearTimeout(timer);
+    };
   }, []);
   return [ref, width];
 }
