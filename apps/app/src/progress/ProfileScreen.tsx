@@ -12,7 +12,7 @@ import { PageHeader } from "@/components/PageHeader";
 import { PressableScale } from "@/components/PressableScale";
 import { ProgressBar, ProgressRing } from "@/components/progress-widgets";
 import { useBreakpoint } from "@/components/use-breakpoint";
-import { addDaysKey, dayKeyOf, formatHourLabel } from "@/lib/day";
+import { addDaysKey, formatHourLabel } from "@/lib/day";
 import { groupThousands } from "@/lib/numbers";
 import { useDevicePrefs } from "@/lib/prefs";
 import { formatDayKeyAbbr } from "@/lib/texts";
@@ -26,6 +26,7 @@ import { deriveAchievements, EARLY_BIRD_HOUR, sortAchievements, type Achievement
 import { Card, ProgressPage } from "./parts/page";
 import { XpGrowthChart } from "./parts/charts";
 import { ProfileNameDialog } from "./parts/ProfileNameDialog";
+import { logicalDayFinder } from "./stats";
 import { ACHIEVEMENT_TEXT, PROFILE_TEXT } from "./texts";
 
 type Range = "7d" | "30d";
@@ -199,7 +200,7 @@ function GrowthCard({ totalXp }: { totalXp: number }) {
   const [style, setStyle] = useState<Style>("graph");
   const n = range === "7d" ? 7 : 30;
   const days = useMemo(() => Array.from({ length: n }, (_, i) => addDaysKey(today, i - (n - 1))), [today, n]);
-  const values = useMemo(() => xpByDay(ledger, days, (at) => dayKeyOf(at, dayStartHour)), [ledger, days, dayStartHour]);
+  const values = useMemo(() => xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)), [ledger, days, dayStartHour]);
   const labels = useMemo(() => days.map((d) => formatDayKeyAbbr(d, locale)), [days, locale]);
   const rows = useMemo(() => {
     const sums = xpBySphere(ledger);

@@ -9,7 +9,6 @@ import { SphereDot } from "@/components/fields";
 import { useTodayKey } from "@/components/hooks";
 import { PageHeader } from "@/components/PageHeader";
 import { ProgressBar } from "@/components/progress-widgets";
-import { dayKeyOf } from "@/lib/day";
 import { QUALITY_LABELS } from "@/lib/domain";
 import { formatPercent } from "@/lib/languages";
 import { groupThousands } from "@/lib/numbers";
@@ -23,7 +22,7 @@ import { ProgressSections } from "./ProgressSections";
 import { SectionPage } from "./SectionPage";
 import { useProgressSection } from "./use-progress-section";
 import { Card, CONTENT_COLUMN, ProgressPage } from "./parts/page";
-import { deadlineStats, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats, type StatsPeriod } from "./stats";
+import { deadlineStats, logicalDayFinder, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats, type StatsPeriod } from "./stats";
 import { STATS_TEXT } from "./texts";
 
 export default function StatsScreen() {
@@ -72,7 +71,7 @@ function StatsSections({ period }: { period: StatsPeriod }) {
   const today = useTodayKey(dayStartHour);
   const t = STATS_TEXT[locale];
   const days = useMemo(() => periodDays(today, period), [today, period]);
-  const perDay = useMemo(() => xpByDay(ledger, days, (at) => dayKeyOf(at, dayStartHour)), [ledger, days, dayStartHour]);
+  const perDay = useMemo(() => xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)), [ledger, days, dayStartHour]);
   const labels = useMemo(() => days.map((d) => formatDayKeyAbbr(d, locale)), [days, locale]);
   const periodXp = perDay.reduce((a, b) => a + b, 0);
   const taskFigures = useMemo(() => taskStats(tasks, days[0], dayStartHour), [tasks, days, dayStartHour]);

@@ -1,6 +1,6 @@
 // The statistics screen's figures. Each reads the store's arrays as given and
 // the logical day of a time; nothing here is stored.
-import { addDaysKey, dayKeyOf } from "@/lib/day";
+import { addDaysKey, isoAt } from "@/lib/day";
 import { DIFFICULTY_LABELS, DIFFICULTY_LEVELS, DIFFICULTY_WEIGHT, type DifficultyLevel } from "@/lib/domain";
 import type { Locale } from "@/lib/languages";
 import { isPaid, xpBySphere, type LedgerLike } from "@/rules/ledger";
@@ -8,6 +8,58 @@ import { roundHalfUp } from "@/rules/round";
 import type { Goal, LifeSphere, Task } from "@/types/records";
 
 export type StatsPeriod = "7d" | "30d";
+
+/** The instant the logical day begins (its day-start hour on its own date), as a UTC ISO text. */
+function logicalDayStart(dayKey: string, dayStartHour: number): string {
+  return isoAt(dayKey, dayStartHour, 0, dayStartHour);
+}
+
+/**
+ * Stored times are UTC ISO texts with milliseconds, whose text order is their
+ * time order; anything else is parsed first.
+ */
+const CANONICAL = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
+
+/** The time as a canonical UTC ISO text, comparable as text with the day starts; null when it is no time. */
+function canonical(instant: string | null | undefined): string | null {
+  if (!instant) return null;
+  if (instant.length === 24 && CANONICAL.test(instant)) return instant;
+  const t = Date.parse(instant);
+  return Number.isNaN(t) ? null : new Date(t).toISOString();
+}
+
+/**
+ * The logical day of a time among consecutive day keys, as `dayKeyOf` gives
+ * it, or "" outside them. The screens map tens of thousands of ledger times
+ * to days on every change; reading each one's local calendar date costs far
+ * more than comparing it with the days' start instants.
+ */
+export function logicalDayFinder(days: readonly string[], dayStartHour: number): (instant: string) => string {
+  if (days.length === 0) return () => "";
+  const starts = days.map((d) => logicalDayStart(d, dayStartHour));
+  const end = logicalDayStart(addDaysKey(days[days.length - 1], 1), dayStartHour);
+  return (instant) => {
+    const t = canonical(instant);
+    if (t === null || t < starts[0] || t >= end) return "";
+    let lo = 0;
+    let hi = starts.length - 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (starts[mid] <= t) lo = mid;
+      else hi = mid - 1;
+    }
+    return days[lo];
+  };
+}
+
+/** Whether a time's logical day is the given day or later. */
+function onOrAfter(dayKey: string, dayStartHour: number): (instant: string | null | undefined) => boolean {
+  const start = logicalDayStart(dayKey, dayStartHour);
+  return (instant) => {
+    const t = canonical(instant);
+    return t !== null && t >= start;
+  };
+}
 
 /** The 30 logical days up to today, oldest first. */
 export function last30Days(today: string): string[] {
@@ -38,8 +90,8 @@ export function sphereBalance(
   today: string,
   dayStartHour: number,
 ): SphereBalance {
-  const from = addDaysKey(today, -29);
-  const sums = xpBySphere(ledger.filter((e) => isPaid(e) && e.xpDelta > 0 && dayKeyOf(e.occurredAt, dayStartHour) >= from));
+  const inWindow = onOrAfter(addDaysKey(today, -29), dayStartHour);
+  const sums = xpBySphere(ledger.filter((e) => isPaid(e) && e.xpDelta > 0 && inWindow(e.occurredAt)));
   const rows = spheres
     .map((s) => ({ sphereId: s.id, xp: sums[s.id] ?? 0 }))
     .filter((r) => r.xp > 0)
@@ -100,7 +152,7 @@ export interface TaskStats {
 
 /** Tasks created and finished since the period's first day (no upper bound), subtasks included. */
 export function taskStats(tasks: readonly Pick<Task, "status" | "createdAt" | "completedAt" | "difficulty">[], periodStart: string, dayStartHour: number): TaskStats {
-  const inPeriod = (t: string | null | undefined) => !!t && dayKeyOf(t, dayStartHour) >= periodStart;
+  const inPeriod = onOrAfter(periodStart, dayStartHour);
   const created = tasks.filter((t) => inPeriod(t.createdAt)).length;
   const doneTasks = tasks.filter((t) => t.status === "done" && inPeriod(t.completedAt));
   const done = doneTasks.length;

@@ -2,10 +2,12 @@
 // per time zone; instants are built from local wall-clock times.
 import { describe, expect, it } from "vitest";
 
-import { isoAt } from "@/lib/day";
+
 import type { LedgerLike } from "@/rules/ledger";
 
-import { deadlineStats, nearestDifficulty, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats } from "./stats";
+import { addDaysKey, dayKeyOf, isoAt } from "@/lib/day";
+
+import { deadlineStats, logicalDayFinder, nearestDifficulty, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats } from "./stats";
 
 const TODAY = "2026-12-17";
 const at = (day: string, hour = 12, minute = 0) => isoAt(day, hour, minute, 0);
@@ -21,6 +23,29 @@ describe("periodDays", () => {
     expect(periodDays(TODAY, "7d")).toEqual(["2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14", "2026-12-15", "2026-12-16", "2026-12-17"]);
     const month = periodDays(TODAY, "30d");
     expect([month.length, month[0], month[29]]).toEqual([30, "2026-11-18", TODAY]);
+  });
+});
+
+describe("logicalDayFinder", () => {
+  it.each([
+    // last day of a 30-day window spanning a change of the clocks somewhere, day-start hours
+    ["2026-04-10", [0, 3, 4]], // spring changes of March
+    ["2026-11-15", [0, 2, 4, 23]], // autumn changes of October and early November
+  ])("agrees with dayKeyOf every 7 minutes through the window ending %s", (last, hours) => {
+    const days = Array.from({ length: 30 }, (_, i) => addDaysKey(last, i - 29));
+    for (const hour of hours as number[]) {
+      const find = logicalDayFinder(days, hour);
+      const from = Date.parse(`${addDaysKey(days[0], -1)}T00:00:00.000Z`);
+      const to = Date.parse(`${addDaysKey(last, 2)}T00:00:00.000Z`);
+      const wrong: string[] = [];
+      for (let t = from; t < to; t += 7 * 60_000) {
+        const iso = new Date(t).toISOString();
+        const key = dayKeyOf(iso, hour);
+        const want = days.includes(key) ? key : "";
+        if (find(iso) !== want) wrong.push(`${iso} (day start ${hour}): ${find(iso)} ≠ ${want}`);
+      }
+      expect(wrong.slice(0, 3)).toEqual([]);
+    }
   });
 });
 
@@ -95,6 +120,14 @@ describe("taskStats", () => {
   it("may put done above created when older tasks are finished in the period", () => {
     const s = taskStats([task("2026-11-01", "2026-12-12"), task("2026-11-02", "2026-12-13"), task("2026-12-12", null), task("2026-11-03", "2026-12-10")], start, 4);
     expect(s).toMatchObject({ created: 1, done: 2, ratio: 200 });
+  });
+
+  it("reads times written in another ISO form by their instant", () => {
+    const offset = { ...task(start, null), createdAt: "2026-12-11T05:00:00+01:00" };
+    const bare = { ...task(start, null), createdAt: new Date(Date.parse(isoAt("2026-12-10", 12, 0, 0))).toISOString().replace(".000Z", "Z") };
+    const start0 = isoAt(start, 0, 0, 0).replace(".000Z", "Z");
+    const s = taskStats([offset, bare, { ...task(start, null), createdAt: start0 }, { ...task(start, null), createdAt: "not a time" }], start, 0);
+    expect(s.created).toBe((Date.parse("2026-12-11T05:00:00+01:00") >= Date.parse(isoAt(start, 0, 0, 0)) ? 1 : 0) + 1);
   });
 
   it("has no ratio and no mean without created or done tasks", () => {
