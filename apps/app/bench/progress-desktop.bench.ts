@@ -68,16 +68,19 @@ describe.skipIf(!existsSync(programPath))(`progress screens in the real program 
   });
 
   it("statistics and profile on the heavy planner", async () => {
+    // The spheres screen reads none of the large arrays: what any route change costs on this machine at this moment.
     const screens = [
       ["statistics", "/stats", "[data-chart=xp-by-day] rect[data-bar]"],
       ["profile", "/profile", "[data-chart=xp-growth] path"],
+      ["spheres (for comparison)", "/spheres", "[data-progress-page=spheres]"],
     ] as const;
     const parts: string[] = [];
     for (const [name, route, selector] of screens) {
       await timeShow(route, selector); // the screen's chunk is loaded once, as on a first visit
       const runs: number[] = [];
       for (let i = 0; i < RUNS; i++) runs.push(await timeShow(route, selector));
-      parts.push(`${name}: median ${median(runs).toFixed(0)} ms (runs ${runs.map((x) => x.toFixed(0)).join(", ")}; budget 200 ms)`);
+      const budget = route === "/spheres" ? "" : "; budget 200 ms";
+      parts.push(`${name}: median ${median(runs).toFixed(0)} ms (runs ${runs.map((x) => x.toFixed(0)).join(", ")}${budget})`);
     }
     console.log(`[bench] showing progress screens with ${LEDGER} ledger entries in the real program: ${parts.join("; ")}; load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`);
   });

@@ -15,15 +15,27 @@ function logicalDayStart(dayKey: string, dayStartHour: number): string {
 }
 
 /**
- * Stored times are UTC ISO texts with milliseconds, whose text order is their
- * time order; anything else is parsed first.
+ * Stored times are UTC ISO texts with milliseconds ("2026-12-17T08:30:00.000Z"),
+ * whose text order is their time order; anything else is parsed first. The
+ * shape is checked by its fixed characters: this runs once per ledger entry.
  */
-const CANONICAL = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
+function isCanonical(t: string): boolean {
+  return (
+    t.length === 24 &&
+    t.charCodeAt(4) === 45 && // -
+    t.charCodeAt(7) === 45 &&
+    t.charCodeAt(10) === 84 && // T
+    t.charCodeAt(13) === 58 && // :
+    t.charCodeAt(16) === 58 &&
+    t.charCodeAt(19) === 46 && // .
+    t.charCodeAt(23) === 90 // Z
+  );
+}
 
 /** The time as a canonical UTC ISO text, comparable as text with the day starts; null when it is no time. */
 function canonical(instant: string | null | undefined): string | null {
   if (!instant) return null;
-  if (instant.length === 24 && CANONICAL.test(instant)) return instant;
+  if (isCanonical(instant)) return instant;
   const t = Date.parse(instant);
   return Number.isNaN(t) ? null : new Date(t).toISOString();
 }
