@@ -188,7 +188,7 @@ export default function RootLayout() {
       <div data-root="" style={zoomRoot}>
         {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-          <Welcome />
+          <Welcome account={FEATURES.accountForm} />
         </div>
         <BootSplash />
       </div>
