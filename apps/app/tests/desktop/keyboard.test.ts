@@ -7,6 +7,7 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
@@ -44,7 +45,7 @@ const pathname = () => app.executeSync<string>(`return location.pathname`);
 
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: dataHome });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
   // Keys go to the page, not to a field.
   await app.executeSync(`document.activeElement?.blur?.()`);
 });
