@@ -21,8 +21,8 @@ export const FEATURES: Features = {
   },
   // Joins when the account screens provide the sign-in form.
   accountForm: null,
-  syncState: null,
-  sync: null,
+  syncState: () => import("@/sync"),
+  sync: () => import("@/sync"),
   reminders: null,
   updates: null,
   onboarding: () => import("@/onboarding"),
