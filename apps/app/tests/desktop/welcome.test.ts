@@ -88,7 +88,10 @@ async function profileName(): Promise<unknown> {
 async function notificationBus(): Promise<string> {
   bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
   const address = await new Promise<string>((resolve) => createInterface({ input: bus!.stdout! }).once("line", (line) => resolve(line.trim())));
-  service = spawn(path.join(buildDir, "tests/plugins/fake-notification-service"), [], { env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address }, stdio: ["pipe", "pipe", "inherit"] });
+  service = spawn(path.join(buildDir, "tests/plugins/fake-notification-service"), [], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["pipe", "pipe", "inherit"],
+  });
   await new Promise<void>((resolve) => createInterface({ input: service!.stdout! }).once("line", () => resolve()));
   return address;
 }
@@ -111,6 +114,12 @@ describe("the welcome on a fresh database", () => {
     await onPage("intro");
     expect(await app.executeSync(`return !!document.querySelector("[data-title-bar]")`)).toBe(false);
     expect(await app.executeSync(`return document.querySelectorAll("[data-welcome-locale]").length`)).toBe(7);
+    // Everything, the credits included, fits the smallest window without scrolling.
+    const fit = await app.executeSync<{ scroll: number; client: number; flags: number[] }>(
+      `const el = document.querySelector("[data-welcome-intro]"); return { scroll: el.scrollHeight, client: el.clientHeight, flags: [...el.querySelectorAll("img")].map((i) => i.naturalWidth) }`,
+    );
+    expect(fit.scroll).toBeLessThanOrEqual(fit.client);
+    expect(fit.flags.every((w) => w > 0)).toBe(true);
     await shots("intro");
   });
 
@@ -138,7 +147,8 @@ describe("the welcome on a fresh database", () => {
   });
 
   it("switches a sphere off but never rest", async () => {
-    const checked = (key: string) => app.executeSync<string>(`return document.querySelector('[data-welcome-sphere="' + arguments[0] + '"] [role="switch"]').getAttribute("aria-checked")`, [key]);
+    const checked = (key: string) =>
+      app.executeSync<string>(`return document.querySelector('[data-welcome-sphere="' + arguments[0] + '"] [role="switch"]').getAttribute("aria-checked")`, [key]);
     await click('[data-welcome-sphere="finance"] [role="switch"]');
     await app.waitFor(`return document.querySelector('[data-welcome-sphere="finance"] [role="switch"]').getAttribute("aria-checked") === "false"`, [], 5_000);
     await click('[data-welcome-sphere="rest"]');
@@ -146,7 +156,13 @@ describe("the welcome on a fresh database", () => {
     expect(await checked("rest")).toBe("true");
     await shots("spheres");
     const rows = await app.invoke("db_query", { sql: "SELECT color_key, is_archived FROM spheres WHERE color_key IN ('finance', 'rest') ORDER BY color_key", params: [] });
-    expect(rows).toEqual({ ok: true, value: [["finance", 1], ["rest", 0]] });
+    expect(rows).toEqual({
+      ok: true,
+      value: [
+        ["finance", 1],
+        ["rest", 0],
+      ],
+    });
   });
 
   it("without a notification service refuses reminders and leaves the preferences alone", async () => {

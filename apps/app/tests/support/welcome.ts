@@ -5,7 +5,11 @@ import type { ProgramSession } from "./webdriver";
 
 /** Waits for the welcome or the frame; when the welcome is up, closes it and the tour offer, and waits for the frame. */
 export async function passWelcome(app: ProgramSession, timeoutMs = 30_000): Promise<void> {
-  const first = await app.waitFor<string>(`return document.querySelector("[data-welcome]") ? "welcome" : document.querySelector("[data-title-bar]") ? "frame" : null`, [], timeoutMs);
+  const first = await app.waitFor<string>(
+    `return document.querySelector("[data-welcome]") ? "welcome" : document.querySelector("[data-title-bar]") ? "frame" : null`,
+    [],
+    timeoutMs,
+  );
   if (first === "welcome") {
     await app.waitFor(`const b = document.querySelector('[data-welcome-locale="en"]'); b?.click(); return !!b`, [], 10_000);
     await app.waitFor(`const b = document.querySelector("[data-welcome-close]"); b?.click(); return !!b`, [], 10_000);

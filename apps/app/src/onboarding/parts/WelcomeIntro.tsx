@@ -5,6 +5,7 @@ import { useLayoutEffect, useRef, useState } from "react";
 
 import { BetaPill, BrandMark } from "@/components/BrandMark";
 import { BRAND_LABEL, BRAND_NAME } from "@/components/brand";
+import { Flag } from "@/components/Flag";
 import { LOCALE_OPTIONS, type Locale } from "@/lib/languages";
 import { introRise } from "@/lib/motion";
 import { useAppStore } from "@/store";
@@ -64,7 +65,7 @@ export function IntroPage({
       <div
         style={{
           flex: "1 0 auto",
-          padding: "32px 24px 16px",
+          padding: "12px 24px 8px",
           display: "flex",
           flexDirection: "column",
           alignItems: "center",
@@ -77,21 +78,21 @@ export function IntroPage({
           ref={mark}
           initial={play ? { opacity: 0 } : false}
           animate={{ opacity: 1, transition: { duration: 0.3 } }}
-          style={{ y, width: MARK_SIZE, height: MARK_SIZE, marginBottom: 16, flexShrink: 0 }}
+          style={{ y, width: MARK_SIZE, height: MARK_SIZE, marginBottom: 12, flexShrink: 0 }}
         >
           <BrandMark size={MARK_SIZE} />
         </motion.div>
         <motion.div {...rise(0)} aria-label={BRAND_LABEL} role="heading" aria-level={1} style={{ display: "flex", alignItems: "center", gap: 8 }}>
-          <span aria-hidden style={{ ...Typography.h1, fontSize: 30, lineHeight: "36px", color: TextColor.primary }}>
+          <span aria-hidden style={{ ...Typography.h1, color: TextColor.primary }}>
             {BRAND_NAME}
           </span>
           <BetaPill theme={theme} />
         </motion.div>
-        <motion.p {...rise(1)} style={{ ...Typography.body, color: TextColor.secondary, textAlign: "center", maxWidth: 320, margin: "10px 0 0" }}>
+        <motion.p {...rise(1)} style={{ ...Typography.body, color: TextColor.secondary, textAlign: "center", textWrap: "balance", maxWidth: 320, margin: "6px 0 0" }}>
           {text.introTagline}
         </motion.p>
-        <motion.div {...rise(2)} style={{ width: "100%", maxWidth: 320, marginTop: 32, display: "flex", flexDirection: "column", gap: 4 }}>
-          <div style={{ ...Typography.smallMed, color: TextColor.secondary, textAlign: "center", marginBottom: 8 }}>{text.introLanguage}</div>
+        <motion.div {...rise(2)} style={{ width: "100%", maxWidth: 320, marginTop: 32, display: "flex", flexDirection: "column" }}>
+          <div style={{ ...Typography.smallMed, color: TextColor.secondary, textAlign: "center", marginBottom: 6 }}>{text.introLanguage}</div>
           {LOCALE_OPTIONS.map((option) => {
             const current = option.id === locale;
             return (
@@ -110,6 +111,7 @@ export function IntroPage({
                   alignItems: "center",
                   gap: 12,
                   padding: "0 16px",
+                  flexShrink: 0,
                   border: 0,
                   borderRadius: 12,
                   cursor: "pointer",
@@ -119,16 +121,14 @@ export function IntroPage({
                   fontWeight: current ? 600 : 500,
                 }}
               >
-                <span aria-hidden style={{ fontSize: 20, lineHeight: "24px", width: 24, textAlign: "center" }}>
-                  {option.flag}
-                </span>
+                <Flag locale={option.id} size={20} />
                 <span>{option.name}</span>
               </button>
             );
           })}
         </motion.div>
       </div>
-      <motion.div {...rise(3)} data-welcome-credits="" style={{ flexShrink: 0, padding: "8px 24px 16px", textAlign: "center", ...Typography.caption, color: TextColor.muted }}>
+      <motion.div {...rise(3)} data-welcome-credits="" style={{ flexShrink: 0, padding: "4px 24px 16px", textAlign: "center", ...Typography.caption, color: TextColor.muted }}>
         {text.credits}
       </motion.div>
     </div>
