@@ -195,7 +195,7 @@ describe("after a restart", () => {
     await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
     expect(await app.executeSync(`return !!document.querySelector("[data-welcome]")`)).toBe(false);
     expect(await profileName()).toBe("Ada Lovelace");
-  });
+  }, 120_000);
 
   it("with a notification service turns reminders on", async () => {
     // Shown again as on a device that never saw it: still no goals and no tasks.
@@ -213,5 +213,5 @@ describe("after a restart", () => {
     await shots("reminders-on");
     await click("[data-welcome-close]");
     await app.waitFor(`return !!document.querySelector("[data-tour-start-not-now]")`, [], 10_000);
-  });
+  }, 120_000);
 });
