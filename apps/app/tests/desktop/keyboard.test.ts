@@ -46,6 +46,16 @@ async function shot(name: string) {
   writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
 }
 
+const setTheme = (theme: string) => app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
+
+/** The layer in light, then in dark, then light again for what follows. */
+async function shots(name: string) {
+  await shot(name);
+  await setTheme("dark");
+  await shot(`${name}-dark`);
+  await setTheme("light");
+}
+
 const pathname = () => app.executeSync<string>(`return location.pathname`);
 
 beforeAll(async () => {
@@ -68,7 +78,7 @@ describe("shortcuts", () => {
     await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
     await keys("shoes");
     await app.waitFor(`return [...document.querySelectorAll('[data-palette-row^="t-"]')].some((r) => r.textContent.includes("Buy new running shoes"))`, [], 5_000);
-    await shot("palette-seeded");
+    await shots("palette-seeded");
     await keys(ESC);
     await app.waitFor(`return !document.querySelector("[data-palette]")`, [], 5_000);
   });
@@ -100,7 +110,7 @@ describe("shortcuts", () => {
   it("Ctrl+/ opens the help sheet; over it Ctrl+K opens the palette alone, and Escape closes one layer at a time", async () => {
     await keys([CTRL, "/"]);
     await app.waitFor(`return !!document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
-    await shot("help-sheet");
+    await shots("help-sheet");
     // Ctrl+K switches: the palette opens and the help closes.
     await keys([CTRL, "k"]);
     await app.waitFor(`return !!document.querySelector("[data-palette]") && !document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
