@@ -6,6 +6,7 @@
 // inside the data folder the file plugin already allows), and a count of the
 // planner's rows to check them by.
 import { clampUiScale } from "@/theme/tokens";
+import type { ThemeId } from "@/types/records";
 
 type Summary = { ready: boolean; name: string; tasks: number; ledger: number; habits: number };
 
@@ -13,7 +14,7 @@ type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
-  /** The palette, as chosen in the settings. */
+  /** The appearance setting, as the settings screen sets it. */
   setTheme: (theme: string) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
@@ -49,7 +50,7 @@ export function exposeAutomationHooks(): void {
       (await store()).getState().setProfileName(name);
     },
     setTheme: async (theme) => {
-      (await store()).getState().updateSettings({ theme: theme as never });
+      (await store()).getState().updateSettings({ theme: theme as ThemeId });
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {
