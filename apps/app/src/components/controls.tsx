@@ -95,7 +95,7 @@ export function Checkbox({
   );
 }
 
-export type SegmentItem = { id: string; label: string; accessibilityLabel?: string };
+export type SegmentItem = { id: string; label: string; a11y?: string };
 
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
@@ -109,7 +109,7 @@ export function Segmented({ items, value, onChange }: { items: readonly SegmentI
             type="button"
             role="tab"
             aria-selected={selected}
-            aria-label={item.accessibilityLabel}
+            aria-label={item.a11y}
             onClick={() => onChange(item.id)}
             onPointerEnter={() => setHover(item.id)}
             onPointerLeave={() => setHover(null)}

@@ -361,9 +361,9 @@ function Fields() {
         verdict="Fair"
         tone="fair"
         items={[
-          { id: "a", label: "Has a deadline", met: true },
-          { id: "b", label: "Split into stages", hint: "Add at least two stages", met: false },
-          { id: "c", label: "I know why it matters", hint: "Tick when you have written it down", met: manual, manual: true },
+          { id: "a", label: "Has a deadline", ok: true },
+          { id: "b", label: "Split into stages", hint: "Add at least two stages", ok: false },
+          { id: "c", label: "I know why it matters", hint: "Tick when you have written it down", ok: manual, manual: true },
         ]}
         onToggle={() => setManual(!manual)}
       />
