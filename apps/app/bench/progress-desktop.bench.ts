@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { LEDGER } from "./store-data";
 import { median, startDisplay } from "./support";
 
@@ -52,6 +53,7 @@ describe.skipIf(!existsSync(programPath))(`progress screens in the real program 
     const screen = await startDisplay(120);
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await passWelcome(app);
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
     mkdirSync(dataDir, { recursive: true });

@@ -18,6 +18,7 @@ import type { Goal, LedgerEntry, Plan } from "@/types/records";
 import { heavyPlannerText } from "../support/heavy-planner";
 import { realisticPlanner, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
 const home = mkdtempSync(path.join(tmpdir(), "morvanith-progress-"));
@@ -50,7 +51,8 @@ function plannerWithArchive() {
 }
 
 async function waitReady(): Promise<void> {
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
+  await passWelcome(app);
+  await app.waitFor(`return !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
   await app.waitFor(`return window.__MORVANITH_AUTOMATION__.summary().then((s) => s.ready)`, [], 30_000).catch(() => undefined);
 }
 
