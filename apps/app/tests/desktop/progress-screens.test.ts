@@ -312,5 +312,10 @@ describe("the heavy planner", () => {
     await go("/profile", "[data-profile-card]");
     await app.waitFor(`return !!document.querySelector("[data-chart=xp-growth]")`, [], 30_000);
     await shots("heavy", [SMALL], ["profile", "stats", "archive"]);
+    // Ten thousand tasks, four thousand of them done: the tasks tab lists the latest 50.
+    await go("/archive", "[data-archive-tabs]");
+    await click('[data-archive-tabs] [role="tab"]:nth-child(3)');
+    await app.waitFor(`return document.querySelectorAll("[data-archive-row]").length === 50`, [], 10_000);
+    await shot("progress-archive-heavy-tasks-dark-1100x720");
   });
 });
