@@ -38,12 +38,6 @@ export function SphereEditor({ form, onChange, onClose }: { form: SphereForm | n
           maxLength={SPHERE_NAME_MAX}
           placeholder={t.namePlaceholder}
           onChange={(e) => onChange({ ...form, name: e.target.value })}
-          onKeyDown={(e) => {
-            if (e.key === "Enter") {
-              e.preventDefault();
-              save();
-            }
-          }}
           style={inputStyle}
         />
         {taken ? (
