@@ -103,6 +103,8 @@ describe("shortcuts", () => {
   it("g s then g t go to Stats and back to Today", async () => {
     await keys("gs");
     await app.waitFor(`return location.pathname === "/stats"`, [], 5_000);
+    // The statistics screen is drawn and its entry has finished before the next sequence starts.
+    await app.waitFor(`return !!document.querySelector("[data-progress-page=stats]") && document.getAnimations().every((a) => a.playState !== "running")`, [], 10_000);
     await keys("gt");
     await app.waitFor(`return location.pathname === "/today"`, [], 5_000);
   });

@@ -69,11 +69,18 @@ function hook<T>(name: string, ...args: unknown[]): Promise<T> {
     });
 }
 
+/** Imports a document as a file the user picked; started in the page and polled, since a heavy one may outlast the driver's script timeout. */
 async function importDoc(name: string, text: string): Promise<void> {
   const file = path.join(dataDir, name);
   writeFileSync(file, text);
-  const r = await hook<{ result: string }>("importFromPath", file);
-  expect(r.result).toBe("ok");
+  await app.executeSync(
+    `window.__import = undefined;
+     window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((v) => (window.__import = { ok: true, result: v.result }), (e) => (window.__import = { ok: false, result: String(e) }));
+     return 1;`,
+    [file],
+  );
+  const r = await app.waitFor<{ ok: boolean; result: string }>(`return window.__import`, [], 300_000);
+  expect(r).toEqual({ ok: true, result: "ok" });
 }
 
 /** Moves the app's router the way a link does. */
@@ -307,7 +314,7 @@ describe("the realistic planner", () => {
 });
 
 describe("the heavy planner", () => {
-  it("shows the profile, the statistics and the archive", async () => {
+  it("shows the profile, the statistics and the archive", { timeout: 600_000 }, async () => {
     await importDoc("heavy.json", heavyPlannerText());
     await go("/profile", "[data-profile-card]");
     await app.waitFor(`return !!document.querySelector("[data-chart=xp-growth]")`, [], 30_000);
