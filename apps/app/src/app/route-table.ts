@@ -34,7 +34,7 @@ export const ROUTE_TABLE = {
   archive: () => import("@/routes/archive"),
   spheres: () => import("@/routes/spheres"),
   schedule: null,
-  agent: null,
+  agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
   settings: null,
