@@ -15,14 +15,14 @@ export type RouteTable = Readonly<Record<string, RouteLoader | null>>;
 
 export const ROUTE_TABLE = {
   index: () => import("@/routes/index"),
-  today: null,
-  tasks: null,
-  "tasks/[id]": null,
-  "tasks/new": null,
-  goals: null,
-  "goals/[id]": null,
-  "goals/[id]/stages/[stageId]": null,
-  "goals/new": null,
+  today: () => import("@/routes/today"),
+  tasks: () => import("@/routes/tasks"),
+  "tasks/[id]": () => import("@/routes/tasks/[id]"),
+  "tasks/new": () => import("@/routes/tasks/new"),
+  goals: () => import("@/routes/goals"),
+  "goals/[id]": () => import("@/routes/goals/[id]"),
+  "goals/[id]/stages/[stageId]": () => import("@/routes/goals/[id]/stages/[stageId]"),
+  "goals/new": () => import("@/routes/goals/new"),
   habits: null,
   "habits/[id]": null,
   "habits/new": null,
@@ -37,10 +37,10 @@ export const ROUTE_TABLE = {
   agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
-  settings: null,
+  settings: () => import("@/routes/settings"),
   guide: null,
-  about: null,
-  licenses: null,
+  about: () => import("@/routes/about"),
+  licenses: () => import("@/routes/licenses"),
 } as const satisfies RouteTable;
 
 export const loadRootLayout: RouteLoader = () => import("@/app/RootLayout");
