@@ -61,16 +61,32 @@ const GoogleAutoPull = featureSlot(FEATURES.googleCalendar, (m) => m.GoogleAutoP
 const MobileTopBar = featureSlot(FEATURES.mobileChrome, (m) => m.MobileTopBar);
 const BottomTabBar = featureSlot(FEATURES.mobileChrome, (m) => m.BottomTabBar);
 
-function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): boolean {
+/**
+ * Whether the first-run welcome shows, and whether that is decided yet: the
+ * onboarding module loads on its own, and until it has answered the layout
+ * draws nothing (the launch screen stays) so the frame never flashes up
+ * before a welcome that replaces it.
+ */
+function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): { open: boolean; decided: boolean } {
   const [open, setOpen] = useState(false);
+  const [decided, setDecided] = useState(FEATURES.onboarding === null);
   const [checked, setChecked] = useState(false);
   useLayoutEffect(() => {
     if (!ready || checked) return;
     setChecked(true);
-    if (path === "/delete-account") return;
-    void FEATURES.onboarding?.().then((mod) => {
-      if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) mod.useOnboardingStore.getState().openWelcome();
-    });
+    const load = FEATURES.onboarding;
+    if (!load || path === "/delete-account") {
+      setDecided(true);
+      return;
+    }
+    void load()
+      .then((mod) => {
+        const store = mod.useOnboardingStore;
+        if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) store.getState().openWelcome();
+        setOpen(store.getState().welcomeOpen);
+      })
+      .catch((error: unknown) => console.error("[onboarding] the welcome could not load", error))
+      .finally(() => setDecided(true));
   }, [ready, checked, path, goalCount, taskCount]);
   useEffect(() => {
     let unsubscribe: (() => void) | undefined;
@@ -86,7 +102,7 @@ function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: 
       unsubscribe?.();
     };
   }, []);
-  return open;
+  return { open, decided };
 }
 
 export default function RootLayout() {
@@ -112,7 +128,7 @@ export default function RootLayout() {
   const [drawerPath, setDrawerPath] = useState<string | null>(null);
   const [reserve, setReserve] = useState<[number, number]>([0, 0]);
 
-  const welcomeOpen = useWelcome(ready, pathname, goalCount, taskCount);
+  const { open: welcomeOpen, decided: welcomeDecided } = useWelcome(ready, pathname, goalCount, taskCount);
   useThemeVariables(theme, osDark);
   useFontVariables(font);
   useWindowTitle(pathname, locale, ready);
@@ -181,14 +197,14 @@ export default function RootLayout() {
       </div>
     );
   }
-  if (!ready) return null;
+  if (!ready || !welcomeDecided) return null;
 
   if (welcomeOpen) {
     return (
       <div data-root="" style={zoomRoot}>
         {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-          <Welcome />
+          <Welcome account={FEATURES.accountForm} />
         </div>
         <BootSplash />
       </div>

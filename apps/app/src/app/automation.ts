@@ -6,6 +6,7 @@
 // inside the data folder the file plugin already allows), and a count of the
 // planner's rows to check them by.
 import { clampUiScale } from "@/theme/tokens";
+import type { ThemeId } from "@/types/records";
 
 type Summary = { ready: boolean; name: string; tasks: number; ledger: number; habits: number };
 
@@ -19,6 +20,8 @@ type AutomationHooks = {
   setTheme: (theme: string) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
+  /** The appearance setting, as the settings screen sets it. */
+  setTheme: (theme: string) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
   exportToFile: (fileName: string) => Promise<boolean>;
@@ -68,6 +71,9 @@ export function exposeAutomationHooks(): void {
     },
     setProfileName: async (name) => {
       (await store()).getState().setProfileName(name);
+    },
+    setTheme: async (theme) => {
+      (await store()).getState().updateSettings({ theme: theme as ThemeId });
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {

@@ -71,7 +71,7 @@ export function SettingRow({ leading, title, desc, control, stacked, help, dange
           </span>
           {help}
         </div>
-        {desc ? <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>{desc}</span> : null}
+        {desc ? <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary, whiteSpace: "pre-line" }}>{desc}</span> : null}
       </div>
       {!stacked && control ? <div style={{ marginLeft: "auto" }}>{control}</div> : null}
       {onPress ? <Icon name="chevron_right" size={14} color={TextColor.dim} /> : null}

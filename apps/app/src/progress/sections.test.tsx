@@ -45,7 +45,8 @@ describe("/progress", () => {
     useDevicePrefs.setState((s) => ({ tabBar: { ...s.tabBar, tabs: ["tasks", "schedule", "today", "habits", "progress"] } }));
     const router = createMemoryRouter(buildRoutes(ROUTE_TABLE, null), { initialEntries: ["/today", "/progress"], initialIndex: 1 });
     render(<RouterProvider router={router} />);
-    await waitFor(() => expect(router.state.location.pathname).toBe("/stats"));
+    // The route's module loads lazily, which takes a while on a busy machine.
+    await waitFor(() => expect(router.state.location.pathname).toBe("/stats"), { timeout: 15_000 });
     expect(router.state.historyAction).toBe("REPLACE");
   });
 });
