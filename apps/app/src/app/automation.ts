@@ -16,8 +16,6 @@ type AutomationHooks = {
   collectTimings: () => Promise<void>;
   /** The timings collected since, by name; collecting stops. */
   takeTimings: () => Promise<Record<string, number[]>>;
-  /** The theme setting, as the appearance settings set it. */
-  setTheme: (theme: string) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
   /** The appearance setting, as the settings screen sets it. */
@@ -60,9 +58,6 @@ export function exposeAutomationHooks(): void {
       const out = timings;
       timings = {};
       return out;
-    },
-    setTheme: async (theme) => {
-      (await store()).getState().updateSettings({ theme: theme as never });
     },
     summary: async () => {
       const { useAppStore } = await import("@/store");
