@@ -110,9 +110,9 @@ export function ProgressLabel({
 export function XPBadge({ xp, trailingWord }: { xp: number; trailingWord?: string }) {
   const zero = xp === 0;
   return (
-    <span style={{ display: "inline-flex", alignItems: "baseline", gap: 4 }}>
-      <span style={{ fontSize: 14, fontWeight: 500, color: zero ? TextColor.muted : Functional.xpGold }}>{zero ? "0 XP" : `+${xp} XP`}</span>
-      {trailingWord ? <span style={{ fontSize: 13, color: TextColor.secondary }}>{trailingWord}</span> : null}
+    <span style={{ display: "inline-flex", alignItems: "baseline", gap: 4, color: zero ? TextColor.muted : Functional.xpGold, whiteSpace: "nowrap" }}>
+      <span style={{ fontSize: 14, fontWeight: 500 }}>{zero ? "0 XP" : `+${xp} XP`}</span>
+      {trailingWord ? <span style={{ fontSize: 13 }}>{trailingWord}</span> : null}
     </span>
   );
 }
