@@ -6,6 +6,7 @@
 // inside the data folder the file plugin already allows), and a count of the
 // planner's rows to check them by.
 import { clampUiScale } from "@/theme/tokens";
+import type { ThemeId } from "@/types/records";
 
 type Summary = { ready: boolean; name: string; tasks: number; ledger: number; habits: number };
 
@@ -13,6 +14,8 @@ type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
+  /** The palette and the penalties switch, as the settings screen sets them. */
+  setPreferences: (prefs: { theme?: string; penaltiesEnabled?: boolean }) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
   exportToFile: (fileName: string) => Promise<boolean>;
@@ -45,6 +48,12 @@ export function exposeAutomationHooks(): void {
     },
     setProfileName: async (name) => {
       (await store()).getState().setProfileName(name);
+    },
+    setPreferences: async ({ theme, penaltiesEnabled }) => {
+      const patch: { theme?: ThemeId; penaltiesEnabled?: boolean } = {};
+      if (typeof theme === "string") patch.theme = theme as ThemeId;
+      if (typeof penaltiesEnabled === "boolean") patch.penaltiesEnabled = penaltiesEnabled;
+      (await store()).getState().updateSettings(patch);
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {

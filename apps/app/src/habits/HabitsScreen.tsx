@@ -1,7 +1,7 @@
 // The daily list of habits: today's progress over the positive habits that
 // are due, then the positive and the negative habits, each row with its
 // check-in box or slip button.
-import { useMemo, useState } from "react";
+import { memo, useMemo, useState } from "react";
 import { useNavigate } from "react-router";
 
 import { Checkbox } from "@/components/controls";
@@ -132,7 +132,9 @@ function TitleLines({ habit }: { habit: Pick<Habit, "title" | "description"> }) 
 
 const metaText = { ...Typography.caption, color: TextColor.secondary } as const;
 
-function PositiveHabitRow({
+// Rows are memoised: a check-in replaces one habit object, and the other
+// rows (hundreds on a long list) keep theirs and skip their streak walk.
+const PositiveHabitRow = memo(function PositiveHabitRow({
   habit,
   today,
   pauseRanges,
@@ -193,9 +195,9 @@ function PositiveHabitRow({
       </span>
     </div>
   );
-}
+});
 
-function NegativeHabitRow({ habit, locale, penaltiesOn, tour }: { habit: Habit; locale: Locale; penaltiesOn: boolean; tour: boolean }) {
+const NegativeHabitRow = memo(function NegativeHabitRow({ habit, locale, penaltiesOn, tour }: { habit: Habit; locale: Locale; penaltiesOn: boolean; tour: boolean }) {
   const t = HABIT_TEXT[locale];
   return (
     <div data-habit={habit.id} style={{ display: "flex", alignItems: "center", gap: 8, minHeight: 56, padding: "6px 12px 6px 10px" }}>
@@ -206,7 +208,7 @@ function NegativeHabitRow({ habit, locale, penaltiesOn, tour }: { habit: Habit; 
       <SlipButton onPress={() => markSlip(habit.id)} label={t.markSlip} disabled={!penaltiesOn} />
     </div>
   );
-}
+});
 
 /** Still pressable with penalties off: the press explains where to turn them on. */
 export function SlipButton({ onPress, label, disabled }: { onPress: () => void; label: string; disabled: boolean }) {

@@ -1,6 +1,8 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 
 import { addDaysKey, weekdayOfKey } from "@/lib/day";
+import { habitDueOnDay } from "@/rules/habits";
 import type { Habit, HabitCadence, LifeSphere } from "@/types/records";
 
 import { detailProgress, emptyHabitForm, habitForm, habitListView, habitPayload, hasEnteredText, historyCells, readWholeNumber, rowStreak, slipOutcome, type HabitFormValues } from "./rules";
@@ -73,6 +75,21 @@ describe("the 30-day cells", () => {
     expect(cells[28]).toMatchObject({ checked: true, due: true });
     expect(cells.find((c) => c.key === "2025-03-09")).toMatchObject({ checked: false, due: false });
     expect(cells.filter((c) => c.due).length).toBe(cells.filter((c) => weekdayOfKey(c.key) < 5).length);
+  });
+
+  it("agree with the due rule on every day, whatever the cadence and check-ins", () => {
+    const cadence = fc.oneof(
+      fc.constant<HabitCadence>({ type: "daily" }),
+      fc.constant<HabitCadence>({ type: "weekdays" }),
+      fc.integer({ min: 1, max: 7 }).map((n): HabitCadence => ({ type: "xPerWeek", n })),
+      fc.uniqueArray(fc.integer({ min: 0, max: 6 })).map((days): HabitCadence => ({ type: "custom", days })),
+    );
+    fc.assert(
+      fc.property(cadence, fc.array(fc.integer({ min: -45, max: 3 }), { maxLength: 40 }), (c, offsets) => {
+        const h = habit({ cadence: c, checkIns: offsets.map((o) => addDaysKey(SAT, o)) });
+        for (const cell of historyCells(h, SAT)) expect(cell.due).toBe(habitDueOnDay(h, cell.key));
+      }),
+    );
   });
 
   it("leave the rest of an x-per-week week outlined once the quota is met on other days", () => {

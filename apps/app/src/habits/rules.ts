@@ -1,7 +1,7 @@
 // What the habit screens show, derived from the store's records: the list's
 // sections and summary, each row's 30-day strip and streak, the detail
 // screen's progress figure, and the habit form's fields and payload.
-import { addDaysKey, dayKeyOf } from "@/lib/day";
+import { addDaysKey, dateFromKey, dayKeyOf, keyOfLocalDate, weekStartKey } from "@/lib/day";
 import { habitDueOnDay, habitStreakState } from "@/rules/habits";
 import type { AddHabitInput } from "@/store";
 import type { Habit, HabitCadence, LifeSphere, PauseRange } from "@/types/records";
@@ -42,11 +42,34 @@ export interface DayCell {
 
 /** The last 30 logical days up to today, oldest first. */
 export function historyCells(habit: Pick<Habit, "cadence" | "checkIns">, today: string, days = HISTORY_DAYS): DayCell[] {
-  const checked = new Set(habit.checkIns ?? []);
+  const checkIns = habit.checkIns ?? [];
+  const checked = new Set(checkIns);
+  const cadence = habit.cadence;
+  const first = addDaysKey(today, -(days - 1));
+  // An x-per-week day is due while the week's other check-ins are fewer than
+  // n; counted once per week here instead of once per cell.
+  const perWeek = new Map<string, number>();
+  const occurrences = new Map<string, number>();
+  if (cadence?.type === "xPerWeek") {
+    const from = weekStartKey(first);
+    for (const k of checkIns) {
+      if (k < from) continue;
+      const week = weekStartKey(k);
+      perWeek.set(week, (perWeek.get(week) ?? 0) + 1);
+      occurrences.set(k, (occurrences.get(k) ?? 0) + 1);
+    }
+  }
   const cells: DayCell[] = [];
-  for (let i = days - 1; i >= 0; i--) {
-    const key = addDaysKey(today, -i);
-    cells.push({ key, checked: checked.has(key), due: habitDueOnDay(habit, key), today: i === 0 });
+  const day = dateFromKey(first);
+  let week = weekStartKey(first);
+  for (let i = 0; i < days; i++, day.setDate(day.getDate() + 1)) {
+    const key = keyOfLocalDate(day);
+    const weekday = (day.getDay() + 6) % 7;
+    if (weekday === 0) week = key;
+    let due: boolean;
+    if (cadence?.type === "xPerWeek") due = (perWeek.get(week) ?? 0) - (occurrences.get(key) ?? 0) < cadence.n;
+    else due = habitDueOnDay(habit, key);
+    cells.push({ key, checked: checked.has(key), due, today: i === days - 1 });
   }
   return cells;
 }

@@ -1,0 +1,96 @@
+// The habits list in the real program with 500 habits and a year of
+// check-ins each: the time from pressing the sidebar's Habits entry to the
+// frame after all 500 rows are in the page (sections, summary, every row's
+// streak, record, freeze and 30-day strip), timed with the page's clock.
+// Budget: ≤ 150 ms.
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import path from "node:path";
+
+import { afterAll, beforeAll, describe, it } from "vitest";
+
+import { addDaysKey } from "@/lib/day";
+import type { Habit, HabitCadence } from "@/types/records";
+
+import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { HABITS, habitAt } from "./store-data";
+import { median, startDisplay } from "./support";
+
+const CADENCES: HabitCadence[] = [{ type: "daily" }, { type: "weekdays" }, { type: "xPerWeek", n: 3 }, { type: "custom", days: [0, 2, 4] }];
+
+function localToday(): string {
+  const now = new Date(Date.now() - 4 * 3_600_000);
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
+}
+
+/** 500 habits, each checked on most days of the past year (a gap now and then for the freezes). */
+function planner(): string {
+  const today = localToday();
+  const habits: Habit[] = Array.from({ length: HABITS }, (_, i) => {
+    const checkIns: string[] = [];
+    for (let d = 364; d >= 0; d--) if ((d + i) % 11 !== 0) checkIns.push(addDaysKey(today, -d));
+    return {
+      ...habitAt(i),
+      title: `Habit ${i + 1}`,
+      polarity: i % 10 === 9 ? "negative" : "positive",
+      cadence: CADENCES[i % CADENCES.length],
+      checkIns,
+      isArchived: false,
+      createdAt: `${addDaysKey(today, -400)}T08:00:00.000Z`,
+    };
+  });
+  return JSON.stringify({ schemaVersion: 1, profile: { name: "Habits", createdAt: "2025-01-01T08:00:00.000Z" }, habits });
+}
+
+describe.skipIf(!existsSync(programPath))(`habits list in the real program (${programPath})`, () => {
+  let app: ProgramSession | null = null;
+  let xvfb: ChildProcess | null = null;
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-habits-bench-"));
+
+  beforeAll(async () => {
+    const screen = await startDisplay(190);
+    xvfb = screen.xvfb;
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.setWindowRect({ width: 1100, height: 720 });
+    await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
+    const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
+    writeFileSync(file, planner());
+    const r = await app.executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
+    if (r.result !== "ok") throw new Error(`import failed: ${r.result}`);
+  }, 120_000);
+
+  afterAll(async () => {
+    await app?.close();
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it("shows 500 habits with a year of check-ins", async () => {
+    const show = () =>
+      app!.executeAsync<number>(
+        `const [count, done] = arguments;
+         const away = document.querySelector('[data-nav-href="/rewards"]');
+         const waitGone = () => (document.querySelector("[data-habit]") ? requestAnimationFrame(waitGone) : start());
+         const start = () => {
+           const t0 = performance.now();
+           document.querySelector('[data-nav-href="/habits"]').click();
+           const check = () => (document.querySelectorAll("[data-habit]").length === count ? requestAnimationFrame(() => done(performance.now() - t0)) : requestAnimationFrame(check));
+           check();
+         };
+         if (location.pathname === "/habits") { away.click(); waitGone(); } else start();`,
+        [HABITS],
+      );
+    // The first visit also loads the screen's code.
+    const first = await show();
+    const runs: number[] = [];
+    for (let i = 0; i < 7; i++) runs.push(await show());
+    console.log(
+      `[bench] habits list (real program, 1100×720): ${HABITS} habits with a year of check-ins each, press to painted rows: ` +
+        `median ${median(runs).toFixed(1)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")}; first visit with the code load ${first.toFixed(0)} ms; budget 150 ms); ` +
+        `load average ${loadavg()
+          .map((x) => x.toFixed(2))
+          .join(" ")}`,
+    );
+  }, 120_000);
+});
