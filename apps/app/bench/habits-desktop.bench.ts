@@ -10,38 +10,10 @@ import path from "node:path";
 
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { addDaysKey } from "@/lib/day";
-import type { Habit, HabitCadence } from "@/types/records";
-
+import { heavyHabitsText } from "../tests/support/heavy-habits";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { HABITS, habitAt } from "./store-data";
+import { HABITS } from "./store-data";
 import { median, startDisplay } from "./support";
-
-const CADENCES: HabitCadence[] = [{ type: "daily" }, { type: "weekdays" }, { type: "xPerWeek", n: 3 }, { type: "custom", days: [0, 2, 4] }];
-
-function localToday(): string {
-  const now = new Date(Date.now() - 4 * 3_600_000);
-  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
-}
-
-/** 500 habits, each checked on most days of the past year (a gap now and then for the freezes). */
-function planner(): string {
-  const today = localToday();
-  const habits: Habit[] = Array.from({ length: HABITS }, (_, i) => {
-    const checkIns: string[] = [];
-    for (let d = 364; d >= 0; d--) if ((d + i) % 11 !== 0) checkIns.push(addDaysKey(today, -d));
-    return {
-      ...habitAt(i),
-      title: `Habit ${i + 1}`,
-      polarity: i % 10 === 9 ? "negative" : "positive",
-      cadence: CADENCES[i % CADENCES.length],
-      checkIns,
-      isArchived: false,
-      createdAt: `${addDaysKey(today, -400)}T08:00:00.000Z`,
-    };
-  });
-  return JSON.stringify({ schemaVersion: 1, profile: { name: "Habits", createdAt: "2025-01-01T08:00:00.000Z" }, habits });
-}
 
 describe.skipIf(!existsSync(programPath))(`habits list in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
@@ -55,7 +27,7 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
     await app.setWindowRect({ width: 1100, height: 720 });
     await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
     const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
-    writeFileSync(file, planner());
+    writeFileSync(file, heavyHabitsText());
     const r = await app.executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
     if (r.result !== "ok") throw new Error(`import failed: ${r.result}`);
   }, 120_000);

@@ -12,7 +12,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { heavyPlannerText } from "../support/heavy-planner";
+import { heavyHabitsText } from "../support/heavy-habits";
 import { loadSeedIntoProgram, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
@@ -108,9 +108,11 @@ async function theme(name: "light" | "dark"): Promise<void> {
 }
 
 async function shot(name: string): Promise<void> {
-  // Opening animations settle first, so the picture shows the resting screen.
-  await new Promise((r) => setTimeout(r, 150));
+  // Opening animations and the palette change settle first, so the picture
+  // shows the resting screen.
+  await new Promise((r) => setTimeout(r, 400));
   await app.waitFor(`return document.getAnimations().every((a) => a.playState !== "running")`, [], 3_000).catch(() => undefined);
+  await app.executeAsync(`const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`);
   mkdirSync(outDir, { recursive: true });
   writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
 }
@@ -346,12 +348,18 @@ describe("seeded and heavy planners", () => {
     await shots("rewards-seeded");
   });
 
-  it("shows 500 habits", async () => {
+  it("shows 500 habits with a year of check-ins, 30 rewards and a full history", async () => {
     const file = path.join(dataDir, "heavy.json");
-    writeFileSync(file, heavyPlannerText());
+    writeFileSync(file, heavyHabitsText());
     expect(await hook<{ result: string }>("importFromPath", file)).toMatchObject({ result: "ok" });
     await go("/habits");
     await app.waitFor(`return document.querySelectorAll("[data-habit]").length === 500`, [], 15_000);
     await shots("habits-heavy");
+    await click("[data-habit-row]");
+    await has("[data-habit-progress]");
+    await shots("habit-detail-heavy");
+    await go("/rewards");
+    await app.waitFor(`return document.querySelectorAll("[data-reward]").length === 30 && document.querySelectorAll("[data-redemption]").length === 10`);
+    await shots("rewards-heavy");
   });
 });
