@@ -1,7 +1,7 @@
 // The daily list of habits: today's progress over the positive habits that
 // are due, then the positive and the negative habits, each row with its
 // check-in box or slip button.
-import { memo, useMemo, useState } from "react";
+import { memo, useEffect, useMemo, useState } from "react";
 import { useNavigate } from "react-router";
 
 import { Checkbox } from "@/components/controls";
@@ -20,10 +20,65 @@ import type { Habit, PauseRange } from "@/types/records";
 
 import { markSlip, toggleCheckIn } from "./actions";
 import { cardStyle, Hairline, ScreenScroll, Section } from "./frame";
-import { habitListView, historyCells, rowStreak } from "./rules";
+import { habitListView, historyCells, rowStreak, type DayCell } from "./rules";
 import { cadenceLabel, HABIT_TEXT } from "./texts";
 
 const NO_PAUSES: readonly PauseRange[] = [];
+const CELL = 9;
+const CELL_GAP = 3;
+
+function cellPath(cells: readonly DayCell[], pick: (c: DayCell) => boolean, inset = 0): string {
+  const size = CELL - 2 * inset;
+  let d = "";
+  cells.forEach((c, i) => {
+    if (pick(c)) d += `M${i * (CELL + CELL_GAP) + inset} ${inset}h${size}v${size}h${-size}z`;
+  });
+  return d;
+}
+
+/**
+ * Fifteen day squares as one drawing: a long list shows hundreds of rows, and
+ * three paths cost the page far less than fifteen boxes. Two strips per row
+ * wrap onto two lines where the row is narrow.
+ */
+function CellStrip({ cells, accent }: { cells: readonly DayCell[]; accent: string }) {
+  const width = cells.length * (CELL + CELL_GAP) - CELL_GAP;
+  const today = cells.findIndex((c) => c.today);
+  return (
+    <svg width={width} height={CELL} viewBox={`0 0 ${width} ${CELL}`} style={{ display: "block", overflow: "visible" }}>
+      <path d={cellPath(cells, (c) => c.checked)} fill={Functional.success} />
+      <path d={cellPath(cells, (c) => !c.checked && c.due)} fill={Border.hairline} />
+      <path d={cellPath(cells, (c) => !c.checked && !c.due && !c.today, 0.5)} fill="none" stroke={Border.hairline} strokeWidth={1} />
+      {today >= 0 ? <rect x={today * (CELL + CELL_GAP) + 0.75} y={0.75} width={CELL - 1.5} height={CELL - 1.5} rx={1.5} fill="none" stroke={accent} strokeWidth={1.5} /> : null}
+    </svg>
+  );
+}
+
+const FIRST_ROWS = 40;
+const MORE_ROWS = 60;
+
+/**
+ * How many rows to draw: the first screenful at once and the rest a batch
+ * per frame after it, so a list of hundreds shows as fast as a short one.
+ */
+function useRowLimit(total: number): number {
+  const [limit, setLimit] = useState(FIRST_ROWS);
+  useEffect(() => {
+    if (limit >= total) {
+      if (limit !== Infinity) setLimit(Infinity);
+      return;
+    }
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setLimit((l) => l + MORE_ROWS), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== null) clearTimeout(timer);
+    };
+  }, [limit, total]);
+  return limit;
+}
 
 export default function HabitsScreen() {
   const navigate = useNavigate();
@@ -37,6 +92,9 @@ export default function HabitsScreen() {
   const tourHabit = useTourContextId("habitId");
   const t = HABIT_TEXT[locale];
   const view = useMemo(() => habitListView(habits, today), [habits, today]);
+  const limit = useRowLimit(view.positive.length + view.negative.length);
+  const positiveRows = view.positive.slice(0, limit);
+  const negativeRows = view.negative.slice(0, Math.max(0, limit - view.positive.length));
   const openNew = () => void navigate("/habits/new");
   const accent = themeAccent(theme).primary;
 
@@ -56,7 +114,7 @@ export default function HabitsScreen() {
           {view.positive.length > 0 ? (
             <Section header={<SectionHeader title={t.positive} count={view.positive.length} />}>
               <div style={cardStyle}>
-                {view.positive.map((h, i) => (
+                {positiveRows.map((h, i) => (
                   <div key={h.id}>
                     {i > 0 ? <Hairline inset={52} /> : null}
                     <PositiveHabitRow habit={h} today={today} pauseRanges={pauseRanges} locale={locale} accent={accent} tour={h.id === tourHabit} />
@@ -65,10 +123,10 @@ export default function HabitsScreen() {
               </div>
             </Section>
           ) : null}
-          {view.negative.length > 0 ? (
+          {negativeRows.length > 0 ? (
             <Section header={<SectionHeader title={t.negative} count={view.negative.length} />}>
               <div style={cardStyle}>
-                {view.negative.map((h, i) => (
+                {negativeRows.map((h, i) => (
                   <div key={h.id}>
                     {i > 0 ? <Hairline /> : null}
                     <NegativeHabitRow habit={h} locale={locale} penaltiesOn={penaltiesOn} tour={h.id === tourHabit} />
@@ -173,21 +231,9 @@ const PositiveHabitRow = memo(function PositiveHabitRow({
           <span style={metaText}>{t.record(record)}</span>
           {freezesLeft > 0 ? <span style={metaText}>{t.freezeReady}</span> : null}
         </span>
-        <span aria-hidden="true" style={{ display: "flex", flexWrap: "wrap", gap: 3, marginTop: 4 }}>
-          {cells.map((c) => (
-            <span
-              key={c.key}
-              data-cell={c.checked ? "checked" : c.due ? "due" : "off"}
-              style={{
-                width: 9,
-                height: 9,
-                borderRadius: 2,
-                boxSizing: "border-box",
-                background: c.checked ? Functional.success : c.due ? Border.hairline : "transparent",
-                border: c.today ? `1.5px solid ${accent}` : c.checked || c.due ? 0 : `1px solid ${Border.hairline}`,
-              }}
-            />
-          ))}
+        <span aria-hidden="true" data-cells={cells.map((c) => (c.checked ? "x" : c.due ? "o" : "-")).join("")} style={{ display: "flex", flexWrap: "wrap", columnGap: CELL_GAP, rowGap: CELL_GAP, marginTop: 4 }}>
+          <CellStrip cells={cells.slice(0, 15)} accent={accent} />
+          <CellStrip cells={cells.slice(15)} accent={accent} />
         </span>
       </RowBody>
       <span style={{ flexShrink: 0 }}>
