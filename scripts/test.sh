@@ -27,7 +27,26 @@ for zone in UTC Europe/Berlin Europe/Kyiv America/New_York America/St_Johns Amer
 done
 step "backend and account tests (PostgreSQL + stand-in)" npx vitest run --project backend
 step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests
-step "desktop program tests (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests
+# The real-program suites are the slowest: they run in shards side by side,
+# each under an X server of its own (started a little apart, so that each
+# finds a free display number).
+desktop_tests() {
+  local shards="${MORVANITH_DESKTOP_SHARDS:-3}" logs pids=() i rc=0
+  logs="$(mktemp -d)"
+  for i in $(seq 1 "$shards"); do
+    xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests --shard="$i/$shards" >"$logs/$i.log" 2>&1 &
+    pids+=($!)
+    sleep 3
+  done
+  for i in $(seq 1 "$shards"); do
+    wait "${pids[$((i - 1))]}" || rc=1
+    echo "--- desktop shard $i/$shards"
+    cat "$logs/$i.log"
+  done
+  rm -rf "$logs"
+  return "$rc"
+}
+step "desktop program tests (Xvfb + WebKitWebDriver)" desktop_tests
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

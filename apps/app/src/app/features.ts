@@ -19,8 +19,8 @@ export const FEATURES: Features = {
       subscribeAuth: auth.subscribeAuth,
     };
   },
-  syncState: null,
-  sync: null,
+  syncState: () => import("@/sync"),
+  sync: () => import("@/sync"),
   reminders: null,
   updates: null,
   onboarding: null,

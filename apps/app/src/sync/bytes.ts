@@ -1,4 +1,5 @@
 // Byte encodings shared by the sync row format, the key wraps and the export.
+import { bytesToHex, hexToBytes } from "@noble/hashes/utils.js";
 
 export class MalformedPgHexError extends Error {
   constructor(length: number) {
@@ -7,13 +8,9 @@ export class MalformedPgHexError extends Error {
   }
 }
 
-const HEX = Array.from({ length: 256 }, (_, i) => i.toString(16).padStart(2, "0"));
-
 /** Lower-case hex digits without a prefix. */
 export function toHex(bytes: Uint8Array): string {
-  let out = "";
-  for (let i = 0; i < bytes.length; i++) out += HEX[bytes[i]];
-  return out;
+  return bytesToHex(bytes);
 }
 
 /** PostgreSQL bytea hex: "\x" and two lower-case digits per byte. */
@@ -23,10 +20,11 @@ export function toPgHex(bytes: Uint8Array): string {
 
 export function fromPgHex(text: string): Uint8Array {
   const digits = text.startsWith("\\x") ? text.slice(2) : text;
-  if (digits.length % 2 !== 0 || !/^[0-9a-fA-F]*$/.test(digits)) throw new MalformedPgHexError(digits.length);
-  const out = new Uint8Array(digits.length / 2);
-  for (let i = 0; i < out.length; i++) out[i] = parseInt(digits.slice(2 * i, 2 * i + 2), 16);
-  return out;
+  try {
+    return hexToBytes(digits);
+  } catch {
+    throw new MalformedPgHexError(digits.length);
+  }
 }
 
 export function toBase64(bytes: Uint8Array): string {

@@ -156,7 +156,8 @@ describe("an import cut off", () => {
     const journal = path.join(dataDir, "morvanith.db-journal");
     await startHook("importFromPath", heavy);
     // The rollback journal exists exactly while the rewrite's transaction is open.
-    const until = Date.now() + 30_000;
+    // Reading 38 MB through the file plugin alone can take half a minute on a busy machine.
+    const until = Date.now() + 120_000;
     while (!existsSync(journal)) {
       if (Date.now() > until) throw new Error("the import never began writing");
       await new Promise((r) => setTimeout(r, 5));
@@ -168,7 +169,7 @@ describe("an import cut off", () => {
     await start();
     expect(await summary()).toMatchObject({ name: "Old", tasks: 3, ledger: 1 });
     expect(await app!.invoke("db_query", { sql: "SELECT COUNT(*) FROM ledger", params: [] })).toEqual({ ok: true, value: [[1]] });
-  }, 120_000);
+  }, 300_000);
 });
 
 describe("the data folder", () => {
