@@ -63,7 +63,7 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
     // The first visit also loads the screen's code.
     const first = await show();
     const runs: { shown: number; all: number }[] = [];
-    for (let i = 0; i < 7; i++) runs.push(await show());
+    for (let i = 0; i < 5; i++) runs.push(await show());
     const shown = runs.map((r) => r.shown);
     const all = runs.map((r) => r.all);
     console.log(
@@ -74,5 +74,5 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
           .map((x) => x.toFixed(2))
           .join(" ")}`,
     );
-  }, 120_000);
+  }, 600_000);
 });

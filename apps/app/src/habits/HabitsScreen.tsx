@@ -54,8 +54,8 @@ function CellStrip({ cells, accent }: { cells: readonly DayCell[]; accent: strin
   );
 }
 
-const FIRST_ROWS = 40;
-const MORE_ROWS = 60;
+const FIRST_ROWS = 12;
+const MORE_ROWS = 40;
 
 /**
  * How many rows to draw: the first screenful at once and the rest a batch
