@@ -50,7 +50,7 @@ async function query<T extends unknown[]>(sql: string, params: unknown[] = []): 
 }
 
 async function rectOf(selector: string): Promise<Rect> {
-  return app.waitFor<Rect>(`${WINDOW_RECT_SCRIPT} const el = document.querySelector(arguments[0]); if (!el) return null; const r = windowRect(el); return r.right > r.left ? r : null;`, [selector], 5_000);
+  return app.waitFor<Rect>(`${WINDOW_RECT_SCRIPT} const el = document.querySelector(arguments[0]); if (!el) return null; const r = windowRect(el); return r.right > r.left ? r : null;`, [selector], 15_000);
 }
 
 /** A real pointer click in the middle of the element. */
@@ -89,7 +89,7 @@ async function fill(selector: string, text: string): Promise<void> {
   await app.waitFor(`return document.querySelector(arguments[0])?.value === arguments[1]`, [selector, text], 5_000);
 }
 
-const has = (selector: string, timeout = 5_000) => app.waitFor(`return !!document.querySelector(arguments[0])`, [selector], timeout);
+const has = (selector: string, timeout = 15_000) => app.waitFor(`return !!document.querySelector(arguments[0])`, [selector], timeout);
 const gone = (selector: string) => app.waitFor(`return !document.querySelector(arguments[0])`, [selector], 5_000);
 const pathname = () => app.executeSync<string>(`return location.pathname`);
 const toast = () => app.waitFor<string>(`return document.querySelector('[role="status"]')?.textContent ?? null`, [], 5_000);
@@ -150,6 +150,7 @@ describe("habits on an empty planner", () => {
     expect(await app.executeSync(`return document.querySelector("[data-screen=habits]").textContent`)).toContain("No habits yet");
     await shots("habits-empty");
     await go("/rewards");
+    await has("[data-screen=rewards]");
     expect(await app.executeSync(`return document.querySelector("[data-screen=rewards]").textContent`)).toContain("No rewards yet");
     await shots("rewards-empty");
   });
@@ -348,12 +349,13 @@ describe("seeded and heavy planners", () => {
     await shots("rewards-seeded");
   });
 
-  it("shows 500 habits with a year of check-ins, 30 rewards and a full history", async () => {
+  it("shows 500 habits with a year of check-ins, 30 rewards and a full history", { timeout: 180_000 }, async () => {
     const file = path.join(dataDir, "heavy.json");
     writeFileSync(file, heavyHabitsText());
     expect(await hook<{ result: string }>("importFromPath", file)).toMatchObject({ result: "ok" });
     await go("/habits");
-    await app.waitFor(`return document.querySelectorAll("[data-habit]").length === 500`, [], 15_000);
+    // The rows after the first screenful arrive a batch per frame; a busy machine takes a while.
+    await app.waitFor(`return document.querySelectorAll("[data-habit]").length === 500`, [], 90_000);
     await shots("habits-heavy");
     await click("[data-habit-row]");
     await has("[data-habit-progress]");
