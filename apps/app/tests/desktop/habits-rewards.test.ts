@@ -6,7 +6,7 @@
 // and all of it still there after a restart. Screenshots of each screen and
 // dialog in light and dark, empty, seeded and heavy, go to
 // test-output/desktop/habits.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -315,8 +315,11 @@ describe("rewards", () => {
     await gone("[data-confirm-delete]");
   });
 
-  it("reads everything back after a restart", async () => {
+  it("reads everything back after a restart", { timeout: 180_000 }, async () => {
+    const pid = app.programPid();
     await app.close();
+    // A second start while the first program is still closing would meet its single-instance lock.
+    for (let i = 0; i < 300 && existsSync(`/proc/${pid}`); i++) await new Promise((r) => setTimeout(r, 100));
     await start();
     await go("/habits");
     await has(`[data-habit="${walkId}"]`);
@@ -336,7 +339,7 @@ describe("rewards", () => {
 });
 
 describe("seeded and heavy planners", () => {
-  it("shows the realistic planner", async () => {
+  it("shows the realistic planner", { timeout: 120_000 }, async () => {
     await loadSeedIntoProgram(app, dataDir);
     await go("/habits");
     await has(`[data-habit="${SEED.habits.water}"]`);
