@@ -14,6 +14,7 @@ import { TourStart } from "@/onboarding/TourStart";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { initCrashReports } from "@/lib/crash-reports";
 import { hasDom } from "@/lib/platform";
+import { isProgressSection } from "@/lib/tab-config";
 import { isDesktopShell } from "@/platform/shell";
 import { getOnboardingSeen, readLocal, StorageKey, useDevicePrefs, writeLocal } from "@/lib/prefs";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
@@ -98,6 +99,7 @@ export default function RootLayout() {
   const goalCount = useAppStore((s) => s.goals.length);
   const taskCount = useAppStore((s) => s.tasks.length);
   const font = useDevicePrefs((s) => s.font);
+  const tabs = useDevicePrefs((s) => s.tabBar.tabs);
   const osDark = useOsDark();
   const { tier } = useBreakpoint();
   const { pathname } = useLocation();
@@ -130,6 +132,8 @@ export default function RootLayout() {
   }, [ready, dbError]);
 
   const mobile = !hasDom || tier === "mobile";
+  // Sections under the Progress tab slide by their own swipe, not the route's rise.
+  const sectionTest = useCallback((path: string) => mobile && isProgressSection(path, tabs), [mobile, tabs]);
   const railCollapsed = tier === "tablet" || collapsed;
   const drawerOpen = tier === "tablet" && drawerPath === pathname;
 
@@ -192,7 +196,7 @@ export default function RootLayout() {
   }
 
   const content = (
-    <RouteTransition>
+    <RouteTransition isProgressSection={sectionTest}>
       <OverlaySlot />
     </RouteTransition>
   );

@@ -21,7 +21,7 @@ export const FEATURES: Features = {
   },
   syncState: () => import("@/sync"),
   sync: () => import("@/sync"),
-  reminders: null,
+  reminders: () => import("@/reminders"),
   updates: null,
   onboarding: null,
   tour: null,

@@ -95,12 +95,12 @@ export function Checkbox({
   );
 }
 
-export type SegmentItem = { id: string; label: string; accessibilityLabel?: string };
+export type SegmentItem = { id: string; label: string; a11y?: string };
 
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
   return (
-    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
+    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
       {items.map((item) => {
         const selected = item.id === value;
         return (
@@ -109,7 +109,7 @@ export function Segmented({ items, value, onChange }: { items: readonly SegmentI
             type="button"
             role="tab"
             aria-selected={selected}
-            aria-label={item.accessibilityLabel}
+            aria-label={item.a11y}
             onClick={() => onChange(item.id)}
             onPointerEnter={() => setHover(item.id)}
             onPointerLeave={() => setHover(null)}

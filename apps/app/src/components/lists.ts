@@ -16,14 +16,18 @@ type Item = { id: string; status?: string | null };
 export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], seen: Set<string>): T[] {
   const firstTime = seen.size === 0;
   for (const item of list) seen.add(item.id);
-  if (firstTime) return [...list];
+  // Every id of the list is in `seen`: equal sizes mean nothing has left it,
+  // which is the usual case and must stay cheap on lists of thousands.
+  if (firstTime || seen.size === list.length) return [...list];
   const inList = new Set(list.map((i) => i.id));
-  const byId = new Map(all.map((i) => [i.id, i]));
+  const gone = new Set<string>();
+  for (const id of seen) if (!inList.has(id)) gone.add(id);
+  const done = new Map<string, T>();
+  for (const item of all) if (gone.has(item.id) && item.status === "done") done.set(item.id, item);
   const extra: T[] = [];
-  for (const id of seen) {
-    if (inList.has(id)) continue;
-    const item = byId.get(id);
-    if (item && item.status === "done") extra.push(item);
+  for (const id of gone) {
+    const item = done.get(id);
+    if (item) extra.push(item);
   }
   return extra.length ? [...list, ...extra] : [...list];
 }

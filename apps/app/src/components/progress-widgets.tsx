@@ -7,7 +7,7 @@ import { Duration } from "@/lib/motion";
 import { clampPercent } from "@/rules/progress";
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
-import { Border, Functional, TextColor } from "@/theme";
+import { Border, Fonts, Functional, TextColor } from "@/theme";
 
 function fillColour(color: string | undefined, done: boolean | undefined, accent: string): string {
   return color ?? (done ? Functional.success : accent);
@@ -122,7 +122,7 @@ export function XPInline({ xp, color, children }: { xp: number; color?: string; 
   return (
     <span
       style={{
-        fontFamily: "var(--morvanith-font-sans)",
+        fontFamily: Fonts.mono,
         fontVariantNumeric: "tabular-nums",
         fontSize: 13,
         fontWeight: 600,

@@ -34,7 +34,7 @@ export function SettingsGroup({ clip = true, raised, children }: { clip?: boolea
 }
 
 export function RowDivider() {
-  return <div style={{ height: 0.5, background: Border.hairline, marginLeft: 16 }} />;
+  return <div style={{ height: 1, background: Border.hairline, marginLeft: 16 }} />;
 }
 
 export type SettingRowProps = {

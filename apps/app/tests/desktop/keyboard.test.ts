@@ -34,7 +34,11 @@ async function keys(...presses: (string | [string, string])[]) {
 async function shot(name: string) {
   // Let opening animations settle, so the picture shows what a user sees once the layer is up.
   await app
-    .waitFor(`return document.getAnimations().every((a) => a.playState !== "running") && [...document.querySelectorAll("[data-shortcuts-sheet], [data-palette]")].every((el) => { for (let e = el; e; e = e.parentElement) if (getComputedStyle(e).opacity !== "1") return false; return true; })`, [], 3_000)
+    .waitFor(
+      `return document.getAnimations().every((a) => a.playState !== "running") && [...document.querySelectorAll("[data-shortcuts-sheet], [data-palette]")].every((el) => { for (let e = el; e; e = e.parentElement) if (getComputedStyle(e).opacity !== "1") return false; return true; })`,
+      [],
+      3_000,
+    )
     .catch(() => undefined);
   mkdirSync(outDir, { recursive: true });
   writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
@@ -56,7 +60,17 @@ afterAll(async () => {
 
 describe("shortcuts", () => {
   it("Ctrl+K opens the palette, Ctrl+Enter creates a task, a new search finds it", async () => {
-    await keys([CTRL, "k"]);
+    // The shortcut host is a chunk of its own that loads just after the frame: a first press may come before it.
+    for (let i = 0; ; i++) {
+      await keys([CTRL, "k"]);
+      if (
+        await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 2_000).then(
+          () => true,
+          () => i >= 4,
+        )
+      )
+        break;
+    }
     await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
     await keys("Buy oat milk");
     await app.waitFor(`return !!document.querySelector('[data-palette-row="a-create"]')`, [], 5_000);

@@ -5,8 +5,8 @@ export function AmPmToggle({ label, pm, onChange }: { label: string; pm: boolean
   return (
     <Segmented
       items={[
-        { id: "am", label: "AM", accessibilityLabel: `${label}, AM` },
-        { id: "pm", label: "PM", accessibilityLabel: `${label}, PM` },
+        { id: "am", label: "AM", a11y: `${label}, AM` },
+        { id: "pm", label: "PM", a11y: `${label}, PM` },
       ]}
       value={pm ? "pm" : "am"}
       onChange={(id) => onChange(id === "pm")}
