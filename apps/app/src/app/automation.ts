@@ -20,6 +20,8 @@ type AutomationHooks = {
   setProfileName: (name: string) => Promise<void>;
   /** The appearance setting, as the settings screen sets it. */
   setTheme: (theme: string) => Promise<void>;
+  /** The palette and the penalties switch, as the settings screen sets them. */
+  setPreferences: (prefs: { theme?: string; penaltiesEnabled?: boolean }) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
   exportToFile: (fileName: string) => Promise<boolean>;
@@ -69,6 +71,12 @@ export function exposeAutomationHooks(): void {
     },
     setTheme: async (theme) => {
       (await store()).getState().updateSettings({ theme: theme as ThemeId });
+    },
+    setPreferences: async ({ theme, penaltiesEnabled }) => {
+      const patch: { theme?: ThemeId; penaltiesEnabled?: boolean } = {};
+      if (typeof theme === "string") patch.theme = theme as ThemeId;
+      if (typeof penaltiesEnabled === "boolean") patch.penaltiesEnabled = penaltiesEnabled;
+      (await store()).getState().updateSettings(patch);
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {

@@ -1,8 +1,8 @@
 // The onboarding feature: what the composition root loads (the welcome, the
 // tour's overlay, the help hints and the onboarding store) and what other
 // features use (the first-steps model, a way to start the guided tour at one
-// of its sections, the tour's run, the advice on writing stages and the
-// tour's texts).
+// of its sections, the tour's run, the advice on writing stages, the
+// tour's texts and the shared penalties-off wording).
 import type { OnboardingPort } from "@/app/ports";
 import type { Shell } from "@/components/coach";
 
@@ -17,6 +17,7 @@ import { Welcome } from "./Welcome";
 export { HelpHint, RootCoach, shouldShowWelcome, useOnboardingStore, Welcome, XpGuideHint };
 export { deriveFirstSteps, type FirstStepId } from "./rules";
 export { STAGE_METHOD } from "./help-texts";
+export { PENALTIES_OFF_COPY } from "./hint-texts";
 export { TOUR_COPY } from "./tour/copy";
 export { tourSections, useTourStore };
 
