@@ -3,7 +3,7 @@
 import { Navigate } from "react-router";
 
 import { useDevicePrefs } from "@/lib/prefs";
-import { progressStartHref } from "@/progress/sections";
+import { progressStartHref } from "@/progress";
 
 export default function ProgressRedirect() {
   const tabs = useDevicePrefs((s) => s.tabBar.tabs);

@@ -14,6 +14,7 @@ import { TourStart } from "@/onboarding/TourStart";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { initCrashReports } from "@/lib/crash-reports";
 import { hasDom } from "@/lib/platform";
+import { isProgressSection } from "@/lib/tab-config";
 import { isDesktopShell } from "@/platform/shell";
 import { getOnboardingSeen, readLocal, StorageKey, useDevicePrefs, writeLocal } from "@/lib/prefs";
 import { DRAG_REGION_ATTR } from "@/platform/plugins/window";
@@ -60,16 +61,32 @@ const GoogleAutoPull = featureSlot(FEATURES.googleCalendar, (m) => m.GoogleAutoP
 const MobileTopBar = featureSlot(FEATURES.mobileChrome, (m) => m.MobileTopBar);
 const BottomTabBar = featureSlot(FEATURES.mobileChrome, (m) => m.BottomTabBar);
 
-function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): boolean {
+/**
+ * Whether the first-run welcome shows, and whether that is decided yet: the
+ * onboarding module loads on its own, and until it has answered the layout
+ * draws nothing (the launch screen stays) so the frame never flashes up
+ * before a welcome that replaces it.
+ */
+function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: number): { open: boolean; decided: boolean } {
   const [open, setOpen] = useState(false);
+  const [decided, setDecided] = useState(FEATURES.onboarding === null);
   const [checked, setChecked] = useState(false);
   useLayoutEffect(() => {
     if (!ready || checked) return;
     setChecked(true);
-    if (path === "/delete-account") return;
-    void FEATURES.onboarding?.().then((mod) => {
-      if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) mod.useOnboardingStore.getState().openWelcome();
-    });
+    const load = FEATURES.onboarding;
+    if (!load || path === "/delete-account") {
+      setDecided(true);
+      return;
+    }
+    void load()
+      .then((mod) => {
+        const store = mod.useOnboardingStore;
+        if (mod.shouldShowWelcome({ seen: getOnboardingSeen(), goalCount, taskCount })) store.getState().openWelcome();
+        setOpen(store.getState().welcomeOpen);
+      })
+      .catch((error: unknown) => console.error("[onboarding] the welcome could not load", error))
+      .finally(() => setDecided(true));
   }, [ready, checked, path, goalCount, taskCount]);
   useEffect(() => {
     let unsubscribe: (() => void) | undefined;
@@ -85,7 +102,7 @@ function useWelcome(ready: boolean, path: string, goalCount: number, taskCount: 
       unsubscribe?.();
     };
   }, []);
-  return open;
+  return { open, decided };
 }
 
 export default function RootLayout() {
@@ -98,6 +115,7 @@ export default function RootLayout() {
   const goalCount = useAppStore((s) => s.goals.length);
   const taskCount = useAppStore((s) => s.tasks.length);
   const font = useDevicePrefs((s) => s.font);
+  const tabs = useDevicePrefs((s) => s.tabBar.tabs);
   const osDark = useOsDark();
   const { tier } = useBreakpoint();
   const { pathname } = useLocation();
@@ -110,7 +128,7 @@ export default function RootLayout() {
   const [drawerPath, setDrawerPath] = useState<string | null>(null);
   const [reserve, setReserve] = useState<[number, number]>([0, 0]);
 
-  const welcomeOpen = useWelcome(ready, pathname, goalCount, taskCount);
+  const { open: welcomeOpen, decided: welcomeDecided } = useWelcome(ready, pathname, goalCount, taskCount);
   useThemeVariables(theme, osDark);
   useFontVariables(font);
   useWindowTitle(pathname, locale, ready);
@@ -130,6 +148,8 @@ export default function RootLayout() {
   }, [ready, dbError]);
 
   const mobile = !hasDom || tier === "mobile";
+  // Sections under the Progress tab slide by their own swipe, not the route's rise.
+  const sectionTest = useCallback((path: string) => mobile && isProgressSection(path, tabs), [mobile, tabs]);
   const railCollapsed = tier === "tablet" || collapsed;
   const drawerOpen = tier === "tablet" && drawerPath === pathname;
 
@@ -177,14 +197,14 @@ export default function RootLayout() {
       </div>
     );
   }
-  if (!ready) return null;
+  if (!ready || !welcomeDecided) return null;
 
   if (welcomeOpen) {
     return (
       <div data-root="" style={zoomRoot}>
         {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-          <Welcome />
+          <Welcome account={FEATURES.accountForm} />
         </div>
         <BootSplash />
       </div>
@@ -192,7 +212,7 @@ export default function RootLayout() {
   }
 
   const content = (
-    <RouteTransition>
+    <RouteTransition isProgressSection={sectionTest}>
       <OverlaySlot />
     </RouteTransition>
   );

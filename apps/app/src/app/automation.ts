@@ -6,13 +6,22 @@
 // inside the data folder the file plugin already allows), and a count of the
 // planner's rows to check them by.
 import { clampUiScale } from "@/theme/tokens";
+import type { ThemeId } from "@/types/records";
 
 type Summary = { ready: boolean; name: string; tasks: number; ledger: number; habits: number };
 
 type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
+  /** Starts collecting the timings hot paths report (see lib/timing); returns nothing. */
+  collectTimings: () => Promise<void>;
+  /** The timings collected since, by name; collecting stops. */
+  takeTimings: () => Promise<Record<string, number[]>>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
+  /** The appearance setting, as the settings screen sets it. */
+  setTheme: (theme: string) => Promise<void>;
+  /** The palette and the penalties switch, as the settings screen sets them. */
+  setPreferences: (prefs: { theme?: string; penaltiesEnabled?: boolean }) => Promise<void>;
   chooseDataDir: () => Promise<string | null>;
   /** Export through the save dialog; true when saved. */
   exportToFile: (fileName: string) => Promise<boolean>;
@@ -31,12 +40,26 @@ async function store() {
   return useAppStore;
 }
 
+let timings: Record<string, number[]> = {};
+
 export function exposeAutomationHooks(): void {
   if (typeof window === "undefined" || typeof navigator === "undefined" || !navigator.webdriver) return;
   const hooks: AutomationHooks = {
     setUiScale: async (scale) => {
       const { useAppStore } = await import("@/store");
       useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: clampUiScale(scale) } }));
+    },
+    collectTimings: async () => {
+      const { setTimingSink } = await import("@/lib/timing");
+      timings = {};
+      setTimingSink((name, ms) => (timings[name] ??= []).push(ms));
+    },
+    takeTimings: async () => {
+      const { setTimingSink } = await import("@/lib/timing");
+      setTimingSink(null);
+      const out = timings;
+      timings = {};
+      return out;
     },
     summary: async () => {
       const { useAppStore } = await import("@/store");
@@ -45,6 +68,15 @@ export function exposeAutomationHooks(): void {
     },
     setProfileName: async (name) => {
       (await store()).getState().setProfileName(name);
+    },
+    setTheme: async (theme) => {
+      (await store()).getState().updateSettings({ theme: theme as ThemeId });
+    },
+    setPreferences: async ({ theme, penaltiesEnabled }) => {
+      const patch: { theme?: ThemeId; penaltiesEnabled?: boolean } = {};
+      if (typeof theme === "string") patch.theme = theme as ThemeId;
+      if (typeof penaltiesEnabled === "boolean") patch.penaltiesEnabled = penaltiesEnabled;
+      (await store()).getState().updateSettings(patch);
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {

@@ -19,12 +19,14 @@ export const FEATURES: Features = {
       subscribeAuth: auth.subscribeAuth,
     };
   },
+  // Joins when the account screens provide the sign-in form.
+  accountForm: null,
   syncState: () => import("@/sync"),
   sync: () => import("@/sync"),
   reminders: () => import("@/reminders"),
   updates: null,
-  onboarding: null,
-  tour: null,
+  onboarding: () => import("@/onboarding"),
+  tour: async () => (await import("@/onboarding/tour")).tourPort,
   palette: () => import("@/palette"),
   shortcuts: () => import("@/shortcuts"),
   mobileChrome: null,

@@ -23,8 +23,22 @@ export interface UpdatesPort {
   InstallCard: ComponentType<{ mobileShell: boolean; onReserve: (height: number) => void }>;
 }
 
+/**
+ * The account step of the welcome: who is signed in and the sign-in form.
+ * Without it the welcome offers no account step.
+ */
+export interface WelcomeAccountPort {
+  /** Whether this build has a backend, so an account can be offered at all. */
+  isSyncConfigured(): boolean;
+  /** The signed-in account's e-mail, or null while nobody is signed in. */
+  signedInEmail(): string | null;
+  /** Calls `listener` whenever the signed-in account changes. */
+  subscribe(listener: () => void): () => void;
+  AuthForm: ComponentType<{ onSignedIn?: () => void; onSignedUp?: (result: { needsConfirmation: boolean }) => void }>;
+}
+
 export interface OnboardingPort {
-  Welcome: ComponentType;
+  Welcome: ComponentType<{ account?: Lazy<WelcomeAccountPort> | null }>;
   RootCoach: ComponentType;
   HelpHint: ComponentType<{ id: string }>;
   XpGuideHint: ComponentType;
@@ -82,6 +96,8 @@ export type Lazy<T> = () => Promise<T>;
 
 export interface Features {
   account: Lazy<import("@/store/seams").AccountPort> | null;
+  /** The welcome's account step; null leaves the step out. */
+  accountForm: Lazy<WelcomeAccountPort> | null;
   syncState: Lazy<import("@/store/seams").SyncStatePort> | null;
   sync: Lazy<SyncPort> | null;
   reminders: Lazy<RemindersPort> | null;

@@ -54,7 +54,8 @@ function pad4(n: number): string {
   return String(n).padStart(4, "0");
 }
 
-function keyOfLocalDate(d: Date): string {
+/** The key of a local date (used to walk days with one Date instead of parsing each key). */
+export function keyOfLocalDate(d: Date): string {
   return `${pad4(d.getFullYear())}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
 }
 

@@ -45,11 +45,17 @@ export function TourStartDialog({ open, copy, sections, onClose, onStart }: Tour
         ))}
       </div>
       <div style={{ display: "flex", justifyContent: "flex-end", gap: 12 }}>
-        <button type="button" onClick={onClose} style={{ border: 0, background: "none", cursor: "pointer", color: TextColor.secondary, fontSize: 15, padding: "8px 12px" }}>
+        <button
+          type="button"
+          data-tour-start-not-now=""
+          onClick={onClose}
+          style={{ border: 0, background: "none", cursor: "pointer", color: TextColor.secondary, fontSize: 15, padding: "8px 12px" }}
+        >
           {copy.ui.notNow}
         </button>
         <button
           type="button"
+          data-tour-start-start=""
           disabled={none}
           onClick={() => onStart(selected)}
           style={{

@@ -8,6 +8,7 @@ import { GUIDE, HELP, HELP_IDS, STAGE_METHOD } from "./help-texts";
 import { HELP_HINT_TEXT, PENALTIES_OFF_COPY, XP_GUIDE_TEXT } from "./hint-texts";
 import { COPY_AGENT, COPY_FINISH, COPY_GOALS, COPY_HABITS, COPY_PROGRESS, COPY_REWARDS, COPY_SCHEDULE, COPY_TASKS, COPY_TODAY, TOUR_COPY } from "./tour/copy";
 import { SECTIONS, STEPS } from "./tour/engine";
+import { WELCOME_TEXT } from "./welcome-texts";
 
 /** The structure of a value with every text reduced to its placeholders; numbers stay as they are. */
 function shape(value: unknown): unknown {
@@ -18,7 +19,7 @@ function shape(value: unknown): unknown {
   return value;
 }
 
-const TABLES = { TOUR_COPY, HELP, STAGE_METHOD, GUIDE, HELP_HINT_TEXT, XP_GUIDE_TEXT, PENALTIES_OFF_COPY };
+const TABLES = { TOUR_COPY, HELP, STAGE_METHOD, GUIDE, HELP_HINT_TEXT, XP_GUIDE_TEXT, PENALTIES_OFF_COPY, WELCOME_TEXT };
 
 describe("text tables", () => {
   it.each(Object.entries(TABLES))("%s holds the same keys, shapes and placeholders in all seven languages, none empty", (_name, table) => {

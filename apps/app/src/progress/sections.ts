@@ -17,3 +17,16 @@ export function progressStartHref(tabs: readonly string[], remembered: string | 
   const id = remembered !== null && hosted.includes(remembered) ? remembered : (hosted[0] ?? "goals");
   return `/${id}`;
 }
+
+/** The section a swipe by `offset` leads to: leftward (negative) the next one, rightward the previous; null at either end or off the list. */
+export function sectionNeighbour(sections: readonly string[], current: string, offset: number): string | null {
+  const i = sections.indexOf(current);
+  if (i < 0 || offset === 0) return null;
+  return sections[offset < 0 ? i + 1 : i - 1] ?? null;
+}
+
+/** The selected segment: the first section whose path starts the current path, else the first. */
+export function selectedSectionIndex(sections: readonly string[], path: string): number {
+  const i = sections.findIndex((id) => path.startsWith(`/${id}`));
+  return i < 0 ? 0 : i;
+}

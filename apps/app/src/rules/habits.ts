@@ -1,7 +1,7 @@
 // Habit cadences, due days, streaks with the monthly freeze, check-ins, and
 // the check-in of streak tasks. Day keys are logical days and compare as text.
 
-import { addDaysKey, DAY_START_HOUR_DEFAULT, daysBetweenKeys, dayKeyOf, nowIso, toDate, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
+import { addDaysKey, DAY_START_HOUR_DEFAULT, dateFromKey, daysBetweenKeys, dayKeyOf, keyOfLocalDate, nowIso, toDate, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
 import type { Habit, HabitCadence, PauseRange, Task } from "@/types/records";
 import { isPausedOn } from "@/rules/pause-ranges";
 import { roundHalfUp } from "@/rules/round";
@@ -15,18 +15,22 @@ export const HABIT_XP_USUAL: readonly [number, number] = [3, 10];
 
 type HabitLike = Pick<Habit, "cadence" | "checkIns">;
 
-/** Due by the weekday alone; xPerWeek is never due here (it depends on the week's check-ins). */
-function dueByWeekday(cadence: HabitCadence, dayKey: string): boolean {
+/** Due by the weekday (0 = Monday) alone; xPerWeek is never due here (it depends on the week's check-ins). */
+function dueOnWeekday(cadence: HabitCadence, weekday: number): boolean {
   switch (cadence?.type) {
     case "daily":
       return true;
     case "weekdays":
-      return weekdayOfKey(dayKey) < 5;
+      return weekday < 5;
     case "custom":
-      return Array.isArray(cadence.days) && cadence.days.includes(weekdayOfKey(dayKey));
+      return Array.isArray(cadence.days) && cadence.days.includes(weekday);
     default:
       return false;
   }
+}
+
+function dueByWeekday(cadence: HabitCadence, dayKey: string): boolean {
+  return dueOnWeekday(cadence, weekdayOfKey(dayKey));
 }
 
 export function habitDueOnDay(habit: HabitLike, dayKey: string): boolean {
@@ -56,36 +60,50 @@ interface Period {
 }
 
 function habitPeriods(cadence: HabitCadence, checkIns: readonly string[], ref: string, ranges: readonly PauseRange[]): Period[] {
-  const kept = checkIns.filter((k) => k <= ref);
+  const kept = checkIns.filter((k) => k <= ref).sort();
   if (kept.length === 0) return [];
-  const first = kept.reduce((a, b) => (b < a ? b : a));
-  const checked = new Set(kept);
+  const first = kept[0];
   const periods: Period[] = [];
+  // Days are walked with one local-noon Date rather than by parsing each key:
+  // a habit with years of check-ins walks a thousand days per call.
+  const day = dateFromKey(first);
+  const step = () => day.setDate(day.getDate() + 1);
 
   if (cadence?.type === "xPerWeek") {
     const n = cadence.n;
     const refWeek = weekStartKey(ref);
-    const weeks = Math.round(daysBetweenKeys(weekStartKey(first), refWeek) / 7);
-    for (let w = 0; w <= weeks; w++) {
-      const start = addDaysKey(weekStartKey(first), 7 * w);
-      const days = Array.from({ length: 7 }, (_, i) => addDaysKey(start, i));
-      const count = kept.filter((k) => k >= days[0] && k <= days[6]).length;
-      const eligible = days.filter((d) => d >= first && !isPausedOn(ranges, d)).length;
+    day.setTime(dateFromKey(weekStartKey(first)).getTime());
+    let next = 0;
+    for (;;) {
+      const start = keyOfLocalDate(day);
+      if (start > refWeek) break;
+      let eligible = 0;
+      let last = start;
+      for (let i = 0; i < 7; i++, step()) {
+        last = keyOfLocalDate(day);
+        if (last >= first && !isPausedOn(ranges, last)) eligible++;
+      }
+      let count = 0;
+      while (next < kept.length && kept[next] <= last) {
+        if (kept[next] >= start) count++;
+        next++;
+      }
       if (eligible === 0 && count === 0) continue;
       // Quota scaled to the days that could be worked: ceil(n · eligible / 7).
       const needed = Math.ceil((n * eligible) / 7);
-      periods.push({ count, met: count >= needed, open: start === refWeek, month: days[6].slice(0, 7) });
+      periods.push({ count, met: count >= needed, open: start === refWeek, month: last.slice(0, 7) });
     }
     return periods;
   }
 
+  const checked = new Set(kept);
   const span = daysBetweenKeys(first, ref);
-  for (let i = 0; i <= span; i++) {
-    const day = addDaysKey(first, i);
-    if (!dueByWeekday(cadence, day)) continue;
-    const isChecked = checked.has(day);
-    if (!isChecked && isPausedOn(ranges, day)) continue;
-    periods.push({ count: isChecked ? 1 : 0, met: isChecked, open: day === ref, month: day.slice(0, 7) });
+  for (let i = 0; i <= span; i++, step()) {
+    if (!dueOnWeekday(cadence, (day.getDay() + 6) % 7)) continue;
+    const key = keyOfLocalDate(day);
+    const isChecked = checked.has(key);
+    if (!isChecked && isPausedOn(ranges, key)) continue;
+    periods.push({ count: isChecked ? 1 : 0, met: isChecked, open: key === ref, month: key.slice(0, 7) });
   }
   return periods;
 }

@@ -6,7 +6,9 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { loadSeedIntoProgram } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
@@ -44,11 +46,23 @@ async function shot(name: string) {
   writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
 }
 
+const setTheme = (theme: string) => app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
+
+/** The layer in light, then in dark, then light again for what follows. */
+async function shots(name: string) {
+  await shot(name);
+  await setTheme("dark");
+  await shot(`${name}-dark`);
+  await setTheme("light");
+}
+
 const pathname = () => app.executeSync<string>(`return location.pathname`);
 
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: dataHome });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
+  await loadSeedIntoProgram(app, path.join(dataHome, "com.hestrovale.morvanith", "morvanith"));
+  await app.waitFor(`return window.__MORVANITH_AUTOMATION__.summary().then((s) => s.tasks > 0)`, [], 10_000);
   // Keys go to the page, not to a field.
   await app.executeSync(`document.activeElement?.blur?.()`);
 });
@@ -59,6 +73,16 @@ afterAll(async () => {
 });
 
 describe("shortcuts", () => {
+  it("Ctrl+K finds a seeded task by a word inside its title", async () => {
+    await keys([CTRL, "k"]);
+    await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
+    await keys("shoes");
+    await app.waitFor(`return [...document.querySelectorAll('[data-palette-row^="t-"]')].some((r) => r.textContent.includes("Buy new running shoes"))`, [], 5_000);
+    await shots("palette-seeded");
+    await keys(ESC);
+    await app.waitFor(`return !document.querySelector("[data-palette]")`, [], 5_000);
+  });
+
   it("Ctrl+K opens the palette, Ctrl+Enter creates a task, a new search finds it", async () => {
     // The shortcut host is a chunk of its own that loads just after the frame: a first press may come before it.
     for (let i = 0; ; i++) {
@@ -89,6 +113,8 @@ describe("shortcuts", () => {
   it("g s then g t go to Stats and back to Today", async () => {
     await keys("gs");
     await app.waitFor(`return location.pathname === "/stats"`, [], 5_000);
+    // The statistics screen is drawn and its entry has finished before the next sequence starts.
+    await app.waitFor(`return !!document.querySelector("[data-progress-page=stats]") && document.getAnimations().every((a) => a.playState !== "running")`, [], 10_000);
     await keys("gt");
     await app.waitFor(`return location.pathname === "/today"`, [], 5_000);
   });
@@ -96,7 +122,7 @@ describe("shortcuts", () => {
   it("Ctrl+/ opens the help sheet; over it Ctrl+K opens the palette alone, and Escape closes one layer at a time", async () => {
     await keys([CTRL, "/"]);
     await app.waitFor(`return !!document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
-    await shot("help-sheet");
+    await shots("help-sheet");
     // Ctrl+K switches: the palette opens and the help closes.
     await keys([CTRL, "k"]);
     await app.waitFor(`return !!document.querySelector("[data-palette]") && !document.querySelector("[data-shortcuts-sheet]")`, [], 5_000);
@@ -106,8 +132,12 @@ describe("shortcuts", () => {
   });
 
   it("Ctrl+= steps the zoom up to its limit and the palette keeps the window's size", async () => {
+    // Twelve steps of 0.05 from 1 would pass 1.4; the zoom stays there.
     for (let i = 0; i < 12; i++) await keys([CTRL, "="]);
     await app.waitFor(`return getComputedStyle(document.querySelector("[data-root]")).zoom === "1.4"`, [], 5_000);
+    await keys([CTRL, "="]);
+    await new Promise((r) => setTimeout(r, 300));
+    expect(await app.executeSync(`return getComputedStyle(document.querySelector("[data-root]")).zoom`)).toBe("1.4");
     await keys([CTRL, "k"]);
     await app.waitFor(`return !!document.querySelector("[data-palette]")`, [], 5_000);
     const got = await app.executeSync<{ scrim: Rect; card: Rect; w: number; h: number }>(

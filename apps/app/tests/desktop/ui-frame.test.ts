@@ -7,6 +7,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-ui-"));
 const dbFile = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "morvanith.db");
@@ -15,7 +16,7 @@ let app: ProgramSession;
 type Snapshot = { boot: boolean; frame: boolean; error: boolean };
 const SNAPSHOT = `return {
   boot: !!document.getElementById("boot"),
-  frame: !!document.querySelector("[data-title-bar]"),
+  frame: !!document.querySelector("[data-title-bar], [data-welcome]"),
   error: !!document.querySelector("[data-db-error]"),
 }`;
 
@@ -43,12 +44,12 @@ afterAll(async () => {
 const setScale = (scale: number) => app.executeAsync(`const [s, done] = arguments; window.__MORVANITH_AUTOMATION__.setUiScale(s).then(() => done(true));`, [scale]);
 
 describe("start", () => {
-  it("shows the launch screen until the frame is up on the encrypted database", async () => {
-    expect(firstFrame, "the frame appeared").not.toBeNull();
+  it("shows the launch screen until the welcome is up on the encrypted database, and the frame after it", async () => {
+    expect(firstFrame, "the welcome appeared").not.toBeNull();
     expect(firstFrame!.error).toBe(false);
-    // The launch screen covered the start and was still there when the frame arrived.
+    // The launch screen covered the start and was still there when the first page arrived.
     expect(firstFrame!.boot).toBe(true);
-    await app.waitFor(`return !document.getElementById("boot")`, [], 5_000);
+    await passWelcome(app, 5_000);
     // The screen's title follows as soon as its route chunk has loaded.
     await app.waitFor(`return document.title === "Today · morvanith"`, [], 5_000);
     expect(await app.executeSync(`return location.pathname`)).toBe("/today");

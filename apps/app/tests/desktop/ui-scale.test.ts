@@ -6,6 +6,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-scale-"));
@@ -13,7 +14,7 @@ let app: ProgramSession;
 
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: dataHome });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
 });
 
 afterAll(async () => {

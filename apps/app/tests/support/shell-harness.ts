@@ -54,7 +54,7 @@ export type PageOptions = {
   colorScheme?: "light" | "dark";
   /** Rejects `db_init` with this message. */
   dbInitError?: string;
-  /** Local-storage entries set before the app starts. */
+  /** Local-storage entries set before the app starts; the welcome counts as seen unless they say otherwise. */
   storage?: Record<string, string>;
   /** The interface scale the store holds, applied once it is ready. */
   uiScale?: number;
@@ -85,7 +85,7 @@ export async function openShellPage(server: ShellServer, path: string, options: 
         seat_traffic_lights: () => null,
       }) as { calls: unknown[] };
     },
-    { dbInitError: options.dbInitError ?? null, storage: options.storage ?? {} },
+    { dbInitError: options.dbInitError ?? null, storage: { "morvanith-onboarding-seen": "1", ...options.storage } },
   );
   const page = await context.newPage();
   await page.goto(server.base + path);

@@ -1,0 +1,78 @@
+// The habits list in the real program with 500 habits and a year of
+// check-ins each, timed with the page's clock from pressing the sidebar's
+// Habits entry: to the painted frame that shows the list (header, summary and
+// the first screenful of rows, each with its streak, record, freeze and
+// 30-day strip), and to the frame after all 500 rows are in the page.
+// Budget: ≤ 150 ms to show the list.
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import path from "node:path";
+
+import { afterAll, beforeAll, describe, it } from "vitest";
+
+import { heavyHabitsText } from "../tests/support/heavy-habits";
+import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { HABITS } from "./store-data";
+import { median, startDisplay } from "./support";
+
+describe.skipIf(!existsSync(programPath))(`habits list in the real program (${programPath})`, () => {
+  let app: ProgramSession | null = null;
+  let xvfb: ChildProcess | null = null;
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-habits-bench-"));
+
+  beforeAll(async () => {
+    const screen = await startDisplay(190);
+    xvfb = screen.xvfb;
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.setWindowRect({ width: 1100, height: 720 });
+    await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
+    const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
+    writeFileSync(file, heavyHabitsText());
+    const r = await app.executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
+    if (r.result !== "ok") throw new Error(`import failed: ${r.result}`);
+  }, 120_000);
+
+  afterAll(async () => {
+    await app?.close();
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it("shows 500 habits with a year of check-ins", async () => {
+    const show = () =>
+      app!.executeAsync<{ shown: number; all: number }>(
+        `const [count, done] = arguments;
+         const away = document.querySelector('[data-nav-href="/rewards"]');
+         const waitGone = () => (document.querySelector("[data-habit]") ? requestAnimationFrame(waitGone) : start());
+         const start = () => {
+           const t0 = performance.now();
+           let shown = 0;
+           document.querySelector('[data-nav-href="/habits"]').click();
+           const check = () => {
+             const rows = document.querySelectorAll("[data-habit]").length;
+             if (!shown && rows > 0) shown = performance.now() - t0;
+             if (rows === count) requestAnimationFrame(() => done({ shown, all: performance.now() - t0 }));
+             else requestAnimationFrame(check);
+           };
+           check();
+         };
+         if (location.pathname === "/habits") { away.click(); waitGone(); } else start();`,
+        [HABITS],
+      );
+    // The first visit also loads the screen's code.
+    const first = await show();
+    const runs: { shown: number; all: number }[] = [];
+    for (let i = 0; i < 5; i++) runs.push(await show());
+    const shown = runs.map((r) => r.shown);
+    const all = runs.map((r) => r.all);
+    console.log(
+      `[bench] habits list (real program, 1100×720): ${HABITS} habits with a year of check-ins each, press to the list shown: ` +
+        `median ${median(shown).toFixed(1)} ms (runs ${shown.map((r) => r.toFixed(0)).join(", ")}; budget 150 ms); ` +
+        `to all ${HABITS} rows in the page: median ${median(all).toFixed(0)} ms; first visit with the code load ${first.shown.toFixed(0)} ms / ${first.all.toFixed(0)} ms; ` +
+        `load average ${loadavg()
+          .map((x) => x.toFixed(2))
+          .join(" ")}`,
+    );
+  }, 600_000);
+});

@@ -1,0 +1,2 @@
+// What other features take from the reward shop.
+export { CoinIcon } from "./CoinIcon";
