@@ -84,15 +84,27 @@ async function profileName(): Promise<unknown> {
   return (rows as { value: unknown[][] }).value[0]?.[0];
 }
 
+/** The first line a child prints, or a failure naming it after `ms`. */
+function firstLine(child: ChildProcess, name: string, ms = 15_000): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const t = setTimeout(() => reject(new Error(`${name} printed nothing`)), ms);
+    createInterface({ input: child.stdout! }).once("line", (line) => {
+      clearTimeout(t);
+      resolve(line.trim());
+    });
+    child.once("exit", (code) => reject(new Error(`${name} ended with ${code}`)));
+  });
+}
+
 /** A private session bus with the fake notification service on it; its address. */
 async function notificationBus(): Promise<string> {
   bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
-  const address = await new Promise<string>((resolve) => createInterface({ input: bus!.stdout! }).once("line", (line) => resolve(line.trim())));
+  const address = await firstLine(bus, "dbus-daemon");
   service = spawn(path.join(buildDir, "tests/plugins/fake-notification-service"), [], {
     env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
     stdio: ["pipe", "pipe", "inherit"],
   });
-  await new Promise<void>((resolve) => createInterface({ input: service!.stdout! }).once("line", () => resolve()));
+  expect(await firstLine(service, "the fake notification service")).toBe("ready");
   return address;
 }
 

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from "react-router";
 
-import { ROOT_HOST, type CoachTargetEntry } from "@/components/coach";
+import { ROOT_HOST, type CoachRect, type CoachTargetEntry, type RevealMode } from "@/components/coach";
 import { useAppStore } from "@/store";
 
 import { CoachLayer } from "./CoachLayer";
@@ -34,8 +34,8 @@ function mount(at: string, stepId: string) {
   );
 }
 
-function target(rect: { x: number; y: number; width: number; height: number } | null): CoachTargetEntry & { measure: ReturnType<typeof vi.fn>; reveal: ReturnType<typeof vi.fn> } {
-  return { hostId: ROOT_HOST, measure: vi.fn(() => rect), reveal: vi.fn() };
+function target(rect: CoachRect | null) {
+  return { hostId: ROOT_HOST, measure: vi.fn<() => CoachRect | null>(() => rect), reveal: vi.fn<(mode: RevealMode) => void>() } satisfies CoachTargetEntry;
 }
 
 const wait = (ms: number) => act(() => vi.advanceTimersByTime(ms));
