@@ -46,6 +46,7 @@ desktop_tests() {
   rm -rf "$logs"
   return "$rc"
 }
+step "test build of the program for the agent screen" bash "$root/scripts/build-agent-test.sh" "$build_dir"
 step "desktop program tests (Xvfb + WebKitWebDriver)" desktop_tests
 
 if [ "${#failed[@]}" -gt 0 ]; then

@@ -390,3 +390,24 @@ export function sendFromScreen(store: AgentStore, text: string, timeFormat?: Tim
       console.error("[agent] turn failed", error instanceof Error ? error.name : typeof error);
     });
 }
+
+/** The thinking bubble shows while a turn runs and no answer text has arrived after the last entry. */
+export function isThinking(status: AgentStatus, messages: readonly AgentChatItem[]): boolean {
+  if (status !== "streaming") return false;
+  const last = messages.at(-1);
+  return !(last && last.role === "assistant" && last.text.trim() !== "");
+}
+
+/** A question's options can be pressed while no turn runs and nothing but tool rows followed it. */
+export function isChoiceActive(messages: readonly AgentChatItem[], id: string, status: AgentStatus): boolean {
+  if (status !== "idle") return false;
+  const at = messages.findIndex((m) => m.id === id);
+  if (at < 0) return false;
+  return messages.slice(at + 1).every((m) => m.role === "tool" && !m.choices);
+}
+
+/** A tool's name as a row label: "create_task" → "Create task"; "Tool call" when there is none. */
+export function toolLabel(name: string | undefined): string {
+  const label = (name ?? "").replace(/_/g, " ").trim();
+  return label === "" ? "Tool call" : label[0].toUpperCase() + label.slice(1);
+}

@@ -109,6 +109,17 @@ function daysInMonth(year: number, month: number): number {
   return new Date(Date.UTC(year, month, 0)).getUTCDate();
 }
 
+const UTC_INSTANT_PARTS = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?Z$/;
+
+/** A UTC instant text that names a real moment: 30 February or 24:00 is none. */
+export function isUtcInstant(text: string): boolean {
+  const m = UTC_INSTANT_PARTS.exec(text);
+  if (!m) return false;
+  const [year, month, day, hour, minute] = [m[1], m[2], m[3], m[4], m[5]].map(Number);
+  const second = m[6] === undefined ? 0 : Number(m[6]);
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) && hour <= 23 && minute <= 59 && second <= 59;
+}
+
 /**
  * The UTC milliseconds of a local date-time text, or null when the text is
  * not one or names no real moment. A day the month lacks (30 February) is

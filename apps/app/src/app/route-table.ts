@@ -34,7 +34,7 @@ export const ROUTE_TABLE = {
   archive: null,
   spheres: null,
   schedule: null,
-  agent: null,
+  agent: () => import("@/routes/agent"),
   account: null,
   "delete-account": null,
   settings: null,

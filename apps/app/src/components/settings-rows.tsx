@@ -151,7 +151,8 @@ export function RowButton({
   );
 }
 
-function Spinner({ colour }: { colour: string }) {
+/** A small turning ring in the given colour, for buttons whose action is running. */
+export function Spinner({ colour }: { colour: string }) {
   return (
     <span
       aria-hidden="true"

@@ -155,7 +155,8 @@ function writeChunk(res: ServerResponse, chunk: string | Uint8Array): Promise<vo
  * Starts a stand-in. `key`, when given, is the only key the chat call and the
  * key check accept.
  */
-export async function startGatewayStandIn(options: { key?: string } = {}): Promise<StandIn> {
+/** `port` 0 (default) takes a free port; a test build of the program expects a fixed one. */
+export async function startGatewayStandIn(options: { key?: string; port?: number } = {}): Promise<StandIn> {
   const requests: RecordedRequest[] = [];
   const queue: Reply[] = [];
   let responder: Responder | null = null;
@@ -225,7 +226,7 @@ export async function startGatewayStandIn(options: { key?: string } = {}): Promi
     return answer(res, errorAnswer(404, `no route ${req.method} ${path}`));
   });
 
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise<void>((resolve) => server.listen(options.port ?? 0, "127.0.0.1", resolve));
   const { port } = server.address() as AddressInfo;
 
   return {

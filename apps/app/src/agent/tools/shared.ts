@@ -1,0 +1,73 @@
+/**
+ * What every writing tool shares: the lookup of the record a call names, the
+ * check of the sphere ids it passes, and the checks of form the store's
+ * actions would pass over in silence (a deadline that is no instant, a
+ * fraction in a whole-number field, a blank title). Each check gives the
+ * failure text the model reads, or null when the call may go on.
+ */
+import type { AppState } from "@/store";
+
+import type { ToolArgs } from "../types";
+import { isUtcInstant } from "../validation";
+
+export type WriteState = AppState;
+
+const KINDS = {
+  task: "tasks",
+  goal: "goals",
+  plan: "plans",
+  stage: "stages",
+  habit: "habits",
+  block: "blocks",
+  routine: "routines",
+  reward: "rewards",
+  sphere: "spheres",
+  quest: "quests",
+} as const;
+
+export type RecordKind = keyof typeof KINDS;
+type RecordOf<K extends RecordKind> = WriteState[(typeof KINDS)[K]][number];
+
+/** The live record of that kind with exactly this id, or the failure text that names it. */
+export function findRecord<K extends RecordKind>(state: WriteState, kind: K, id: unknown): { record: RecordOf<K> } | { error: string } {
+  const list = state[KINDS[kind]] as readonly { id: string }[];
+  const record = list.find((r) => r.id === id);
+  return record ? { record: record as RecordOf<K> } : { error: `no ${kind} with id ${String(id)}` };
+}
+
+/** The first sphere id passed (`sphereId`, `primarySphereId`, then the secondary ones) that names no sphere. */
+export function checkSphereIds(state: WriteState, args: ToolArgs): string | null {
+  const ids: unknown[] = [];
+  if (args.sphereId !== undefined) ids.push(args.sphereId);
+  if (args.primarySphereId !== undefined) ids.push(args.primarySphereId);
+  if (Array.isArray(args.secondarySphereIds)) ids.push(...args.secondarySphereIds);
+  for (const id of ids) if (!state.spheres.some((s) => s.id === id)) return `no sphere with id ${String(id)}`;
+  return null;
+}
+
+/** How a parameter's value must look beyond its schema type. */
+export type FormRule = "instant" | "whole" | "text";
+
+/**
+ * The first passed parameter, in argument order, whose value breaks its rule:
+ * instants must name a real moment (the loop has turned local times into
+ * UTC already), whole-number fields take no fractions, and titles and names
+ * must not be blank.
+ */
+export function checkForm(args: ToolArgs, rules: Readonly<Record<string, FormRule>>): string | null {
+  for (const [param, value] of Object.entries(args)) {
+    const rule = rules[param];
+    if (rule === undefined || value === undefined) continue;
+    if (rule === "instant" && !(typeof value === "string" && isUtcInstant(value))) return `${param} must be an ISO timestamp`;
+    if (rule === "whole" && !(typeof value === "number" && Number.isInteger(value))) return `${param} must be a whole number`;
+    if (rule === "text" && !(typeof value === "string" && value.trim() !== "")) return `${param} must not be empty`;
+  }
+  return null;
+}
+
+/** The fields of a patch: the arguments without the id (and any others named). */
+export function patchOf(args: ToolArgs, ...without: string[]): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  for (const [k, v] of Object.entries(args)) if (k !== "id" && !without.includes(k)) out[k] = v;
+  return out;
+}
