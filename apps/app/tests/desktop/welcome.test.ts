@@ -5,7 +5,7 @@
 // after it. Screenshots of every page in light and dark go to
 // test-output/desktop.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
@@ -201,7 +201,10 @@ describe("the welcome on a fresh database", () => {
 
 describe("after a restart", () => {
   it("keeps the name in the database and opens the frame, not the welcome", async () => {
+    // A second start while the first copy is still going hands over to it, so wait for it to end.
+    const pid = app.programPid();
     await app.close();
+    for (const until = Date.now() + 30_000; existsSync(`/proc/${pid}`) && Date.now() < until;) await new Promise((r) => setTimeout(r, 100));
     const address = await notificationBus();
     app = await startProgram({ xdgDataHome: dataHome, env: { DBUS_SESSION_BUS_ADDRESS: address, NO_AT_BRIDGE: "1" } });
     await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
