@@ -52,9 +52,10 @@ function preloadStartChunks(): Plugin {
 }
 
 import { alias, define } from "./build-settings.ts";
+import { licenseListPlugin } from "./scripts/licenses.mjs";
 
 export default defineConfig({
-  plugins: [react(), preloadStartChunks()],
+  plugins: [react(), preloadStartChunks(), licenseListPlugin()],
   resolve: { alias },
   define,
   build: {

@@ -16,7 +16,7 @@ const appDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 const srcDir = join(appDir, "src");
 
 /** Folders that are layers, not features; every other top-level folder is a feature. */
-const LAYERS = new Set(["app", "routes", "commands", "components", "store", "rules", "db", "platform", "lib", "theme", "types", "gallery"]);
+const LAYERS = new Set(["app", "routes", "commands", "components", "store", "rules", "db", "platform", "lib", "theme", "types", "gallery", "generated"]);
 /** Folders whose features sit one level deeper. */
 const GROUPS = new Set(["integrations"]);
 const REACT = /^(react|react-dom|react-router|motion)(\/|$)/;

@@ -12,6 +12,10 @@ type Summary = { ready: boolean; name: string; tasks: number; ledger: number; ha
 
 type AutomationHooks = {
   setUiScale: (scale: number) => Promise<void>;
+  /** Starts collecting the timings hot paths report (see lib/timing); returns nothing. */
+  collectTimings: () => Promise<void>;
+  /** The timings collected since, by name; collecting stops. */
+  takeTimings: () => Promise<Record<string, number[]>>;
   summary: () => Promise<Summary>;
   setProfileName: (name: string) => Promise<void>;
   /** The appearance setting, as the settings screen sets it. */
@@ -34,12 +38,26 @@ async function store() {
   return useAppStore;
 }
 
+let timings: Record<string, number[]> = {};
+
 export function exposeAutomationHooks(): void {
   if (typeof window === "undefined" || typeof navigator === "undefined" || !navigator.webdriver) return;
   const hooks: AutomationHooks = {
     setUiScale: async (scale) => {
       const { useAppStore } = await import("@/store");
       useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: clampUiScale(scale) } }));
+    },
+    collectTimings: async () => {
+      const { setTimingSink } = await import("@/lib/timing");
+      timings = {};
+      setTimingSink((name, ms) => (timings[name] ??= []).push(ms));
+    },
+    takeTimings: async () => {
+      const { setTimingSink } = await import("@/lib/timing");
+      setTimingSink(null);
+      const out = timings;
+      timings = {};
+      return out;
     },
     summary: async () => {
       const { useAppStore } = await import("@/store");

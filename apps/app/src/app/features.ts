@@ -24,7 +24,7 @@ export const FEATURES: Features = {
   accountForm: null,
   syncState: () => import("@/sync"),
   sync: () => import("@/sync"),
-  reminders: null,
+  reminders: () => import("@/reminders"),
   updates: null,
   onboarding: () => import("@/onboarding"),
   tour: async () => (await import("@/onboarding/tour")).tourPort,

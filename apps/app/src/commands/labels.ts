@@ -1,6 +1,7 @@
 // Screen labels shared by the chrome: sidebar, title bar, tab bar, window
 // titles and the command palette all name a screen the same way.
 import type { Locale } from "@/lib/languages";
+import { TAB_IDS, type TabId } from "@/lib/tab-config";
 
 import { labelsByLocale, screenById, screensIn, type PerLocale } from "./screens";
 
@@ -61,4 +62,17 @@ export const ITEM_LABEL: PerLocale<Readonly<Record<ItemList, string>>> = {
 
 export function isItemList(value: string): value is ItemList {
   return value === "goals" || value === "tasks" || value === "habits" || value === "rewards";
+}
+
+/** The label and symbol the bottom tab bar shows for each screen that may stand on it. */
+export function tabMeta(locale: Locale): Readonly<Record<TabId, { label: string; symbol: string }>> {
+  const out = {} as Record<TabId, { label: string; symbol: string }>;
+  for (const id of TAB_IDS) {
+    if (id === "progress") out[id] = { label: PROGRESS_LABEL[locale], symbol: "trending_up" };
+    else {
+      const screen = screenById(id);
+      out[id] = { label: screen.label[locale], symbol: screen.icon };
+    }
+  }
+  return out;
 }

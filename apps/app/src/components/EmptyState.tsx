@@ -62,7 +62,7 @@ export function NotFound({ title, fallback }: { title: string; fallback: string 
   );
 }
 
-export function SectionHeader({ title, count, tone = "neutral" }: { title: string; count?: number; tone?: "neutral" | "danger" }) {
+export function SectionHeader({ title, count, tone = "neutral" }: { title: string; count?: number | string; tone?: "neutral" | "danger" }) {
   return (
     <div style={{ display: "flex", alignItems: "baseline", flexWrap: "wrap", gap: 8, padding: "0 4px" }}>
       <span style={{ ...Typography.h2, color: TextColor.primary }}>{title}</span>

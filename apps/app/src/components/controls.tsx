@@ -1,20 +1,17 @@
 // Small controls: switch, check box, segmented controls, filter rows.
 import { motion } from "motion/react";
-import { useState, type CSSProperties, type ReactNode } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 
 import { Spring } from "@/lib/motion";
 import { useAppStore } from "@/store";
-import { accentTint, PALETTES, themeAccent } from "@/theme/palettes";
+import { accentTint, PALETTES, surfacesFor, themeAccent } from "@/theme/palettes";
 import { Functional, Radius, Shadow, Surface, TextColor, withAlpha, ControlFill } from "@/theme";
 
-function useAccent(theme?: unknown): string {
-  const stored = useAppStore((s) => s.settings.theme);
-  return themeAccent(theme ?? stored).primary;
-}
-
 export function Toggle({ value, onValueChange, accent, label }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string }) {
-  const fallback = useAccent();
-  const on = accent ?? fallback;
+  const theme = useAppStore((s) => s.settings.theme);
+  const on = accent ?? themeAccent(theme).primary;
+  // Resolved colours, not custom properties: the track's colour is animated between them.
+  const off = surfacesFor(theme).border.grid;
   return (
     <motion.button
       type="button"
@@ -24,7 +21,7 @@ export function Toggle({ value, onValueChange, accent, label }: { value: boolean
       data-hit="44"
       whileTap={{ scale: 0.94 }}
       onClick={() => onValueChange(!value)}
-      animate={{ backgroundColor: value ? on : PALETTES.light.border.grid }}
+      animate={{ backgroundColor: value ? on : off }}
       transition={{ type: "spring", ...Spring.snappy }}
       style={{ width: 40, height: 24, borderRadius: 12, padding: 2, border: 0, cursor: "pointer", boxSizing: "border-box", display: "flex" }}
     >
@@ -51,6 +48,13 @@ export function Checkbox({
   label?: string;
 }) {
   const extra = Math.round(Math.max(0, 44 - size) / 2);
+  // Turning checked springs the box up and back; a box first shown checked stays still.
+  const [pop, setPop] = useState(false);
+  const wasChecked = useRef(checked);
+  useEffect(() => {
+    if (checked && !wasChecked.current) setPop(true);
+    wasChecked.current = checked;
+  }, [checked]);
   return (
     <motion.button
       type="button"
@@ -59,9 +63,13 @@ export function Checkbox({
       aria-label={label}
       data-hit="44"
       onClick={onPress}
-      whileTap={{ scale: 0.86 }}
-      animate={checked ? { scale: [1, 1.3, 1] } : { scale: 1 }}
-      transition={{ type: "spring", ...Spring.bouncy }}
+      whileTap={{ scale: 0.86, transition: { type: "spring", ...Spring.press } }}
+      initial={false}
+      animate={{ scale: pop ? 1.3 : 1 }}
+      transition={{ type: "spring", ...(pop ? Spring.bouncy : Spring.snappy) }}
+      onAnimationComplete={() => {
+        if (pop) setPop(false);
+      }}
       style={{
         width: size,
         height: size,
@@ -87,12 +95,12 @@ export function Checkbox({
   );
 }
 
-export type SegmentItem = { id: string; label: string; accessibilityLabel?: string };
+export type SegmentItem = { id: string; label: string; a11y?: string };
 
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
   return (
-    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
+    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
       {items.map((item) => {
         const selected = item.id === value;
         return (
@@ -101,7 +109,7 @@ export function Segmented({ items, value, onChange }: { items: readonly SegmentI
             type="button"
             role="tab"
             aria-selected={selected}
-            aria-label={item.accessibilityLabel}
+            aria-label={item.a11y}
             onClick={() => onChange(item.id)}
             onPointerEnter={() => setHover(item.id)}
             onPointerLeave={() => setHover(null)}

@@ -86,7 +86,7 @@ export function NoDeadline() {
   );
 }
 
-export type CheckItem = { id: string; label: string; hint?: string; met: boolean; manual?: boolean };
+export type CheckItem = { id: string; label: string; hint?: string; ok: boolean; manual?: boolean };
 
 export function CheckList({
   title,
@@ -115,7 +115,7 @@ export function CheckList({
       {items.map((item) => (
         <div key={item.id} style={{ display: "flex", alignItems: "flex-start", gap: 10 }}>
           {item.manual ? (
-            <Checkbox checked={item.met} onPress={() => onToggle?.(item.id)} size={20} label={item.label} />
+            <Checkbox checked={item.ok} onPress={() => onToggle?.(item.id)} size={20} label={item.label} />
           ) : (
             <span
               aria-hidden="true"
@@ -125,19 +125,19 @@ export function CheckList({
                 borderRadius: 10,
                 flexShrink: 0,
                 boxSizing: "border-box",
-                border: item.met ? 0 : `1.5px solid ${TextColor.dim}`,
-                background: item.met ? accent.primary : "transparent",
+                border: item.ok ? 0 : `1.5px solid ${TextColor.dim}`,
+                background: item.ok ? accent.primary : "transparent",
                 display: "flex",
                 alignItems: "center",
                 justifyContent: "center",
               }}
             >
-              {item.met ? <Icon name="check" size={14} color={accent.onPrimary} /> : null}
+              {item.ok ? <Icon name="check" size={14} color={accent.onPrimary} /> : null}
             </span>
           )}
           <div style={{ display: "flex", flexDirection: "column" }}>
-            <span style={{ ...Typography.small, color: item.met ? TextColor.secondary : TextColor.primary }}>{item.label}</span>
-            {!item.met && item.hint ? <span style={{ ...Typography.caption, color: TextColor.muted }}>{item.hint}</span> : null}
+            <span style={{ ...Typography.small, color: item.ok ? TextColor.secondary : TextColor.primary }}>{item.label}</span>
+            {!item.ok && item.hint ? <span style={{ ...Typography.caption, color: TextColor.muted }}>{item.hint}</span> : null}
           </div>
         </div>
       ))}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { scrollKey, stickyCompleted } from "./lists";
+import { ScrollRestore, scrollKey, stickyCompleted } from "./lists";
 
 type T = { id: string; status: string };
 
@@ -31,5 +31,39 @@ describe("sticky completed items", () => {
     ["/goals/g1", "/goals/g1"],
   ])("scroll key of %s is %s", (path, key) => {
     expect(scrollKey(path)).toBe(key);
+  });
+});
+
+describe("scroll restore", () => {
+  it("900 on content only 500 taller than the view gives up after one second and stays at the top", () => {
+    const r = new ScrollRestore(900);
+    expect(r.sizes(600, 1100, 0)).toBeNull();
+    expect(r.sizes(600, 1100, 1000)).toBeNull();
+    expect(r.pending).toBe(true);
+    expect(r.sizes(600, 1100, 1001)).toBeNull();
+    expect(r.pending).toBe(false);
+    // Content that grows later no longer pulls the list down.
+    expect(r.sizes(600, 3000, 1200)).toBeNull();
+  });
+
+  it("waits for both heights, then scrolls once the content is tall enough (one pixel short counts)", () => {
+    const r = new ScrollRestore(900);
+    expect(r.sizes(0, 2000, 0)).toBeNull();
+    expect(r.sizes(600, 0, 0)).toBeNull();
+    expect(r.sizes(600, 1400, 5000)).toBeNull();
+    expect(r.sizes(600, 1499, 5500)).toBe(900);
+    expect(r.pending).toBe(false);
+  });
+
+  it("a zero offset while waiting is not the user's; any other scroll or a drag ends the wait", () => {
+    const r = new ScrollRestore(900);
+    expect(r.scrolled(0)).toBe(false);
+    expect(r.pending).toBe(true);
+    expect(r.scrolled(40)).toBe(true);
+    expect(r.pending).toBe(false);
+    const d = new ScrollRestore(900);
+    d.drag();
+    expect(d.sizes(600, 5000, 0)).toBeNull();
+    expect(new ScrollRestore(0).pending).toBe(false);
   });
 });

@@ -16,14 +16,18 @@ type Item = { id: string; status?: string | null };
 export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], seen: Set<string>): T[] {
   const firstTime = seen.size === 0;
   for (const item of list) seen.add(item.id);
-  if (firstTime) return [...list];
+  // Every id of the list is in `seen`: equal sizes mean nothing has left it,
+  // which is the usual case and must stay cheap on lists of thousands.
+  if (firstTime || seen.size === list.length) return [...list];
   const inList = new Set(list.map((i) => i.id));
-  const byId = new Map(all.map((i) => [i.id, i]));
+  const gone = new Set<string>();
+  for (const id of seen) if (!inList.has(id)) gone.add(id);
+  const done = new Map<string, T>();
+  for (const item of all) if (gone.has(item.id) && item.status === "done") done.set(item.id, item);
   const extra: T[] = [];
-  for (const id of seen) {
-    if (inList.has(id)) continue;
-    const item = byId.get(id);
-    if (item && item.status === "done") extra.push(item);
+  for (const id of gone) {
+    const item = done.get(id);
+    if (item) extra.push(item);
   }
   return extra.length ? [...list, ...extra] : [...list];
 }
@@ -42,6 +46,51 @@ export function scrollKey(path: string): string {
 const GIVE_UP_MS = 1000;
 
 /**
+ * The pending return to a remembered offset. Sizes arrive in any order and
+ * more than once; the first attempt starts a one-second allowance after
+ * which a list that never grew tall enough stays where it is.
+ */
+export class ScrollRestore {
+  private target: number | null;
+  private firstTry: number | null = null;
+
+  constructor(offset: number) {
+    this.target = offset > 0 ? offset : null;
+  }
+
+  get pending(): boolean {
+    return this.target !== null;
+  }
+
+  /** After a size change: the offset to scroll to now, or null. */
+  sizes(viewHeight: number, contentHeight: number, now: number): number | null {
+    const wanted = this.target;
+    if (wanted === null || viewHeight === 0 || contentHeight === 0) return null;
+    this.firstTry ??= now;
+    if (contentHeight - viewHeight >= wanted - 1) {
+      this.target = null;
+      return wanted;
+    }
+    if (now - this.firstTry > GIVE_UP_MS) this.target = null;
+    return null;
+  }
+
+  /** A scroll event; says whether its offset is the user's to remember. */
+  scrolled(y: number): boolean {
+    if (this.target === null) return true;
+    // The view reports 0 while it waits for content; that is not the user.
+    if (y <= 0) return false;
+    this.target = null;
+    return true;
+  }
+
+  /** The user took hold of the list. */
+  drag(): void {
+    this.target = null;
+  }
+}
+
+/**
  * Props for a scrolling element that remembers its offset per path and
  * returns to it once the content is tall enough, giving up after a second.
  */
@@ -50,39 +99,37 @@ export function useScrollMemory(ref?: React.RefObject<HTMLElement | null>) {
   const key = scrollKey(pathname);
   const own = useRef<HTMLElement | null>(null);
   const element = ref ?? own;
-  const target = useRef<number | null>(null);
-  const firstTry = useRef<number | null>(null);
+  const restore = useRef(new ScrollRestore(0));
   const lastEvent = useRef(0);
 
   useEffect(() => {
-    const offset = getScrollOffset(key);
-    target.current = offset > 0 ? offset : null;
-    firstTry.current = null;
+    restore.current = new ScrollRestore(getScrollOffset(key));
   }, [key]);
 
   const tryRestore = useCallback(() => {
     const el = element.current;
-    const wanted = target.current;
-    if (!el || wanted === null || el.clientHeight === 0 || el.scrollHeight === 0) return;
-    firstTry.current ??= Date.now();
-    if (el.scrollHeight - el.clientHeight >= wanted - 1) {
-      el.scrollTop = wanted;
-      target.current = null;
-    } else if (Date.now() - firstTry.current > GIVE_UP_MS) {
-      target.current = null;
-    }
+    if (!el || !restore.current.pending) return;
+    const y = restore.current.sizes(el.clientHeight, el.scrollHeight, Date.now());
+    if (y !== null) el.scrollTop = y;
   }, [element]);
 
   useEffect(() => {
     const el = element.current;
     if (!el || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(tryRestore);
-    observer.observe(el);
-    for (const child of Array.from(el.children)) observer.observe(child);
+    const resize = new ResizeObserver(tryRestore);
+    const watch = () => {
+      resize.observe(el);
+      for (const child of Array.from(el.children)) resize.observe(child);
+    };
+    watch();
+    // Rows that arrive later change the content height without resizing the view.
+    const mutations = typeof MutationObserver === "undefined" ? null : new MutationObserver(() => (watch(), tryRestore()));
+    mutations?.observe(el, { childList: true });
     tryRestore();
     const timer = setTimeout(tryRestore, GIVE_UP_MS + 10);
     return () => {
-      observer.disconnect();
+      resize.disconnect();
+      mutations?.disconnect();
       clearTimeout(timer);
     };
   }, [element, tryRestore, key]);
@@ -93,17 +140,11 @@ export function useScrollMemory(ref?: React.RefObject<HTMLElement | null>) {
       if (now - lastEvent.current < 32) return;
       lastEvent.current = now;
       const y = event.currentTarget.scrollTop;
-      if (target.current !== null) {
-        if (y <= 0) return;
-        target.current = null;
-      }
-      setScrollOffset(key, y);
+      if (restore.current.scrolled(y)) setScrollOffset(key, y);
     },
     [key],
   );
-  const onPointerDown = useCallback(() => {
-    target.current = null;
-  }, []);
+  const onPointerDown = useCallback(() => restore.current.drag(), []);
 
   return { ref: element as React.RefObject<HTMLElement | null>, onScroll, onPointerDown, onWheel: onPointerDown };
 }

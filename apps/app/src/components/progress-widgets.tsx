@@ -7,7 +7,7 @@ import { Duration } from "@/lib/motion";
 import { clampPercent } from "@/rules/progress";
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
-import { Border, Functional, TextColor } from "@/theme";
+import { Border, Fonts, Functional, TextColor } from "@/theme";
 
 function fillColour(color: string | undefined, done: boolean | undefined, accent: string): string {
   return color ?? (done ? Functional.success : accent);
@@ -110,9 +110,9 @@ export function ProgressLabel({
 export function XPBadge({ xp, trailingWord }: { xp: number; trailingWord?: string }) {
   const zero = xp === 0;
   return (
-    <span style={{ display: "inline-flex", alignItems: "baseline", gap: 4 }}>
-      <span style={{ fontSize: 14, fontWeight: 500, color: zero ? TextColor.muted : Functional.xpGold }}>{zero ? "0 XP" : `+${xp} XP`}</span>
-      {trailingWord ? <span style={{ fontSize: 13, color: TextColor.secondary }}>{trailingWord}</span> : null}
+    <span style={{ display: "inline-flex", alignItems: "baseline", gap: 4, color: zero ? TextColor.muted : Functional.xpGold, whiteSpace: "nowrap" }}>
+      <span style={{ fontSize: 14, fontWeight: 500 }}>{zero ? "0 XP" : `+${xp} XP`}</span>
+      {trailingWord ? <span style={{ fontSize: 13 }}>{trailingWord}</span> : null}
     </span>
   );
 }
@@ -122,7 +122,7 @@ export function XPInline({ xp, color, children }: { xp: number; color?: string; 
   return (
     <span
       style={{
-        fontFamily: "var(--morvanith-font-sans)",
+        fontFamily: Fonts.mono,
         fontVariantNumeric: "tabular-nums",
         fontSize: 13,
         fontWeight: 600,

@@ -34,7 +34,7 @@ export function SettingsGroup({ clip = true, raised, children }: { clip?: boolea
 }
 
 export function RowDivider() {
-  return <div style={{ height: 0.5, background: Border.hairline, marginLeft: 16 }} />;
+  return <div style={{ height: 1, background: Border.hairline, marginLeft: 16 }} />;
 }
 
 export type SettingRowProps = {
@@ -71,7 +71,7 @@ export function SettingRow({ leading, title, desc, control, stacked, help, dange
           </span>
           {help}
         </div>
-        {desc ? <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>{desc}</span> : null}
+        {desc ? <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary, whiteSpace: "pre-line" }}>{desc}</span> : null}
       </div>
       {!stacked && control ? <div style={{ marginLeft: "auto" }}>{control}</div> : null}
       {onPress ? <Icon name="chevron_right" size={14} color={TextColor.dim} /> : null}

@@ -45,7 +45,7 @@ const ICONS = [
 const SAMPLE = "Close 3 tasks — Закрой 3 задачи — Câștigă 40 XP — Überfälliges — Épique 0123456789";
 
 /** Writes the resolved palette and the default font stacks onto the document root, as the root layout does. */
-function useRootTheme(theme: string) {
+export function useRootTheme(theme: string) {
   const osDark = useOsDark();
   const id = pickPalette(theme, osDark);
   useLayoutEffect(() => {

@@ -60,3 +60,48 @@ export function isProgressSection(path: string, tabs: readonly string[]): boolea
   const parts = segments(path);
   return parts.length === 1 && tabs.includes("progress") && (progressSections(tabs) as string[]).includes(parts[0]);
 }
+
+/** The bar with `id` in `slot`; a screen already on the bar swaps places with the slot's old one. */
+export function setSlot(config: TabConfig, slot: number, id: TabId): TabConfig {
+  if (!Number.isInteger(slot) || slot < 0 || slot >= config.tabs.length || config.tabs[slot] === id) return config;
+  const tabs = [...config.tabs];
+  const other = tabs.indexOf(id);
+  if (other >= 0) tabs[other] = tabs[slot];
+  tabs[slot] = id;
+  return { tabs, start: tabs.includes(config.start) ? config.start : id };
+}
+
+/** The bar with the screen at `from` taken out and put in at `to`. */
+export function moveTab(config: TabConfig, from: number, to: number): TabConfig {
+  const n = config.tabs.length;
+  const valid = (i: number) => Number.isInteger(i) && i >= 0 && i < n;
+  if (from === to || !valid(from) || !valid(to)) return config;
+  const tabs = [...config.tabs];
+  const [id] = tabs.splice(from, 1);
+  tabs.splice(to, 0, id);
+  return { tabs, start: config.start };
+}
+
+export function setStart(config: TabConfig, id: TabId): TabConfig {
+  if (!config.tabs.includes(id) || config.start === id) return config;
+  return { tabs: config.tabs, start: id };
+}
+
+export function isDefaultTabConfig(config: TabConfig): boolean {
+  return config.start === DEFAULT_TAB_CONFIG.start && DEFAULT_TAB_CONFIG.tabs.every((id, i) => config.tabs[i] === id);
+}
+
+/** The slot a row held at `held` lands on after moving by `offset`; an exact half goes to the larger slot. */
+export function dropSlot(held: number, offset: number, pitch: number, count: number): number {
+  if (!(pitch > 0)) return held;
+  const target = Math.floor(held + offset / pitch + 0.5);
+  return Math.min(count - 1, Math.max(0, target));
+}
+
+/** Where the row at `index` shows while the row at `from` moves to `to`. */
+export function slotDuringMove(index: number, from: number, to: number): number {
+  if (index === from) return to;
+  if (from < index && index <= to) return index - 1;
+  if (to <= index && index < from) return index + 1;
+  return index;
+}

@@ -46,7 +46,7 @@ describe("/progress", () => {
     const router = createMemoryRouter(buildRoutes(ROUTE_TABLE, null), { initialEntries: ["/today", "/progress"], initialIndex: 1 });
     render(<RouterProvider router={router} />);
     // The route's module loads lazily, which takes a while on a busy machine.
-    await waitFor(() => expect(router.state.location.pathname).toBe("/stats"), { timeout: 10_000 });
+    await waitFor(() => expect(router.state.location.pathname).toBe("/stats"), { timeout: 15_000 });
     expect(router.state.historyAction).toBe("REPLACE");
   });
 });

@@ -141,6 +141,36 @@ describe("closing and restoring plans and goals", () => {
     await expectMemoryOnDisk();
   });
 
+  it.each([
+    { closer: "plan" as const, stagesAfter: ["completed", "completed"] },
+    { closer: "goal" as const, stagesAfter: ["active", "pending"] },
+  ])("closing the $closer releases the escrow its open stages hold, without their bonus", async ({ closer, stagesAfter }) => {
+    await withEscrow();
+    const { goal, plan, stages } = goalWithPlan(["A", "B"]);
+    s().updateStage(stages[0].id, { bonusXp: 30 });
+    const task = s().addTask({ title: "t", difficulty: "medium", stageId: stages[0].id });
+    s().completeTask(task.id);
+    const held = s().ledger.find((e) => e.status === "held")!;
+    const before = s().ledger.length;
+
+    if (closer === "plan") s().completePlan(plan.id);
+    else s().completeGoal(goal.id);
+
+    expect(s().ledger.some((e) => e.status === "held")).toBe(false);
+    const added = s().ledger.slice(before - 1);
+    expect(added.filter((e) => e.sourceType === "escrow_release").map((e) => [e.xpDelta, e.coinDelta, e.releaseOf, e.sourceId])).toEqual([[12, 0, held.id, task.id]]);
+    expect(s().ledger.some((e) => e.sourceType === "stage")).toBe(false);
+    expect(stages.map((st) => stageStatus(st.id))).toEqual(stagesAfter);
+    // Nothing is held any more, so a later close of the stage releases nothing twice.
+    if (closer === "goal") {
+      s().restoreGoal(goal.id);
+      expect(s().completeStage(stages[0].id)).toMatchObject({ escrowReleased: 0, bonusXp: 30 });
+    }
+    await flushDb();
+    expect(await harness.query("SELECT deleted_at IS NOT NULL FROM ledger WHERE id = ?", [held.id])).toEqual([[1]]);
+    await expectMemoryOnDisk();
+  });
+
   it("restorePlan refuses a plan that is not archived or whose goal is completed", () => {
     const { goal, plan } = goalWithPlan([]);
     expect(s().restorePlan(plan.id)).toBe(false);

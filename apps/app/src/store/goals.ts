@@ -52,6 +52,18 @@ function levelOfLedger(ledger: readonly LedgerEntry[]): number {
   return levelFromTotalXp(ledgerTotals(ledger).totalXp).level;
 }
 
+/**
+ * Escrow of stages that close without their own completion (with their plan or
+ * goal): every held entry becomes a release, as when the stage itself closes,
+ * so that no XP stays held for a stage that can no longer be closed.
+ */
+function releaseStagesEscrow(ledger: readonly LedgerEntry[], stageIds: readonly string[], at: string): { releases: LedgerEntry[]; heldIds: string[] } {
+  const ids = new Set(stageIds);
+  const held = heldOfStage(ledger, ids).filter((e) => e.sourceType === "task");
+  const releases = stageIds.flatMap((id) => releaseEscrow(held, id, at));
+  return { releases, heldIds: held.filter((e) => releases.some((r) => r.releaseOf === e.id)).map((e) => e.id) };
+}
+
 function heldOfStage(ledger: readonly LedgerEntry[], stageIds: ReadonlySet<string>): LedgerEntry[] {
   return ledger.filter((e) => {
     if (e.status !== "held") return false;
@@ -138,8 +150,18 @@ export function goalActions(ctx: StoreContext): GoalActions {
         closed.push(p.id);
         return { ...p, status: "completed" as const, updatedAt: at };
       });
-      const ledger = entry ? [...state.ledger, entry] : state.ledger;
-      const writes = [write.patch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at }), write.patchMany(T.plans, closed, { status: "completed", updatedAt: at })];
+      // The stages of the plans closed here are never closed by hand any more.
+      const openStages = state.stages.filter((s) => closed.includes(s.planId) && s.status !== "completed").map((s) => s.id);
+      const escrow = releaseStagesEscrow(state.ledger, openStages, at);
+      const released = new Set(escrow.heldIds);
+      const kept = released.size ? state.ledger.filter((e) => !released.has(e.id)) : state.ledger;
+      const ledger = [...kept, ...escrow.releases, ...(entry ? [entry] : [])];
+      const writes = [
+        write.patch(T.goals, id, { status: "completed", completedAt: at, updatedAt: at }),
+        write.patchMany(T.plans, closed, { status: "completed", updatedAt: at }),
+        write.insertMany(T.ledger, escrow.releases),
+        write.deleteMany(T.ledger, escrow.heldIds),
+      ];
       if (entry) writes.push(write.insert(T.ledger, entry));
       ctx.commit(
         {
@@ -241,13 +263,22 @@ export function goalActions(ctx: StoreContext): GoalActions {
         closed.push(s.id);
         return { ...s, status: "completed" as const, updatedAt: at };
       });
-      const writes = [write.patch(T.plans, id, { status: "completed", updatedAt: at }), write.patchMany(T.stages, closed, { status: "completed", updatedAt: at })];
+      // Stages closed with their plan release what they hold, without their own bonus.
+      const escrow = releaseStagesEscrow(state.ledger, closed, at);
+      const released = new Set(escrow.heldIds);
+      const kept = released.size ? state.ledger.filter((e) => !released.has(e.id)) : state.ledger;
+      const writes = [
+        write.patch(T.plans, id, { status: "completed", updatedAt: at }),
+        write.patchMany(T.stages, closed, { status: "completed", updatedAt: at }),
+        write.insertMany(T.ledger, escrow.releases),
+        write.deleteMany(T.ledger, escrow.heldIds),
+      ];
       if (entry) writes.push(write.insert(T.ledger, entry));
       ctx.commit(
         {
           plans: state.plans.map((p) => (p.id === id ? { ...p, status: "completed", updatedAt: at } : p)),
           stages,
-          ledger: entry ? [...state.ledger, entry] : state.ledger,
+          ledger: [...kept, ...escrow.releases, ...(entry ? [entry] : [])],
         },
         writes,
       );

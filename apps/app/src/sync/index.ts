@@ -1,5 +1,5 @@
 // What the rest of the app may use of sync: the page's engine and its state
-// keys the store asks about.
+// keys the store asks about, and the password-protected export format.
 export {
   AUTO_SYNC_INTERVAL_MS,
   applyFirstSyncChoice,
@@ -11,5 +11,6 @@ export {
   withSyncPaused,
   type SyncStatus,
 } from "./engine";
+export { canExportProtected, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "./export";
 export { getReconciledOnce } from "./state";
 export { useSyncNow } from "./sync-now";

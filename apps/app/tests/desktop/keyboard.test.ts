@@ -84,7 +84,17 @@ describe("shortcuts", () => {
   });
 
   it("Ctrl+K opens the palette, Ctrl+Enter creates a task, a new search finds it", async () => {
-    await keys([CTRL, "k"]);
+    // The shortcut host is a chunk of its own that loads just after the frame: a first press may come before it.
+    for (let i = 0; ; i++) {
+      await keys([CTRL, "k"]);
+      if (
+        await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 2_000).then(
+          () => true,
+          () => i >= 4,
+        )
+      )
+        break;
+    }
     await app.waitFor(`return document.activeElement?.hasAttribute("data-palette-input")`, [], 5_000);
     await keys("Buy oat milk");
     await app.waitFor(`return !!document.querySelector('[data-palette-row="a-create"]')`, [], 5_000);
@@ -103,6 +113,8 @@ describe("shortcuts", () => {
   it("g s then g t go to Stats and back to Today", async () => {
     await keys("gs");
     await app.waitFor(`return location.pathname === "/stats"`, [], 5_000);
+    // The statistics screen is drawn and its entry has finished before the next sequence starts.
+    await app.waitFor(`return !!document.querySelector("[data-progress-page=stats]") && document.getAnimations().every((a) => a.playState !== "running")`, [], 10_000);
     await keys("gt");
     await app.waitFor(`return location.pathname === "/today"`, [], 5_000);
   });

@@ -4,13 +4,13 @@
  * back through the real save and open dialogs, and a program killed in the
  * middle of an import starts again with its previous data.
  */
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { answerDialog as answerProgramDialog, typePath, windowsOf } from "../support/gtk-dialogs";
 import { heavyPlannerText } from "../support/heavy-planner";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 
@@ -60,58 +60,11 @@ function summary(): Promise<Summary> {
 
 /** The program's windows on the X server. */
 function windows(): string[] {
-  try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(app!.programPid())], { encoding: "utf8" })
-      .trim()
-      .split(/\s+/)
-      .filter(Boolean);
-  } catch {
-    return [];
-  }
+  return windowsOf(app!.programPid());
 }
 
-const KEY_NAMES: Record<string, string> = { "/": "slash", "-": "minus", ".": "period", _: "underscore" };
-
-/** A text as key names, one per character (typing through key names avoids keymap remapping). */
-function keysOf(text: string): string[] {
-  return [...text].map((c) => KEY_NAMES[c] ?? c);
-}
-
-/**
- * Steps that type a path into a file dialog one folder at a time, waiting
- * after each "/" until the dialog has listed that folder: its inline
- * completion, computed late on a busy machine, would otherwise overwrite
- * characters typed meanwhile.
- */
-function typePath(text: string): string[][] {
-  const steps: string[][] = [];
-  for (const part of text.split(/(?<=\/)/)) {
-    steps.push(["key", "--delay", "40", ...keysOf(part)]);
-    if (part.endsWith("/")) steps.push(["sleep", "0.7"]);
-  }
-  return steps;
-}
-
-/** Waits for a window the program did not show before, and types into it. */
-async function answerDialog(before: string[], keys: string[][]): Promise<void> {
-  const until = Date.now() + 15_000;
-  let dialog: string | undefined;
-  while (!dialog) {
-    dialog = windows().find((w) => !before.includes(w));
-    if (!dialog) {
-      if (Date.now() > until) throw new Error("no dialog appeared");
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  await new Promise((r) => setTimeout(r, 500));
-  for (const step of keys) {
-    if (step[0] === "sleep") {
-      await new Promise((r) => setTimeout(r, 1000 * Number(step[1])));
-      continue;
-    }
-    execFileSync("xdotool", ["windowfocus", "--sync", dialog, ...step]);
-    await new Promise((r) => setTimeout(r, 300));
-  }
+function answerDialog(before: string[], keys: string[][]): Promise<void> {
+  return answerProgramDialog(app!.programPid(), before, keys);
 }
 
 beforeAll(async () => {

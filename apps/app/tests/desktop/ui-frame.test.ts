@@ -71,7 +71,8 @@ describe("start", () => {
     // The launch screen covered the start and was still there when the first page
     // arrived; visible only when the driver got in before that page did.
     if (firstFrame!.observed) expect(firstFrame!.boot).toBe(true);
-    expect(await app.executeSync(`return document.title`)).toBe("Today · morvanith");
+    // The screen's title follows as soon as its route chunk has loaded.
+    await app.waitFor(`return document.title === "Today · morvanith"`, [], 5_000);
     expect(await app.executeSync(`return location.pathname`)).toBe("/today");
     // The store read the real database: the file exists and is not plain SQLite.
     expect(existsSync(dbFile)).toBe(true);

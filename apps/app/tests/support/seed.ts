@@ -297,7 +297,7 @@ export function realisticPlanner(options: SeedOptions = {}) {
     ...extra,
   });
   const blocks: Block[] = [
-    block("block-morning", -14, [6, 30], [7, 0], { type: "habit", habitId: H.water, title: "Morning routine", isRecurring: true, recurrenceRule: "FREQ=DAILY" }),
+    block("block-morning", -14, [6, 30], [7, 0], { type: "habit", habitId: H.water, title: "Morning routine", isRecurring: true, recurrenceRule: "RRULE:FREQ=DAILY" }),
     block("block-long-run", 0, [7, 0], [8, 15], { type: "task", taskId: T.longRun }),
     block("block-deep-work", 0, [9, 30], [12, 0], { type: "task", taskId: "task-report", title: "Deep work: report" }),
     block("block-lunch", 0, [12, 30], [13, 30], { type: "rest", title: "Lunch" }),

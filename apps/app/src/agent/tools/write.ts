@@ -46,6 +46,18 @@ export const CADENCE_SCHEMA: ObjectSchema = {
   required: ["type"],
 };
 
+/** The fields of a habit both `create_habit` and `update_habit` take. */
+const HABIT_FIELDS: Record<string, Schema> = {
+  title: str(),
+  description: str(),
+  sphereId: str(),
+  polarity: POLARITY,
+  cadence: CADENCE_SCHEMA,
+  xpPerCheckIn: NON_NEGATIVE,
+  coinPenalty: NON_NEGATIVE,
+  goalId: str(),
+};
+
 const ITEMS: ArraySchema = {
   type: "array",
   items: { type: "object", properties: { taskId: str(), dayKey: str(), startTime: str("HH:MM.") }, required: ["taskId", "dayKey", "startTime"] },
@@ -164,6 +176,13 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
     };
   };
 
+  const create = (add: (state: WriteState, args: ToolArgs) => unknown): Run => {
+    return (state, args) => {
+      const error = precheck(state, args);
+      return error ? fail(error) : ok(add(state, args));
+    };
+  };
+
   const dayStart = (state: WriteState) => state.settings.dayStartHour;
 
   return [
@@ -186,11 +205,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         },
         ["title", "difficulty"],
       ),
-      (state, args) => {
-        const error = precheck(state, args);
-        if (error) return fail(error);
-        return ok(state.addTask(args as never));
-      },
+      create((state, args) => state.addTask(args as never)),
     ),
     tool(
       "update_task",
@@ -253,11 +268,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         },
         ["title", "primarySphereId", "difficulty"],
       ),
-      (state, args) => {
-        const error = precheck(state, args);
-        if (error) return fail(error);
-        return ok(state.addGoal(args as never));
-      },
+      create((state, args) => state.addGoal(args as never)),
     ),
     tool(
       "update_goal",
@@ -337,11 +348,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       "create_stage",
       "Create a stage under a plan. Use update_stage afterwards to set gating or a description.",
       schema({ planId: str(), title: str(), deadline: str(), bonusXp: NON_NEGATIVE }, ["planId", "title"]),
-      (state, args) => {
-        const error = precheck(state, args);
-        if (error) return fail(error);
-        return ok(state.addStage(args as never));
-      },
+      create((state, args) => state.addStage(args as never)),
     ),
     tool(
       "update_stage",
@@ -356,56 +363,21 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       return result ? ok(result) : fail("stage is already completed");
     }),
 
-    tool(
-      "create_habit",
-      "Create a habit under a sphere.",
-      schema(
-        {
-          title: str(),
-          description: str(),
-          sphereId: str(),
-          polarity: POLARITY,
-          cadence: CADENCE_SCHEMA,
-          xpPerCheckIn: NON_NEGATIVE,
-          coinPenalty: NON_NEGATIVE,
-          goalId: str(),
-        },
-        ["title", "sphereId"],
-      ),
-      (state, args) => {
-        const error = precheck(state, args);
-        if (error) return fail(error);
-        const checked = withCadence(args);
-        if ("error" in checked) return fail(checked.error);
-        return ok(state.addHabit(checked.args as never));
-      },
-    ),
-    tool(
-      "update_habit",
-      "Change fields on an existing habit. Only the fields you pass are changed.",
-      schema(
-        {
-          id: str(),
-          title: str(),
-          description: str(),
-          sphereId: str(),
-          polarity: POLARITY,
-          cadence: CADENCE_SCHEMA,
-          xpPerCheckIn: NON_NEGATIVE,
-          coinPenalty: NON_NEGATIVE,
-          goalId: str(),
-        },
-        ["id"],
-      ),
-      (state, args) => {
-        const error = precheck(state, args, "habit");
-        if (error) return fail(error);
-        const checked = withCadence(args);
-        if ("error" in checked) return fail(checked.error);
-        state.updateHabit(args.id as string, patchOf(checked.args));
-        return ok({ id: args.id });
-      },
-    ),
+    tool("create_habit", "Create a habit under a sphere.", schema(HABIT_FIELDS, ["title", "sphereId"]), (state, args) => {
+      const error = precheck(state, args);
+      if (error) return fail(error);
+      const checked = withCadence(args);
+      if ("error" in checked) return fail(checked.error);
+      return ok(state.addHabit(checked.args as never));
+    }),
+    tool("update_habit", "Change fields on an existing habit. Only the fields you pass are changed.", schema({ id: str(), ...HABIT_FIELDS }, ["id"]), (state, args) => {
+      const error = precheck(state, args, "habit");
+      if (error) return fail(error);
+      const checked = withCadence(args);
+      if ("error" in checked) return fail(checked.error);
+      state.updateHabit(args.id as string, patchOf(checked.args));
+      return ok({ id: args.id });
+    }),
     tool("check_in_habit", "Check in a positive habit for today and pay out its XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const error = precheck(state, args, "habit");
       if (error) return fail(error);

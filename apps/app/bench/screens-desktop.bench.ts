@@ -1,0 +1,107 @@
+// The today screen and the task list on the heavy planner (10,000 tasks)
+// inside the real program: navigation to each screen until its rows are
+// drawn, and a completion from the press to its toast. Budgets: task list
+// 300 ms, today 200 ms, completion to toast 100 ms.
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
+import { afterAll, beforeAll, describe, it } from "vitest";
+
+import { heavyPlannerText } from "../tests/support/heavy-planner";
+import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { median, startDisplay } from "./support";
+
+// In the page: go to a route through the router and resolve once `ready`
+// matches and a frame with it has been drawn.
+const NAVIGATE = `
+  const [route, ready, done] = arguments;
+  const t0 = performance.now();
+  history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", route);
+  dispatchEvent(new PopStateEvent("popstate", { state: history.state }));
+  const poll = () => {
+    if (document.querySelector(ready)) requestAnimationFrame(() => done(performance.now() - t0));
+    else requestAnimationFrame(poll);
+  };
+  poll();`;
+
+// In the page: press a row's check, answer the quality question when asked,
+// and resolve when the toast is drawn.
+const COMPLETE = `
+  const [row, done] = arguments;
+  document.querySelector(row + ' [role="checkbox"]').click();
+  const great = [...document.querySelectorAll("[data-quality-dialog] button")].find((b) => b.textContent === "Great");
+  const t0 = performance.now();
+  if (great) great.click();
+  const poll = () => {
+    if (document.querySelector('[role="status"]')) requestAnimationFrame(() => done(performance.now() - t0));
+    else requestAnimationFrame(poll);
+  };
+  poll();`;
+
+describe.skipIf(!existsSync(programPath))(`today and task screens in the real program (${programPath})`, () => {
+  let app: ProgramSession | null = null;
+  let xvfb: ChildProcess | null = null;
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-screens-bench-"));
+  const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+
+  async function hook<T>(name: string, ...args: unknown[]): Promise<T> {
+    await app!.executeSync(
+      `const [name, ...rest] = arguments; window.__hook = undefined;
+       window.__MORVANITH_AUTOMATION__[name](...rest).then((value) => (window.__hook = { ok: true, value }), (e) => (window.__hook = { ok: false, error: String(e) }));`,
+      [name, ...args],
+    );
+    const reply = await app!.waitFor<{ ok: boolean; value?: T; error?: string }>("return window.__hook", [], 300_000);
+    if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
+    return reply.value as T;
+  }
+
+  const go = (route: string, ready: string) => app!.executeAsync<number>(NAVIGATE, [route, ready]);
+
+  beforeAll(async () => {
+    const screen = await startDisplay(150);
+    xvfb = screen.xvfb;
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
+    for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+    await app.setWindowRect({ width: 1440, height: 900 });
+    mkdirSync(dataDir, { recursive: true });
+    writeFileSync(path.join(dataDir, "heavy.json"), heavyPlannerText());
+    const imported = await hook<{ result: string }>("importFromPath", path.join(dataDir, "heavy.json"));
+    if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
+  }, 600_000);
+
+  afterAll(async () => {
+    await app?.close();
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it("navigation to the task list and to today, and a completion to its toast", async () => {
+    const list: number[] = [];
+    const today: number[] = [];
+    for (let i = 0; i < 6; i++) {
+      today.push(await go("/today", '[data-screen="today"] [data-level-card]'));
+      list.push(await go("/tasks", '[data-screen="tasks"] [data-task-row]'));
+    }
+    const toasts: number[] = [];
+    for (let i = 0; i < 5; i++) {
+      const row = await app!.executeSync<string>(
+        `return '[data-task-row="' + [...document.querySelectorAll('[data-screen="tasks"] [data-task-row]')].find((r) => !r.querySelector('[aria-checked="true"]')).getAttribute("data-task-row") + '"]'`,
+      );
+      toasts.push(await app!.executeAsync<number>(COMPLETE, [row]));
+      // Undo, so every run completes an open task of the same list.
+      await app!.executeSync(`[...document.querySelectorAll('[role="status"] button')].find((b) => b.textContent === "Undo")?.click()`);
+    }
+    console.log(
+      `[bench] heavy planner: navigation to the task list ${median(list).toFixed(0)} ms (median of ${list.length}; budget 300 ms; runs ${list.map((x) => x.toFixed(0)).join(", ")})`,
+    );
+    console.log(
+      `[bench] heavy planner: navigation to today ${median(today).toFixed(0)} ms (median of ${today.length}; budget 200 ms; runs ${today.map((x) => x.toFixed(0)).join(", ")})`,
+    );
+    console.log(
+      `[bench] heavy planner: completion press to toast ${median(toasts).toFixed(0)} ms (median of ${toasts.length}; budget 100 ms; runs ${toasts.map((x) => x.toFixed(0)).join(", ")})`,
+    );
+  }, 600_000);
+});

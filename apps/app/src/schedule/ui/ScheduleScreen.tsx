@@ -1,0 +1,572 @@
+// The schedule screen: which view and day it shows, the blocks of that range
+// expanded from their series, and the header, hour grid or month and year
+// views that draw them. Every change of data goes through the store.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { motion } from "motion/react";
+import { useNavigate, useSearchParams } from "react-router";
+
+import { useToast } from "@/chrome";
+
+import { useTourContextId, useTourStepId } from "@/components/coach";
+import { useIsMobileShell, useTodayKey } from "@/components/hooks";
+import { useBreakpoint } from "@/components/use-breakpoint";
+import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
+import { hasRestConflict } from "@/rules/rest";
+import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
+import { reportTiming, timingWanted } from "@/lib/timing";
+import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
+import { expandBlocks } from "@/schedule/series";
+import { hourHeightFor, nextFullHour } from "@/schedule/grid";
+import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep, type ViewMode, VIEW_MODES } from "@/schedule/views";
+import { useShortcutHandlers } from "@/shortcuts";
+import { useAppStore } from "@/store";
+import { pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
+import { TextColor } from "@/theme";
+import { BlockChip, type ChipEnv } from "./BlockChip";
+import { draftWrite, openDraft, rangeOpening, repeatOptions, slotOpening, type BlockDraft, type DraftOpening } from "./block-draft";
+import { BLOCK_DIALOG_TEXT } from "./block-texts";
+import { NewBlockDialog } from "./NewBlockDialog";
+import { RestOverlapDialog } from "./RestOverlapDialog";
+import { DayPickerModal } from "./DayPickerModal";
+import { HourGridView } from "./HourGridView";
+import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
+import { moveWrite } from "./moves";
+import { SWIPE_SLIDE_FRACTION, useSchedulePage, type SchedulePage } from "./page-motion";
+import { ScheduleHeader, type ViewOption } from "./ScheduleHeader";
+import {
+  expansionWindow,
+  gridDays,
+  HOUR_HEIGHT_SAVE_MS,
+  initialViewMode,
+  readHourHeight,
+  readStoredView,
+  rememberAnchor,
+  rememberedAnchor,
+  shownViewFor,
+  visibleBlocks,
+  visibleRange,
+  weekBadge,
+  writeHourHeight,
+  writeStoredView,
+} from "./state";
+import { SCHEDULE_TEXT } from "./texts";
+
+type Dir = "next" | "prev";
+
+export default function ScheduleScreen() {
+  const mobile = useIsMobileShell();
+  const { isNarrow, isTablet } = useBreakpoint();
+  const [params, setParams] = useSearchParams();
+  const locale = useAppStore((s) => s.locale);
+  const settings = useAppStore((s) => s.settings);
+  const tasks = useAppStore((s) => s.tasks);
+  const habits = useAppStore((s) => s.habits);
+  const blocks = useAppStore((s) => s.blocks);
+  const spheres = useAppStore((s) => s.spheres);
+  const calendars = useAppStore((s) => s.calendars);
+  const updateBlock = useAppStore((s) => s.updateBlock);
+  const updateTask = useAppStore((s) => s.updateTask);
+  const addBlock = useAppStore((s) => s.addBlock);
+  const showToast = useToast((s) => s.showToast);
+  const timeFormat = useDevicePrefs((s) => s.timeFormat);
+  const navigate = useNavigate();
+  const osDark = useOsDark();
+  const t = SCHEDULE_TEXT[locale];
+  const dsh = settings.dayStartHour;
+  const today = useTodayKey(dsh);
+  const tourStep = useTourStepId();
+  const tourBlockId = useTourContextId("blockId");
+  const palette = PALETTES[pickPalette(settings.theme, osDark)];
+  const accent = useMemo(() => themeAccent(settings.theme), [settings.theme, osDark]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // ---- state read once at mount ----
+  const [storedView, setStoredView] = useState<ViewMode>(() => initialViewMode(params.get("view"), readStoredView(), mobile));
+  const [hourHeightSet, setHourHeightSet] = useState<number | null>(() => readHourHeight());
+  const [anchor, setAnchor] = useState(() => initialAnchorDay(params.get("day"), currentTodayKey(dsh), rememberedAnchor()));
+  const [hiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const [homeSignal, setHomeSignal] = useState(0);
+  const [selecting, setSelecting] = useState(false);
+  const [pickerOpen, setPickerOpen] = useState(false);
+  const [draft, setDraft] = useState<BlockDraft | null>(null);
+  const page = useSchedulePage(mobile);
+  const hourHeight = hourHeightSet ?? hourHeightFor(mobile);
+
+  // Rollover: a schedule showing the old today follows the day change.
+  const lastToday = useRef(today);
+  useEffect(() => {
+    const before = lastToday.current;
+    lastToday.current = today;
+    if (before !== today) setAnchor((a) => rolloverAnchor(a, before, today));
+  }, [today]);
+  useEffect(() => rememberAnchor(anchor, today), [anchor, today]);
+
+  // The hour height is written once zooming pauses, and at the latest on leaving.
+  const pendingHeight = useRef<number | null>(null);
+  const heightTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const onZoom = useCallback((h: number) => {
+    setHourHeightSet(h);
+    pendingHeight.current = h;
+    if (heightTimer.current) clearTimeout(heightTimer.current);
+    heightTimer.current = setTimeout(() => {
+      heightTimer.current = null;
+      if (pendingHeight.current !== null) writeHourHeight(pendingHeight.current);
+      pendingHeight.current = null;
+    }, HOUR_HEIGHT_SAVE_MS);
+  }, []);
+  useEffect(
+    () => () => {
+      if (heightTimer.current) clearTimeout(heightTimer.current);
+      if (pendingHeight.current !== null) writeHourHeight(pendingHeight.current);
+    },
+    [],
+  );
+
+  // ---- derived ----
+  const view = shownViewFor(storedView, tourStep, mobile);
+  const range = useMemo(() => visibleRange(view, anchor), [view, anchor]);
+  const shown = useMemo(
+    () =>
+      visibleBlocks(
+        blocks,
+        calendars.map((c) => c.id),
+        hiddenIds,
+      ),
+    [blocks, calendars, hiddenIds],
+  );
+  const expanded = useMemo(() => {
+    const w = expansionWindow(range);
+    return expandBlocks(shown, w.fromMs, w.toMs);
+  }, [shown, range]);
+  const ctx = useMemo<DayItemsContext>(() => {
+    const byId = new Map(spheres.map((s) => [s.id, Sphere[s.colorKey as keyof typeof Sphere] as string | undefined]));
+    return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
+  }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
+  const dayKeys = useMemo(() => gridDays(range), [range]);
+  const dayCtx = useMemo(() => contextByDay(ctx), [ctx]);
+  const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [dayCtx]); // eslint-disable-line react-hooks/exhaustive-deps
+  const itemsOf = useCallback(
+    (day: string) => {
+      let items = itemsCache.get(day);
+      if (!items) {
+        items = itemsForDay(day, dayCtx(day));
+        itemsCache.set(day, items);
+      }
+      return items;
+    },
+    [itemsCache, dayCtx],
+  );
+  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: allDayForDay(d, dayCtx(d)) })), [dayKeys, dayCtx]);
+  const unscheduled = useMemo(
+    () =>
+      tasks
+        .filter((x) => x.status === "open" && x.kind !== "streak" && !x.scheduledStart && !x.parentTaskId)
+        .sort((a, b) => {
+          const x = a.deadline ?? a.createdAt;
+          const y = b.deadline ?? b.createdAt;
+          return x < y ? -1 : x > y ? 1 : 0;
+        }),
+    [tasks],
+  );
+  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, dayCtx(d)).length === 0);
+  const weekNumber = mobile ? null : weekBadge(dayKeys, !isNarrow && !isTablet);
+
+  // ---- navigation ----
+  const changeView = useCallback(
+    (next: ViewMode, day?: string) => {
+      if (next === storedView && (day === undefined || day === anchor)) return;
+      page.swap(() => {
+        if (day !== undefined) setAnchor(day);
+        setStoredView(next);
+        writeStoredView(next);
+      });
+    },
+    [storedView, anchor, page],
+  );
+  // For the benchmarks: from a step's change to the new page's commit.
+  const stepStarted = useRef<number | null>(null);
+  useLayoutEffect(() => {
+    if (stepStarted.current === null) return;
+    reportTiming("schedule.step", performance.now() - stepStarted.current);
+    stepStarted.current = null;
+  }, [anchor]);
+  const step = useCallback(
+    (dir: Dir, fraction?: number) =>
+      page.slide(
+        dir,
+        () => {
+          if (timingWanted()) stepStarted.current = performance.now();
+          setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1));
+        },
+        fraction,
+      ),
+    [page, view],
+  );
+  const goToday = useCallback(() => {
+    const now = currentTodayKey(dsh);
+    if (now === anchor) {
+      setAnchor(now);
+      setHomeSignal((n) => n + 1);
+      return;
+    }
+    page.slide(now > anchor ? "next" : "prev", () => {
+      setAnchor(now);
+      setHomeSignal((n) => n + 1);
+    });
+  }, [dsh, anchor, page]);
+  const openDay = useCallback((day: string) => changeView("day", day), [changeView]);
+
+  // The `add` parameter acts on every change of its value and is then taken off the route.
+  const add = params.get("add");
+  const openNewRef = useRef<(at: DraftOpening) => void>(() => {});
+  useEffect(() => {
+    if (add !== "block" && add !== "template") return;
+    if (add === "block") {
+      const from = nextFullHour(new Date().getHours(), dsh);
+      openNewRef.current({ ...slotOpening(anchor, from), type: "free" });
+    }
+    const timer = setTimeout(() => {
+      setParams(
+        (p) => {
+          const next = new URLSearchParams(p);
+          next.delete("add");
+          return next;
+        },
+        { replace: true },
+      );
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [add, setParams]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  useScheduleShortcuts({ step, goToday, changeView });
+
+  // ---- edits from the grid ----
+  // A move or drop onto a stored rest block asks first; anything else is written at once.
+  const [pending, setPending] = useState<(() => void) | null>(null);
+  const placeChecked = useCallback(
+    (kind: string, day: string, start: string, end: string, apply: () => void) => {
+      if (kind !== "rest" && hasRestConflict(start, end, blocks, day, dsh)) setPending(() => apply);
+      else apply();
+    },
+    [blocks, dsh],
+  );
+  const onMoveItem = useCallback(
+    (item: ScheduleItem, day: string, start: string, end: string) => {
+      const w = moveWrite(item, start, end);
+      if (!w) return;
+      placeChecked(item.kind, day, start, end, () => (w.kind === "block" ? updateBlock(w.id, w.patch) : updateTask(w.id, w.patch)));
+    },
+    [updateBlock, updateTask, placeChecked],
+  );
+  const onDropTask = useCallback((taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })), [updateTask, placeChecked]);
+  const openItem = useCallback((_item: ScheduleItem) => {}, []);
+  const openNew = useCallback(
+    (at: DraftOpening) =>
+      setDraft(
+        openDraft(at, {
+          placingTaskId: null,
+          restPlacing: false,
+          tourStep,
+          unscheduledIds: unscheduled.map((x) => x.id),
+          activeCalendarId: getActiveCalendarId(),
+          calendarIds: calendars.map((c) => c.id),
+        }),
+      ),
+    [tourStep, unscheduled, calendars],
+  );
+  openNewRef.current = openNew;
+  const onSlotPress = useCallback((day: string, hour: number) => openNew(slotOpening(day, hour)), [openNew]);
+  const onSelectRange = useCallback((day: string, start: number, end: number) => openNew(rangeOpening(day, start, end, dsh)), [openNew, dsh]);
+  const addDraft = () => {
+    if (!draft) return;
+    const bt = BLOCK_DIALOG_TEXT[locale];
+    const rule = repeatOptions(draft, dsh, today, locale, bt).find((r) => r.kind === draft.repeat)?.rule ?? null;
+    const w = draftWrite(draft, dsh, { rest: t.rest, busy: t.busy }, rule);
+    if (!w) return;
+    if (w.kind === "task") updateTask(w.id, w.patch);
+    else addBlock(w.input);
+    setDraft(null);
+    showToast(bt.added);
+  };
+  const onAllDayPress = useCallback(
+    (item: AllDayItem) => {
+      if ("block" in item) openItem(item.block);
+      else if ("habitId" in item) navigate(`/habits/${item.habitId}`);
+      else navigate(`/tasks/${item.taskId}`);
+    },
+    [openItem, navigate],
+  );
+
+  const chipEnv = useMemo<ChipEnv>(
+    () => ({ dayStartHour: dsh, hourHeight, days: dayKeys.length, mobile, timeFormat, locale, tourBlockId, success: palette.functional.success, onPress: openItem }),
+    [dsh, hourHeight, dayKeys.length, mobile, timeFormat, locale, tourBlockId, palette, openItem],
+  );
+  const renderChip = useCallback((item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />, [chipEnv]);
+
+  const coachSlot = useMemo(() => {
+    if (tourStep !== "schedule.slot" || dayKeys.length === 0) return null;
+    const day = dayKeys.includes(today) ? today : dayKeys[0];
+    return { dayKey: day, hour: firstFreeHour(itemsOf(day), day, (new Date().getHours() + 1) % 24, dsh) };
+  }, [tourStep, dayKeys, today, itemsOf, dsh]);
+
+  const viewOptions: ViewOption[] = VIEW_MODES.map((id) => ({ id, label: isNarrow && !mobile ? t.views[id].short : t.views[id].full, a11y: t.views[id].full }));
+  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...allDayBlocksForDay(d, dayCtx(d)), ...itemsOf(d)]) : []), [view, anchor, dayCtx, itemsOf]);
+
+  const body =
+    daysToShowFor(view) > 0 ? (
+      <HourGridView
+        dayKeys={dayKeys}
+        dayStartHour={dsh}
+        hourHeight={hourHeight}
+        itemsForDay={itemsOf}
+        allDay={allDay}
+        todayKey={today}
+        locale={locale}
+        timeFormat={timeFormat}
+        accent={accent}
+        homeSignal={homeSignal}
+        coachSlot={coachSlot}
+        renderChip={renderChip}
+        showHeader={!(mobile && view === "day")}
+        bottomInset={mobile ? 72 : 0}
+        mobile={mobile}
+        onZoom={onZoom}
+        onSlotPress={onSlotPress}
+        onSelectRange={onSelectRange}
+        onSelectingChange={setSelecting}
+        onHeaderPress={openDay}
+        onMorePress={openDay}
+        onAllDayPress={onAllDayPress}
+        onItemPress={openItem}
+        onMoveItem={onMoveItem}
+        onDropTask={onDropTask}
+      />
+    ) : view === "month" ? (
+      mobile ? (
+        <div style={scrollFill}>
+          <MonthCompactView cells={cells} todayKey={today} locale={locale} accent={accent} success={palette.functional.success} onDayPress={openDay} />
+        </div>
+      ) : (
+        <div style={scrollFill}>
+          <MonthGridView cells={cells} todayKey={today} locale={locale} accent={accent} timeFormat={timeFormat} success={palette.functional.success} onCellPress={openDay} onItemPress={openItem} onPrevMonth={() => step("prev")} onNextMonth={() => step("next")} />
+        </div>
+      )
+    ) : (
+      <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
+        <YearView year={Number(anchor.slice(0, 4))} todayKey={today} selectedKey={anchor} locale={locale} accent={accent} showWeekNumbers={!mobile} onDayPress={openDay} onMonthPress={(k) => changeView("month", k)} />
+      </div>
+    );
+
+  const picker = pickerOpen ? (
+    <DayPickerModal
+      value={anchor}
+      todayKey={today}
+      locale={locale}
+      accent={accent}
+      strings={{ title: t.pickDate, today: t.today, cancel: t.cancel }}
+      onPick={(day) => {
+        setAnchor(day);
+        setPickerOpen(false);
+      }}
+      onClose={() => setPickerOpen(false)}
+    />
+  ) : null;
+  const openPicker = () => setPickerOpen(true);
+  const confirm = pending ? (
+    <RestOverlapDialog
+      locale={locale}
+      accent={accent}
+      onCancel={() => setPending(null)}
+      onPlace={() => {
+        pending();
+        setPending(null);
+      }}
+    />
+  ) : null;
+  const newBlock = draft ? (
+    <NewBlockDialog
+      draft={draft}
+      onChange={setDraft}
+      onAdd={addDraft}
+      onClose={() => setDraft(null)}
+      locale={locale}
+      dayStartHour={dsh}
+      todayKey={today}
+      unscheduled={unscheduled}
+      habits={habits.filter((h) => !h.isArchived)}
+      calendars={calendars}
+      spheres={spheres}
+      blocks={blocks}
+      accent={accent}
+    />
+  ) : null;
+
+  if (mobile) {
+    return (
+      <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
+        <SpinKeyframes />
+        <ScheduleHeader
+          variant="mobile"
+          locale={locale}
+          dayKey={anchor}
+          todayKey={today}
+          viewValue={view}
+          viewShort={t.views[view].short}
+          viewOptions={VIEW_MODES.map((id) => ({ id, label: t.views[id].full, a11y: t.views[id].full }))}
+          onViewChange={(v) => changeView(v)}
+          onToday={goToday}
+          onPickDate={openPicker}
+          inboxCount={unscheduled.length}
+          onInbox={() => {}}
+        />
+        {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
+        {empty ? (
+          <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+            <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
+          </div>
+        ) : null}
+        <SwipePage page={page} enabled={!selecting} onStep={step}>
+          {body}
+        </SwipePage>
+        {picker}
+        {newBlock}
+        {confirm}
+      </div>
+    );
+  }
+
+  return (
+    <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}>
+      <SpinKeyframes />
+      <ScheduleHeader
+        variant="desktop"
+        locale={locale}
+        mode={view}
+        viewOptions={viewOptions}
+        onViewChange={(v) => changeView(v)}
+        dayKey={anchor}
+        weekNumber={weekNumber}
+        onPrev={() => step("prev")}
+        onNext={() => step("next")}
+        onToday={goToday}
+        onPickDate={openPicker}
+      />
+      <div style={{ flex: 1, minHeight: 0, display: "flex", gap: 16 }}>
+        <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: "flex", flexDirection: "column", gap: 12 }}>
+          {empty ? (
+            <div data-schedule-empty>
+              <div style={{ fontSize: 15, fontWeight: 600, color: TextColor.primary }}>{t.emptyTitle}</div>
+              <div style={{ fontSize: 13, color: TextColor.secondary, marginTop: 2 }}>{t.emptyLine}</div>
+            </div>
+          ) : null}
+          <motion.div ref={page.ref} data-schedule-page style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", ...page.style }}>
+            {body}
+          </motion.div>
+        </div>
+      </div>
+      {picker}
+      {newBlock}
+      {confirm}
+    </div>
+  );
+}
+
+/** The phone's page area: a sideways touch drag follows the finger and turns the page past 60 px. */
+function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; enabled: boolean; onStep: (dir: Dir, fraction?: number) => void; children: React.ReactNode }) {
+  const start = useRef<{ id: number; x: number; y: number; claimed: boolean } | null>(null);
+  return (
+    <motion.div
+      ref={page.ref}
+      data-schedule-page
+      onPointerDown={(e) => {
+        if (e.pointerType === "touch" && enabled) start.current = { id: e.pointerId, x: e.clientX, y: e.clientY, claimed: false };
+      }}
+      onPointerMove={(e) => {
+        const s = start.current;
+        if (!s || s.id !== e.pointerId) return;
+        const dx = e.clientX - s.x;
+        if (!s.claimed) {
+          if (!enabled) {
+            start.current = null;
+            return;
+          }
+          if (!claimsSwipe(dx, e.clientY - s.y)) return;
+          s.claimed = true;
+        }
+        page.follow(dx);
+      }}
+      onPointerUp={(e) => {
+        const s = start.current;
+        start.current = null;
+        if (!s?.claimed) return;
+        const dir = swipeStep(e.clientX - s.x);
+        if (dir) onStep(dir, SWIPE_SLIDE_FRACTION);
+        else page.settle();
+      }}
+      onPointerCancel={() => {
+        if (start.current?.claimed) page.settle();
+        start.current = null;
+      }}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", touchAction: "pan-y", ...page.style }}
+    >
+      {children}
+    </motion.div>
+  );
+}
+
+/**
+ * The item context of each day with only the records that can show on it:
+ * the all-day blocks and the timed ones starting that logical day; the tasks
+ * placed or due that day, those the day's blocks carry, and the open
+ * recurring ones that may project onto it. The day lists then look at a few
+ * records instead of every occurrence and task, in the same order as before.
+ */
+function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
+  type B = DayItemsContext["blocks"][number];
+  type T = DayItemsContext["tasks"][number];
+  const allDay: B[] = [];
+  const timed = new Map<string, B[]>();
+  for (const b of ctx.blocks) {
+    if (b.allDay) {
+      allDay.push(b);
+      continue;
+    }
+    const day = dayKeyOf(b.start, ctx.dayStartHour);
+    const list = timed.get(day);
+    if (list) list.push(b);
+    else timed.set(day, [b]);
+  }
+  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, ctx.dayStartHour) : null);
+  const taskDays = ctx.tasks.map((t: T) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule }));
+  const cache = new Map<string, DayItemsContext>();
+  return (day) => {
+    let c = cache.get(day);
+    if (!c) {
+      const blocks = [...allDay, ...(timed.get(day) ?? [])];
+      const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
+      const tasks = ctx.tasks.filter((t, i) => taskDays[i].projects || taskDays[i].placed === day || taskDays[i].due === day || carried.has(t.id));
+      c = { ...ctx, blocks, tasks };
+      cache.set(day, c);
+    }
+    return c;
+  };
+}
+
+const scrollFill: CSSProperties = { flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflowY: "auto" };
+
+function SpinKeyframes() {
+  return <style>{"@keyframes schedule-spin { to { transform: rotate(360deg); } }"}</style>;
+}
+
+function useScheduleShortcuts({ step, goToday, changeView }: { step: (d: Dir) => void; goToday: () => void; changeView: (v: ViewMode) => void }) {
+  useShortcutHandlers({
+    schedulePrev: () => step("prev"),
+    scheduleNext: () => step("next"),
+    scheduleToday: goToday,
+    viewDay: () => changeView("day"),
+    view3Day: () => changeView("3day"),
+    view4Day: () => changeView("4day"),
+    viewWeek: () => changeView("week"),
+    viewMonth: () => changeView("month"),
+    viewYear: () => changeView("year"),
+  });
+}
