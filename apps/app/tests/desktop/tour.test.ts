@@ -63,7 +63,8 @@ describe("the guided tour", () => {
     await click('[data-welcome-locale="en"]');
     await click("[data-welcome-close]");
     await app.waitFor(`return !!document.querySelector("[data-tour-start-start]")`, [], 10_000);
-    // Every section but Today off, each by its own switch.
+    // Every section but Today off, each by its own switch, once the dialog has stopped moving.
+    await app.waitFor(`return document.getAnimations().every((a) => a.playState !== "running")`, [], 10_000);
     const switches = await app.executeSync<Rect[]>(
       `return [...document.querySelectorAll('[data-dialog-card] [role="switch"]')].filter((s) => s.getAttribute("aria-label") !== "Today").map((s) => s.getBoundingClientRect().toJSON())`,
     );
@@ -77,7 +78,16 @@ describe("the guided tour", () => {
     expect(await storedRun()).toMatchObject({ sections: ["today", "finish"] });
   });
 
-  it("gives way on steps whose controls never appear and ends on the centred finish bubble", async () => {
+  it("frames the step's control with a bubble, skips step by step and ends on the centred finish bubble", async () => {
+    await app.waitFor(`return !!document.querySelector("[data-coach-bubble]")`, [], 30_000);
+    await shot("tour-bubble-today");
+    // Skip step by step (a step whose control never appears gives way by itself).
+    for (let i = 0; i < 10; i++) {
+      const at = await app.waitFor<string>(`return document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble")`, [], 15_000);
+      if (at === "finish.done") break;
+      await click("[data-coach-skip-step]");
+      await app.waitFor(`return document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble") !== arguments[0]`, [at], 15_000);
+    }
     await app.waitFor(`return !!document.querySelector('[data-coach-bubble="finish.done"]')`, [], 30_000);
     expect(await app.executeSync(`return location.pathname`)).toBe("/today");
     expect(await app.executeSync(`return document.querySelector("[data-coach-title]").textContent`)).toBeTruthy();
