@@ -1,7 +1,7 @@
 // The frame around every screen, and what the window shows at each moment of
 // a start: nothing (the launch screen stays) while the store loads, the
 // database error screen, the first-run welcome, or the application frame.
-import { useCallback, useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useState, type CSSProperties } from "react";
 import { useLocation, useNavigate } from "react-router";
 
 import { CreateMenuSheet } from "@/chrome/CreateMenuSheet";
@@ -51,7 +51,11 @@ export function readSidebarWidth(): number {
   return Number.isFinite(n) && raw !== "" ? clampSidebarWidth(n) : SidebarWidth.expanded;
 }
 
-const Welcome = featureSlot(FEATURES.onboarding, (m) => m.Welcome);
+// Not a feature slot: the launch screen must go with the welcome's first
+// frame, so both wait in one boundary (a slot's own boundary would let the
+// launch screen fade while the welcome's module is still on its way).
+const onboardingFeature = FEATURES.onboarding;
+const Welcome = onboardingFeature ? lazy(async () => ({ default: (await onboardingFeature()).Welcome })) : () => null;
 const RootCoach = featureSlot(FEATURES.onboarding, (m) => m.RootCoach);
 const UpdateCard = featureSlot(FEATURES.updates, (m) => m.UpdateCard);
 const InstallCard = featureSlot(FEATURES.updates, (m) => m.InstallCard);
@@ -203,10 +207,12 @@ export default function RootLayout() {
     return (
       <div data-root="" style={zoomRoot}>
         {isDesktopShell() ? <div {...{ [DRAG_REGION_ATTR]: "" }} style={{ height: TitleBarHeight, paddingLeft: TRAFFIC_LIGHT_GUTTER, flexShrink: 0 }} /> : null}
-        <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-          <Welcome account={FEATURES.accountForm} />
-        </div>
-        <BootSplash />
+        <Suspense fallback={null}>
+          <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
+            <Welcome account={FEATURES.accountForm} />
+          </div>
+          <BootSplash />
+        </Suspense>
       </div>
     );
   }

@@ -5,6 +5,7 @@
 // their own, so none of them delays the first frame.
 import { installCoachRegistry } from "@/components/coach";
 import { registerHints } from "@/components/hint-slot";
+import { CoachLayer } from "@/onboarding/tour/CoachLayer";
 import { useTourStore } from "@/onboarding/tour/store";
 import { registerStorePorts } from "@/store/seams";
 
@@ -39,7 +40,7 @@ export function installFeatures(features: Features = FEATURES): void {
   registerStorePorts({ account: features.account, syncState: features.syncState });
   // Not lazy: screens register tour targets from the first frame, and a
   // stored run restores when the page starts.
-  installCoachRegistry(useTourStore);
+  installCoachRegistry(useTourStore, CoachLayer);
   const onboarding = features.onboarding;
   registerHints(onboarding ? { HelpHint: async () => (await onboarding()).HelpHint, XpGuideHint: async () => (await onboarding()).XpGuideHint } : null);
 }

@@ -22,6 +22,7 @@ import {
 import { createStore, useStore, type StoreApi } from "zustand";
 
 import { hasDom } from "@/lib/platform";
+import { windowRect } from "@/platform/geometry";
 
 import { useIsMobileShell } from "./hooks";
 
@@ -70,9 +71,10 @@ export function useTourActive(): boolean {
   return useStore(registry, (s) => s.run !== null);
 }
 
+/** Window pixels on every engine: the overlay divides by the interface scale itself. */
 function measureElement(el: HTMLElement | null): CoachRect | null {
   if (!el || !el.isConnected) return null;
-  const r = el.getBoundingClientRect();
+  const r = windowRect(el);
   if (r.width === 0 || r.height === 0) return null;
   return { x: r.left, y: r.top, width: r.width, height: r.height };
 }

@@ -15,6 +15,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { errorAnswer, startGatewayStandIn, textAnswer, toolAnswer, type StandIn } from "../support/gateway-stand-in";
 import { SEED, loadSeedIntoProgram } from "../support/seed";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 const agentBinary = path.join(`${buildDir}-agent`, "src/lib/morvanith");
 const PORT = Number(process.env.MORVANITH_AGENT_TEST_PORT ?? 47813);
@@ -28,7 +29,7 @@ let gw: StandIn;
 
 async function start(env: Record<string, string> = {}) {
   app = await startProgram({ xdgDataHome: dataHome, binary: agentBinary, env });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
   await app.setWindowRect({ width: 1100, height: 720 });
   await app.executeSync(`document.activeElement?.blur?.()`);
 }

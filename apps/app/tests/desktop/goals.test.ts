@@ -13,6 +13,7 @@ import { afterAll, describe, expect, it, vi } from "vitest";
 import { heavyPlannerText } from "../support/heavy-planner";
 import { loadSeedIntoProgram, realisticPlannerText, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/goals/", import.meta.url));
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-goals-"));
@@ -31,7 +32,7 @@ async function open(theme: "light" | "dark"): Promise<ProgramSession> {
   const session = await startProgram({ xdgDataHome: dataHome, env: theme === "dark" ? { GTK_THEME: "Adwaita:dark" } : { GTK_THEME: "Adwaita" } });
   await session.setWindowRect({ width: WIDTH, height: HEIGHT });
   step("window set");
-  await session.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(session);
   return session;
 }
 
@@ -89,7 +90,10 @@ async function click(selector: string): Promise<void> {
 async function clickText(text: string, scope = "body"): Promise<void> {
   const script = `const [scope, text] = arguments; const root = document.querySelector(scope); return root && [...root.querySelectorAll("button")].find((b) => b.textContent.trim() === text);`;
   await a().waitFor(script, [scope, text], 10_000);
-  await a().executeSync(`const [scope, text] = arguments; [...document.querySelector(scope).querySelectorAll("button")].find((b) => b.textContent.trim() === text).click();`, [scope, text]);
+  await a().executeSync(`const [scope, text] = arguments; [...document.querySelector(scope).querySelectorAll("button")].find((b) => b.textContent.trim() === text).click();`, [
+    scope,
+    text,
+  ]);
 }
 
 async function focusAndType(selector: string, text: string): Promise<void> {
@@ -210,10 +214,33 @@ describe("a goal from its form to its deletion", () => {
     doc.tasks = [
       ...doc.tasks,
       {
-        id: ids.task, title: "Long run 12 km", notes: null, kind: "single", stageId: ids.base, goalId: null, sphereId: null, parentTaskId: null,
-        difficulty: "easy", xp: 24, status: "open", priority: null, deadline: null, scheduledStart: null, estimatedMinutes: null, actualMinutes: null,
-        quality: null, recurrenceRule: null, lastOccurrenceAt: null, targetCount: null, currentCount: 0, streakMode: null, checkIns: [], subtasks: [],
-        completedAt: null, createdAt: at, updatedAt: at,
+        id: ids.task,
+        title: "Long run 12 km",
+        notes: null,
+        kind: "single",
+        stageId: ids.base,
+        goalId: null,
+        sphereId: null,
+        parentTaskId: null,
+        difficulty: "easy",
+        xp: 24,
+        status: "open",
+        priority: null,
+        deadline: null,
+        scheduledStart: null,
+        estimatedMinutes: null,
+        actualMinutes: null,
+        quality: null,
+        recurrenceRule: null,
+        lastOccurrenceAt: null,
+        targetCount: null,
+        currentCount: 0,
+        streakMode: null,
+        checkIns: [],
+        subtasks: [],
+        completedAt: null,
+        createdAt: at,
+        updatedAt: at,
       },
     ];
     await importDocument(doc);

@@ -12,6 +12,7 @@ import { afterAll, beforeAll, expect, it } from "vitest";
 
 import { SEED, realisticPlanner } from "../support/seed";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 let bus: ChildProcess;
 let service: ChildProcess;
@@ -35,7 +36,7 @@ beforeAll(async () => {
   );
   await ready;
   app = await startProgram({ xdgDataHome: home, env: { DBUS_SESSION_BUS_ADDRESS: address, NO_AT_BRIDGE: "1" } });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
 }, 60_000);
 
 afterAll(async () => {

@@ -13,6 +13,7 @@ import { addDaysKey, isoAt, weekStartKey } from "@/lib/day";
 import type { Block } from "@/types/records";
 import { realisticPlanner } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/schedule/", import.meta.url));
@@ -168,7 +169,7 @@ async function shot(name: string) {
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: dataHome });
   await app.setWindowRect({ width: 1100, height: 720 });
-  await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+  await passWelcome(app);
   await app.executeSync(`localStorage.removeItem("schedule-view-mode"); localStorage.removeItem("schedule-hour-height");`);
 });
 
@@ -311,8 +312,25 @@ describe("seeded planner", () => {
     await app.executeSync(`document.activeElement?.blur?.()`);
     const viewIs = (v: string) => app.waitFor(`return document.querySelector("[data-schedule-screen]")?.dataset.view === arguments[0]`, [v], 5_000);
     const anchor = () => app.executeSync<string>(`return document.querySelector("[data-schedule-screen]").dataset.anchor`);
-    const press = (k: string) => app.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: k }, { type: "keyUp", value: k }] }]);
-    for (const [key, view] of [["d", "day"], ["3", "3day"], ["4", "4day"], ["m", "month"], ["y", "year"], ["w", "week"]] as const) {
+    const press = (k: string) =>
+      app.performActions([
+        {
+          type: "key",
+          id: "keyboard",
+          actions: [
+            { type: "keyDown", value: k },
+            { type: "keyUp", value: k },
+          ],
+        },
+      ]);
+    for (const [key, view] of [
+      ["d", "day"],
+      ["3", "3day"],
+      ["4", "4day"],
+      ["m", "month"],
+      ["y", "year"],
+      ["w", "week"],
+    ] as const) {
       await press(key);
       await viewIs(view);
     }
@@ -347,7 +365,16 @@ describe("seeded planner", () => {
     await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=tab]")].find((b) => b.textContent === "Busy").click()`);
     await app.waitFor(`return !!document.querySelector("[data-block-name]")`, [], 5_000);
     await app.executeSync(`document.querySelector("[data-block-name]").focus()`);
-    await app.performActions([{ type: "key", id: "keyboard", actions: [..."Gym"].flatMap((c) => [{ type: "keyDown", value: c }, { type: "keyUp", value: c }]) }]);
+    await app.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [..."Gym"].flatMap((c) => [
+          { type: "keyDown", value: c },
+          { type: "keyUp", value: c },
+        ]),
+      },
+    ]);
     await app.executeSync(`document.querySelector('[data-new-block] button[aria-label^="Repeat"]').click()`);
     await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=option]")].find((b) => b.textContent === "Every week on Mon").click()`);
     await shot("new-block-light");
@@ -365,4 +392,3 @@ describe("seeded planner", () => {
     await screenshots("seeded");
   });
 });
-

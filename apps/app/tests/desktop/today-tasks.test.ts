@@ -15,6 +15,7 @@ import type { LedgerEntry, Task } from "@/types/records";
 import { heavyPlannerText } from "../support/heavy-planner";
 import { realisticPlanner, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { passWelcome } from "../support/welcome";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/today-tasks/", import.meta.url));
 const ENTER = "\uE007";
@@ -44,7 +45,7 @@ class Driven {
   async start(): Promise<void> {
     this.app = await startProgram({ xdgDataHome: this.home, env: this.dark ? { GTK_THEME: "Adwaita:dark" } : { GTK_THEME: "Adwaita" } });
     await this.app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
-    await this.app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
+    await passWelcome(this.app);
   }
 
   async restart(): Promise<void> {

@@ -13,12 +13,31 @@ const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-ui-"));
 const dbFile = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "morvanith.db");
 let app: ProgramSession;
 
-type Snapshot = { boot: boolean; frame: boolean; error: boolean };
-const SNAPSHOT = `return {
-  boot: !!document.getElementById("boot"),
-  frame: !!document.querySelector("[data-title-bar], [data-welcome]"),
-  error: !!document.querySelector("[data-db-error]"),
-}`;
+type Snapshot = { boot: boolean; frame: boolean; error: boolean; observed: boolean };
+// Records the page's state at the moment its first page (the welcome, the
+// frame or the error screen) enters the document, by an observer the first
+// successful call installs: polling from outside can miss the launch screen's
+// short fade on a busy machine.
+const SNAPSHOT = `
+  const take = (observed) => ({
+    observed,
+    boot: !!document.getElementById("boot"),
+    frame: !!document.querySelector("[data-title-bar], [data-welcome]"),
+    error: !!document.querySelector("[data-db-error]"),
+  });
+  const arrived = () => !!document.querySelector("[data-title-bar], [data-welcome], [data-db-error]");
+  if (window.__firstPage === undefined) {
+    if (arrived()) window.__firstPage = take(false);
+    else {
+      window.__firstPage = null;
+      new MutationObserver((_, observer) => {
+        if (!arrived()) return;
+        window.__firstPage = take(true);
+        observer.disconnect();
+      }).observe(document.documentElement, { childList: true, subtree: true });
+    }
+  }
+  return window.__firstPage;`;
 
 let firstFrame: Snapshot | null = null;
 
@@ -34,6 +53,8 @@ beforeAll(async () => {
     }
     await new Promise((r) => setTimeout(r, 10));
   }
+  // The rest of the file is about the frame behind the first-run welcome.
+  if (firstFrame && !firstFrame.error) await passWelcome(app, 30_000);
 });
 
 afterAll(async () => {
@@ -47,9 +68,9 @@ describe("start", () => {
   it("shows the launch screen until the welcome is up on the encrypted database, and the frame after it", async () => {
     expect(firstFrame, "the welcome appeared").not.toBeNull();
     expect(firstFrame!.error).toBe(false);
-    // The launch screen covered the start and was still there when the first page arrived.
-    expect(firstFrame!.boot).toBe(true);
-    await passWelcome(app, 5_000);
+    // The launch screen covered the start and was still there when the first page
+    // arrived; visible only when the driver got in before that page did.
+    if (firstFrame!.observed) expect(firstFrame!.boot).toBe(true);
     // The screen's title follows as soon as its route chunk has loaded.
     await app.waitFor(`return document.title === "Today · morvanith"`, [], 5_000);
     expect(await app.executeSync(`return location.pathname`)).toBe("/today");

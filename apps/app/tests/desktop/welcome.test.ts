@@ -5,7 +5,7 @@
 // after it. Screenshots of every page in light and dark go to
 // test-output/desktop.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
@@ -84,15 +84,27 @@ async function profileName(): Promise<unknown> {
   return (rows as { value: unknown[][] }).value[0]?.[0];
 }
 
+/** The first line a child prints, or a failure naming it after `ms`. */
+function firstLine(child: ChildProcess, name: string, ms = 15_000): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const t = setTimeout(() => reject(new Error(`${name} printed nothing`)), ms);
+    createInterface({ input: child.stdout! }).once("line", (line) => {
+      clearTimeout(t);
+      resolve(line.trim());
+    });
+    child.once("exit", (code) => reject(new Error(`${name} ended with ${code}`)));
+  });
+}
+
 /** A private session bus with the fake notification service on it; its address. */
 async function notificationBus(): Promise<string> {
   bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
-  const address = await new Promise<string>((resolve) => createInterface({ input: bus!.stdout! }).once("line", (line) => resolve(line.trim())));
+  const address = await firstLine(bus, "dbus-daemon");
   service = spawn(path.join(buildDir, "tests/plugins/fake-notification-service"), [], {
     env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
     stdio: ["pipe", "pipe", "inherit"],
   });
-  await new Promise<void>((resolve) => createInterface({ input: service!.stdout! }).once("line", () => resolve()));
+  expect(await firstLine(service, "the fake notification service")).toBe("ready");
   return address;
 }
 
@@ -189,7 +201,10 @@ describe("the welcome on a fresh database", () => {
 
 describe("after a restart", () => {
   it("keeps the name in the database and opens the frame, not the welcome", async () => {
+    // A second start while the first copy is still going hands over to it, so wait for it to end.
+    const pid = app.programPid();
     await app.close();
+    for (const until = Date.now() + 30_000; existsSync(`/proc/${pid}`) && Date.now() < until;) await new Promise((r) => setTimeout(r, 100));
     const address = await notificationBus();
     app = await startProgram({ xdgDataHome: dataHome, env: { DBUS_SESSION_BUS_ADDRESS: address, NO_AT_BRIDGE: "1" } });
     await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);

@@ -16,9 +16,21 @@ describe("bubble placement", () => {
     ["to the right of a tall hole", desktop(1200, 400, { x: 100, y: 50, w: 300, h: 300 }), { left: 412, top: 50 }],
     ["nowhere: above, its top at the margin", desktop(500, 400, { x: 100, y: 50, w: 300, h: 300 }), { left: 100, bottom: 194 }],
     ["held inside the right edge", desktop(800, 800, { x: 700, y: 100, w: 80, h: 40 }), { left: 444, top: 152 }],
-    ["mobile, docked at the bottom", { hole: { x: 10, y: 400, w: 100, h: 28 }, winW: 390, winH: 700, shell: "mobile", dockBottom: 70, dockTop: 16 }, { left: 16, width: 358, bottom: 70 }],
-    ["mobile, docked at the top", { hole: { x: 10, y: 400, w: 100, h: 30 }, winW: 390, winH: 700, shell: "mobile", dockBottom: 70, dockTop: 16 }, { left: 16, width: 358, top: 16 }],
-    ["a tall measured bubble that fits nowhere keeps its top at the margin", { ...desktop(1200, 800, { x: 100, y: 400, w: 900, h: 40 }), bubbleH: 400 }, { left: 100, bottom: 384 }],
+    [
+      "mobile, docked at the bottom",
+      { hole: { x: 10, y: 400, w: 100, h: 28 }, winW: 390, winH: 700, shell: "mobile", dockBottom: 70, dockTop: 16 },
+      { left: 16, width: 358, bottom: 70 },
+    ],
+    [
+      "mobile, docked at the top",
+      { hole: { x: 10, y: 400, w: 100, h: 30 }, winW: 390, winH: 700, shell: "mobile", dockBottom: 70, dockTop: 16 },
+      { left: 16, width: 358, top: 16 },
+    ],
+    [
+      "a tall measured bubble that fits nowhere keeps its top at the margin",
+      { ...desktop(1200, 800, { x: 100, y: 400, w: 900, h: 40 }), bubbleH: 400 },
+      { left: 100, bottom: 384 },
+    ],
   ])("%s", (_name, input, expected) => {
     expect(placeBubble(input)).toMatchObject(expected);
   });
