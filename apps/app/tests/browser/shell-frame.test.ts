@@ -242,12 +242,11 @@ describe("database error", () => {
 });
 
 describe("layers", () => {
-  it("a creation path with no screen yet leaves the frame clickable", async () => {
-    const { context, page } = await openShellPage(server, "/today");
+  it("a path whose screen is not built yet leaves the frame clickable", async () => {
+    // Every creation path has its screen now; the guide is still a path without one.
+    const { context, page } = await openShellPage(server, "/guide");
     await waitForFrame(page);
-    await page.click('[data-title-bar] button[aria-label="Create"]');
-    await page.click('[data-create-dropdown] [data-create-kind="reward"]');
-    await page.waitForFunction(() => location.pathname === "/rewards/new");
+    await page.waitForFunction(() => location.pathname === "/guide");
     expect(await page.$$("[data-modal-layer]")).toHaveLength(0);
     // The sidebar takes the click at once; no Escape needed first.
     await page.click('[data-sidebar] [data-nav-href="/habits"]', { timeout: 2_000 });
