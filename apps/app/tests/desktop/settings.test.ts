@@ -17,6 +17,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { PRIVACY_URL, REFUND_URL, SUPPORT_EMAIL, TERMS_URL } from "../../src/components/legal";
 import { answerDialog, typePath, windowsOf } from "../support/gtk-dialogs";
 import { loadSeedIntoProgram } from "../support/seed";
+import { passWelcome } from "../support/welcome";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
@@ -50,6 +51,7 @@ function installOpenerRecorder() {
 
 async function start(): Promise<void> {
   app = await startProgram({ xdgDataHome: home, env: { XDG_CONFIG_HOME: configHome } });
+  await passWelcome(app);
   await app.waitFor(`return !!window.__MORVANITH_AUTOMATION__ && !document.getElementById("boot")`, [], 30_000);
   await app.waitFor(`return window.__MORVANITH_AUTOMATION__.summary().then((s) => s.ready)`, [], 30_000);
   await app.setWindowRect({ width: 1100, height: 720 });
