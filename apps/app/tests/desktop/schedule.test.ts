@@ -145,11 +145,21 @@ async function drag(from: { x: number; y: number }, to: { x: number; y: number }
 
 /** Scrolls the grid so that the given clock hour is the first visible row. */
 async function scrollToHour(hour: number) {
-  await app.executeSync(
-    `const el = document.querySelector("[data-grid-scroll]"); const body = document.querySelector("[data-grid-body]");
-     el.scrollTop = ((arguments[0] - ${DSH} + 24) % 24) * (body.offsetHeight / 24);`,
-    [hour],
-  );
+  const set = () =>
+    app.executeSync<number>(
+      `const el = document.querySelector("[data-grid-scroll]"); const body = document.querySelector("[data-grid-body]");
+       el.scrollTop = ((arguments[0] - ${DSH} + 24) % 24) * (body.offsetHeight / 24); return el.scrollTop;`,
+      [hour],
+    );
+  // The grid may still scroll itself to the current hour right after it is laid out: set the
+  // position until it holds, so that what is measured next is where the pointer lands.
+  let last = await set();
+  for (let i = 0; i < 20; i++) {
+    await new Promise((r) => setTimeout(r, 150));
+    const now = await app.executeSync<number>(`return document.querySelector("[data-grid-scroll]").scrollTop`);
+    if (now === last) return;
+    last = await set();
+  }
 }
 
 /** Window pixels of a grid minute's line, and of the middle of a day's column. */
