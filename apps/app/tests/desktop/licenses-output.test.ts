@@ -35,9 +35,9 @@ function importedPackages(): Set<string> {
       else if (/\.tsx?$/.test(e.name) && !/\.(test|bench)\.tsx?$|\.d\.ts$/.test(e.name)) {
         const text = readFileSync(full, "utf8");
         for (const m of text.matchAll(/^import (?!type )[^;]*?from "([^"./@][^"]*|@[^"/]+\/[^"]+)";/gm)) {
-          const spec = m[1];
-          if (spec.startsWith("@/")) continue;
-          names.add(spec.startsWith("@") ? spec.split("/").slice(0, 2).join("/") : spec.split("/")[0]);
+          const specifier = m[1];
+          if (specifier.startsWith("@/")) continue;
+          names.add(specifier.startsWith("@") ? specifier.split("/").slice(0, 2).join("/") : specifier.split("/")[0]);
         }
       }
     }
