@@ -19,4 +19,4 @@ export {
 export { CompletionDialogs, followUpSubtitle, followUpTitle, useCompletionFlow, type CompletionFlow } from "./completion/CompletionFlow";
 export { byDue, dueText } from "./sort";
 export { takeRows, useGrowingLimit } from "./parts/growing";
-export { PRIORITY_LABELS, quoted, TASK_LIST_TEXT, type TaskListTexts } from "./texts";
+export { PRIORITY_LABELS, quoted, TASK_LIST_TEXT, withQuotedTitles, type QuotingKey, type TaskListTexts } from "./texts";

@@ -48,15 +48,11 @@ export type TaskListTexts = CompletionTexts & {
   resetFilters: string;
 };
 
-function list(
-  locale: Locale,
-  t: Omit<TaskListTexts, "stageCanClose" | "planFinished" | "closePlanAndGoal" | "finishGoalPrompt"> & {
-    stageCanClose: [string, string];
-    planFinished: [string, string];
-    closePlanAndGoal: [string, string];
-    finishGoalPrompt: [string, string];
-  },
-): TaskListTexts {
+/** The four follow-up texts that put a title between the locale's quotation marks. */
+export type QuotingKey = "stageCanClose" | "planFinished" | "closePlanAndGoal" | "finishGoalPrompt";
+
+/** A text table whose follow-up texts are given as [before, after] pairs around the quoted title. */
+export function withQuotedTitles<T extends Record<QuotingKey, (title: string) => string>>(locale: Locale, t: Omit<T, QuotingKey> & Record<QuotingKey, [string, string]>): T {
   const around =
     ([before, after]: [string, string]) =>
     (title: string) =>
@@ -67,8 +63,10 @@ function list(
     planFinished: around(t.planFinished),
     closePlanAndGoal: around(t.closePlanAndGoal),
     finishGoalPrompt: around(t.finishGoalPrompt),
-  };
+  } as unknown as T;
 }
+
+const list = (locale: Locale, t: Omit<TaskListTexts, QuotingKey> & Record<QuotingKey, [string, string]>): TaskListTexts => withQuotedTitles<TaskListTexts>(locale, t);
 
 export const TASK_LIST_TEXT: Readonly<Record<Locale, TaskListTexts>> = {
   en: list("en", {

@@ -2,7 +2,7 @@
 // language with the same keys.
 import type { Locale } from "@/lib/languages";
 import { dayWord, plural, pluralRo } from "@/lib/texts";
-import { quoted, type CompletionTexts } from "@/tasks";
+import { withQuotedTitles, type CompletionTexts, type QuotingKey } from "@/tasks";
 
 export type TodayTexts = CompletionTexts & {
   friend: string;
@@ -41,22 +41,9 @@ export type TodayTexts = CompletionTexts & {
   restHonored: (xpText: string) => string;
 };
 
-type Quoting = "stageCanClose" | "planFinished" | "closePlanAndGoal" | "finishGoalPrompt";
-type Raw = Omit<TodayTexts, Quoting> & Record<Quoting, [string, string]>;
+type Raw = Omit<TodayTexts, QuotingKey> & Record<QuotingKey, [string, string]>;
 
-function table(locale: Locale, t: Raw): TodayTexts {
-  const around =
-    ([before, after]: [string, string]) =>
-    (title: string) =>
-      before + quoted(title, locale) + after;
-  return {
-    ...t,
-    stageCanClose: around(t.stageCanClose),
-    planFinished: around(t.planFinished),
-    closePlanAndGoal: around(t.closePlanAndGoal),
-    finishGoalPrompt: around(t.finishGoalPrompt),
-  };
-}
+const table = (locale: Locale, t: Raw): TodayTexts => withQuotedTitles<TodayTexts>(locale, t);
 
 export const TODAY_TEXT: Readonly<Record<Locale, TodayTexts>> = {
   en: table("en", {
