@@ -14,6 +14,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { heavyHabitsText } from "../support/heavy-habits";
 import { loadSeedIntoProgram, SEED } from "../support/seed";
+import { passWelcome } from "../support/welcome";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
@@ -27,6 +28,7 @@ const CTRL = "\uE009";
 async function start(): Promise<void> {
   app = await startProgram({ xdgDataHome: dataHome });
   await app.setWindowRect({ width: 1100, height: 720 });
+  await passWelcome(app);
   await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
   await app.executeSync(`document.activeElement?.blur?.()`);
 }
