@@ -52,7 +52,11 @@ async function query<T extends unknown[]>(sql: string, params: unknown[] = []): 
 }
 
 async function rectOf(selector: string): Promise<Rect> {
-  return app.waitFor<Rect>(`${WINDOW_RECT_SCRIPT} const el = document.querySelector(arguments[0]); if (!el) return null; const r = windowRect(el); return r.right > r.left ? r : null;`, [selector], 15_000);
+  return app.waitFor<Rect>(
+    `${WINDOW_RECT_SCRIPT} const el = document.querySelector(arguments[0]); if (!el) return null; const r = windowRect(el); return r.right > r.left ? r : null;`,
+    [selector],
+    15_000,
+  );
 }
 
 /** A real pointer click in the middle of the element. */
@@ -97,7 +101,12 @@ const pathname = () => app.executeSync<string>(`return location.pathname`);
 const toast = () => app.waitFor<string>(`return document.querySelector('[role="status"]')?.textContent ?? null`, [], 5_000);
 const toastIs = (text: string) => app.waitFor(`return document.querySelector('[role="status"]')?.textContent?.startsWith(arguments[0])`, [text], 5_000);
 /** The row of the habit titled so. */
-const habitRow = (title: string) => app.waitFor<string>(`return [...document.querySelectorAll("[data-habit]")].find((r) => r.textContent.includes(arguments[0]))?.getAttribute("data-habit") ?? null`, [title], 5_000);
+const habitRow = (title: string) =>
+  app.waitFor<string>(
+    `return [...document.querySelectorAll("[data-habit]")].find((r) => r.textContent.includes(arguments[0]))?.getAttribute("data-habit") ?? null`,
+    [title],
+    5_000,
+  );
 
 async function go(href: string): Promise<void> {
   if ((await pathname()) !== href) await click(`[data-nav-href="${href}"]`);
@@ -106,7 +115,9 @@ async function go(href: string): Promise<void> {
 
 async function theme(name: "light" | "dark"): Promise<void> {
   await hook("setPreferences", { theme: name });
-  await app.waitFor(`return document.documentElement.style.colorScheme === arguments[0] || getComputedStyle(document.documentElement).colorScheme.includes(arguments[0])`, [name], 3_000).catch(() => undefined);
+  await app
+    .waitFor(`return document.documentElement.style.colorScheme === arguments[0] || getComputedStyle(document.documentElement).colorScheme.includes(arguments[0])`, [name], 3_000)
+    .catch(() => undefined);
 }
 
 async function shot(name: string): Promise<void> {
@@ -269,7 +280,12 @@ describe("rewards", () => {
     await click("[data-form-save]");
     await app.waitFor(`return location.pathname === "/rewards" && !document.querySelector("[data-form-card]")`);
   }
-  const rewardRow = (title: string) => app.waitFor<string>(`return [...document.querySelectorAll("[data-reward]")].find((r) => r.textContent.includes(arguments[0]))?.getAttribute("data-reward") ?? null`, [title], 5_000);
+  const rewardRow = (title: string) =>
+    app.waitFor<string>(
+      `return [...document.querySelectorAll("[data-reward]")].find((r) => r.textContent.includes(arguments[0]))?.getAttribute("data-reward") ?? null`,
+      [title],
+      5_000,
+    );
 
   it("defines a recovery and two bonus rewards, checks one off and buys one", async () => {
     await go("/rewards");
