@@ -169,7 +169,10 @@ describe("the tab-bar editor", () => {
     // The program's window cannot be made narrower than its minimum size, so
     // the page is told of a narrow window; the layout, the zoom, the pointer
     // and the measurements below are still the engine's own.
-    await app.executeSync(`Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`);
+    // The native property is deleted before it is redefined: a redefinition
+    // alone leaves functions the engine has already compiled hot (the
+    // breakpoint hook's resize handler) reading the real width.
+    await app.executeSync(`delete window.innerWidth; Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`);
     await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1.25).then(() => requestAnimationFrame(() => done(true)));`, []);
     await app.waitFor(`dispatchEvent(new Event("resize")); return document.querySelector("[data-root]")?.dataset.shell === "mobile"`, [], 10_000);
     await app.waitFor(`return !!document.querySelector("[data-drag-handle]")`, [], 10_000);
