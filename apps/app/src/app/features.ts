@@ -20,8 +20,7 @@ export const FEATURES: Features = {
       subscribeAuth: auth.subscribeAuth,
     };
   },
-  // Joins when the account screens provide the sign-in form.
-  accountForm: null,
+  accountForm: async () => (await import("@/account")).welcomeAccount,
   syncState: () => import("@/sync"),
   sync: () => import("@/sync"),
   reminders: () => import("@/reminders"),

@@ -14,3 +14,8 @@ export {
 export { canExportProtected, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "./export";
 export { getReconciledOnce } from "./state";
 export { useSyncNow } from "./sync-now";
+export { localRowCounts, remoteRowCount, type AdoptChoice } from "./engine";
+export { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod, PassphraseAlreadyOnError } from "./keys";
+export { finishLocalReset, resetCloud } from "./reset";
+export { clearCursorAndDek } from "./state";
+export { AUTHORED_TABLES, SYNC_TABLES } from "./tables";

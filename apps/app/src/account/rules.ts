@@ -1,0 +1,81 @@
+// The account forms' checks, in the order the user is told about them, and
+// the rules of the account screens: where a finished sign-in may return to
+// and what a failed deletion means.
+import { isPlausibleEmail, isPlausibleResetCode, MIN_PASSWORD_LENGTH, normalizeResetCode, WrongCodeError, WrongPasswordError } from "@/auth";
+
+export type AuthMode = "signin" | "signup";
+export type AuthFormProblem = "emailRequired" | "emailInvalid" | "passwordShort" | "passwordsMismatch";
+
+/** The first problem of the sign-in or sign-up fields, or null. Only sign-up checks the address's shape. */
+export function validateAuthForm(mode: AuthMode, email: string, password: string, confirmation: string): AuthFormProblem | null {
+  if (email.trim() === "") return "emailRequired";
+  if (mode === "signup" && !isPlausibleEmail(email)) return "emailInvalid";
+  if (password.length < MIN_PASSWORD_LENGTH) return "passwordShort";
+  if (mode === "signup" && password !== confirmation) return "passwordsMismatch";
+  return null;
+}
+
+export type ResetFormProblem = "codeFormat" | "passwordShort" | "passwordsMismatch";
+
+/** The first problem of the reset form's code step: the code's shape comes before the passwords. */
+export function validateResetForm(code: string, password: string, confirmation: string): ResetFormProblem | null {
+  if (!isPlausibleResetCode(normalizeResetCode(code))) return "codeFormat";
+  if (password.length < MIN_PASSWORD_LENGTH) return "passwordShort";
+  if (password !== confirmation) return "passwordsMismatch";
+  return null;
+}
+
+/** Seconds left of a cooldown ending at `endsAt`, rounded up, never below 0. */
+export function cooldownLeft(endsAt: number, now: number): number {
+  return Math.max(0, Math.ceil((endsAt - now) / 1000));
+}
+
+export const DELETE_ACCOUNT_PATH = "/delete-account";
+
+/** The one page a sign-in on the account screen may go back to; anything else is none. */
+export function resolveReturnTo(value: unknown): typeof DELETE_ACCOUNT_PATH | null {
+  return value === DELETE_ACCOUNT_PATH ? DELETE_ACCOUNT_PATH : null;
+}
+
+export class DeleteRpcError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = "DeleteRpcError";
+  }
+}
+
+export type DeleteOutcome = "wrong" | "wrong-code" | "gone" | "failed";
+
+/**
+ * A deletion whose server call failed after the account was already removed
+ * leaves a password that no longer signs in: after such a failure a wrong
+ * password most likely means the account is gone.
+ */
+export function classifyDeleteError(error: unknown, rpcFailedBefore: boolean): DeleteOutcome {
+  if (error instanceof WrongPasswordError) return rpcFailedBefore ? "gone" : "wrong";
+  if (error instanceof WrongCodeError) return "wrong-code";
+  return "failed";
+}
+
+/** A code proof counts once it has 6 to 10 digits; white space is ignored. */
+export function codeProof(text: string): { code: string } | null {
+  return isPlausibleResetCode(normalizeResetCode(text)) ? { code: text } : null;
+}
+
+/** The avatar's letter: the address's first letter in upper case, "?" for none. */
+export function avatarLetter(email: string): string {
+  const first = [...email.trim()][0];
+  return first ? first.toLocaleUpperCase() : "?";
+}
+
+/** The authored tables in the order the synced tables travel, which is the order the device summary lists them. */
+export const AUTHORED_ORDER = ["goals", "plans", "stages", "tasks", "habits", "rewards", "blocks", "routines"] as const;
+
+/**
+ * "1 goal, 3 tasks": every authored table with live rows, in travel order,
+ * each count with its noun in the form for that count; `nothing` when none.
+ */
+export function deviceSummary(counts: Readonly<Record<string, number>>, nounFor: (table: (typeof AUTHORED_ORDER)[number], n: number) => string, nothing: string): string {
+  const parts = AUTHORED_ORDER.filter((t) => (counts[t] ?? 0) > 0).map((t) => `${counts[t]} ${nounFor(t, counts[t])}`);
+  return parts.length ? parts.join(", ") : nothing;
+}
