@@ -16,6 +16,7 @@ import { AppearanceSection, GamificationSection, ProfileSection } from "./parts/
 import { DataSection } from "./parts/DataSection";
 import { GuideSection, LegalSection, UpdatesSection, VersionLine } from "./parts/GuideSections";
 import { NotificationsSection } from "./parts/NotificationsSection";
+import { SyncSection } from "./parts/SyncSection";
 import { TabBarSettings } from "./parts/TabBarSettings";
 import { SETTINGS_COPY } from "./texts";
 
@@ -55,7 +56,7 @@ export default function SettingsScreen() {
       >
         <PageHeader title={t.title} />
         <ProfileSection />
-        {/* The account and sync section joins here with the account feature. */}
+        <SyncSection onNotice={notify} />
         {notificationAdapter.supported ? <NotificationsSection /> : null}
         <GamificationSection notify={notify} narrow={isMobile} />
         <AppearanceSection narrow={isMobile} />
