@@ -112,10 +112,14 @@ shell::ContentSecurityPolicy production_policy(const BuildSettings& s) {
       "https://" + s.google_api_host,
   };
   for (const auto& h : s.error_report_hosts) connect.push_back("https://*." + h);
+  std::vector<std::string> frames = {"https://" + s.web_host};
+  // A test build's loopback stand-in also serves the captcha page, so the
+  // account forms can be driven without leaving the machine.
+  if (s.test_build && s.llm_origin.rfind("http://", 0) == 0) frames.push_back(s.llm_origin);
   return shell::ContentSecurityPolicy{{
       {"default-src", {"'self'"}},
       {"script-src", {"'self'", "'wasm-unsafe-eval'"}},
-      {"frame-src", {"https://" + s.web_host}},
+      {"frame-src", frames},
       {"style-src", {"'self'", "'unsafe-inline'", "https://" + s.font_css_host}},
       {"font-src", {"'self'", "data:", "https://" + s.font_file_host}},
       {"img-src", {"'self'", "data:", "blob:"}},

@@ -78,7 +78,10 @@ TEST(Configuration, ATestBuildLetsTheGatewayBeALoopbackStandIn) {
   s.llm_origin = "http://127.0.0.1:8787";
   const std::string csp = build_generated_context(s, assets).shell.policy.to_header();
   EXPECT_NE(csp.find(" http://127.0.0.1:8787 "), std::string::npos) << csp;
+  EXPECT_NE(csp.find("frame-src https://web.example.com http://127.0.0.1:8787;"), std::string::npos) << csp;
   EXPECT_EQ(csp.find("llm.example.com"), std::string::npos) << csp;
+  const std::string prod = build_generated_context(settings(), assets).shell.policy.to_header();
+  EXPECT_NE(prod.find("frame-src https://web.example.com;"), std::string::npos) << prod;
 }
 
 TEST(Configuration, ASettingThatDoesNotParseStopsTheBuildOfTheContext) {
