@@ -136,16 +136,20 @@ describe("the welcome on a fresh database", () => {
   });
 
   it("switches every later page to the chosen language, and Back returns to the choice", async () => {
+    // A build with a backend offers the account first on a device without data.
     await click('[data-welcome-locale="de"]');
-    await onPage("name");
-    expect(await text("[data-welcome-step-of]")).toBe("Schritt 1 von 3");
+    await onPage("account");
+    expect(await text("[data-welcome-step-of]")).toBe("Schritt 1 von 4");
     expect(await text("[data-welcome-title]")).toBe("Willkommen bei morvanith");
-    await shots("name-de");
     await click("[data-welcome-back]");
     await onPage("intro");
     await click('[data-welcome-locale="en"]');
-    await onPage("name");
+    await onPage("account");
     expect(await text("[data-welcome-title]")).toBe("Welcome to morvanith");
+    expect(await app.executeSync(`return !!document.getElementById("auth-email")`)).toBe(true);
+    await click("[data-welcome-skip]");
+    await onPage("name");
+    expect(await text("[data-welcome-step-of]")).toBe("Step 2 of 4");
   });
 
   it("keeps a typed name, trimmed, when Next is pressed", async () => {
@@ -180,7 +184,7 @@ describe("the welcome on a fresh database", () => {
   it("without a notification service refuses reminders and leaves the preferences alone", async () => {
     await click("[data-welcome-next]");
     await onPage("reminders");
-    expect(await text("[data-welcome-step-of]")).toBe("Step 3 of 3");
+    expect(await text("[data-welcome-step-of]")).toBe("Step 4 of 4");
     await shots("reminders");
     await click("[data-welcome-turn-on]");
     await app.waitFor(`return !!document.querySelector('[data-welcome-reminders="denied"]')`, [], 10_000);
@@ -217,10 +221,15 @@ describe("after a restart", () => {
     await app.executeSync(`localStorage.removeItem("morvanith-onboarding-seen"); location.reload();`);
     await app.waitFor(`return !!document.querySelector("[data-welcome]") && !document.getElementById("boot")`, [], 30_000);
     await click('[data-welcome-locale="en"]');
-    for (const next of ["spheres", "reminders"]) {
+    // The account step comes first only while the device holds no data of its own.
+    const page = () => app.executeSync<string | null>(`return document.querySelector("[data-welcome-page]")?.getAttribute("data-welcome-page") ?? null`);
+    await app.waitFor(`return !!document.querySelector("[data-welcome-page]") && document.querySelector("[data-welcome-page]").getAttribute("data-welcome-page") !== "intro"`, [], 10_000);
+    for (let i = 0; i < 4 && (await page()) !== "reminders"; i++) {
+      const from = await page();
       await click("[data-welcome-skip]");
-      await onPage(next);
+      await app.waitFor(`const p = document.querySelectorAll("[data-welcome-page]"); return p.length === 1 && p[0].getAttribute("data-welcome-page") !== arguments[0]`, [from], 10_000);
     }
+    await onPage("reminders");
     await click("[data-welcome-turn-on]");
     await app.waitFor(`return !!document.querySelector('[data-welcome-reminders="on"]')`, [], 10_000);
     expect(await text('[data-welcome-reminders="on"] span:last-child')).toBe("Reminders are on.");
