@@ -83,7 +83,10 @@ export default function AccountScreen() {
                 {avatarLetter(user.email)}
               </div>
               <div style={{ minWidth: 0, display: "flex", flexDirection: "column" }}>
-                <span data-account-email="" style={{ fontSize: 15, lineHeight: "20px", color: TextColor.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                <span
+                  data-account-email=""
+                  style={{ fontSize: 15, lineHeight: "20px", color: TextColor.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}
+                >
                   {user.email}
                 </span>
                 <span data-account-sync-line="" style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>

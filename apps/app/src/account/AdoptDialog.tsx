@@ -114,7 +114,17 @@ function AdoptContent({ userId, onDone }: { userId: string; onDone: () => void }
               type="button"
               disabled={busy}
               onClick={() => setConfirming(false)}
-              style={{ height: 44, padding: "0 20px", borderRadius: 10, border: 0, background: accentTint(theme), color: accent, fontSize: 15, fontWeight: 600, cursor: busy ? "default" : "pointer" }}
+              style={{
+                height: 44,
+                padding: "0 20px",
+                borderRadius: 10,
+                border: 0,
+                background: accentTint(theme),
+                color: accent,
+                fontSize: 15,
+                fontWeight: 600,
+                cursor: busy ? "default" : "pointer",
+              }}
             >
               {t.cancel}
             </button>

@@ -20,7 +20,18 @@ export interface DeleteAccountDialogProps {
   onDeleted: () => void;
 }
 
-const BUTTON = { height: 44, padding: "0 20px", borderRadius: 10, border: 0, fontSize: 15, lineHeight: "20px", fontWeight: 600, display: "inline-flex", alignItems: "center", gap: 8 } as const;
+const BUTTON = {
+  height: 44,
+  padding: "0 20px",
+  borderRadius: 10,
+  border: 0,
+  fontSize: 15,
+  lineHeight: "20px",
+  fontWeight: 600,
+  display: "inline-flex",
+  alignItems: "center",
+  gap: 8,
+} as const;
 
 export function DeleteAccountDialog(props: DeleteAccountDialogProps) {
   const busyRef = useRef(false);

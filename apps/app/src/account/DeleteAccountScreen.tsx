@@ -55,7 +55,16 @@ export default function DeleteAccountScreen() {
             type="button"
             data-delete-account-open=""
             onClick={() => setDialogOpen(true)}
-            style={{ alignSelf: "flex-start", border: 0, background: "transparent", padding: "8px 0", fontSize: 15, lineHeight: "20px", color: Functional.danger, cursor: "pointer" }}
+            style={{
+              alignSelf: "flex-start",
+              border: 0,
+              background: "transparent",
+              padding: "8px 0",
+              fontSize: 15,
+              lineHeight: "20px",
+              color: Functional.danger,
+              cursor: "pointer",
+            }}
           >
             {t.deleteButton}
           </button>

@@ -74,7 +74,10 @@ describe("records made for one account", () => {
 
   it("leave the method unknown when the read fails", async () => {
     const published: unknown[] = [];
-    const reader = createWrapMethodReader(() => Promise.reject(new Error("offline")), (r) => published.push(r));
+    const reader = createWrapMethodReader(
+      () => Promise.reject(new Error("offline")),
+      (r) => published.push(r),
+    );
     reader.userChanged({ id: "a" });
     await new Promise((r) => setTimeout(r, 0));
     expect(published).toEqual([]);

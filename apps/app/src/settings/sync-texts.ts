@@ -418,7 +418,12 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
         submit: "Pornește",
         busy: "Se pornește...",
       },
-      unlock: { title: "Introdu fraza de acces", desc: "Datele tale sunt încuiate cu o frază de acces. Introdu-o ca să continui sincronizarea.", submit: "Deblochează", busy: "Se deblochează..." },
+      unlock: {
+        title: "Introdu fraza de acces",
+        desc: "Datele tale sunt încuiate cu o frază de acces. Introdu-o ca să continui sincronizarea.",
+        submit: "Deblochează",
+        busy: "Se deblochează...",
+      },
       disable: {
         title: "Oprește confidențialitatea suplimentară",
         desc: "Introdu fraza de acces pentru confirmare. După asta, recuperarea devine din nou posibilă și vom avea din nou acces tehnic la datele tale.",

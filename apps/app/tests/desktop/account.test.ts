@@ -127,7 +127,12 @@ const gone = (selector: string, timeout = 20_000) => app.waitFor(`return !docume
 /** Replaces a field's text by typing, as the user would. */
 async function fill(selector: string, text: string) {
   await app.waitFor(`const el = document.querySelector(arguments[0]); if (!el) return false; el.focus(); el.select?.(); return document.activeElement === el;`, [selector], 15_000);
-  const actions: unknown[] = [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }];
+  const actions: unknown[] = [
+    { type: "keyDown", value: "\uE009" },
+    { type: "keyDown", value: "a" },
+    { type: "keyUp", value: "a" },
+    { type: "keyUp", value: "\uE009" },
+  ];
   actions.push({ type: "keyDown", value: "\uE003" }, { type: "keyUp", value: "\uE003" });
   for (const ch of text) actions.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
   await app.performActions([{ type: "key", id: "keyboard", actions }]);
@@ -199,7 +204,11 @@ async function signOut() {
 /** Waits for the first-sync choice, checks its summary, makes the choice and waits for the sync that follows. */
 async function choose(choice: "merge" | "upload" | "discard", summary: RegExp, screenshot?: string) {
   await app.waitFor(`return !!document.querySelector("[data-adopt-dialog]")`, [], 30_000);
-  await app.waitFor(`return !document.querySelector("[data-adopt-summary]").textContent.includes("unknown") && !document.querySelector("[data-adopt-summary]").textContent.includes("...")`, [], 15_000);
+  await app.waitFor(
+    `return !document.querySelector("[data-adopt-summary]").textContent.includes("unknown") && !document.querySelector("[data-adopt-summary]").textContent.includes("...")`,
+    [],
+    15_000,
+  );
   expect(await app.executeSync<string>(`return document.querySelector("[data-adopt-summary]").textContent`)).toMatch(summary);
   if (screenshot) await shotBoth(screenshot);
   await click(`[data-adopt-choice="${choice}"]`);
@@ -331,7 +340,11 @@ describe("the account screens", () => {
 
     await restart(homeA);
     await openSettings();
-    await app.waitFor(`return document.querySelector("[data-sync-section]")?.getAttribute("data-sync-section") === "idle" && document.body.innerText.includes(arguments[0])`, [remoteA2.email], 30_000);
+    await app.waitFor(
+      `return document.querySelector("[data-sync-section]")?.getAttribute("data-sync-section") === "idle" && document.body.innerText.includes(arguments[0])`,
+      [remoteA2.email],
+      30_000,
+    );
     expect(await query(`SELECT title FROM goals WHERE deleted_at IS NULL`)).toEqual([["Goal from the account A2"]]);
   }, 180_000);
 
@@ -378,7 +391,11 @@ describe("the account screens", () => {
 
     await restart(homeB);
     await openSettings();
-    await app.waitFor(`return document.querySelector("[data-sync-section]")?.getAttribute("data-sync-section") === "idle" && document.body.innerText.includes("Last synced")`, [], 30_000);
+    await app.waitFor(
+      `return document.querySelector("[data-sync-section]")?.getAttribute("data-sync-section") === "idle" && document.body.innerText.includes("Last synced")`,
+      [],
+      30_000,
+    );
   }, 180_000);
 
   it("deletes the account after a wrong password, keeps this device's data, and stays signed out after a restart", async () => {

@@ -223,11 +223,19 @@ describe("after a restart", () => {
     await click('[data-welcome-locale="en"]');
     // The account step comes first only while the device holds no data of its own.
     const page = () => app.executeSync<string | null>(`return document.querySelector("[data-welcome-page]")?.getAttribute("data-welcome-page") ?? null`);
-    await app.waitFor(`return !!document.querySelector("[data-welcome-page]") && document.querySelector("[data-welcome-page]").getAttribute("data-welcome-page") !== "intro"`, [], 10_000);
+    await app.waitFor(
+      `return !!document.querySelector("[data-welcome-page]") && document.querySelector("[data-welcome-page]").getAttribute("data-welcome-page") !== "intro"`,
+      [],
+      10_000,
+    );
     for (let i = 0; i < 4 && (await page()) !== "reminders"; i++) {
       const from = await page();
       await click("[data-welcome-skip]");
-      await app.waitFor(`const p = document.querySelectorAll("[data-welcome-page]"); return p.length === 1 && p[0].getAttribute("data-welcome-page") !== arguments[0]`, [from], 10_000);
+      await app.waitFor(
+        `const p = document.querySelectorAll("[data-welcome-page]"); return p.length === 1 && p[0].getAttribute("data-welcome-page") !== arguments[0]`,
+        [from],
+        10_000,
+      );
     }
     await onPage("reminders");
     await click("[data-welcome-turn-on]");

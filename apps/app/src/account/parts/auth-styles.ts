@@ -20,7 +20,17 @@ export const authFormStyles = {
   input: row({ height: 36, color: TextColor.primary, fontSize: 15, lineHeight: "20px", padding: 0, border: 0, outline: "none", background: "transparent", width: "100%" }),
   inputWrap: row({ height: 36, display: "flex", flexDirection: "row", alignItems: "center", gap: 8 }),
   passwordInput: row({ flex: 1, minWidth: 0, color: TextColor.primary, fontSize: 15, lineHeight: "20px", padding: 0, border: 0, outline: "none", background: "transparent" }),
-  eyeButton: row({ width: 36, height: 36, borderRadius: 8, display: "flex", alignItems: "center", justifyContent: "center", border: 0, background: "transparent", cursor: "pointer" }),
+  eyeButton: row({
+    width: 36,
+    height: 36,
+    borderRadius: 8,
+    display: "flex",
+    alignItems: "center",
+    justifyContent: "center",
+    border: 0,
+    background: "transparent",
+    cursor: "pointer",
+  }),
   primaryButton: row({ height: 44, borderRadius: 10, display: "flex", alignItems: "center", justifyContent: "center", gap: 8, border: 0, cursor: "pointer" }),
   primaryButtonText: row({ fontSize: 15, lineHeight: "20px", fontWeight: 600 }),
   secondaryButton: row({

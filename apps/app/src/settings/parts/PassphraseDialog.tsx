@@ -33,7 +33,17 @@ export function PassphraseDialog(props: PassphraseDialogProps) {
   );
 }
 
-const INPUT = { height: 44, padding: "0 16px", border: 0, outline: "none", background: "transparent", color: TextColor.primary, fontSize: 15, width: "100%", boxSizing: "border-box" } as const;
+const INPUT = {
+  height: 44,
+  padding: "0 16px",
+  border: 0,
+  outline: "none",
+  background: "transparent",
+  color: TextColor.primary,
+  fontSize: 15,
+  width: "100%",
+  boxSizing: "border-box",
+} as const;
 
 function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: PassphraseDialogProps & { busyRef: MutableRefObject<boolean> }) {
   const locale = useAppStore((s) => s.locale);
@@ -136,7 +146,17 @@ function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: Pa
           type="button"
           disabled={submitting}
           onClick={onClose}
-          style={{ height: 44, padding: "0 20px", borderRadius: 10, border: 0, background: accentTint(theme), color: accent.primary, fontSize: 15, fontWeight: 600, cursor: submitting ? "default" : "pointer" }}
+          style={{
+            height: 44,
+            padding: "0 20px",
+            borderRadius: 10,
+            border: 0,
+            background: accentTint(theme),
+            color: accent.primary,
+            fontSize: 15,
+            fontWeight: 600,
+            cursor: submitting ? "default" : "pointer",
+          }}
         >
           {t.cancel}
         </button>

@@ -251,9 +251,7 @@ export function SyncSection({ onNotice }: { onNotice: (text: string) => void }) 
   return (
     <SettingsSection title={t.sync}>
       <div data-sync-section={status} style={{ display: "contents" }}>
-        <SettingsGroup>
-          {parts.flatMap((part, i) => (i === 0 ? [part] : [<RowDivider key={`d${i}`} />, part]))}
-        </SettingsGroup>
+        <SettingsGroup>{parts.flatMap((part, i) => (i === 0 ? [part] : [<RowDivider key={`d${i}`} />, part]))}</SettingsGroup>
       </div>
       <DeleteAccountDialog visible={deleteOpen} onClose={() => setDeleteOpen(false)} onDeleted={() => onNotice(t.accountDeleted)} />
       <PassphraseDialog
