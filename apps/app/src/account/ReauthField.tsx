@@ -5,12 +5,15 @@ import { useRef, useState } from "react";
 import { Captcha, CaptchaError, PasswordResetError, sendReauthCode, type IdentityProof } from "@/auth";
 import { RowButton } from "@/components/settings-rows";
 import type { Locale } from "@/lib/languages";
-import { Functional, TextColor } from "@/theme";
+import { Border, Functional, TextColor } from "@/theme";
 
 import { authFormStyles as S } from "./parts/auth-styles";
 import { Field, PasswordInput, TextInputRef } from "./parts/widgets";
 import { codeProof } from "./rules";
 import { REAUTH_TEXT, type ReauthText } from "./texts";
+
+// Drawn inside cards and dialogs of the same colour, so the field keeps an outline.
+const BOX = { ...S.modeForm, border: `1px solid ${Border.hairline}` };
 
 export interface ReauthFieldProps {
   email: string;
@@ -76,7 +79,7 @@ export function ReauthField({ email, passwordless, disabled, locale, onChange, o
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 10 }} data-reauth-field={mode}>
       {mode === "password" ? (
-        <div style={S.modeForm}>
+        <div style={BOX}>
           <Field label={t.password}>
             <PasswordInput
               data-reauth-input=""
@@ -98,7 +101,7 @@ export function ReauthField({ email, passwordless, disabled, locale, onChange, o
         <>
           <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>{sent ? t.codeSent(email) : t.codeHint(email)}</span>
           {sent ? (
-            <div style={S.modeForm}>
+            <div style={BOX}>
               <Field label={t.code}>
                 <TextInputRef
                   data-reauth-input=""

@@ -86,6 +86,8 @@ async function accountWithGoal(goalId: string, title: string): Promise<Account> 
   const account = await createAccount(standIn);
   const device = await openDevice(goalId, standIn, account);
   try {
+    // A first cycle on the empty device makes it the account's, so the goal needs no first-sync choice.
+    await device.engine.syncNow();
     await insertRow(device, "goals", goalId, { title });
     await device.engine.syncNow();
     expect(device.engine.useSyncStore.getState().status).toBe("idle");
@@ -164,6 +166,15 @@ async function query<T = unknown[][]>(sql: string): Promise<T> {
   return r.value;
 }
 
+/** Polls `check` until it holds: a sync cycle runs on its own after the choice. */
+async function until(check: () => Promise<boolean>, timeoutMs = 30_000) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end; ) {
+    if (await check()) return;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  throw new Error("timed out waiting for the data to settle");
+}
+
 const localCount = async (table: string, where = "deleted_at IS NULL") => Number(((await query(`SELECT count(*) FROM ${table} WHERE ${where}`)) as number[][])[0][0]);
 
 async function serverCounts(userId: string): Promise<Record<string, number>> {
@@ -218,7 +229,6 @@ async function choose(choice: "merge" | "upload" | "discard", summary: RegExp, s
     await click("[data-adopt-erase]");
   }
   await gone("[data-adopt-dialog]", 30_000);
-  await app.waitFor(`return document.querySelector("[data-account-sync-line]")?.textContent.startsWith("Last synced")`, [], 30_000);
 }
 
 beforeAll(async () => {
@@ -292,7 +302,7 @@ describe("the account screens", () => {
   it("uploads this device's data to a new account", async () => {
     const user = (await standIn.pool.query("select id from auth.users where email = $1", ["device-first@example.test"])).rows[0].id as string;
     await choose("upload", /^On this device: \d+ goals?, .*\d+ tasks.*\. In this account: 0 items\.$/, "adopt");
-    expect(await serverCounts(user)).toMatchObject({ tasks: seededTasks });
+    await until(async () => (await serverCounts(user)).tasks === seededTasks);
     expect(await localCount("tasks", `deleted_at IS NULL AND user_id = '${user}' AND dirty = 0`)).toBe(seededTasks);
     await shotBoth("account-signed-in");
   }, 120_000);
@@ -301,7 +311,7 @@ describe("the account screens", () => {
     await signOut();
     await signIn(remoteA1.email, remoteA1.password);
     await choose("merge", /In this account: 1 item\.$/);
-    expect(await localCount("goals", "id = 'remote-goal-a1'")).toBe(1);
+    await until(async () => (await localCount("goals", "id = 'remote-goal-a1'")) === 1 && (await serverCounts(remoteA1.id)).tasks === seededTasks);
     expect(await localCount("tasks")).toBe(seededTasks);
     const server = await serverCounts(remoteA1.id);
     expect(server.tasks).toBe(seededTasks);
@@ -312,6 +322,7 @@ describe("the account screens", () => {
     await signOut();
     await signIn(remoteA2.email, remoteA2.password);
     await choose("discard", /In this account: 1 item\.$/, "adopt-discard");
+    await until(async () => (await localCount("goals", "id = 'remote-goal-a2'")) === 1);
     expect(await localCount("tasks")).toBe(0);
     expect(await query(`SELECT title FROM goals WHERE deleted_at IS NULL`)).toEqual([["Goal from the account A2"]]);
     expect(await serverCounts(remoteA2.id)).toEqual({ goals: 1 });
@@ -331,6 +342,7 @@ describe("the account screens", () => {
     await fill("#reset-password", "abc");
     await click("[data-primary-action]");
     await waitText("Enter the code from the email (digits only)");
+    await app.executeSync(`document.querySelector("[role=alert]").scrollIntoView({ block: "center" })`);
     await shotBoth("reset-code");
     await fill("#reset-code", code!);
     await fill("#reset-password", NEW_PASSWORD);

@@ -128,11 +128,11 @@ function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: Pa
       </div>
       {mode === "enable" && hint ? <span style={{ ...Typography.small, color: TextColor.secondary }}>{hint}</span> : null}
       {mode === "enable" ? (
-        <div style={{ display: "flex", alignItems: "flex-start", gap: 8 }}>
-          <div data-passphrase-ack="" style={{ margin: -12, flexShrink: 0 }}>
+        <div style={{ display: "flex", alignItems: "flex-start", gap: 10 }}>
+          <div data-passphrase-ack="" style={{ flexShrink: 0, paddingTop: 2 }}>
             <Checkbox checked={acknowledged} size={20} label={t.ackLabel} onPress={() => !submitting && setAcknowledged((v) => !v)} />
           </div>
-          <span style={{ ...Typography.small, color: TextColor.secondary, paddingTop: 1, marginLeft: 12 }}>{t.ackLabel}</span>
+          <span style={{ ...Typography.small, color: TextColor.secondary }}>{t.ackLabel}</span>
         </div>
       ) : null}
       {failureText ? (
