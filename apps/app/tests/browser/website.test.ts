@@ -166,9 +166,9 @@ describe("the service worker with the app", () => {
       // Online once under the worker, so the start's files pass through it.
       await page.reload();
       expect(await waitForApp(page)).toBe("frame");
-      const caches = await page.evaluate(() => caches.keys());
-      expect(caches[0]).toBe("morvanith-v2");
-      expect(caches.filter((c) => c.startsWith("morvanith-build-1-index-"))).toHaveLength(1);
+      const names: string[] = await page.evaluate(() => caches.keys());
+      expect(names[0]).toBe("morvanith-v2");
+      expect(names.filter((c) => c.startsWith("morvanith-build-1-index-"))).toHaveLength(1);
       await profile.context.setOffline(true);
       await page.reload();
       expect(await waitForApp(page)).toBe("frame");
