@@ -72,9 +72,18 @@ describe("website start-up", () => {
     figures["an empty planner"] = { web: median(empty), webRuns: empty };
 
     await page.waitForFunction(() => !!(window as { __MORVANITH_AUTOMATION__?: unknown }).__MORVANITH_AUTOMATION__);
-    const chooser = page.waitForEvent("filechooser");
-    const imported = page.evaluate(() => (window as unknown as { __MORVANITH_AUTOMATION__: { importFromFile(): Promise<string | null> } }).__MORVANITH_AUTOMATION__.importFromFile());
-    await (await chooser).setFiles({ name: "heavy.json", mimeType: "application/json", buffer: Buffer.from(heavyText) });
+    // The file the user would pick, handed to the browser's file input.
+    const imported = page.evaluate((text) => {
+      const click = HTMLInputElement.prototype.click;
+      HTMLInputElement.prototype.click = function (this: HTMLInputElement) {
+        if (this.type !== "file") return click.call(this);
+        const picked = new DataTransfer();
+        picked.items.add(new File([text], "heavy.json", { type: "application/json" }));
+        this.files = picked.files;
+        this.dispatchEvent(new Event("change"));
+      };
+      return (window as unknown as { __MORVANITH_AUTOMATION__: { importFromFile(): Promise<string | null> } }).__MORVANITH_AUTOMATION__.importFromFile();
+    }, heavyText);
     const result = await imported;
     if (result !== "ok") throw new Error(`import gave ${result}`);
     const heavy = await timeReloads(page);
