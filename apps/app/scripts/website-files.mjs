@@ -35,7 +35,7 @@ const PERMISSIONS = [
 export function inlineScripts(html) {
   const out = [];
   const re = /<script\b([^>]*)>([\s\S]*?)<\/script\s*>/gi;
-  for (let m; (m = re.exec(html)); ) {
+  for (let m; (m = re.exec(html));) {
     if (!/\bsrc\s*=/i.test(m[1])) out.push(m[2]);
   }
   return out;
@@ -107,13 +107,9 @@ export function robotsFile(siteOrigin) {
 }
 
 export function sitemapFile(siteOrigin) {
-  return [
-    '<?xml version="1.0" encoding="UTF-8"?>',
-    '<urlset xmlns="http://www.sitemaps.org/schemas/sitemap/0.9">',
-    `  <url><loc>${siteOrigin}/</loc></url>`,
-    "</urlset>",
-    "",
-  ].join("\n");
+  return ['<?xml version="1.0" encoding="UTF-8"?>', '<urlset xmlns="http://www.sitemaps.org/schemas/sitemap/0.9">', `  <url><loc>${siteOrigin}/</loc></url>`, "</urlset>", ""].join(
+    "\n",
+  );
 }
 
 /**

@@ -48,7 +48,12 @@ export function parseHeaders(text: string): Rule[] {
 
 function matches(pattern: string, urlPath: string): boolean {
   if (!pattern.includes("*")) return pattern === urlPath;
-  const re = new RegExp(`^${pattern.split("*").map((p) => p.replace(/[.+?^${}()|[\]\\]/g, "\\$&")).join(".*")}$`);
+  const re = new RegExp(
+    `^${pattern
+      .split("*")
+      .map((p) => p.replace(/[.+?^${}()|[\]\\]/g, "\\$&"))
+      .join(".*")}$`,
+  );
   return re.test(urlPath);
 }
 

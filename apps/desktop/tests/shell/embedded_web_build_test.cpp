@@ -25,7 +25,8 @@ bool has(std::string_view path) {
 
 size_t count_if_path(bool (*pred)(std::string_view)) {
   const auto& assets = embedded_assets().assets;
-  return static_cast<size_t>(std::count_if(assets.begin(), assets.end(), [&](const EmbeddedAsset& a) { return pred(a.path); }));
+  return static_cast<size_t>(
+      std::count_if(assets.begin(), assets.end(), [&](const EmbeddedAsset& a) { return pred(a.path); }));
 }
 
 TEST(EmbeddedWebBuild, HoldsEveryPageWebsiteFileAndIcon) {
@@ -39,7 +40,9 @@ TEST(EmbeddedWebBuild, HoldsEveryPageWebsiteFileAndIcon) {
 TEST(EmbeddedWebBuild, HoldsTheStylesheetTheScriptsAndTheDatabaseEngine) {
   EXPECT_EQ(count_if_path([](std::string_view p) { return p.starts_with("/assets/") && p.ends_with(".css"); }), 1u);
   EXPECT_EQ(count_if_path([](std::string_view p) { return p.starts_with("/assets/") && p.ends_with(".wasm"); }), 1u);
-  EXPECT_EQ(count_if_path([](std::string_view p) { return p.starts_with("/assets/sqlite-worker-") && p.ends_with(".js"); }), 1u);
+  EXPECT_EQ(
+      count_if_path([](std::string_view p) { return p.starts_with("/assets/sqlite-worker-") && p.ends_with(".js"); }),
+      1u);
   // One hash per script file: every chunk and the service worker.
   const size_t scripts = count_if_path([](std::string_view p) { return p.ends_with(".js"); });
   EXPECT_GT(scripts, 40u);

@@ -7,9 +7,7 @@ import type { RunMethod } from "@/db/runner";
 /** The engine's pool of files in the origin-private file system (its folder is "." + this name). */
 export const POOL_NAME = "opfs-sahpool";
 
-export type WorkerRequest =
-  | { id: number; op: "open"; name: string }
-  | { id: number; op: "run"; sql: string; params: unknown[]; method: RunMethod };
+export type WorkerRequest = { id: number; op: "open"; name: string } | { id: number; op: "run"; sql: string; params: unknown[]; method: RunMethod };
 
 export type WorkerReply = { id: number; ok: true; rows: unknown[][] } | { id: number; ok: false; error: { name: string; message: string } };
 
