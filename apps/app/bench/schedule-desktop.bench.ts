@@ -13,6 +13,7 @@ import { addDaysKey, isoAt, weekStartKey } from "@/lib/day";
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { makeBlock } from "../tests/support/schedule";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../tests/support/window-rect";
 import { median, startDisplay } from "./support";
 
@@ -54,7 +55,15 @@ function plannerText(today: string): string {
     const hour = 6 + (i % 16);
     const minutes = 30 + 15 * (i % 5);
     const start = isoAt(day, hour, (i % 4) * 15, DSH);
-    return makeBlock({ id: `series-${i}`, start, end: new Date(Date.parse(start) + minutes * 60_000).toISOString(), type: i % 7 === 0 ? "rest" : "free", title: `Series ${i}`, isRecurring: true, recurrenceRule: RULES[i % RULES.length] });
+    return makeBlock({
+      id: `series-${i}`,
+      start,
+      end: new Date(Date.parse(start) + minutes * 60_000).toISOString(),
+      type: i % 7 === 0 ? "rest" : "free",
+      title: `Series ${i}`,
+      isRecurring: true,
+      recurrenceRule: RULES[i % RULES.length],
+    });
   });
   const tuesday = addDaysKey(weekStartKey(today), 1);
   blocks.push(makeBlock({ id: "bench-drag", start: isoAt(tuesday, 10, 0, DSH), end: isoAt(tuesday, 11, 0, DSH), type: "free", title: "Drag me" }));
@@ -87,6 +96,7 @@ describe.skipIf(!existsSync(programPath))(`the schedule in the real program (${p
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     await app.setWindowRect({ width: 1440, height: 900 });
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
+    await passWelcome(app, 120_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
     mkdirSync(dataDir, { recursive: true });
     writeFileSync(path.join(dataDir, "heavy-schedule.json"), plannerText(today));

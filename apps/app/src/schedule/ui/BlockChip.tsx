@@ -51,24 +51,79 @@ export type ChipLook = {
 
 // Every chip of a column needs the lanes of the whole column; they are worked
 // out once per list of items (the screen keeps one list per day and render).
-const laneCache = new WeakMap<readonly ScheduleItem[], { key: string; lanes: Map<string, Lane> }>();
+type ColumnLanes = { key: string; lanes: Map<string, Lane>; bands: Map<string, Band> };
+const laneCache = new WeakMap<readonly ScheduleItem[], ColumnLanes>();
 
-function lanesOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, Lane> {
+/**
+ * One overlap cluster whose lanes are too thin to draw a chip in each: the
+ * box around all of it, drawn once, by the first of its items in the list.
+ */
+export type Band = { id: string; top: number; height: number; first: string };
+
+function columnLanes(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): ColumnLanes {
   const key = `${dayStartHour}/${hourHeight}`;
   const hit = laneCache.get(dayItems);
-  if (hit && hit.key === key) return hit.lanes;
-  const lanes = assignLanes(
-    dayItems.map((it) => {
-      const b = chipBox(it, dayStartHour, hourHeight);
-      return { key: it.key, start: b.top, end: b.top + b.height };
-    }),
-  );
-  laneCache.set(dayItems, { key, lanes });
-  return lanes;
+  if (hit && hit.key === key) return hit;
+  const spans = dayItems.map((it) => {
+    const b = chipBox(it, dayStartHour, hourHeight);
+    return { key: it.key, start: b.top, end: b.top + b.height };
+  });
+  const lanes = assignLanes(spans);
+  // Clusters as the lanes see them: a sweep by start, a span starting at or
+  // after every earlier end opens the next one.
+  const bands = new Map<string, Band>();
+  const sorted = spans.slice().sort((a, b) => a.start - b.start || b.end - a.end);
+  let members: string[] = [];
+  let top = 0;
+  let bottom = -Infinity;
+  const order = new Map(dayItems.map((it, i) => [it.key, i]));
+  const close = () => {
+    if (members.length > 1) {
+      const first = members.reduce((a, b) => (order.get(a)! <= order.get(b)! ? a : b));
+      const band = { id: `${first}~`, top, height: bottom - top, first };
+      for (const m of members) bands.set(m, band);
+    }
+    members = [];
+  };
+  for (const sp of sorted) {
+    if (members.length > 0 && sp.start >= bottom) close();
+    if (members.length === 0) {
+      top = sp.start;
+      bottom = sp.end;
+    } else bottom = Math.max(bottom, sp.end);
+    members.push(sp.key);
+  }
+  close();
+  const out = { key, lanes, bands };
+  laneCache.set(dayItems, out);
+  return out;
+}
+
+function lanesOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, Lane> {
+  return columnLanes(dayItems, dayStartHour, hourHeight).lanes;
+}
+
+/** Whether a chip's lane is too thin to show anything of it. */
+export function thinLane(lanes: number, columnWidth: number): boolean {
+  return lanes > columnWidth / 2;
+}
+
+/** The band of the cluster an item belongs to, when its lanes are too thin to draw one by one. */
+export function bandOf(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, env: Pick<ChipEnv, "dayStartHour" | "hourHeight">): Band | null {
+  const c = columnLanes(dayItems, env.dayStartHour, env.hourHeight);
+  const lane = c.lanes.get(item.key);
+  if (!lane || !thinLane(lane.lanes, columnWidth)) return null;
+  return c.bands.get(item.key) ?? null;
 }
 
 /** Everything about a chip that does not need a DOM. */
-export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
+export function chipLook(
+  item: ScheduleItem,
+  dayItems: readonly ScheduleItem[],
+  columnWidth: number,
+  now: number,
+  env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">,
+): ChipLook {
   const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
   const lane = lanesOf(dayItems, env.dayStartHour, env.hourHeight).get(item.key) ?? { lane: 0, lanes: 1 };
   const busy = item.kind === "free";
@@ -114,7 +169,19 @@ const clampLines = (lines: number): CSSProperties => ({
   overflowWrap: "anywhere",
 });
 
-export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
+export const BlockChip = memo(function BlockChip({
+  item,
+  dayItems,
+  columnWidth,
+  now,
+  env,
+}: {
+  item: ScheduleItem;
+  dayItems: readonly ScheduleItem[];
+  columnWidth: number;
+  now: number;
+  env: ChipEnv;
+}) {
   const [pressed, setPressed] = useState(false);
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
@@ -172,10 +239,24 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
           {item.title}
           {compact && !narrow ? <span style={{ fontWeight: 400 }}>{`, ${start}`}</span> : null}
         </div>
-        {look.showDuration ? <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span> : null}
+        {look.showDuration ? (
+          <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span>
+        ) : null}
       </div>
       {!compact ? (
-        <div style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 11, lineHeight: "14px", color: secondary, whiteSpace: "nowrap", overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>
+        <div
+          style={{
+            display: "flex",
+            alignItems: "center",
+            gap: 4,
+            fontSize: 11,
+            lineHeight: "14px",
+            color: secondary,
+            whiteSpace: "nowrap",
+            overflow: "hidden",
+            fontVariantNumeric: "tabular-nums",
+          }}
+        >
           {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
           <span>{`${start}-${end}`}</span>
           {item.kind === "rest" ? <span style={{ color: main, fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
@@ -185,9 +266,13 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
     </div>
   );
   const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
-  // Hundreds of overlapping items leave lanes too thin to show anything;
-  // their chips keep only what hit-testing and dragging need.
-  if (look.lanes > columnWidth / 2 && !coach) {
+  // Hundreds of overlapping items leave lanes too thin to show anything: the
+  // whole cluster is one band, drawn by its first item, and a press on it
+  // finds the item under the pointer by lane (the grid's hit test).
+  if (thinLane(look.lanes, columnWidth) && !coach) {
+    const band = bandOf(item, dayItems, columnWidth, env);
+    if (band && band.first !== item.key) return null;
+    if (band) return <div data-item-band={band.id} style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
     return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
   }
   if (!coach) return chip;
@@ -197,4 +282,3 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
     </CoachView>
   );
 });
-

@@ -139,10 +139,20 @@ export default function ScheduleScreen() {
   }, [shown, range]);
   const ctx = useMemo<DayItemsContext>(() => {
     const byId = new Map(spheres.map((s) => [s.id, Sphere[s.colorKey as keyof typeof Sphere] as string | undefined]));
-    return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
+    return {
+      tasks,
+      blocks: expanded,
+      habits,
+      texts: { rest: t.rest, busy: t.busy },
+      sphereColor: (id) => byId.get(id),
+      accent: accent.primary,
+      dayStartHour: dsh,
+      todayKey: today,
+    };
   }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
   const dayKeys = useMemo(() => gridDays(range), [range]);
-  const dayCtx = useMemo(() => contextByDay(ctx), [ctx]);
+  const taskDays = useMemo(() => taskDaysOf(tasks, dsh), [tasks, dsh]);
+  const dayCtx = useMemo(() => contextByDay(ctx, taskDays), [ctx, taskDays]);
   const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [dayCtx]); // eslint-disable-line react-hooks/exhaustive-deps
   const itemsOf = useCallback(
     (day: string) => {
@@ -257,7 +267,10 @@ export default function ScheduleScreen() {
     },
     [updateBlock, updateTask, placeChecked],
   );
-  const onDropTask = useCallback((taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })), [updateTask, placeChecked]);
+  const onDropTask = useCallback(
+    (taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })),
+    [updateTask, placeChecked],
+  );
   const openItem = useCallback((_item: ScheduleItem) => {}, []);
   const openNew = useCallback(
     (at: DraftOpening) =>
@@ -300,7 +313,10 @@ export default function ScheduleScreen() {
     () => ({ dayStartHour: dsh, hourHeight, days: dayKeys.length, mobile, timeFormat, locale, tourBlockId, success: palette.functional.success, onPress: openItem }),
     [dsh, hourHeight, dayKeys.length, mobile, timeFormat, locale, tourBlockId, palette, openItem],
   );
-  const renderChip = useCallback((item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />, [chipEnv]);
+  const renderChip = useCallback(
+    (item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />,
+    [chipEnv],
+  );
 
   const coachSlot = useMemo(() => {
     if (tourStep !== "schedule.slot" || dayKeys.length === 0) return null;
@@ -347,12 +363,32 @@ export default function ScheduleScreen() {
         </div>
       ) : (
         <div style={scrollFill}>
-          <MonthGridView cells={cells} todayKey={today} locale={locale} accent={accent} timeFormat={timeFormat} success={palette.functional.success} onCellPress={openDay} onItemPress={openItem} onPrevMonth={() => step("prev")} onNextMonth={() => step("next")} />
+          <MonthGridView
+            cells={cells}
+            todayKey={today}
+            locale={locale}
+            accent={accent}
+            timeFormat={timeFormat}
+            success={palette.functional.success}
+            onCellPress={openDay}
+            onItemPress={openItem}
+            onPrevMonth={() => step("prev")}
+            onNextMonth={() => step("next")}
+          />
         </div>
       )
     ) : (
       <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
-        <YearView year={Number(anchor.slice(0, 4))} todayKey={today} selectedKey={anchor} locale={locale} accent={accent} showWeekNumbers={!mobile} onDayPress={openDay} onMonthPress={(k) => changeView("month", k)} />
+        <YearView
+          year={Number(anchor.slice(0, 4))}
+          todayKey={today}
+          selectedKey={anchor}
+          locale={locale}
+          accent={accent}
+          showWeekNumbers={!mobile}
+          onDayPress={openDay}
+          onMonthPress={(k) => changeView("month", k)}
+        />
       </div>
     );
 
@@ -420,7 +456,9 @@ export default function ScheduleScreen() {
         />
         {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
         {empty ? (
-          <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+          <div
+            style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}
+          >
             <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
           </div>
         ) : null}
@@ -435,7 +473,12 @@ export default function ScheduleScreen() {
   }
 
   return (
-    <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}>
+    <div
+      data-schedule-screen
+      data-view={view}
+      data-anchor={anchor}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}
+    >
       <SpinKeyframes />
       <ScheduleHeader
         variant="desktop"
@@ -513,6 +556,17 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
   );
 }
 
+type TaskDays = { tasks: DayItemsContext["tasks"]; days: { placed: string | null; due: string | null; projects: boolean }[] };
+
+/** The logical days each task is placed and due on; read once per task list, not per page. */
+function taskDaysOf(tasks: DayItemsContext["tasks"], dayStartHour: number): TaskDays {
+  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null);
+  return {
+    tasks,
+    days: tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })),
+  };
+}
+
 /**
  * The item context of each day with only the records that can show on it:
  * the all-day blocks and the timed ones starting that logical day; the tasks
@@ -520,9 +574,8 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
  * recurring ones that may project onto it. The day lists then look at a few
  * records instead of every occurrence and task, in the same order as before.
  */
-function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
+function contextByDay(ctx: DayItemsContext, taskDays: TaskDays): (day: string) => DayItemsContext {
   type B = DayItemsContext["blocks"][number];
-  type T = DayItemsContext["tasks"][number];
   const allDay: B[] = [];
   const timed = new Map<string, B[]>();
   for (const b of ctx.blocks) {
@@ -535,15 +588,15 @@ function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
     if (list) list.push(b);
     else timed.set(day, [b]);
   }
-  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, ctx.dayStartHour) : null);
-  const taskDays = ctx.tasks.map((t: T) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule }));
+  // Both are memos of the same render; a stale pair is never mixed.
+  const days = taskDays.tasks === ctx.tasks ? taskDays.days : taskDaysOf(ctx.tasks, ctx.dayStartHour).days;
   const cache = new Map<string, DayItemsContext>();
   return (day) => {
     let c = cache.get(day);
     if (!c) {
       const blocks = [...allDay, ...(timed.get(day) ?? [])];
       const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
-      const tasks = ctx.tasks.filter((t, i) => taskDays[i].projects || taskDays[i].placed === day || taskDays[i].due === day || carried.has(t.id));
+      const tasks = ctx.tasks.filter((t, i) => days[i].projects || days[i].placed === day || days[i].due === day || carried.has(t.id));
       c = { ...ctx, blocks, tasks };
       cache.set(day, c);
     }
