@@ -55,15 +55,7 @@ function plannerText(today: string): string {
     const hour = 6 + (i % 16);
     const minutes = 30 + 15 * (i % 5);
     const start = isoAt(day, hour, (i % 4) * 15, DSH);
-    return makeBlock({
-      id: `series-${i}`,
-      start,
-      end: new Date(Date.parse(start) + minutes * 60_000).toISOString(),
-      type: i % 7 === 0 ? "rest" : "free",
-      title: `Series ${i}`,
-      isRecurring: true,
-      recurrenceRule: RULES[i % RULES.length],
-    });
+    return makeBlock({ id: `series-${i}`, start, end: new Date(Date.parse(start) + minutes * 60_000).toISOString(), type: i % 7 === 0 ? "rest" : "free", title: `Series ${i}`, isRecurring: true, recurrenceRule: RULES[i % RULES.length] });
   });
   const tuesday = addDaysKey(weekStartKey(today), 1);
   blocks.push(makeBlock({ id: "bench-drag", start: isoAt(tuesday, 10, 0, DSH), end: isoAt(tuesday, 11, 0, DSH), type: "free", title: "Drag me" }));

@@ -73,10 +73,10 @@ function columnLanes(dayItems: readonly ScheduleItem[], dayStartHour: number, ho
   // after every earlier end opens the next one.
   const bands = new Map<string, Band>();
   const sorted = spans.slice().sort((a, b) => a.start - b.start || b.end - a.end);
+  const order = new Map(dayItems.map((it, i) => [it.key, i]));
   let members: string[] = [];
   let top = 0;
   let bottom = -Infinity;
-  const order = new Map(dayItems.map((it, i) => [it.key, i]));
   const close = () => {
     if (members.length > 1) {
       const first = members.reduce((a, b) => (order.get(a)! <= order.get(b)! ? a : b));
@@ -117,13 +117,7 @@ export function bandOf(item: ScheduleItem, dayItems: readonly ScheduleItem[], co
 }
 
 /** Everything about a chip that does not need a DOM. */
-export function chipLook(
-  item: ScheduleItem,
-  dayItems: readonly ScheduleItem[],
-  columnWidth: number,
-  now: number,
-  env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">,
-): ChipLook {
+export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
   const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
   const lane = lanesOf(dayItems, env.dayStartHour, env.hourHeight).get(item.key) ?? { lane: 0, lanes: 1 };
   const busy = item.kind === "free";
@@ -169,19 +163,7 @@ const clampLines = (lines: number): CSSProperties => ({
   overflowWrap: "anywhere",
 });
 
-export const BlockChip = memo(function BlockChip({
-  item,
-  dayItems,
-  columnWidth,
-  now,
-  env,
-}: {
-  item: ScheduleItem;
-  dayItems: readonly ScheduleItem[];
-  columnWidth: number;
-  now: number;
-  env: ChipEnv;
-}) {
+export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
   const [pressed, setPressed] = useState(false);
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
@@ -239,24 +221,10 @@ export const BlockChip = memo(function BlockChip({
           {item.title}
           {compact && !narrow ? <span style={{ fontWeight: 400 }}>{`, ${start}`}</span> : null}
         </div>
-        {look.showDuration ? (
-          <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span>
-        ) : null}
+        {look.showDuration ? <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span> : null}
       </div>
       {!compact ? (
-        <div
-          style={{
-            display: "flex",
-            alignItems: "center",
-            gap: 4,
-            fontSize: 11,
-            lineHeight: "14px",
-            color: secondary,
-            whiteSpace: "nowrap",
-            overflow: "hidden",
-            fontVariantNumeric: "tabular-nums",
-          }}
-        >
+        <div style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 11, lineHeight: "14px", color: secondary, whiteSpace: "nowrap", overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>
           {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
           <span>{`${start}-${end}`}</span>
           {item.kind === "rest" ? <span style={{ color: main, fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
@@ -282,3 +250,4 @@ export const BlockChip = memo(function BlockChip({
     </CoachView>
   );
 });
+

@@ -22,8 +22,7 @@ const free = item("b-free", DAYS[0], 6, 7);
 const series = item("b-series@x", DAYS[1], 6, 7, { seriesId: "series", recurring: true });
 
 function box(el: Element): DOMRect {
-  const rect = (left: number, top: number, width: number, height: number) =>
-    ({ left, top, width, height, right: left + width, bottom: top + height, x: left, y: top, toJSON: () => ({}) }) as DOMRect;
+  const rect = (left: number, top: number, width: number, height: number) => ({ left, top, width, height, right: left + width, bottom: top + height, x: left, y: top, toJSON: () => ({}) }) as DOMRect;
   const col = el.getAttribute("data-day-col");
   if (col) return rect(48 + 100 * DAYS.indexOf(col), 0 - scrollOf(), 100, 1440);
   if (el.hasAttribute("data-grid-scroll")) return rect(0, 0, 348, VIEW_BOTTOM);

@@ -34,19 +34,7 @@ import {
 } from "@/schedule/grid";
 import { Border, Functional, onFill, Surface, TextColor, withAlpha } from "@/theme";
 import { createGhostStore, makeGhost, useColumnGhost, type GhostStore } from "./ghost";
-import {
-  autoscrollDelta,
-  BODY_PAD_TOP,
-  dragTarget,
-  GUTTER_WIDTH,
-  movedFromOrigin,
-  runningHeight,
-  sameTarget,
-  wheelZoom,
-  type DragOrigin,
-  type DragTarget,
-  type GridFrame,
-} from "./grid-drag";
+import { autoscrollDelta, BODY_PAD_TOP, dragTarget, GUTTER_WIDTH, movedFromOrigin, runningHeight, sameTarget, wheelZoom, type DragOrigin, type DragTarget, type GridFrame } from "./grid-drag";
 import { SCHEDULE_TEXT } from "./texts";
 
 const TAP_SLOP = 8;
@@ -412,55 +400,16 @@ export function HourGridView(props: HourGridProps) {
         const start = gridMinuteOf(item.startIso, p.dayStartHour);
         const duration = Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000);
         const resize = !!target.closest("[data-drag-resize]");
-        drag = {
-          ...base,
-          mode: resize ? "resize" : "move",
-          dayKey,
-          start,
-          duration,
-          grabOffset: pointerMinute - start,
-          item,
-          taskId: null,
-          title: item.title,
-          color: item.color,
-          locked: !isDraggable(item),
-          chipEl,
-        };
+        drag = { ...base, mode: resize ? "resize" : "move", dayKey, start, duration, grabOffset: pointerMinute - start, item, taskId: null, title: item.title, color: item.color, locked: !isDraggable(item), chipEl };
       } else {
         const row = target.closest<HTMLElement>("[data-drag-task-id]");
         if (row) {
           if (!p.onDropTask) return;
           const minutes = Number(row.dataset.dragMinutes) || DEFAULT_TASK_MINUTES;
-          drag = {
-            ...base,
-            mode: "drop",
-            dayKey: "",
-            start: 0,
-            duration: minutes,
-            grabOffset: 0,
-            item: null,
-            taskId: row.dataset.dragTaskId!,
-            title: row.dataset.dragTitle ?? "",
-            color: p.accent.primary,
-            locked: false,
-            chipEl: null,
-          };
+          drag = { ...base, mode: "drop", dayKey: "", start: 0, duration: minutes, grabOffset: 0, item: null, taskId: row.dataset.dragTaskId!, title: row.dataset.dragTitle ?? "", color: p.accent.primary, locked: false, chipEl: null };
         } else if (col && body.contains(col)) {
           if (!p.onSelectRange) return;
-          drag = {
-            ...base,
-            mode: "range",
-            dayKey: col.dataset.dayCol!,
-            start: pointerMinute,
-            duration: 15,
-            grabOffset: 0,
-            item: null,
-            taskId: null,
-            title: "",
-            color: p.accent.primary,
-            locked: false,
-            chipEl: null,
-          };
+          drag = { ...base, mode: "range", dayKey: col.dataset.dayCol!, start: pointerMinute, duration: 15, grabOffset: 0, item: null, taskId: null, title: "", color: p.accent.primary, locked: false, chipEl: null };
         } else {
           return;
         }
@@ -532,18 +481,7 @@ export function HourGridView(props: HourGridProps) {
   useEffect(() => {
     const el = scrollRef.current;
     if (!touchPath || !el) return;
-    type Sel = {
-      dayKey: string;
-      press: number;
-      item: ScheduleItem | null;
-      x: number;
-      y: number;
-      fy: number;
-      moved: boolean;
-      start: number;
-      end: number;
-      timer: ReturnType<typeof setInterval> | null;
-    };
+    type Sel = { dayKey: string; press: number; item: ScheduleItem | null; x: number; y: number; fy: number; moved: boolean; start: number; end: number; timer: ReturnType<typeof setInterval> | null };
     let hold: { id: number; x: number; y: number; timer: ReturnType<typeof setTimeout> } | null = null;
     let sel: Sel | null = null;
     const isTouch = (e: PointerEvent) => e.pointerType === "touch" || (e.pointerType === "pen" && !pointerPath);
@@ -685,7 +623,9 @@ export function HourGridView(props: HourGridProps) {
                 {shown.map((it) => (
                   <AllDayChip key={it.key} item={it} iconShown={(columnWidth ?? 0) >= ICON_COLUMN} onPress={() => props.onAllDayPress(it)} />
                 ))}
-                {more > 0 ? <MoreChip label={`+${more}`} a11y={t.showMore(more)} onPress={() => (single ? setExpanded(d) : props.onMorePress(d))} /> : null}
+                {more > 0 ? (
+                  <MoreChip label={`+${more}`} a11y={t.showMore(more)} onPress={() => (single ? setExpanded(d) : props.onMorePress(d))} />
+                ) : null}
                 {open && entry.length > limit ? <MoreChip label={t.showLess} a11y={t.showLess} onPress={() => setExpanded(null)} /> : null}
               </div>
             );
@@ -744,19 +684,7 @@ export function HourGridView(props: HourGridProps) {
   );
 }
 
-function DayHeaderCell({
-  dayKey,
-  today,
-  locale,
-  accent,
-  onPress,
-}: {
-  dayKey: string;
-  today: boolean;
-  locale: Locale;
-  accent: { primary: string; onPrimary: string };
-  onPress: () => void;
-}) {
+function DayHeaderCell({ dayKey, today, locale, accent, onPress }: { dayKey: string; today: boolean; locale: Locale; accent: { primary: string; onPrimary: string }; onPress: () => void }) {
   const [hover, setHover] = useState(false);
   return (
     <button
@@ -780,9 +708,7 @@ function DayHeaderCell({
         color: TextColor.primary,
       }}
     >
-      <span style={{ fontSize: 11, fontWeight: 600, letterSpacing: 0.6, textTransform: "uppercase", color: today ? accent.primary : TextColor.secondary }}>
-        {weekdayShort(weekdayOfKey(dayKey), locale)}
-      </span>
+      <span style={{ fontSize: 11, fontWeight: 600, letterSpacing: 0.6, textTransform: "uppercase", color: today ? accent.primary : TextColor.secondary }}>{weekdayShort(weekdayOfKey(dayKey), locale)}</span>
       <span
         style={{
           width: 40,
@@ -815,22 +741,7 @@ function AllDayChip({ item, iconShown, onPress }: { item: AllDayItem; iconShown:
       data-all-day-item={item.key}
       onClick={onPress}
       title={item.title}
-      style={{
-        height: 22,
-        border: 0,
-        borderRadius: 5,
-        background: bg,
-        color: fg,
-        display: "flex",
-        alignItems: "center",
-        gap: 4,
-        padding: "0 6px",
-        fontSize: 12,
-        fontWeight: 600,
-        cursor: "pointer",
-        minWidth: 0,
-        textAlign: "left",
-      }}
+      style={{ height: 22, border: 0, borderRadius: 5, background: bg, color: fg, display: "flex", alignItems: "center", gap: 4, padding: "0 6px", fontSize: 12, fontWeight: 600, cursor: "pointer", minWidth: 0, textAlign: "left" }}
     >
       {icon && iconShown ? <Icon name={icon} size={11} color={fg} /> : null}
       <span style={{ whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{item.title}</span>
@@ -848,18 +759,7 @@ function MoreChip({ label, a11y, onPress }: { label: string; a11y: string; onPre
       onClick={onPress}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
-      style={{
-        height: 22,
-        border: 0,
-        borderRadius: 5,
-        background: hover ? Surface.active : Surface.hover,
-        color: TextColor.secondary,
-        fontSize: 12,
-        fontWeight: 600,
-        cursor: "pointer",
-        textAlign: "left",
-        padding: "0 6px",
-      }}
+      style={{ height: 22, border: 0, borderRadius: 5, background: hover ? Surface.active : Surface.hover, color: TextColor.secondary, fontSize: 12, fontWeight: 600, cursor: "pointer", textAlign: "left", padding: "0 6px" }}
     >
       {label}
     </button>
@@ -890,21 +790,9 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
   const h = nowDate.getHours() + nowDate.getMinutes() / 60;
   const nowY = ((h < dayStartHour ? h + 24 : h) - dayStartHour) * hourHeight;
   return (
-    <div
-      data-day-col={dayKey}
-      style={{
-        flex: 1,
-        minWidth: 0,
-        position: "relative",
-        height: GRID_ROWS * hourHeight,
-        borderLeft: `1px solid ${Border.hairline}`,
-        background: wash ? withAlpha(accent.primary, 0.06) : undefined,
-      }}
-    >
+    <div data-day-col={dayKey} style={{ flex: 1, minWidth: 0, position: "relative", height: GRID_ROWS * hourHeight, borderLeft: `1px solid ${Border.hairline}`, background: wash ? withAlpha(accent.primary, 0.06) : undefined }}>
       {hours.map((hour) => {
-        const tile = (
-          <HourTile key={hour} dayKey={dayKey} hour={hour} height={hourHeight} label={`${newEvent}, ${weekday} ${formatHourLabel(hour, timeFormat)}`} onPress={onSlotPress} />
-        );
+        const tile = <HourTile key={hour} dayKey={dayKey} hour={hour} height={hourHeight} label={`${newEvent}, ${weekday} ${formatHourLabel(hour, timeFormat)}`} onPress={onSlotPress} />;
         return coachHour === hour ? (
           <CoachView key={hour} target="schedule.slot">
             {tile}
@@ -915,11 +803,7 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
       })}
       {children}
       {today ? (
-        <div
-          data-now-line
-          aria-hidden
-          style={{ position: "absolute", left: 0, right: 0, top: nowY - 1, height: 2, background: Functional.danger, pointerEvents: "none", zIndex: 3 }}
-        >
+        <div data-now-line aria-hidden style={{ position: "absolute", left: 0, right: 0, top: nowY - 1, height: 2, background: Functional.danger, pointerEvents: "none", zIndex: 3 }}>
           <div style={{ position: "absolute", left: -5, top: -4, width: 10, height: 10, borderRadius: 5, background: Functional.danger }} />
         </div>
       ) : null}
@@ -928,19 +812,7 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
   );
 }
 
-const HourTile = memo(function HourTile({
-  dayKey,
-  hour,
-  height,
-  label,
-  onPress,
-}: {
-  dayKey: string;
-  hour: number;
-  height: number;
-  label: string;
-  onPress: (dayKey: string, hour: number) => void;
-}) {
+const HourTile = memo(function HourTile({ dayKey, hour, height, label, onPress }: { dayKey: string; hour: number; height: number; label: string; onPress: (dayKey: string, hour: number) => void }) {
   return (
     <button
       type="button"
@@ -953,19 +825,7 @@ const HourTile = memo(function HourTile({
   );
 });
 
-function GhostView({
-  store,
-  dayKey,
-  dayStartHour,
-  hourHeight,
-  timeFormat,
-}: {
-  store: GhostStore;
-  dayKey: string;
-  dayStartHour: number;
-  hourHeight: number;
-  timeFormat: TimeFormat;
-}) {
+function GhostView({ store, dayKey, dayStartHour, hourHeight, timeFormat }: { store: GhostStore; dayKey: string; dayStartHour: number; hourHeight: number; timeFormat: TimeFormat }) {
   const ghost = useColumnGhost(store, dayKey);
   if (!ghost) return null;
   const box = chipBox(ghost, dayStartHour, hourHeight);
@@ -991,10 +851,9 @@ function GhostView({
         overflow: "hidden",
       }}
     >
-      <div
-        style={{ fontSize: 12, fontWeight: 600, lineHeight: "15px", maxHeight: 30, overflow: "hidden", fontVariantNumeric: "tabular-nums" }}
-      >{`${formatTime(ghost.startIso, timeFormat)}-${formatTime(ghost.endIso, timeFormat)}`}</div>
+      <div style={{ fontSize: 12, fontWeight: 600, lineHeight: "15px", maxHeight: 30, overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>{`${formatTime(ghost.startIso, timeFormat)}-${formatTime(ghost.endIso, timeFormat)}`}</div>
       {ghost.title ? <div style={{ fontSize: 12, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{ghost.title}</div> : null}
     </div>
   );
 }
+

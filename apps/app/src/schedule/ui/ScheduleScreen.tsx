@@ -139,16 +139,7 @@ export default function ScheduleScreen() {
   }, [shown, range]);
   const ctx = useMemo<DayItemsContext>(() => {
     const byId = new Map(spheres.map((s) => [s.id, Sphere[s.colorKey as keyof typeof Sphere] as string | undefined]));
-    return {
-      tasks,
-      blocks: expanded,
-      habits,
-      texts: { rest: t.rest, busy: t.busy },
-      sphereColor: (id) => byId.get(id),
-      accent: accent.primary,
-      dayStartHour: dsh,
-      todayKey: today,
-    };
+    return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
   }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
   const dayKeys = useMemo(() => gridDays(range), [range]);
   const taskDays = useMemo(() => taskDaysOf(tasks, dsh), [tasks, dsh]);
@@ -267,10 +258,7 @@ export default function ScheduleScreen() {
     },
     [updateBlock, updateTask, placeChecked],
   );
-  const onDropTask = useCallback(
-    (taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })),
-    [updateTask, placeChecked],
-  );
+  const onDropTask = useCallback((taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })), [updateTask, placeChecked]);
   const openItem = useCallback((_item: ScheduleItem) => {}, []);
   const openNew = useCallback(
     (at: DraftOpening) =>
@@ -313,10 +301,7 @@ export default function ScheduleScreen() {
     () => ({ dayStartHour: dsh, hourHeight, days: dayKeys.length, mobile, timeFormat, locale, tourBlockId, success: palette.functional.success, onPress: openItem }),
     [dsh, hourHeight, dayKeys.length, mobile, timeFormat, locale, tourBlockId, palette, openItem],
   );
-  const renderChip = useCallback(
-    (item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />,
-    [chipEnv],
-  );
+  const renderChip = useCallback((item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />, [chipEnv]);
 
   const coachSlot = useMemo(() => {
     if (tourStep !== "schedule.slot" || dayKeys.length === 0) return null;
@@ -363,32 +348,12 @@ export default function ScheduleScreen() {
         </div>
       ) : (
         <div style={scrollFill}>
-          <MonthGridView
-            cells={cells}
-            todayKey={today}
-            locale={locale}
-            accent={accent}
-            timeFormat={timeFormat}
-            success={palette.functional.success}
-            onCellPress={openDay}
-            onItemPress={openItem}
-            onPrevMonth={() => step("prev")}
-            onNextMonth={() => step("next")}
-          />
+          <MonthGridView cells={cells} todayKey={today} locale={locale} accent={accent} timeFormat={timeFormat} success={palette.functional.success} onCellPress={openDay} onItemPress={openItem} onPrevMonth={() => step("prev")} onNextMonth={() => step("next")} />
         </div>
       )
     ) : (
       <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
-        <YearView
-          year={Number(anchor.slice(0, 4))}
-          todayKey={today}
-          selectedKey={anchor}
-          locale={locale}
-          accent={accent}
-          showWeekNumbers={!mobile}
-          onDayPress={openDay}
-          onMonthPress={(k) => changeView("month", k)}
-        />
+        <YearView year={Number(anchor.slice(0, 4))} todayKey={today} selectedKey={anchor} locale={locale} accent={accent} showWeekNumbers={!mobile} onDayPress={openDay} onMonthPress={(k) => changeView("month", k)} />
       </div>
     );
 
@@ -456,9 +421,7 @@ export default function ScheduleScreen() {
         />
         {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
         {empty ? (
-          <div
-            style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}
-          >
+          <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
             <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
           </div>
         ) : null}
@@ -473,12 +436,7 @@ export default function ScheduleScreen() {
   }
 
   return (
-    <div
-      data-schedule-screen
-      data-view={view}
-      data-anchor={anchor}
-      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}
-    >
+    <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}>
       <SpinKeyframes />
       <ScheduleHeader
         variant="desktop"
@@ -561,10 +519,7 @@ type TaskDays = { tasks: DayItemsContext["tasks"]; days: { placed: string | null
 /** The logical days each task is placed and due on; read once per task list, not per page. */
 function taskDaysOf(tasks: DayItemsContext["tasks"], dayStartHour: number): TaskDays {
   const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null);
-  return {
-    tasks,
-    days: tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })),
-  };
+  return { tasks, days: tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })) };
 }
 
 /**
