@@ -155,19 +155,47 @@ function slotStyle(look: ChipLook): CSSProperties {
   return { left: padL, right: padR };
 }
 
-const clampLines = (lines: number): CSSProperties => ({
-  display: "-webkit-box",
-  WebkitBoxOrient: "vertical",
-  WebkitLineClamp: lines,
-  overflow: "hidden",
-  overflowWrap: "anywhere",
-});
+// What every chip shares sits in one style sheet: a week of a busy schedule
+// draws about a thousand chips, and setting the same dozen properties on
+// each of their elements one by one costs more than drawing them.
+const CHIP_CSS = `
+.mv-chip { position: absolute; box-sizing: border-box; border-radius: 6px; display: flex; flex-direction: column; overflow: hidden; cursor: pointer; outline-offset: 1px; user-select: none; -webkit-user-select: none; }
+.mv-chip-row { display: flex; align-items: flex-start; gap: 4px; min-width: 0; }
+.mv-chip-title { flex: 1; min-width: 0; font-weight: 600; display: -webkit-box; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere; }
+.mv-chip-at { font-weight: 400; }
+.mv-chip-duration { font-size: 11px; line-height: 16px; flex-shrink: 0; font-variant-numeric: tabular-nums; }
+.mv-chip-meta { display: flex; align-items: center; gap: 4px; font-size: 11px; line-height: 14px; white-space: nowrap; overflow: hidden; font-variant-numeric: tabular-nums; }
+.mv-chip-xp { font-weight: 600; }
+.mv-chip-resize { position: absolute; left: 0; right: 0; bottom: 0; height: ${RESIZE_STRIP}px; cursor: ns-resize; }
+`;
+
+let chipCssAdded = false;
+
+function addChipCss(): void {
+  if (chipCssAdded || typeof document === "undefined") return;
+  chipCssAdded = true;
+  const el = document.createElement("style");
+  el.dataset.chipStyles = "";
+  el.textContent = CHIP_CSS;
+  document.head.appendChild(el);
+}
 
 export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
   const [pressed, setPressed] = useState(false);
+  addChipCss();
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
   const background = busy ? Surface.active : past ? withAlpha(fill, 0.35) : fill;
+  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
+  // Hundreds of overlapping items leave lanes too thin to show anything: the
+  // whole cluster is one band, drawn by its first item, and a press on it
+  // finds the item under the pointer by lane (the grid's hit test).
+  if (thinLane(look.lanes, columnWidth) && !coach) {
+    const band = bandOf(item, dayItems, columnWidth, env);
+    if (band && band.first !== item.key) return null;
+    if (band) return <div data-item-band={band.id} style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
+    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
+  }
   const main = busy || past ? TextColor.primary : onFill(fill);
   const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
   const start = formatTime(item.startIso, env.timeFormat);
@@ -181,6 +209,7 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
     <div
       role="button"
       tabIndex={0}
+      className="mv-chip"
       data-item-key={item.key}
       data-chip-kind={item.kind}
       aria-label={`${item.title}, ${start}-${end}`}
@@ -195,54 +224,43 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
       onPointerUp={() => setPressed(false)}
       onPointerLeave={() => setPressed(false)}
       style={{
-        position: "absolute",
         top: look.top,
         height: look.height,
         ...slotStyle(look),
-        boxSizing: "border-box",
-        borderRadius: 6,
         padding,
         background,
         color: main,
-        opacity: pressed ? 0.85 : 1,
-        display: "flex",
-        flexDirection: "column",
+        opacity: pressed ? 0.85 : undefined,
         justifyContent: align,
-        overflow: "hidden",
-        cursor: "pointer",
-        outlineOffset: 1,
         boxShadow: busy ? `inset 3px 0 0 ${Surface.hover}` : undefined,
-        userSelect: "none",
       }}
     >
-      <div style={{ display: "flex", alignItems: "flex-start", gap: 4, minWidth: 0 }}>
+      <div className="mv-chip-row">
         {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={{ marginTop: 2, flexShrink: 0 }} /> : null}
-        <div style={{ flex: 1, minWidth: 0, fontSize: title, lineHeight: `${lineHeight}px`, fontWeight: 600, ...clampLines(look.titleLines) }}>
+        <div className="mv-chip-title" style={{ fontSize: title, lineHeight: `${lineHeight}px`, WebkitLineClamp: look.titleLines }}>
           {item.title}
-          {compact && !narrow ? <span style={{ fontWeight: 400 }}>{`, ${start}`}</span> : null}
+          {compact && !narrow ? <span className="mv-chip-at">{`, ${start}`}</span> : null}
         </div>
-        {look.showDuration ? <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span> : null}
+        {look.showDuration ? (
+          <span className="mv-chip-duration" style={{ color: secondary }}>
+            {formatDuration(minutes, env.locale)}
+          </span>
+        ) : null}
       </div>
       {!compact ? (
-        <div style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 11, lineHeight: "14px", color: secondary, whiteSpace: "nowrap", overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>
+        <div className="mv-chip-meta" style={{ color: secondary }}>
           {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
           <span>{`${start}-${end}`}</span>
-          {item.kind === "rest" ? <span style={{ color: main, fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
+          {item.kind === "rest" ? (
+            <span className="mv-chip-xp" style={{ color: main }}>
+              {formatXpAmount(REST_BLOCK_XP)}
+            </span>
+          ) : null}
         </div>
       ) : null}
-      {look.draggable ? <div data-drag-resize="1" style={{ position: "absolute", left: 0, right: 0, bottom: 0, height: RESIZE_STRIP, cursor: "ns-resize" }} /> : null}
+      {look.draggable ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
     </div>
   );
-  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
-  // Hundreds of overlapping items leave lanes too thin to show anything: the
-  // whole cluster is one band, drawn by its first item, and a press on it
-  // finds the item under the pointer by lane (the grid's hit test).
-  if (thinLane(look.lanes, columnWidth) && !coach) {
-    const band = bandOf(item, dayItems, columnWidth, env);
-    if (band && band.first !== item.key) return null;
-    if (band) return <div data-item-band={band.id} style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
-    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
-  }
   if (!coach) return chip;
   return (
     <CoachView target="schedule.block" enabled style={{ display: "contents" }}>
