@@ -3,7 +3,7 @@
 // of chips that can be dragged.
 import { memo, useState, type CSSProperties } from "react";
 
-import { CoachView } from "@/components/coach";
+import { useCoachTarget } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { formatTime, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
@@ -182,11 +182,13 @@ function addChipCss(): void {
 
 export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
   const [pressed, setPressed] = useState(false);
+  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
+  // The chip itself is the tour's target: a wrapper without a box of its own measures as nothing.
+  const coachRef = useCoachTarget<HTMLDivElement>(coach ? "schedule.block" : null);
   addChipCss();
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
   const background = busy ? Surface.active : past ? withAlpha(fill, 0.35) : fill;
-  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
   // Hundreds of overlapping items leave lanes too thin to show anything: the
   // whole cluster is one band, drawn by its first item, and a press on it
   // finds the item under the pointer by lane (the grid's hit test).
@@ -207,6 +209,7 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
   const lineHeight = narrow ? 13 : 16;
   const chip = (
     <div
+      ref={coachRef}
       role="button"
       tabIndex={0}
       className="mv-chip"
@@ -261,11 +264,6 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
       {look.draggable ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
     </div>
   );
-  if (!coach) return chip;
-  return (
-    <CoachView target="schedule.block" enabled style={{ display: "contents" }}>
-      {chip}
-    </CoachView>
-  );
+  return chip;
 });
 
