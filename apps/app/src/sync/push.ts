@@ -75,28 +75,16 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         console.error("[sync] row has an unreadable updatedAt and was not pushed", name, row.id);
       }
     }
-    const build = (slice: typeof sendable): PushRow[] =>
-      slice.map(({ row, at }) => ({
+    for (let i = 0; i < sendable.length; i += SLICE) {
+      const slice = sendable.slice(i, i + SLICE);
+      const pushRows: PushRow[] = slice.map(({ row, at }) => ({
         table_name: name,
         id: row.id,
         updated_at: at,
         deleted_at: row.deletedAt ?? null,
         ciphertext_hex: toHex(encryptRow(rowPlaintext(fields, row, at), dek, rowAad(user, name, row.id, at))),
       }));
-    let prepared: PushRow[] | null = null;
-    for (let i = 0; i < sendable.length; i += SLICE) {
-      const slice = sendable.slice(i, i + SLICE);
-      const pushRows = prepared ?? build(slice);
-      prepared = null;
-      const call = Promise.resolve(ctx.client().rpc("push_sync_rows", { p_rows: pushRows, p_generation: generation }));
-      call.catch(() => undefined);
-      // The calls stay one at a time; while the server stores this slice, the
-      // next one is encrypted, once the request is on its way.
-      if (i + SLICE < sendable.length) {
-        await new Promise((resolve) => setTimeout(resolve, 0));
-        prepared = build(sendable.slice(i + SLICE, i + 2 * SLICE));
-      }
-      const { data, error } = await call;
+      const { data, error } = await ctx.client().rpc("push_sync_rows", { p_rows: pushRows, p_generation: generation });
       if (error) {
         const message = error.message ?? String(error);
         if (message.includes("stale dek generation")) {
