@@ -13,6 +13,7 @@ import { addDaysKey, isoAt, weekStartKey } from "@/lib/day";
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { makeBlock } from "../tests/support/schedule";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../tests/support/window-rect";
 import { median, startDisplay } from "./support";
 
@@ -87,6 +88,7 @@ describe.skipIf(!existsSync(programPath))(`the schedule in the real program (${p
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     await app.setWindowRect({ width: 1440, height: 900 });
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
+    await passWelcome(app, 120_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
     mkdirSync(dataDir, { recursive: true });
     writeFileSync(path.join(dataDir, "heavy-schedule.json"), plannerText(today));

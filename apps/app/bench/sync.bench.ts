@@ -12,7 +12,7 @@ import { ledger, tasks } from "@/db/schema";
 
 import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
 
@@ -63,6 +63,29 @@ async function insertInChunks(d: Device, table: typeof tasks | typeof ledger, ro
       .run();
 }
 
+// Time spent waiting on the stand-in, by request, so that a figure tells the
+// server's share from the device's (decrypting, encrypting, local writes).
+const waited = new Map<string, { n: number; ms: number }>();
+const plainFetch = globalThis.fetch;
+globalThis.fetch = (async (input: RequestInfo | URL, init?: RequestInit) => {
+  const started = performance.now();
+  try {
+    return await plainFetch(input, init);
+  } finally {
+    const url = new URL(input instanceof Request ? input.url : String(input));
+    const key = `${init?.method ?? "GET"} ${url.pathname}`;
+    const entry = waited.get(key) ?? { n: 0, ms: 0 };
+    entry.n++;
+    entry.ms += performance.now() - started;
+    waited.set(key, entry);
+  }
+}) as typeof fetch;
+function takeWaits(): string {
+  const out = [...waited].map(([key, { n, ms }]) => `${key} ×${n} ${(ms / 1000).toFixed(2)} s`).join(", ");
+  waited.clear();
+  return out;
+}
+
 const seconds = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
 
 describe("sync", () => {
@@ -84,19 +107,22 @@ describe("sync", () => {
       Array.from({ length: LEDGER }, (_, i) => ({ ...entryAt(i), ...dirty })),
     );
 
+    takeWaits();
     let started = performance.now();
     await a.engine.syncNow();
     const upload = performance.now() - started;
+    const uploadWaits = takeWaits();
     if (a.engine.useSyncStore.getState().status !== "idle") throw new Error(`upload ended ${a.engine.useSyncStore.getState().error}`);
     if ((await readRows(a, "tasks")).some((r) => r.dirty)) throw new Error("upload left dirty rows");
 
     started = performance.now();
     await b.engine.syncNow();
     const download = performance.now() - started;
+    const downloadWaits = takeWaits();
     if ((await readRows(b, "ledger")).length !== LEDGER) throw new Error("download incomplete");
 
-    console.log(`[sync bench] first upload of ${TASKS} tasks + ${LEDGER} ledger rows: ${seconds(upload)} (budget 30 s)`);
-    console.log(`[sync bench] first download into an empty device: ${seconds(download)} (budget 30 s)`);
+    console.log(`[sync bench] first upload of ${TASKS} tasks + ${LEDGER} ledger rows: ${seconds(upload)} (budget 30 s; waiting on the stand-in: ${uploadWaits})`);
+    console.log(`[sync bench] first download into an empty device: ${seconds(download)} (budget 30 s; waiting on the stand-in: ${downloadWaits})`);
 
     const arrivals: number[] = [];
     for (let i = 0; i < 7; i++) {
@@ -108,6 +134,10 @@ describe("sync", () => {
       arrivals.push(performance.now() - started);
       if ((await readOne(b, "tasks", "task-17"))?.title !== title) throw new Error("edit did not arrive");
     }
-    console.log(`[sync bench] edit to arrival, both cycles back to back: median ${median(arrivals).toFixed(0)} ms of ${arrivals.length} (budget 1,000 ms)`);
+    console.log(
+      `[sync bench] edit to arrival, both cycles back to back: median ${median(arrivals).toFixed(0)} ms of ${arrivals.length} (budget 1,000 ms); load average ${loadavg()
+        .map((x) => x.toFixed(2))
+        .join(" ")}`,
+    );
   });
 });

@@ -53,9 +53,14 @@ describe.skipIf(!existsSync(programPath))(`export and import in the real program
     const exports: number[] = [];
     let chars = 0;
     for (let i = 0; i < 3; i++) {
+      await hook("collectTimings");
       const imported = await hook<{ result: string; ms: number; readMs: number }>("importFromPath", path.join(dataDir, "heavy.json"));
       if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
-      console.log(`[bench] import run: reading the file ${imported.readMs.toFixed(0)} ms, importState ${imported.ms.toFixed(0)} ms`);
+      const phases = Object.entries(await hook<Record<string, number[]>>("takeTimings"))
+        .filter(([name]) => name.startsWith("import."))
+        .map(([name, ms]) => `${name.slice(7)} ${ms[0].toFixed(0)} ms`)
+        .join(", ");
+      console.log(`[bench] import run: reading the file ${imported.readMs.toFixed(0)} ms, importState ${imported.ms.toFixed(0)} ms (${phases})`);
       imports.push(imported.ms);
       const exported = await hook<{ ms: number; textMs: number; chars: number }>("exportToPath", path.join(dataDir, "export.json"));
       exports.push(exported.ms);

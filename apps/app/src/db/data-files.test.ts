@@ -77,7 +77,7 @@ describe("JSON files", () => {
     fake = installFakeInternals({
       "plugin:dialog|save": () => "/tmp/export.json",
       "plugin:dialog|open": () => "/tmp/export.json",
-      "plugin:fs|write_file": ({ path, data }) => void files.set(path as string, data as string),
+      "plugin:fs|write_file": ({ path, text }) => void files.set(path as string, bytesToBase64(new TextEncoder().encode(text as string))),
       "plugin:fs|read_file": ({ path }) => files.get(path as string),
     });
     expect(await exportToJsonFile('{"name":"Zoë"}', "morvanith.json")).toBe(true);

@@ -69,29 +69,85 @@ export interface Lane {
 export function assignLanes(intervals: readonly LaneInterval[]): Map<string, Lane> {
   const sorted = intervals.slice().sort((a, b) => a.start - b.start || b.end - a.end);
   const out = new Map<string, Lane>();
-  let cluster: string[] = [];
-  let laneEnds: number[] = [];
+  let cluster: Lane[] = [];
+  let laneCount = 0;
+  // An interval takes the lowest lane whose last interval has ended by its
+  // start. Starts only grow, so a lane that has ended stays free until it is
+  // taken: ended lanes wait in a heap by index, running ones in a heap by end,
+  // and a day of thousands of overlapping items costs n log n, not n².
+  const free = new Heap<number>((a, b) => a - b);
+  const running = new Heap<{ lane: number; end: number }>((a, b) => a.end - b.end || a.lane - b.lane);
   let maxEnd = -Infinity;
   const close = () => {
-    for (const key of cluster) out.get(key)!.lanes = laneEnds.length;
+    for (const l of cluster) l.lanes = laneCount;
     cluster = [];
-    laneEnds = [];
+    laneCount = 0;
+    free.clear();
+    running.clear();
   };
   for (const iv of sorted) {
     if (cluster.length > 0 && iv.start >= maxEnd) close();
-    let lane = laneEnds.findIndex((end) => end <= iv.start);
-    if (lane < 0) {
-      lane = laneEnds.length;
-      laneEnds.push(iv.end);
-    } else {
-      laneEnds[lane] = iv.end;
-    }
+    while (running.size > 0 && running.peek()!.end <= iv.start) free.push(running.pop()!.lane);
+    const lane = free.size > 0 ? free.pop()! : laneCount++;
+    running.push({ lane, end: iv.end });
     maxEnd = cluster.length === 0 ? iv.end : Math.max(maxEnd, iv.end);
-    cluster.push(iv.key);
-    out.set(iv.key, { lane, lanes: 1 });
+    const entry = { lane, lanes: 1 };
+    cluster.push(entry);
+    out.set(iv.key, entry);
   }
   close();
   return out;
+}
+
+/** A binary min-heap by the given order. */
+class Heap<T> {
+  private readonly items: T[] = [];
+  constructor(private readonly less: (a: T, b: T) => number) {}
+
+  get size(): number {
+    return this.items.length;
+  }
+
+  peek(): T | undefined {
+    return this.items[0];
+  }
+
+  clear(): void {
+    this.items.length = 0;
+  }
+
+  push(item: T): void {
+    const a = this.items;
+    a.push(item);
+    let i = a.length - 1;
+    while (i > 0) {
+      const p = (i - 1) >> 1;
+      if (this.less(a[i], a[p]) >= 0) break;
+      [a[i], a[p]] = [a[p], a[i]];
+      i = p;
+    }
+  }
+
+  pop(): T | undefined {
+    const a = this.items;
+    const top = a[0];
+    const last = a.pop();
+    if (a.length > 0 && last !== undefined) {
+      a[0] = last;
+      let i = 0;
+      for (;;) {
+        const l = 2 * i + 1;
+        const r = l + 1;
+        let m = i;
+        if (l < a.length && this.less(a[l], a[m]) < 0) m = l;
+        if (r < a.length && this.less(a[r], a[m]) < 0) m = r;
+        if (m === i) break;
+        [a[i], a[m]] = [a[m], a[i]];
+        i = m;
+      }
+    }
+    return top;
+  }
 }
 
 /** The item under a point of a day column; the one drawn last wins. */

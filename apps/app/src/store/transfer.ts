@@ -13,6 +13,7 @@ import * as T from "@/db/schema";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso } from "@/lib/day";
 import { clearOnboardingFlags } from "@/lib/prefs";
+import { reportTiming } from "@/lib/timing";
 import type { Settings, SettingsRow } from "@/types/records";
 
 import { asRecord, type StoreContext } from "./context";
@@ -58,8 +59,8 @@ function prepared(key: ImportTableKey, record: Row, clean: boolean): Row {
  */
 function asStored(key: ImportTableKey, record: Row): Row {
   let out: Row | null = null;
-  for (const [field, column] of Object.entries(getTableColumns(IMPORT_TABLES[key]) as Record<string, SQLiteColumn>)) {
-    if (column.notNull || field in record || SYNC_FIELDS.has(field)) continue;
+  for (const field of nullableFields(key)) {
+    if (field in record) continue;
     out ??= { ...record };
     out[field] = null;
   }
@@ -67,6 +68,19 @@ function asStored(key: ImportTableKey, record: Row): Row {
 }
 
 const SYNC_FIELDS = new Set(["deletedAt", "syncedAt", "userId"]);
+
+// Looked up once per table, not once per record of a large import.
+const nullable = new Map<ImportTableKey, string[]>();
+function nullableFields(key: ImportTableKey): string[] {
+  let fields = nullable.get(key);
+  if (!fields) {
+    fields = Object.entries(getTableColumns(IMPORT_TABLES[key]) as Record<string, SQLiteColumn>)
+      .filter(([field, column]) => !column.notNull && !SYNC_FIELDS.has(field))
+      .map(([field]) => field);
+    nullable.set(key, fields);
+  }
+  return fields;
+}
 
 /** The settings values that have a column (the row's identity and sync columns aside). */
 function settingsColumns(settings: Settings): Partial<SettingsRow> {
@@ -223,14 +237,22 @@ export function transferActions(ctx: StoreContext): TransferActions {
 
     async importState(text: string): Promise<ImportResult> {
       if (typeof text !== "string" || text.length > IMPORT_MAX_CHARS) return "invalid";
+      let mark = performance.now();
+      const lap = (name: string) => {
+        const now = performance.now();
+        reportTiming(name, now - mark);
+        mark = now;
+      };
       let parsed: unknown;
       try {
         parsed = JSON.parse(text);
       } catch {
         return "invalid";
       }
+      lap("import.parse");
       const picked = pickImportData(parsed);
       if (!picked) return "invalid";
+      lap("import.check");
       // A signed-in account would carry the replaced planner to every device.
       if ((await signedInUserId()) !== null) return "signed-in";
       // A pull that is still writing would land in the tables being replaced.
@@ -250,9 +272,11 @@ export function transferActions(ctx: StoreContext): TransferActions {
       if (picked.profile) next.profile = picked.profile;
       if (picked.locale) next.locale = picked.locale;
       ctx.commit(next);
+      lap("import.memory");
 
       try {
         const stamp = await rewriteAllTables(next, { clean: false, keepLinks: false });
+        lap("import.rewrite");
         const written = ctx.get().settings;
         ctx.commit({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
       } catch (error) {

@@ -224,15 +224,27 @@ export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = default
     });
   }
 
+  type Page = { data: unknown; error: { message: string } | null };
+  const readPage = (after: number): Promise<Page> => {
+    const read = Promise.resolve(ctx.client().from("sync_rows").select("*").gt("seq", after).order("seq", { ascending: true }).limit(PAGE)) as Promise<Page>;
+    // A read left unread must not count as an unhandled failure; an awaited one still throws.
+    read.catch(() => undefined);
+    return read;
+  };
+  let next: Promise<Page> | null = readPage(cursor === null ? 0 : Number(cursor));
   for (;;) {
-    const after = cursor === null ? 0 : Number(cursor);
-    const { data, error } = await ctx.client().from("sync_rows").select("*").gt("seq", after).order("seq", { ascending: true }).limit(PAGE);
+    const { data, error } = await next!;
+    next = null;
     if (error) {
       await storeRetry();
       throw new Error(`pull failed: ${error.message}`);
     }
     const rows = (data ?? []) as ServerRow[];
     if (rows.length === 0) break;
+    // The server reads the next page while this one is decrypted and written:
+    // it starts after this page's last seq, which is where the cursor goes
+    // unless this page makes no progress, and then it is left unread.
+    if (rows.length === PAGE) next = readPage(Number(rows[rows.length - 1].seq));
     let pageApplied = 0;
     let unknown = 0;
     const failedSeqs: number[] = [];

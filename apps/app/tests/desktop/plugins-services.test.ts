@@ -70,6 +70,17 @@ describe("file system plugin", () => {
     expect(await pageRead(file)).toEqual({ ok: true, text: json });
   });
 
+  it("carries text as text both ways, and a file that is not UTF-8 as bytes", async () => {
+    const file = path.join(dataDir, "text.json");
+    const json = JSON.stringify({ ledger: [], note: "Zoë ✓ \"quoted\"\nnext line" });
+    expect(await app.invoke("plugin:fs|write_file", { path: file, text: json })).toEqual({ ok: true, value: null });
+    expect(readFileSync(file, "utf8")).toBe(json);
+    expect(await app.invoke("plugin:fs|read_file", { path: file, text: true })).toEqual({ ok: true, value: { text: json } });
+    const raw = path.join(dataDir, "latin1.json");
+    writeFileSync(raw, Buffer.from([0x7b, 0xe9, 0x7d]));
+    expect(await app.invoke("plugin:fs|read_file", { path: raw, text: true })).toEqual({ ok: true, value: { data: Buffer.from([0x7b, 0xe9, 0x7d]).toString("base64") } });
+  });
+
   it("refuses paths outside the scope and writes nothing there", async () => {
     const cases = [path.join(home, "Desktop", "export.json"), `${dataDir}/../.dbkey`, path.join(appData, ".dbkey"), path.join(dataDir, "escape", "export.json")];
     for (const file of cases) {

@@ -3,6 +3,7 @@
  * have been picked by the user in a dialog during this run; anything else
  * rejects with "forbidden path: …".
  */
+import { wellFormed } from "@/lib/well-formed";
 import { invoke } from "@/platform/shell";
 import { base64ToBytes, bytesToBase64 } from "./base64";
 
@@ -25,9 +26,17 @@ export async function readFile(path: string): Promise<Uint8Array> {
   return base64ToBytes(await invoke<string>("plugin:fs|read_file", { path }));
 }
 
-/** Reads a file as UTF-8 text; a leading byte-order mark is dropped. */
+/**
+ * Reads a file as UTF-8 text; a leading byte-order mark is dropped. The shell
+ * sends a UTF-8 file as the text itself, and anything else as bytes, decoded
+ * here with replacement characters as before.
+ */
 export async function readTextFile(path: string): Promise<string> {
-  const text = new TextDecoder("utf-8").decode(await readFile(path));
+  const reply = await invoke<string | { text?: string; data?: string }>("plugin:fs|read_file", { path, text: true });
+  const text =
+    typeof reply === "object" && reply !== null && typeof reply.text === "string"
+      ? reply.text
+      : new TextDecoder("utf-8").decode(base64ToBytes(typeof reply === "string" ? reply : (reply?.data ?? "")));
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
 }
 
@@ -35,8 +44,9 @@ export async function writeFile(path: string, data: Uint8Array, options?: WriteF
   await invoke("plugin:fs|write_file", { path, data: bytesToBase64(data), ...(options ? { options } : {}) });
 }
 
+/** Writes text as UTF-8, a lone surrogate as U+FFFD; the text crosses the bridge as it is. */
 export async function writeTextFile(path: string, text: string, options?: WriteFileOptions): Promise<void> {
-  await writeFile(path, new TextEncoder().encode(text), options);
+  await invoke("plugin:fs|write_file", { path, text: wellFormed(text), ...(options ? { options } : {}) });
 }
 
 /** An open file; close it when done. */

@@ -26,7 +26,8 @@ describe("file bytes over the bridge", () => {
   it("writes and reads back text as UTF-8, dropping a byte-order mark on read", async () => {
     const files = new Map<string, string>();
     fake = installFakeInternals({
-      "plugin:fs|write_file": ({ path, data }) => void files.set(path as string, data as string),
+      // Text arrives as it is; the reads answer in the older Base64 form, which still decodes.
+      "plugin:fs|write_file": ({ path, data, text }) => void files.set(path as string, typeof text === "string" ? bytesToBase64(new TextEncoder().encode(text)) : (data as string)),
       "plugin:fs|read_file": ({ path }) => {
         if (!files.has(path as string)) throw new Error(`forbidden path: ${path}`);
         return files.get(path as string);
@@ -35,7 +36,7 @@ describe("file bytes over the bridge", () => {
     await writeTextFile("/data/export.json", '{"name":"Ünïcødé ✓"}');
     expect(fake.calls[0]).toEqual({
       cmd: "plugin:fs|write_file",
-      args: { path: "/data/export.json", data: bytesToBase64(new TextEncoder().encode('{"name":"Ünïcødé ✓"}')) },
+      args: { path: "/data/export.json", text: '{"name":"Ünïcødé ✓"}' },
     });
     expect(await readTextFile("/data/export.json")).toBe('{"name":"Ünïcødé ✓"}');
 
@@ -44,6 +45,21 @@ describe("file bytes over the bridge", () => {
     expect(await readTextFile("/data/bom.json")).toBe("{}");
     expect(await readFile("/data/bom.json")).toHaveLength(5);
     await expect(readFile("/elsewhere.json")).rejects.toBe("forbidden path: /elsewhere.json");
+  });
+});
+
+describe("text files over the bridge", () => {
+  it("takes a text answer as it is, decodes a bytes answer, drops a byte-order mark either way, and writes lone surrogates as U+FFFD", async () => {
+    const answers: unknown[] = [{ text: '\ufeff{"a":1}' }, { data: bytesToBase64(Uint8Array.from([0xef, 0xbb, 0xbf, 0x7b, 0xff, 0x7d])) }];
+    fake = installFakeInternals({
+      "plugin:fs|read_file": () => answers.shift(),
+      "plugin:fs|write_file": () => null,
+    });
+    expect(await readTextFile("/data/a.json")).toBe('{"a":1}');
+    expect(await readTextFile("/data/b.json")).toBe("{\ufffd}");
+    expect(fake.calls[0].args).toEqual({ path: "/data/a.json", text: true });
+    await writeTextFile("/data/c.json", "x\ud800y", { append: true });
+    expect(fake.calls[2].args).toEqual({ path: "/data/c.json", text: "x\ufffdy", options: { append: true } });
   });
 });
 

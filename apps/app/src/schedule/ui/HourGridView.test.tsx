@@ -141,6 +141,22 @@ describe("pointer drags", () => {
     expect(r.opens).toEqual([]);
   });
 
+  it("a press on a band of lanes too thin to draw drags the item whose lane is under the pointer", () => {
+    // Four items at 06:00–07:00 on the third day: lanes of 25 px each; the band stands for them all.
+    const crowd = [0, 1, 2, 3].map((n) => item(`b-crowd${n}`, DAYS[2], 6, 7));
+    const { r } = setup({
+      itemsForDay: (day) => (day === DAYS[2] ? crowd : []),
+      renderChip: (it) => (it.key === crowd[0].key ? <div key="band" data-item-band="crowd" /> : null),
+    });
+    // 60 px into the column (lane 2), at 06:30; dropped an hour later.
+    dragFrom(document.querySelector("[data-item-band]")!, [
+      [308, 150],
+      [308, 180],
+      [308, 210],
+    ]);
+    expect(r.moves).toEqual([[crowd[2].key, DAYS[2], isoAt(DAYS[2], 7, 0, DSH), isoAt(DAYS[2], 8, 0, DSH)]]);
+  });
+
   it("a chip dropped where it started reports nothing and does not open", () => {
     const { r } = setup();
     dragFrom(chipEl(free.key), [

@@ -383,13 +383,20 @@ export function HourGridView(props: HourGridProps) {
       const frame = frameOf()!;
       const pointerMinute = gridMinuteAt(e.clientY, frame.colTop, frame.colHeight);
       const base = { started: false, x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, target: null, frame: null };
-      const chipEl = target.closest<HTMLElement>("[data-item-key]");
       const col = target.closest<HTMLElement>("[data-day-col]");
-      if (chipEl && col && body.contains(col)) {
+      let chipEl = target.closest<HTMLElement>("[data-item-key]");
+      let banded: ScheduleItem | null = null;
+      if (!chipEl && col && body.contains(col) && target.closest("[data-item-band]")) {
+        // A band of lanes too thin to draw: the item under the pointer, by lane.
+        const r = windowRect(col);
+        banded = itemAtPoint(itemsRef.current.get(col.dataset.dayCol!) ?? [], (e.clientX - r.left) / r.width, (pointerMinute / 60) * p.hourHeight, p.dayStartHour, p.hourHeight);
+      }
+      if ((chipEl || banded) && col && body.contains(col)) {
         if (!p.onMoveItem) return;
         const dayKey = col.dataset.dayCol!;
-        const item = (itemsRef.current.get(dayKey) ?? []).find((it) => it.key === chipEl.dataset.itemKey);
+        const item = banded ?? (itemsRef.current.get(dayKey) ?? []).find((it) => it.key === chipEl!.dataset.itemKey);
         if (!item) return;
+        if (banded) chipEl = null;
         const start = gridMinuteOf(item.startIso, p.dayStartHour);
         const duration = Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000);
         const resize = !!target.closest("[data-drag-resize]");

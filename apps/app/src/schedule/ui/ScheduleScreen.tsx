@@ -142,7 +142,8 @@ export default function ScheduleScreen() {
     return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
   }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
   const dayKeys = useMemo(() => gridDays(range), [range]);
-  const dayCtx = useMemo(() => contextByDay(ctx), [ctx]);
+  const taskDays = useMemo(() => taskDaysOf(tasks, dsh), [tasks, dsh]);
+  const dayCtx = useMemo(() => contextByDay(ctx, taskDays), [ctx, taskDays]);
   const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [dayCtx]); // eslint-disable-line react-hooks/exhaustive-deps
   const itemsOf = useCallback(
     (day: string) => {
@@ -513,6 +514,14 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
   );
 }
 
+type TaskDays = { tasks: DayItemsContext["tasks"]; days: { placed: string | null; due: string | null; projects: boolean }[] };
+
+/** The logical days each task is placed and due on; read once per task list, not per page. */
+function taskDaysOf(tasks: DayItemsContext["tasks"], dayStartHour: number): TaskDays {
+  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null);
+  return { tasks, days: tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })) };
+}
+
 /**
  * The item context of each day with only the records that can show on it:
  * the all-day blocks and the timed ones starting that logical day; the tasks
@@ -520,9 +529,8 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
  * recurring ones that may project onto it. The day lists then look at a few
  * records instead of every occurrence and task, in the same order as before.
  */
-function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
+function contextByDay(ctx: DayItemsContext, taskDays: TaskDays): (day: string) => DayItemsContext {
   type B = DayItemsContext["blocks"][number];
-  type T = DayItemsContext["tasks"][number];
   const allDay: B[] = [];
   const timed = new Map<string, B[]>();
   for (const b of ctx.blocks) {
@@ -535,15 +543,15 @@ function contextByDay(ctx: DayItemsContext): (day: string) => DayItemsContext {
     if (list) list.push(b);
     else timed.set(day, [b]);
   }
-  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, ctx.dayStartHour) : null);
-  const taskDays = ctx.tasks.map((t: T) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule }));
+  // Both are memos of the same render; a stale pair is never mixed.
+  const days = taskDays.tasks === ctx.tasks ? taskDays.days : taskDaysOf(ctx.tasks, ctx.dayStartHour).days;
   const cache = new Map<string, DayItemsContext>();
   return (day) => {
     let c = cache.get(day);
     if (!c) {
       const blocks = [...allDay, ...(timed.get(day) ?? [])];
       const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
-      const tasks = ctx.tasks.filter((t, i) => taskDays[i].projects || taskDays[i].placed === day || taskDays[i].due === day || carried.has(t.id));
+      const tasks = ctx.tasks.filter((t, i) => days[i].projects || days[i].placed === day || days[i].due === day || carried.has(t.id));
       c = { ...ctx, blocks, tasks };
       cache.set(day, c);
     }

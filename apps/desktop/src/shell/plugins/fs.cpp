@@ -1,6 +1,8 @@
 // File reading and writing for the page, confined to the scope of
-// fs_scope.h. File contents travel as Base64 text. Also the "resources"
-// plugin, whose close command ends a handle opened here.
+// fs_scope.h. File contents travel as Base64 text, or, when the page asks for
+// text, as the JSON string itself: a large export then crosses the bridge
+// without being blown up by a third and decoded byte by byte in script. Also
+// the "resources" plugin, whose close command ends a handle opened here.
 #include "acl.h"
 #include "base64.h"
 #include "fs_scope.h"
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <glib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -111,14 +115,22 @@ class FsPlugin : public Plugin {
       bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    reply.ok(base64_encode(bytes));
+    if (!optional_bool(args, "text", false)) return reply.ok(base64_encode(bytes));
+    // Text only when it is UTF-8 without NUL bytes; anything else comes as
+    // bytes, and the page decodes it as it always did.
+    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+      return reply.ok(nlohmann::json{{"text", std::move(bytes)}});
+    reply.ok(nlohmann::json{{"data", base64_encode(bytes)}});
   }
 
   static void write_file(const nlohmann::json& args, const Reply& reply) {
     auto target = scoped(args, "write_file");
     if (!target.ok) return reply.error(target.error);
-    auto data = base64_decode(require_string(args, "data", "write_file"));
-    if (!data) return reply.error("invalid args `data` for command `write_file`: expected Base64 text");
+    std::optional<std::string> data = optional_string(args, "text", "write_file");
+    if (!data) {
+      data = base64_decode(require_string(args, "data", "write_file"));
+      if (!data) return reply.error("invalid args `data` for command `write_file`: expected Base64 text");
+    }
     const auto& options = optional_object(args, "options");
     int flags = O_WRONLY | kCommonFlags;
     flags |= optional_bool(options, "append", false) ? O_APPEND : O_TRUNC;
