@@ -13,6 +13,7 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { heavyHabitsText } from "../tests/support/heavy-habits";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { HABITS } from "./store-data";
 import { median, startDisplay } from "./support";
 
@@ -26,7 +27,8 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     await app.setWindowRect({ width: 1100, height: 720 });
-    await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
+    await passWelcome(app);
+    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
     writeFileSync(file, heavyHabitsText());
     const r = await app.executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
