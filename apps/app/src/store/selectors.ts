@@ -1,6 +1,7 @@
-// Derived figures of the store. Each call computes afresh from the arrays it
-// is given; screens that call them often memoise on those arrays themselves.
+// Derived figures of the store, computed from the arrays they are given; the
+// costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
+import { memoLast } from "@/lib/memo";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
 import { goalProgress } from "@/rules/progress";
@@ -22,12 +23,19 @@ export function selectGoalProgress(state: Pick<AppData, "goals" | "plans" | "sta
   return goalProgress(goal, state.plans, state.stages, state.tasks, state.locale);
 }
 
-/** Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just those. */
+/**
+ * Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just
+ * those. The sections of one task array on one logical day are worked out
+ * once: the sidebar, the today screen and the task list all ask for them.
+ */
 export function selectTaskSections(state: { tasks: readonly Task[]; settings: { dayStartHour: number } }): TaskSections {
   const hour = state.settings.dayStartHour;
-  const today = todayKey(hour);
+  return sectionsOf(state.tasks, hour, todayKey(hour));
+}
+
+const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string): TaskSections => {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
-  for (const task of state.tasks) {
+  for (const task of tasks) {
     if (task.parentTaskId) continue;
     if (task.status === "archived" || task.status === "skipped" || task.status === "done") continue;
     if (task.kind === "streak") {
@@ -47,4 +55,4 @@ export function selectTaskSections(state: { tasks: readonly Task[]; settings: { 
     else sections.upcoming.push(task);
   }
   return sections;
-}
+});
