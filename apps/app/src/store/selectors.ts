@@ -33,14 +33,41 @@ export function selectTaskSections(state: { tasks: readonly Task[]; settings: { 
   return sectionsOf(state.tasks, hour, todayKey(hour));
 }
 
+// A task's due instant keeps its text through most changes of the list, and
+// turning it into a day key is the costly step of every pass; the texts seen
+// are remembered (a bound keeps a long session from collecting them forever).
+const dayKeys = new Map<string, string>();
+let dayKeysZone = "";
+
+/** Forgets the remembered day keys when the device's time zone has changed. */
+function checkZone(): void {
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? "";
+  if (zone !== dayKeysZone) {
+    dayKeys.clear();
+    dayKeysZone = zone;
+  }
+}
+
+function dayKeyCached(instant: string, hour: number): string {
+  const id = `${hour}|${instant}`;
+  let key = dayKeys.get(id);
+  if (key === undefined) {
+    if (dayKeys.size >= 50_000) dayKeys.clear();
+    key = dayKeyOf(instant, hour);
+    dayKeys.set(id, key);
+  }
+  return key;
+}
+
 const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string): TaskSections => {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
+  checkZone();
   for (const task of tasks) {
     if (task.parentTaskId) continue;
     if (task.status === "archived" || task.status === "skipped" || task.status === "done") continue;
     if (task.kind === "streak") {
       // A streak task is worked on every day; only a due deadline brings it into today.
-      if (task.deadline && dayKeyOf(task.deadline, hour) <= today) sections.today.push(task);
+      if (task.deadline && dayKeyCached(task.deadline, hour) <= today) sections.today.push(task);
       else sections.noDate.push(task);
       continue;
     }
@@ -49,7 +76,7 @@ const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string
       sections.noDate.push(task);
       continue;
     }
-    const day = dayKeyOf(when, hour);
+    const day = dayKeyCached(when, hour);
     if (day < today) sections.overdue.push(task);
     else if (day === today) sections.today.push(task);
     else sections.upcoming.push(task);
