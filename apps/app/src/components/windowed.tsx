@@ -5,7 +5,7 @@
 // returns to and the rows around the view stay where they would be. The
 // focused row and the row a guided tour points at are always drawn, and a
 // list short enough is drawn whole.
-import { Fragment, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { Fragment, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 
 /** A screen whose lists hold no more rows than this together draws them all. */
 export const WINDOW_ABOVE_ROWS = 60;
@@ -101,9 +101,12 @@ export function WindowedRows<T>({ items, keyOf, scrollRef, windowed, estimate, p
     if (windowed) measureAndPlace();
   });
 
-  useLayoutEffect(() => {
+  // A passive effect: the scrolling element is an ancestor, whose ref is only
+  // attached after the layout effects of the rows inside it have run.
+  useEffect(() => {
     const scroller = scrollRef.current;
     if (!windowed || !scroller) return;
+    measureAndPlace();
     // Placed at once, not on the next frame: frames of a window nobody looks
     // at are held back, and a scrolled list must never show a gap.
     scroller.addEventListener("scroll", measureAndPlace, { passive: true });
