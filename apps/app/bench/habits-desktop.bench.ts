@@ -30,12 +30,14 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
     writeFileSync(file, heavyHabitsText());
-    const r = await app.executeAsync<{ result: string }>(
-      `const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`,
+    // Polled from here: on a busy machine the import outlasts the driver's script time limit.
+    await app.executeSync(
+      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
       [file],
     );
-    if (r.result !== "ok") throw new Error(`import failed: ${r.result}`);
-  }, 120_000);
+    const result = await app.waitFor<string>(`return window.__benchImport`, [], 300_000);
+    if (result !== "ok") throw new Error(`import failed: ${result}`);
+  }, 400_000);
 
   afterAll(async () => {
     await app?.close();
