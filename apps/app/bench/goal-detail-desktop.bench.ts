@@ -10,6 +10,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { realisticPlanner } from "../tests/support/seed";
 import { median, startDisplay } from "./support";
 
@@ -85,7 +86,7 @@ describe.skipIf(!existsSync(programPath))(`goal screen in the real program (${pr
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     await app.setWindowRect({ width: 1100, height: 720 });
-    await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 60_000);
+    await passWelcome(app, 60_000);
     mkdirSync(dataDir, { recursive: true });
     const file = path.join(dataDir, "bench.json");
     writeFileSync(file, JSON.stringify(document()));

@@ -1,9 +1,8 @@
 // The habits list in the real program with 500 habits and a year of
 // check-ins each, timed with the page's clock from pressing the sidebar's
-// Habits entry: to the painted frame that shows the list (header, summary and
-// the first screenful of rows, each with its streak, record, freeze and
-// 30-day strip), and to the frame after all 500 rows are in the page.
-// Budget: ≤ 150 ms to show the list.
+// Habits entry: to the list laid out (header, summary and the first rows,
+// each with its streak, record, freeze and 30-day strip), and to all 500
+// rows in the page. Budget: ≤ 150 ms to show the list.
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
@@ -13,6 +12,7 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { heavyHabitsText } from "../tests/support/heavy-habits";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { HABITS } from "./store-data";
 import { median, startDisplay } from "./support";
 
@@ -26,12 +26,18 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
     await app.setWindowRect({ width: 1100, height: 720 });
-    await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot") && !!window.__MORVANITH_AUTOMATION__`, [], 30_000);
+    await passWelcome(app);
+    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
     writeFileSync(file, heavyHabitsText());
-    const r = await app.executeAsync<{ result: string }>(`const [f, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(f).then(done, (e) => done({ result: String(e) }));`, [file]);
-    if (r.result !== "ok") throw new Error(`import failed: ${r.result}`);
-  }, 120_000);
+    // Polled from here: on a busy machine the import outlasts the driver's script time limit.
+    await app.executeSync(
+      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
+      [file],
+    );
+    const result = await app.waitFor<string>(`return window.__benchImport`, [], 300_000);
+    if (result !== "ok") throw new Error(`import failed: ${result}`);
+  }, 400_000);
 
   afterAll(async () => {
     await app?.close();
@@ -40,26 +46,41 @@ describe.skipIf(!existsSync(programPath))(`habits list in the real program (${pr
   });
 
   it("shows 500 habits with a year of check-ins", async () => {
-    const show = () =>
-      app!.executeAsync<{ shown: number; all: number }>(
+    // Polled on the task queue with a forced layout, not on animation
+    // frames: a window nobody looks at under Xvfb gets its frames held back,
+    // so frames would measure the throttle, not the page. The page keeps
+    // polling for the last row on its own, so that a slow round never runs
+    // into the driver's script time limit.
+    const show = async () => {
+      const shown = await app!.executeAsync<number>(
         `const [count, done] = arguments;
+         window.__habitsAll = null;
          const away = document.querySelector('[data-nav-href="/rewards"]');
-         const waitGone = () => (document.querySelector("[data-habit]") ? requestAnimationFrame(waitGone) : start());
+         const waitGone = () => (document.querySelector("[data-habit]") ? setTimeout(waitGone, 0) : setTimeout(start, 50));
          const start = () => {
            const t0 = performance.now();
            let shown = 0;
            document.querySelector('[data-nav-href="/habits"]').click();
            const check = () => {
              const rows = document.querySelectorAll("[data-habit]").length;
-             if (!shown && rows > 0) shown = performance.now() - t0;
-             if (rows === count) requestAnimationFrame(() => done({ shown, all: performance.now() - t0 }));
-             else requestAnimationFrame(check);
+             if (!shown && rows > 0) {
+               document.body.getBoundingClientRect();
+               shown = performance.now() - t0;
+               done(shown);
+             }
+             if (rows === count) {
+               document.body.getBoundingClientRect();
+               window.__habitsAll = performance.now() - t0;
+             } else setTimeout(check, 0);
            };
            check();
          };
          if (location.pathname === "/habits") { away.click(); waitGone(); } else start();`,
         [HABITS],
       );
+      const all = await app!.waitFor<number>("return window.__habitsAll", [], 120_000);
+      return { shown, all };
+    };
     // The first visit also loads the screen's code.
     const first = await show();
     const runs: { shown: number; all: number }[] = [];

@@ -11,6 +11,7 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 import { median, startDisplay } from "./support";
 
 // In the page: go to a route through the router and resolve once `ready`
@@ -63,6 +64,7 @@ describe.skipIf(!existsSync(programPath))(`today and task screens in the real pr
     const screen = await startDisplay(150);
     xvfb = screen.xvfb;
     app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await passWelcome(app);
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
     await app.setWindowRect({ width: 1440, height: 900 });

@@ -18,6 +18,7 @@ import { RevealView } from "@/components/Reveal";
 import { TaskCard } from "@/components/task-card";
 import { useToast } from "@/chrome";
 import { DIFFICULTY_LABELS } from "@/lib/domain";
+import { memoLast } from "@/lib/memo";
 import { formatDateShort, formatDueDate } from "@/lib/texts";
 import { formatXpAmount } from "@/rules/ledger";
 import { deletionScope, goalProgress, isStageUnlocked, planProgress, stageProgress } from "@/rules/progress";
@@ -30,6 +31,25 @@ import { EditGoalDialog, NewPlanDialog, NewStageDialog } from "./GoalDialogs";
 import { daysLeft, goalPlans, goalXp, orderTasks, planHeading, shownPlan, stagesOfPlan, timeProgress } from "./rules";
 import { GOAL_TEXT, type GoalText } from "./texts";
 import { ActionRow, Card, ConfirmDialog, Dot, Hairline, RoundIconButton, sphereColour, ToneButton, useAccent, usePageInsets } from "./ui";
+
+// Remembered across visits: progress and XP are passes over every task and
+// ledger entry, asked for again each time the goal is opened.
+const progressOf = memoLast(goalProgress);
+const xpOf = memoLast(goalXp);
+const plansOf = memoLast(goalPlans);
+const stagesOf = memoLast(stagesOfPlan);
+const tasksByStageOf = memoLast((tasks: readonly Task[], stages: readonly Stage[]): ReadonlyMap<string, Task[]> => {
+  const map = new Map<string, Task[]>();
+  const ids = new Set(stages.map((s) => s.id));
+  for (const task of tasks) {
+    if (!task.stageId || !ids.has(task.stageId) || task.status === "archived") continue;
+    const list = map.get(task.stageId);
+    if (list) list.push(task);
+    else map.set(task.stageId, [task]);
+  }
+  for (const [id, list] of map) map.set(id, orderTasks(list));
+  return map;
+});
 
 type Confirm =
   | { kind: "delete-stage"; stageId: string; title: string }
@@ -78,23 +98,12 @@ function GoalDetail({ goal }: { goal: Goal }) {
   const t = GOAL_TEXT[locale];
   const active = goal.status === "active";
 
-  const plans = useMemo(() => goalPlans(allPlans, goal.id), [allPlans, goal.id]);
+  const plans = useMemo(() => plansOf(allPlans, goal.id), [allPlans, goal.id]);
   const plan = shownPlan(plans);
-  const stages = useMemo(() => (plan ? stagesOfPlan(allStages, plan.id) : []), [allStages, plan]);
-  const progress = useMemo(() => goalProgress(goal, allPlans, allStages, tasks, locale), [goal, allPlans, allStages, tasks, locale]);
-  const xp = useMemo(() => goalXp(ledger, goal.id), [ledger, goal.id]);
-  const tasksByStage = useMemo((): ReadonlyMap<string, Task[]> => {
-    const map = new Map<string, Task[]>();
-    const ids = new Set(stages.map((s) => s.id));
-    for (const task of tasks) {
-      if (!task.stageId || !ids.has(task.stageId) || task.status === "archived") continue;
-      const list = map.get(task.stageId);
-      if (list) list.push(task);
-      else map.set(task.stageId, [task]);
-    }
-    for (const [id, list] of map) map.set(id, orderTasks(list));
-    return map;
-  }, [tasks, stages]);
+  const stages = useMemo(() => (plan ? stagesOf(allStages, plan.id) : NO_STAGES), [allStages, plan]);
+  const progress = useMemo(() => progressOf(goal, allPlans, allStages, tasks, locale), [goal, allPlans, allStages, tasks, locale]);
+  const xp = useMemo(() => xpOf(ledger, goal.id), [ledger, goal.id]);
+  const tasksByStage = useMemo(() => tasksByStageOf(tasks, stages), [tasks, stages]);
   // The task cards under the stages follow in a background render: the roadmap
   // shows at once, and a long plan does not hold the screen back.
   const shownTasks = useDeferredValue(tasksByStage, NO_TASKS);
@@ -175,7 +184,9 @@ function GoalDetail({ goal }: { goal: Goal }) {
     <Card style={{ padding: 20, display: "flex", flexDirection: "column", gap: 14 }} data-goal-header="">
       <div style={{ display: "flex", alignItems: "flex-start", gap: 12 }}>
         <div style={{ flex: 1, minWidth: 0, display: "flex", flexDirection: "column", gap: 6 }}>
-          <h1 style={{ ...Typography.h1, ...(mobile ? { fontSize: 20, lineHeight: "25px" } : null), margin: 0, color: TextColor.primary, overflowWrap: "anywhere" }}>{goal.title}</h1>
+          <h1 style={{ ...Typography.h1, ...(mobile ? { fontSize: 20, lineHeight: "25px" } : null), margin: 0, color: TextColor.primary, overflowWrap: "anywhere" }}>
+            {goal.title}
+          </h1>
           {goal.description ? <div style={{ ...Typography.body, color: TextColor.secondary, userSelect: "text", whiteSpace: "pre-wrap" }}>{goal.description}</div> : null}
         </div>
         <RoundIconButton ref={editRef} icon="edit" label={t.editGoal} onPress={() => setEditOpen(true)} color={accent.primary} data-edit-goal="" />
@@ -318,9 +329,7 @@ function GoalDetail({ goal }: { goal: Goal }) {
         </SideRow>
       </Card>
       {goal.deadline ? <DeadlineCard goal={goal} today={today} dayStartHour={dayStartHour} t={t} /> : null}
-      {active ? (
-        <ToneButton tone={progress.percent >= 100 ? "accent" : "accentTint"} label={t.completeGoal} onPress={completeGoalNow} height={44} data-complete-goal="" />
-      ) : null}
+      {active ? <ToneButton tone={progress.percent >= 100 ? "accent" : "accentTint"} label={t.completeGoal} onPress={completeGoalNow} height={44} data-complete-goal="" /> : null}
       <Card style={{ overflow: "hidden" }}>
         {active ? (
           <>
@@ -389,6 +398,7 @@ function GoalDetail({ goal }: { goal: Goal }) {
 }
 
 const NO_TASKS: ReadonlyMap<string, Task[]> = new Map();
+const NO_STAGES: readonly Stage[] = [];
 
 const xpFigure: React.CSSProperties = { fontSize: 15, fontWeight: 600, color: Functional.xpGold, fontVariantNumeric: "tabular-nums" };
 
@@ -443,7 +453,14 @@ function StatusBanner({ goal, t, onRestore, onReactivate }: { goal: Goal; t: Goa
       <Hairline />
       <div data-goal-banner={goal.status} style={{ display: "flex", alignItems: "center", justifyContent: "space-between", gap: 12 }}>
         <span style={{ fontSize: 14, fontWeight: 500, color: completed ? Functional.success : TextColor.secondary }}>{text}</span>
-        <ToneButton tone="accentTint" height={36} label={completed ? t.restore : t.backToActive} onPress={completed ? onRestore : onReactivate} style={{ color: accent.primary }} data-banner-action="" />
+        <ToneButton
+          tone="accentTint"
+          height={36}
+          label={completed ? t.restore : t.backToActive}
+          onPress={completed ? onRestore : onReactivate}
+          style={{ color: accent.primary }}
+          data-banner-action=""
+        />
       </div>
     </>
   );
@@ -642,7 +659,13 @@ const StageRow = memo(function StageRow({
             <ProgressBar
               percent={progress.percent}
               done={completed}
-              label={<ProgressLabel percent={progress.percent} percentColor={completed ? Functional.success : TextColor.primary} detail={t.stageOf(progress.doneCount, progress.totalCount)} />}
+              label={
+                <ProgressLabel
+                  percent={progress.percent}
+                  percentColor={completed ? Functional.success : TextColor.primary}
+                  detail={t.stageOf(progress.doneCount, progress.totalCount)}
+                />
+              }
             />
           ) : null}
           {held > 0 ? (

@@ -13,6 +13,7 @@ import { Icon } from "@/components/Icon";
 import { PageHeader } from "@/components/PageHeader";
 import { ProgressBar, XPBadge } from "@/components/progress-widgets";
 import type { Locale } from "@/lib/languages";
+import { memoLast, memoPerRecord } from "@/lib/memo";
 import { PENALTIES_OFF_COPY } from "@/onboarding";
 import { useAppStore } from "@/store";
 import { Border, Functional, Surface, TextColor, Typography, themeAccent } from "@/theme";
@@ -24,6 +25,13 @@ import { habitListView, historyCells, rowStreak, type DayCell } from "./rules";
 import { cadenceLabel, HABIT_TEXT } from "./texts";
 
 const NO_PAUSES: readonly PauseRange[] = [];
+
+// Remembered across visits and per habit: each row walks a year of
+// check-ins, and only a habit that was replaced (checked in, edited) has to
+// walk it again.
+const listViewOf = memoLast(habitListView);
+const rowStreakOf = memoPerRecord(rowStreak);
+const historyCellsOf = memoPerRecord(historyCells);
 const CELL = 9;
 const CELL_GAP = 3;
 
@@ -91,7 +99,7 @@ export default function HabitsScreen() {
   const today = useTodayKey(dayStartHour);
   const tourHabit = useTourContextId("habitId");
   const t = HABIT_TEXT[locale];
-  const view = useMemo(() => habitListView(habits, today), [habits, today]);
+  const view = useMemo(() => listViewOf(habits, today), [habits, today]);
   const limit = useRowLimit(view.positive.length + view.negative.length);
   const positiveRows = view.positive.slice(0, limit);
   const negativeRows = view.negative.slice(0, Math.max(0, limit - view.positive.length));
@@ -178,7 +186,17 @@ function RowBody({ habitId, tour, children }: { habitId: string; tour: boolean; 
 function TitleLines({ habit }: { habit: Pick<Habit, "title" | "description"> }) {
   return (
     <>
-      <span style={{ ...Typography.bodyMed, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden", overflowWrap: "anywhere" }}>
+      <span
+        style={{
+          ...Typography.bodyMed,
+          color: TextColor.primary,
+          display: "-webkit-box",
+          WebkitLineClamp: 2,
+          WebkitBoxOrient: "vertical",
+          overflow: "hidden",
+          overflowWrap: "anywhere",
+        }}
+      >
         {habit.title}
       </span>
       {habit.description ? (
@@ -209,8 +227,8 @@ const PositiveHabitRow = memo(function PositiveHabitRow({
 }) {
   const t = HABIT_TEXT[locale];
   const checked = (habit.checkIns ?? []).includes(today);
-  const { streak, freezesLeft, record } = rowStreak(habit, today, pauseRanges);
-  const cells = historyCells(habit, today);
+  const { streak, freezesLeft, record } = rowStreakOf(habit, today, pauseRanges);
+  const cells = historyCellsOf(habit, today);
   const boxRef = useCoachTarget<HTMLDivElement>(tour ? "habits.checkIn" : null);
   return (
     <div data-habit={habit.id} style={{ display: "flex", alignItems: "center", gap: 8, minHeight: 56, padding: "6px 16px 6px 8px" }}>
@@ -231,7 +249,11 @@ const PositiveHabitRow = memo(function PositiveHabitRow({
           <span style={metaText}>{t.record(record)}</span>
           {freezesLeft > 0 ? <span style={metaText}>{t.freezeReady}</span> : null}
         </span>
-        <span aria-hidden="true" data-cells={cells.map((c) => (c.checked ? "x" : c.due ? "o" : "-")).join("")} style={{ display: "flex", flexWrap: "wrap", columnGap: CELL_GAP, rowGap: CELL_GAP, marginTop: 4 }}>
+        <span
+          aria-hidden="true"
+          data-cells={cells.map((c) => (c.checked ? "x" : c.due ? "o" : "-")).join("")}
+          style={{ display: "flex", flexWrap: "wrap", columnGap: CELL_GAP, rowGap: CELL_GAP, marginTop: 4 }}
+        >
           <CellStrip cells={cells.slice(0, 15)} accent={accent} />
           <CellStrip cells={cells.slice(15)} accent={accent} />
         </span>

@@ -13,6 +13,7 @@ import { PressableScale } from "@/components/PressableScale";
 import { ProgressBar, ProgressRing } from "@/components/progress-widgets";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { addDaysKey, formatHourLabel } from "@/lib/day";
+import { memoLast } from "@/lib/memo";
 import { groupThousands } from "@/lib/numbers";
 import { useDevicePrefs } from "@/lib/prefs";
 import { formatDayKeyAbbr } from "@/lib/texts";
@@ -21,6 +22,7 @@ import { ledgerTotals, xpByDay, xpBySphere } from "@/rules/ledger";
 import { levelFromTotalXp, MAX_LEVEL, rankLabel } from "@/rules/levels";
 import { useAppStore } from "@/store";
 import { accentTint, Border, Fonts, Functional, Rank, TextColor, themeAccent, Typography } from "@/theme";
+import type { Goal, Habit, LedgerEntry, LifeSphere, PauseRange, Plan, Stage, Task } from "@/types/records";
 
 import { deriveAchievements, EARLY_BIRD_HOUR, sortAchievements, type Achievement } from "./achievements";
 import { Card, ProgressPage } from "./parts/page";
@@ -28,6 +30,35 @@ import { XpGrowthChart } from "./parts/charts";
 import { ProfileNameDialog } from "./parts/ProfileNameDialog";
 import { logicalDayFinder } from "./stats";
 import { ACHIEVEMENT_TEXT, PROFILE_TEXT } from "./texts";
+
+// Remembered across visits: each pass below runs over the whole ledger, the
+// tasks or the habits, and the profile is opened again over the same arrays.
+const bestStreakOf = memoLast((habits: readonly Habit[], today: string, pauseRanges: readonly PauseRange[] | undefined) =>
+  habits.reduce((best, h) => Math.max(best, habitStreak(h, h.checkIns, today, pauseRanges)), 0),
+);
+const growthOf = memoLast((ledger: readonly LedgerEntry[], today: string, n: number, dayStartHour: number) => {
+  const days = Array.from({ length: n }, (_, i) => addDaysKey(today, i - (n - 1)));
+  return { days, values: xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)) };
+});
+const sphereRowsOf = memoLast((ledger: readonly LedgerEntry[], spheres: readonly LifeSphere[]) => {
+  const sums = xpBySphere(ledger);
+  const known = new Set(spheres.map((s) => s.id));
+  const list = Object.entries(sums)
+    .map(([sphereId, xp]) => ({ sphereId, xp }))
+    .sort((a, b) => b.xp - a.xp);
+  const maximum = Math.max(1, ...list.map((r) => r.xp));
+  return { maximum, shown: list.filter((r) => known.has(r.sphereId)) };
+});
+const countsOf = memoLast((goals: readonly Goal[], tasks: readonly Task[], habits: readonly Habit[]) => ({
+  goalsDone: goals.filter((g) => g.status === "completed").length,
+  goalsActive: goals.filter((g) => g.status === "active").length,
+  tasksDone: tasks.filter((x) => x.status === "done").length,
+  habitsActive: habits.filter((h) => !h.isArchived && h.polarity === "positive").length,
+}));
+const achievementsOf = memoLast(
+  (goals: readonly Goal[], plans: readonly Plan[], stages: readonly Stage[], tasks: readonly Task[], habits: readonly Habit[], ledger: readonly LedgerEntry[]) =>
+    sortAchievements(deriveAchievements({ goals, plans, stages, tasks, habits, ledger })),
+);
 
 type Range = "7d" | "30d";
 type Style = "graph" | "candles";
@@ -69,7 +100,7 @@ function ProfileCard({ totalXp, onEditName }: { totalXp: number; onEditName: () 
   const t = PROFILE_TEXT[locale];
   const accent = themeAccent(theme).primary;
   const info = levelFromTotalXp(totalXp);
-  const streak = useMemo(() => habits.reduce((best, h) => Math.max(best, habitStreak(h, h.checkIns, today, pauseRanges)), 0), [habits, today, pauseRanges]);
+  const streak = useMemo(() => bestStreakOf(habits, today, pauseRanges), [habits, today, pauseRanges]);
   const atCap = info.level >= MAX_LEVEL;
   const mono = { fontFamily: Fonts.mono, fontVariantNumeric: "tabular-nums" } as const;
   return (
@@ -94,7 +125,18 @@ function ProfileCard({ totalXp, onEditName }: { totalXp: number; onEditName: () 
         type="button"
         data-profile-name=""
         onClick={onEditName}
-        style={{ border: 0, background: "none", padding: 0, cursor: "pointer", display: "flex", flexDirection: "column", alignItems: "center", gap: 4, maxWidth: "100%", fontFamily: "inherit" }}
+        style={{
+          border: 0,
+          background: "none",
+          padding: 0,
+          cursor: "pointer",
+          display: "flex",
+          flexDirection: "column",
+          alignItems: "center",
+          gap: 4,
+          maxWidth: "100%",
+          fontFamily: "inherit",
+        }}
       >
         <span
           style={{
@@ -199,22 +241,22 @@ function GrowthCard({ totalXp }: { totalXp: number }) {
   const [range, setRange] = useState<Range>("30d");
   const [style, setStyle] = useState<Style>("graph");
   const n = range === "7d" ? 7 : 30;
-  const days = useMemo(() => Array.from({ length: n }, (_, i) => addDaysKey(today, i - (n - 1))), [today, n]);
-  const values = useMemo(() => xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)), [ledger, days, dayStartHour]);
+  const { days, values } = useMemo(() => growthOf(ledger, today, n, dayStartHour), [ledger, today, n, dayStartHour]);
   const labels = useMemo(() => days.map((d) => formatDayKeyAbbr(d, locale)), [days, locale]);
-  const rows = useMemo(() => {
-    const sums = xpBySphere(ledger);
-    const known = new Set(spheres.map((s) => s.id));
-    const list = Object.entries(sums)
-      .map(([sphereId, xp]) => ({ sphereId, xp }))
-      .sort((a, b) => b.xp - a.xp);
-    const maximum = Math.max(1, ...list.map((r) => r.xp));
-    return { maximum, shown: list.filter((r) => known.has(r.sphereId)) };
-  }, [ledger, spheres]);
+  const rows = useMemo(() => sphereRowsOf(ledger, spheres), [ledger, spheres]);
 
   return (
     <Card data-growth-card="" style={{ flex: 1, minWidth: 0, boxSizing: "border-box", padding: 20, display: "flex", flexDirection: "column", gap: 16 }}>
-      <div style={{ display: "flex", flexDirection: bp.isMobile ? "column" : "row", flexWrap: "wrap", alignItems: bp.isMobile ? "stretch" : "center", justifyContent: "space-between", gap: 12 }}>
+      <div
+        style={{
+          display: "flex",
+          flexDirection: bp.isMobile ? "column" : "row",
+          flexWrap: "wrap",
+          alignItems: bp.isMobile ? "stretch" : "center",
+          justifyContent: "space-between",
+          gap: 12,
+        }}
+      >
         <span style={{ ...Typography.h2, color: TextColor.primary }}>{t.xpGrowth}</span>
         <div style={{ display: "flex", flexWrap: "wrap", gap: 8, justifyContent: bp.isMobile ? "space-between" : "flex-end" }}>
           <Segmented
@@ -268,15 +310,7 @@ function StatsGrid({ totalXp, coins }: { totalXp: number; coins: number }) {
   const tasks = useAppStore((s) => s.tasks);
   const habits = useAppStore((s) => s.habits);
   const t = PROFILE_TEXT[locale];
-  const counts = useMemo(
-    () => ({
-      goalsDone: goals.filter((g) => g.status === "completed").length,
-      goalsActive: goals.filter((g) => g.status === "active").length,
-      tasksDone: tasks.filter((x) => x.status === "done").length,
-      habitsActive: habits.filter((h) => !h.isArchived && h.polarity === "positive").length,
-    }),
-    [goals, tasks, habits],
-  );
+  const counts = useMemo(() => countsOf(goals, tasks, habits), [goals, tasks, habits]);
   // The coins and the counts are written plainly; only the total XP is grouped.
   const cells: [string, string, string][] = [
     ["total-xp", groupThousands(totalXp), t.statTotalXp],
@@ -323,7 +357,7 @@ function Achievements() {
   const ledger = useAppStore((s) => s.ledger);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
   const t = PROFILE_TEXT[locale];
-  const list = useMemo(() => sortAchievements(deriveAchievements({ goals, plans, stages, tasks, habits, ledger })), [goals, plans, stages, tasks, habits, ledger]);
+  const list = useMemo(() => achievementsOf(goals, plans, stages, tasks, habits, ledger), [goals, plans, stages, tasks, habits, ledger]);
   const earned = list.filter((a) => a.earned).length;
   const hour = formatHourLabel(EARLY_BIRD_HOUR, timeFormat);
   return (

@@ -11,11 +11,13 @@ import { PageHeader } from "@/components/PageHeader";
 import { ProgressBar } from "@/components/progress-widgets";
 import { QUALITY_LABELS } from "@/lib/domain";
 import { formatPercent } from "@/lib/languages";
+import { memoLast } from "@/lib/memo";
 import { groupThousands } from "@/lib/numbers";
 import { formatDayKeyAbbr } from "@/lib/texts";
 import { ledgerTotals, xpByDay } from "@/rules/ledger";
 import { useAppStore } from "@/store";
 import { Border, Fonts, Functional, TextColor, themeAccent, Typography } from "@/theme";
+import type { LedgerEntry } from "@/types/records";
 
 import { XpByDayChart } from "./parts/charts";
 import { ProgressSections } from "./ProgressSections";
@@ -24,6 +26,17 @@ import { useProgressSection } from "./use-progress-section";
 import { Card, CONTENT_COLUMN, ProgressPage } from "./parts/page";
 import { deadlineStats, logicalDayFinder, nearestDifficultyLabel, periodDays, qualityStats, sphereBalance, taskStats, type StatsPeriod } from "./stats";
 import { STATS_TEXT } from "./texts";
+
+// Remembered across visits: every figure here is a pass over the whole
+// ledger or task list, and the screen is opened again over the same arrays.
+const perDayOf = memoLast((ledger: readonly LedgerEntry[], today: string, period: StatsPeriod, dayStartHour: number) => {
+  const days = periodDays(today, period);
+  return xpByDay(ledger, days, logicalDayFinder(days, dayStartHour));
+});
+const taskStatsOf = memoLast(taskStats);
+const sphereBalanceOf = memoLast(sphereBalance);
+const deadlineStatsOf = memoLast(deadlineStats);
+const qualityStatsOf = memoLast(qualityStats);
 
 export default function StatsScreen() {
   const locale = useAppStore((s) => s.locale);
@@ -71,10 +84,10 @@ function StatsSections({ period }: { period: StatsPeriod }) {
   const today = useTodayKey(dayStartHour);
   const t = STATS_TEXT[locale];
   const days = useMemo(() => periodDays(today, period), [today, period]);
-  const perDay = useMemo(() => xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)), [ledger, days, dayStartHour]);
+  const perDay = useMemo(() => perDayOf(ledger, today, period, dayStartHour), [ledger, today, period, dayStartHour]);
   const labels = useMemo(() => days.map((d) => formatDayKeyAbbr(d, locale)), [days, locale]);
   const periodXp = perDay.reduce((a, b) => a + b, 0);
-  const taskFigures = useMemo(() => taskStats(tasks, days[0], dayStartHour), [tasks, days, dayStartHour]);
+  const taskFigures = useMemo(() => taskStatsOf(tasks, days[0], dayStartHour), [tasks, days, dayStartHour]);
   const totals = useMemo(() => ledgerTotals(ledger), [ledger]);
   const dash = "-";
   return (
@@ -82,7 +95,10 @@ function StatsSections({ period }: { period: StatsPeriod }) {
       <Section title="XP">
         <Card data-stats-xp="" style={{ padding: 20, display: "flex", flexDirection: "column", gap: 12 }}>
           <div style={{ display: "flex", alignItems: "baseline", gap: 6 }}>
-            <span data-period-xp="" style={{ fontSize: 32, lineHeight: "38px", fontWeight: 700, color: Functional.xpGold, fontFamily: Fonts.mono, fontVariantNumeric: "tabular-nums" }}>
+            <span
+              data-period-xp=""
+              style={{ fontSize: 32, lineHeight: "38px", fontWeight: 700, color: Functional.xpGold, fontFamily: Fonts.mono, fontVariantNumeric: "tabular-nums" }}
+            >
               {groupThousands(periodXp)}
             </span>
             <span style={{ fontSize: 15, fontWeight: 600, color: Functional.xpGold }}>XP</span>
@@ -138,7 +154,10 @@ function StatRow({ id, label, value, gold, first }: { id: string; label: string;
     <div data-stat-row={id} style={{ position: "relative", minHeight: 44, padding: "0 16px", display: "flex", alignItems: "center", justifyContent: "space-between", gap: 12 }}>
       {first ? null : <div style={{ position: "absolute", top: 0, left: 16, right: 0, height: 1, background: Border.hairline }} />}
       <span style={{ fontSize: 15, color: TextColor.primary }}>{label}</span>
-      <span data-value="" style={{ fontSize: 15, fontWeight: 600, color: gold ? Functional.xpGold : TextColor.primary, fontFamily: Fonts.mono, fontVariantNumeric: "tabular-nums" }}>
+      <span
+        data-value=""
+        style={{ fontSize: 15, fontWeight: 600, color: gold ? Functional.xpGold : TextColor.primary, fontFamily: Fonts.mono, fontVariantNumeric: "tabular-nums" }}
+      >
         {value}
       </span>
     </div>
@@ -156,7 +175,7 @@ function SphereBalanceCard({ today }: { today: string }) {
   const goals = useAppStore((s) => s.goals);
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
   const t = STATS_TEXT[locale];
-  const b = useMemo(() => sphereBalance(ledger, spheres, goals, today, dayStartHour), [ledger, spheres, goals, today, dayStartHour]);
+  const b = useMemo(() => sphereBalanceOf(ledger, spheres, goals, today, dayStartHour), [ledger, spheres, goals, today, dayStartHour]);
   const nameOf = (id: string) => spheres.find((s) => s.id === id)?.name ?? "";
   return (
     <Card data-sphere-balance="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 14, flex: 1, boxSizing: "border-box" }}>
@@ -188,7 +207,7 @@ function DeadlinesCard() {
   const locale = useAppStore((s) => s.locale);
   const tasks = useAppStore((s) => s.tasks);
   const t = STATS_TEXT[locale];
-  const d = useMemo(() => deadlineStats(tasks), [tasks]);
+  const d = useMemo(() => deadlineStatsOf(tasks), [tasks]);
   return (
     <Card data-deadlines="" style={{ padding: 16, display: "flex", flexDirection: "column", gap: 10, flex: 1, boxSizing: "border-box" }}>
       {d.total === 0 ? (
@@ -217,7 +236,7 @@ function QualitySection() {
   const locale = useAppStore((s) => s.locale);
   const tasks = useAppStore((s) => s.tasks);
   const t = STATS_TEXT[locale];
-  const q = useMemo(() => qualityStats(tasks), [tasks]);
+  const q = useMemo(() => qualityStatsOf(tasks), [tasks]);
   const labels = QUALITY_LABELS[locale];
   return (
     <Section title={t.quality}>

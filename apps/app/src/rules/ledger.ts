@@ -6,6 +6,7 @@ import { dayKeyOf, instantMs, nowIso, uid, type InstantInput } from "@/lib/day";
 import { DIFFICULTY_XP, type DifficultyLevel } from "@/lib/domain";
 import type { LedgerEntry, LedgerSourceType, LedgerStatus } from "@/types/records";
 import { roundHalfUp } from "@/rules/round";
+import { memoPerRecord } from "@/lib/memo";
 
 /** How long a completion can still be taken back (the end included). */
 export const REVERSAL_WINDOW_MS = 86_400_000;
@@ -61,7 +62,10 @@ export interface LedgerTotals {
   heldXp: number;
 }
 
-export function ledgerTotals(entries: readonly LedgerLike[]): LedgerTotals {
+/** The totals of a ledger array; the sidebar, the level and the progress screens all ask for the same one. */
+export const ledgerTotals: (entries: readonly LedgerLike[]) => LedgerTotals = memoPerRecord(totalsOf);
+
+function totalsOf(entries: readonly LedgerLike[]): LedgerTotals {
   let totalXp = 0;
   let totalCoinsEarned = 0;
   let coinsSpent = 0;

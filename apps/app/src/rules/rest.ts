@@ -31,12 +31,9 @@ export function honoredRestBlocks<B extends BlockLike>(
   dayStartHour: number,
 ): { block: B; dayKey: string }[] {
   const nowMs = instantMs(now);
-  const entryIds = new Set(entries.map((e) => e.id));
-  const paidBlocks = new Set(entries.filter((e) => e.sourceType === "rest").map((e) => e.sourceId));
-  const completions = tasks.map((t) => instantMs(t.completedAt)).filter((t) => Number.isFinite(t));
-  const takenDays = new Set<string>();
-  const out: { block: B; dayKey: string }[] = [];
-
+  // Most calls find no recent rest block at all; the ledger and the tasks,
+  // tens of thousands of rows, are only indexed when one is found.
+  const candidates: { block: B; start: number; end: number }[] = [];
   for (const block of blocks) {
     if (block.type !== "rest" || block.allDay === true) continue;
     const start = instantMs(block.start);
@@ -47,6 +44,17 @@ export function honoredRestBlocks<B extends BlockLike>(
     // A block put in (or moved) after it was half over was not really kept.
     const touched = Math.max(...[instantMs(block.createdAt), instantMs(block.updatedAt)].filter((t) => Number.isFinite(t)), -Infinity);
     if (touched > start + (end - start) / 2) continue;
+    candidates.push({ block, start, end });
+  }
+  if (candidates.length === 0) return [];
+
+  const entryIds = new Set(entries.map((e) => e.id));
+  const paidBlocks = new Set(entries.filter((e) => e.sourceType === "rest").map((e) => e.sourceId));
+  const completions = tasks.map((t) => instantMs(t.completedAt)).filter((t) => Number.isFinite(t));
+  const takenDays = new Set<string>();
+  const out: { block: B; dayKey: string }[] = [];
+
+  for (const { block, start, end } of candidates) {
     if (paidBlocks.has(block.id)) continue;
     const dayKey = dayKeyOf(start, dayStartHour);
     if (takenDays.has(dayKey) || entryIds.has(restPayoutId(dayKey))) continue;

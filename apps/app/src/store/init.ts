@@ -43,13 +43,17 @@ export async function initPeriod(ctx: StoreContext): Promise<void> {
     if (quest.status === "expired" && quest.kind === "custom" && !quest.rewardClaimed) continue;
     kept.push(quest);
   }
-  ctx.commit({ quests: [...kept, ...fresh], ready: true }, [
-    write.insertMany(
-      T.quests,
-      fresh.map((q) => ({ ...q, updatedAt: q.createdAt, dirty: !state.pendingFirstSync, syncedAt: null })),
-    ),
-    write.patchMany(T.quests, expired, { status: "expired", updatedAt: expiryAt }),
-  ]);
+  // The today screen runs this on every visit; a visit that changes nothing
+  // leaves the quests array as it is, so nothing derived from it is redone.
+  if (fresh.length > 0 || expired.length > 0 || kept.length !== state.quests.length || !state.ready) {
+    ctx.commit({ quests: [...kept, ...fresh], ready: true }, [
+      write.insertMany(
+        T.quests,
+        fresh.map((q) => ({ ...q, updatedAt: q.createdAt, dirty: !state.pendingFirstSync, syncedAt: null })),
+      ),
+      write.patchMany(T.quests, expired, { status: "expired", updatedAt: expiryAt }),
+    ]);
+  }
 
   const after = ctx.get();
   const due = honoredRestBlocks(after.blocks, after.tasks, after.ledger, expiryMs, after.settings.dayStartHour);

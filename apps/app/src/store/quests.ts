@@ -2,6 +2,7 @@
 // Templates and periods are rules (`@/rules/quests`).
 import * as T from "@/db/schema";
 import { addDaysKey, nowIso, todayKey } from "@/lib/day";
+import { memoLast } from "@/lib/memo";
 import { habitDueOnDay } from "@/rules/habits";
 import { makeEntry, reversalNote } from "@/rules/ledger";
 import { periodMs } from "@/rules/quests";
@@ -24,48 +25,10 @@ type ProgressState = Pick<AppData, "quests" | "tasks" | "ledger" | "habits" | "s
 export function selectQuestsWithProgress(state: ProgressState): QuestWithProgress[] {
   const now = Date.now();
   const hour = state.settings.dayStartHour;
-  let reversed: Set<string> | null = null;
-  let overdueNone: boolean | null = null;
-  return state.quests.map((quest) => {
-    const start = periodMs(quest.periodStart);
+  const measured = measureQuests(state.quests, state.tasks, state.ledger, state.habits, hour, todayKey(hour));
+  return state.quests.map((quest, i) => {
+    const { target, current } = measured[i];
     const end = periodMs(quest.periodEnd);
-    const d = quest.periodStart.slice(0, 10);
-    let current = 0;
-    let target = quest.target;
-    switch (quest.kind) {
-      case "closeTasks":
-        for (const t of state.tasks) {
-          if (t.status !== "done" || !t.completedAt) continue;
-          const at = Date.parse(t.completedAt);
-          if (at >= start && at < end) current++;
-        }
-        break;
-      case "earnXp":
-        reversed ??= reversalNotes(state.ledger);
-        for (const e of state.ledger) {
-          if (e.status !== "paid" || !(e.xpDelta > 0) || reversed.has(reversalNote(e.id))) continue;
-          const at = Date.parse(e.occurredAt);
-          if (at >= start && at < end) current += e.xpDelta;
-        }
-        break;
-      case "checkAllHabits": {
-        const due = state.habits.filter((h) => !h.isArchived && h.polarity === "positive" && habitDueOnDay(h, d));
-        // With no habit due the stored target stays, so the quest cannot be done that day.
-        if (due.length > 0) {
-          target = due.length;
-          current = due.filter((h) => h.checkIns.includes(d)).length;
-        }
-        break;
-      }
-      case "noOverdueWeek":
-        if (todayKey(hour) === addDaysKey(d, 6)) {
-          overdueNone ??= selectTaskSections(state).overdue.length === 0;
-          current = overdueNone ? 1 : 0;
-        }
-        break;
-      default:
-        current = 0;
-    }
     let status: QuestWithProgress["status"] = quest.status;
     // Expiry is tested first, so a target reached too late shows expired.
     if (quest.status === "active" && !(end > now)) status = "expired";
@@ -73,6 +36,68 @@ export function selectQuestsWithProgress(state: ProgressState): QuestWithProgres
     return { ...quest, target, current, status };
   });
 }
+
+/**
+ * Each quest's target and progress: passes over the whole ledger and task
+ * list, worked out once per change of the arrays (or of the logical day)
+ * however many screens ask. Expiry depends on the clock and is left to the
+ * caller.
+ */
+const measureQuests = memoLast(
+  (
+    quests: ProgressState["quests"],
+    tasks: ProgressState["tasks"],
+    ledger: ProgressState["ledger"],
+    habits: ProgressState["habits"],
+    hour: number,
+    today: string,
+  ): { target: number; current: number }[] => {
+    let reversed: Set<string> | null = null;
+    let overdueNone: boolean | null = null;
+    return quests.map((quest) => {
+      const start = periodMs(quest.periodStart);
+      const end = periodMs(quest.periodEnd);
+      const d = quest.periodStart.slice(0, 10);
+      let current = 0;
+      let target = quest.target;
+      switch (quest.kind) {
+        case "closeTasks":
+          for (const t of tasks) {
+            if (t.status !== "done" || !t.completedAt) continue;
+            const at = Date.parse(t.completedAt);
+            if (at >= start && at < end) current++;
+          }
+          break;
+        case "earnXp":
+          reversed ??= reversalNotes(ledger);
+          for (const e of ledger) {
+            if (e.status !== "paid" || !(e.xpDelta > 0) || reversed.has(reversalNote(e.id))) continue;
+            const at = Date.parse(e.occurredAt);
+            if (at >= start && at < end) current += e.xpDelta;
+          }
+          break;
+        case "checkAllHabits": {
+          const due = habits.filter((h) => !h.isArchived && h.polarity === "positive" && habitDueOnDay(h, d));
+          // With no habit due the stored target stays, so the quest cannot be done that day.
+          if (due.length > 0) {
+            target = due.length;
+            current = due.filter((h) => h.checkIns.includes(d)).length;
+          }
+          break;
+        }
+        case "noOverdueWeek":
+          if (today === addDaysKey(d, 6)) {
+            overdueNone ??= selectTaskSections({ tasks, settings: { dayStartHour: hour } }).overdue.length === 0;
+            current = overdueNone ? 1 : 0;
+          }
+          break;
+        default:
+          current = 0;
+      }
+      return { target, current };
+    });
+  },
+);
 
 export interface QuestActions {
   claimQuest(id: string): { xp: number; coins: number } | null;

@@ -1,6 +1,7 @@
-// Derived figures of the store. Each call computes afresh from the arrays it
-// is given; screens that call them often memoise on those arrays themselves.
+// Derived figures of the store, computed from the arrays they are given; the
+// costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
+import { memoLast } from "@/lib/memo";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
 import { goalProgress } from "@/rules/progress";
@@ -22,17 +23,51 @@ export function selectGoalProgress(state: Pick<AppData, "goals" | "plans" | "sta
   return goalProgress(goal, state.plans, state.stages, state.tasks, state.locale);
 }
 
-/** Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just those. */
+/**
+ * Reads only `tasks` and `settings.dayStartHour`, so the sidebar can pass just
+ * those. The sections of one task array on one logical day are worked out
+ * once: the sidebar, the today screen and the task list all ask for them.
+ */
 export function selectTaskSections(state: { tasks: readonly Task[]; settings: { dayStartHour: number } }): TaskSections {
   const hour = state.settings.dayStartHour;
-  const today = todayKey(hour);
+  return sectionsOf(state.tasks, hour, todayKey(hour));
+}
+
+// A task's due instant keeps its text through most changes of the list, and
+// turning it into a day key is the costly step of every pass; the texts seen
+// are remembered (a bound keeps a long session from collecting them forever).
+const dayKeys = new Map<string, string>();
+let dayKeysZone = "";
+
+/** Forgets the remembered day keys when the device's time zone has changed. */
+function checkZone(): void {
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? "";
+  if (zone !== dayKeysZone) {
+    dayKeys.clear();
+    dayKeysZone = zone;
+  }
+}
+
+function dayKeyCached(instant: string, hour: number): string {
+  const id = `${hour}|${instant}`;
+  let key = dayKeys.get(id);
+  if (key === undefined) {
+    if (dayKeys.size >= 50_000) dayKeys.clear();
+    key = dayKeyOf(instant, hour);
+    dayKeys.set(id, key);
+  }
+  return key;
+}
+
+const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string): TaskSections => {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
-  for (const task of state.tasks) {
+  checkZone();
+  for (const task of tasks) {
     if (task.parentTaskId) continue;
     if (task.status === "archived" || task.status === "skipped" || task.status === "done") continue;
     if (task.kind === "streak") {
       // A streak task is worked on every day; only a due deadline brings it into today.
-      if (task.deadline && dayKeyOf(task.deadline, hour) <= today) sections.today.push(task);
+      if (task.deadline && dayKeyCached(task.deadline, hour) <= today) sections.today.push(task);
       else sections.noDate.push(task);
       continue;
     }
@@ -41,10 +76,10 @@ export function selectTaskSections(state: { tasks: readonly Task[]; settings: { 
       sections.noDate.push(task);
       continue;
     }
-    const day = dayKeyOf(when, hour);
+    const day = dayKeyCached(when, hour);
     if (day < today) sections.overdue.push(task);
     else if (day === today) sections.today.push(task);
     else sections.upcoming.push(task);
   }
   return sections;
-}
+});

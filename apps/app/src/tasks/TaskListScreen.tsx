@@ -13,6 +13,8 @@ import { useTodayKey } from "@/components/hooks";
 import { useScrollMemory, useStickyCompleted } from "@/components/lists";
 import { TaskCard } from "@/components/task-card";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { WINDOW_ABOVE_ROWS, WindowedRows } from "@/components/windowed";
+import { memoLast } from "@/lib/memo";
 import { DIFFICULTY_LABELS } from "@/lib/domain";
 import { selectTaskSections, useAppStore } from "@/store";
 import { accentTint, Border, ContentMaxWidth, Difficulty, Radius, Sphere, Surface, TextColor, themeAccent } from "@/theme";
@@ -20,13 +22,21 @@ import type { DifficultyLevel, Task, TaskPriority } from "@/types/records";
 
 import { useCompletionFlow } from "./completion/CompletionFlow";
 import { anyFilter, doneList, listSections, NO_FILTERS, stageGoals, type StatusView, type TaskFilters } from "./list-rules";
-import { takeRows, useGrowingLimit } from "./parts/growing";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS, TASK_LIST_TEXT, type TaskListTexts } from "./texts";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const PRIORITIES: readonly TaskPriority[] = ["low", "normal", "high"];
 type MenuKey = "sphere" | "goal" | "difficulty" | "priority";
+
+// Remembered across visits: coming back to the list with the same tasks and
+// filters redoes none of the passes over thousands of tasks.
+const stageGoalsOf = memoLast(stageGoals);
+const sectionsOf = memoLast(listSections);
+const doneOf = memoLast(doneList);
+
+/** A grouped task card row, hairline included, before it is measured. */
+const ROW_ESTIMATE = 64;
 
 export default function TaskListScreen() {
   const locale = useAppStore((s) => s.locale);
@@ -46,16 +56,16 @@ export default function TaskListScreen() {
   const [filters, setFilters] = useState<TaskFilters>(NO_FILTERS);
   const [menu, setMenu] = useState<MenuKey | null>(null);
 
-  const stageGoal = useMemo(() => stageGoals(stages, plans), [stages, plans]);
+  const stageGoal = useMemo(() => stageGoalsOf(stages, plans), [stages, plans]);
   const sections = useMemo(
-    () => listSections(selectTaskSections({ tasks, settings: { dayStartHour } }), filters, stageGoal),
+    () => sectionsOf(selectTaskSections({ tasks, settings: { dayStartHour } }), filters, stageGoal),
     [tasks, dayStartHour, filters, stageGoal, today], // eslint-disable-line react-hooks/exhaustive-deps
   );
   const overdue = useStickyCompleted(sections.overdue, tasks);
   const todayRows = useStickyCompleted(sections.today, tasks);
   const upcoming = useStickyCompleted(sections.upcoming, tasks);
   const noDate = useStickyCompleted(sections.noDate, tasks);
-  const done = useMemo(() => doneList(tasks, filters, stageGoal), [tasks, filters, stageGoal]);
+  const done = useMemo(() => doneOf(tasks, filters, stageGoal), [tasks, filters, stageGoal]);
   const doneBelow = useMemo(() => {
     if (view !== "all") return done;
     const kept = new Set<string>();
@@ -68,8 +78,7 @@ export default function TaskListScreen() {
   const dateLists = view === "done" ? [] : [overdue, todayRows, upcoming, noDate];
   const lists = view === "open" ? dateLists : [...dateLists, doneBelow];
   const totalRows = lists.reduce((n, l) => n + l.length, 0);
-  const { limit, sentinel } = useGrowingLimit(totalRows, scrollRef);
-  const drawn = takeRows(lists, limit);
+  const win = { scrollRef, windowed: totalRows > WINDOW_ABOVE_ROWS };
   const closeMenu = useCallback(() => setMenu(null), []);
   useOutsideClose(menu !== null, "data-filter-pill", closeMenu);
 
@@ -100,14 +109,13 @@ export default function TaskListScreen() {
       <div style={{ display: "flex", flexDirection: "column", gap: 24 }}>
         {showDates ? (
           <>
-            <Section id="overdue" title={texts.overdueSection} count={overdue.length} tasks={drawn[0]} tone="danger" onToggle={flow.onToggle} />
-            <Section id="today" title={texts.todaySection} count={todayRows.length} tasks={drawn[1]} onToggle={flow.onToggle} />
-            <Section id="upcoming" title={texts.upcomingSection} count={upcoming.length} tasks={drawn[2]} onToggle={flow.onToggle} />
-            <Section id="noDate" title={texts.noDateSection} count={noDate.length} tasks={drawn[3]} onToggle={flow.onToggle} />
+            <Section id="overdue" title={texts.overdueSection} tasks={overdue} tone="danger" onToggle={flow.onToggle} {...win} />
+            <Section id="today" title={texts.todaySection} tasks={todayRows} onToggle={flow.onToggle} {...win} />
+            <Section id="upcoming" title={texts.upcomingSection} tasks={upcoming} onToggle={flow.onToggle} {...win} />
+            <Section id="noDate" title={texts.noDateSection} tasks={noDate} onToggle={flow.onToggle} {...win} />
           </>
         ) : null}
-        {view !== "open" ? <Section id="done" title={texts.completedSection} count={doneBelow.length} tasks={drawn[showDates ? 4 : 0]} onToggle={flow.onToggle} /> : null}
-        {limit < totalRows ? <div ref={sentinel} data-more-rows="" style={{ height: 1 }} /> : null}
+        {view !== "open" ? <Section id="done" title={texts.completedSection} tasks={doneBelow} onToggle={flow.onToggle} {...win} /> : null}
       </div>
     );
   }
@@ -143,30 +151,40 @@ export default function TaskListScreen() {
   );
 }
 
+const taskKey = (task: Task) => task.id;
+
 function Section({
   id,
   title,
-  count,
   tasks,
   tone,
   onToggle,
+  scrollRef,
+  windowed,
 }: {
   id: string;
   title: string;
-  count: number;
   tasks: readonly Task[];
   tone?: "danger";
   onToggle: (task: Task) => void;
+  scrollRef: React.RefObject<HTMLElement | null>;
+  windowed: boolean;
 }) {
   const tourTask = useTourContextId("taskId");
   if (tasks.length === 0) return null;
   return (
     <section data-section={id} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-      <SectionHeader title={title} count={count} tone={tone} />
+      <SectionHeader title={title} count={tasks.length} tone={tone} />
       <div style={{ background: Surface.card, borderRadius: Radius.card, overflow: "hidden" }}>
-        {tasks.map((task, i) => (
-          <Row key={task.id} task={task} first={i === 0} tourTarget={task.id === tourTask} onToggle={onToggle} />
-        ))}
+        <WindowedRows
+          items={tasks}
+          keyOf={taskKey}
+          scrollRef={scrollRef}
+          windowed={windowed}
+          estimate={ROW_ESTIMATE}
+          pinnedKey={tourTask}
+          renderRow={(task, i) => <Row task={task} first={i === 0} tourTarget={task.id === tourTask} onToggle={onToggle} />}
+        />
       </div>
     </section>
   );

@@ -18,5 +18,4 @@ export {
 } from "./completion/flow";
 export { CompletionDialogs, followUpSubtitle, followUpTitle, useCompletionFlow, type CompletionFlow } from "./completion/CompletionFlow";
 export { byDue, dueText } from "./sort";
-export { takeRows, useGrowingLimit } from "./parts/growing";
 export { PRIORITY_LABELS, quoted, TASK_LIST_TEXT, withQuotedTitles, type QuotingKey, type TaskListTexts } from "./texts";

@@ -14,7 +14,9 @@ import { useTodayKey } from "@/components/hooks";
 import { useStickyCompleted, useScrollMemory } from "@/components/lists";
 import { TaskCard } from "@/components/task-card";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { WINDOW_ABOVE_ROWS, WindowedRows } from "@/components/windowed";
 import { addDaysKey, endOfLogicalDay } from "@/lib/day";
+import { memoLast, memoPerRecord } from "@/lib/memo";
 import { hasFinePointer } from "@/lib/platform";
 import { useDevicePrefs } from "@/lib/prefs";
 import { formatDayKeyLong, greetingForNow } from "@/lib/texts";
@@ -22,7 +24,7 @@ import { habitCheckedOn, habitStreak } from "@/rules/habits";
 import { formatXpAmount } from "@/rules/ledger";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import { selectLevel, selectQuestsWithProgress, selectTaskSections, useAppStore } from "@/store";
-import { byDue, takeRows, useCompletionFlow, useGrowingLimit } from "@/tasks";
+import { byDue, useCompletionFlow } from "@/tasks";
 import { accentTint, Border, ContentMaxWidth, Functional, Radius, Surface, TextColor, themeAccent, Typography } from "@/theme";
 import type { Habit, Task } from "@/types/records";
 
@@ -30,6 +32,12 @@ import { FirstStepsCard } from "./parts/FirstStepsCard";
 import { LevelCard, QuestsCard, RestCard } from "./parts/SideCards";
 import { eveningRest, habitsDue, restPlannedOn, shownQuests, todayProgress, toastTitle } from "./rules";
 import { TODAY_TEXT, type TodayTexts } from "./texts";
+
+// Remembered across visits: the start screen is opened again and again over
+// the same thousands of tasks, habits and ledger entries.
+const sortedByDue = memoPerRecord((list: readonly Task[]) => byDue(list));
+const habitsDueOf = memoLast(habitsDue);
+const progressOf = memoLast(todayProgress);
 
 export default function TodayScreen() {
   const locale = useAppStore((s) => s.locale);
@@ -57,17 +65,17 @@ export default function TodayScreen() {
 
   // The store's figures depend on the day as well as on the arrays.
   const sections = useMemo(() => selectTaskSections({ tasks, settings: { dayStartHour } }), [tasks, dayStartHour, today]); // eslint-disable-line react-hooks/exhaustive-deps
-  const overdueSorted = useMemo(() => byDue(sections.overdue), [sections]);
-  const todaySorted = useMemo(() => byDue(sections.today), [sections]);
+  const overdueSorted = useMemo(() => sortedByDue(sections.overdue), [sections]);
+  const todaySorted = useMemo(() => sortedByDue(sections.today), [sections]);
   const overdue = useStickyCompleted(overdueSorted, tasks);
   const todayList = useStickyCompleted(todaySorted, tasks);
-  const due = useMemo(() => habitsDue(habits, today), [habits, today]);
+  const due = useMemo(() => habitsDueOf(habits, today), [habits, today]);
   const shown = useMemo(
     () => shownQuests(selectQuestsWithProgress({ tasks, habits, quests, ledger, settings: { dayStartHour } } as Parameters<typeof selectQuestsWithProgress>[0]), due.length),
     [tasks, habits, quests, ledger, dayStartHour, due.length],
   );
   const level = useMemo(() => selectLevel({ ledger }), [ledger]);
-  const progress = useMemo(() => todayProgress(tasks, sections, dayStartHour, today), [tasks, sections, dayStartHour, today]);
+  const progress = useMemo(() => progressOf(tasks, sections, dayStartHour, today), [tasks, sections, dayStartHour, today]);
   const restPlanned = useMemo(() => restPlannedOn(blocks, today, dayStartHour), [blocks, today, dayStartHour]);
   const emptyPlanner = tasks.length === 0 && habits.length === 0 && goals.length === 0;
 
@@ -84,8 +92,7 @@ export default function TodayScreen() {
 
   const scrollRef = useRef<HTMLDivElement | null>(null);
   const scroll = useScrollMemory(scrollRef);
-  const { limit, sentinel } = useGrowingLimit(overdue.length + todayList.length, scrollRef);
-  const [overdueDrawn, todayDrawn] = takeRows([overdue, todayList], limit);
+  const windowed = overdue.length + todayList.length > WINDOW_ABOVE_ROWS;
 
   const padding = isMobile ? `28px 16px 32px` : isNarrow ? `24px 24px 48px` : `28px 36px 64px`;
 
@@ -135,15 +142,14 @@ export default function TodayScreen() {
       <>
         {overdue.length > 0 ? (
           <Section title={texts.overdue} count={overdue.length} tone="danger" id="overdue">
-            <TaskRows tasks={overdueDrawn} onToggle={flow.onToggle} />
+            <TaskRows tasks={overdue} onToggle={flow.onToggle} scrollRef={scrollRef} windowed={windowed} />
           </Section>
         ) : null}
         {todayList.length > 0 ? (
           <Section title={texts.today} count={todayList.length} id="today">
-            <TaskRows tasks={todayDrawn} onToggle={flow.onToggle} />
+            <TaskRows tasks={todayList} onToggle={flow.onToggle} scrollRef={scrollRef} windowed={windowed} />
           </Section>
         ) : null}
-        {limit < overdue.length + todayList.length ? <div ref={sentinel} data-more-rows="" style={{ height: 1 }} /> : null}
         {due.length > 0 ? (
           <Section title={texts.habits} count={due.length} id="habits">
             <HabitGrid habits={due} today={today} pauseRanges={pauseRanges} texts={texts} mobile={isMobile} onToggle={toggleHabit} />
@@ -202,14 +208,30 @@ function Section({ title, count, tone, id, children }: { title: string; count: n
   );
 }
 
-function TaskRows({ tasks, onToggle }: { tasks: readonly Task[]; onToggle: (task: Task) => void }) {
+const taskKey = (task: Task) => task.id;
+
+function TaskRows({
+  tasks,
+  onToggle,
+  scrollRef,
+  windowed,
+}: {
+  tasks: readonly Task[];
+  onToggle: (task: Task) => void;
+  scrollRef: React.RefObject<HTMLElement | null>;
+  windowed: boolean;
+}) {
   const tourTask = useTourContextId("taskId");
   return (
-    <>
-      {tasks.map((task, i) => (
-        <TaskRow key={task.id} task={task} first={i === 0} tourTarget={task.id === tourTask} onToggle={onToggle} />
-      ))}
-    </>
+    <WindowedRows
+      items={tasks}
+      keyOf={taskKey}
+      scrollRef={scrollRef}
+      windowed={windowed}
+      estimate={64}
+      pinnedKey={tourTask}
+      renderRow={(task, i) => <TaskRow task={task} first={i === 0} tourTarget={task.id === tourTask} onToggle={onToggle} />}
+    />
   );
 }
 
