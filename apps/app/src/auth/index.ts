@@ -4,3 +4,6 @@ export { getSupabase, type BackendClient } from "@/auth/client";
 export { verifyIdentity, type IdentityProof } from "@/auth/identity";
 export { useAuthStore } from "@/auth/store";
 export type { AuthUser } from "@/auth/user";
+export { BACKEND_PUBLISHABLE_KEY, BACKEND_URL, isSyncConfigured } from "@/auth/config";
+export { runLoopbackAuth } from "@/auth/loopback";
+export { createOAuthState, createPkcePair } from "@/auth/pkce";
