@@ -51,7 +51,13 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
           <label style={form.field}>
             <FieldLabel label={bt.name} optional />
             <div style={form.inputWrap}>
-              <input data-edit-name value={edit.title} placeholder={item.kind === "rest" ? bt.restPlaceholder : bt.busyPlaceholder} onChange={(e) => set({ title: e.target.value })} style={form.input} />
+              <input
+                data-edit-name
+                value={edit.title}
+                placeholder={item.kind === "rest" ? bt.restPlaceholder : bt.busyPlaceholder}
+                onChange={(e) => set({ title: e.target.value })}
+                style={form.input}
+              />
             </div>
           </label>
         ) : (
@@ -61,7 +67,13 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
           <Select label={bt.calendar} value={calendar?.name} placeholder={bt.noCalendar} open={open} onToggle={() => setOpen((o) => !o)}>
             <Row label={bt.noCalendar} chosen={!edit.calendarId} onPress={() => (set({ calendarId: null }), setOpen(false))} />
             {calendars.map((c) => (
-              <Row key={c.id} label={c.name} dot={(Sphere as Record<string, string>)[c.colorKey] ?? TextColor.secondary} chosen={c.id === edit.calendarId} onPress={() => (set({ calendarId: c.id }), setOpen(false))} />
+              <Row
+                key={c.id}
+                label={c.name}
+                dot={(Sphere as Record<string, string>)[c.colorKey] ?? TextColor.secondary}
+                chosen={c.id === edit.calendarId}
+                onPress={() => (set({ calendarId: c.id }), setOpen(false))}
+              />
             ))}
           </Select>
         ) : null}
@@ -94,7 +106,13 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
               {t.delete}
             </button>
             <CoachView target="blockEdit.save">
-              <button type="button" data-edit-save disabled={!f.canSave} onClick={() => f.canSave && onSave()} style={{ ...form.button, background: accent.primary, color: accent.onPrimary, ...(f.canSave ? null : form.disabled) }}>
+              <button
+                type="button"
+                data-edit-save
+                disabled={!f.canSave}
+                onClick={() => f.canSave && onSave()}
+                style={{ ...form.button, background: accent.primary, color: accent.onPrimary, ...(f.canSave ? null : form.disabled) }}
+              >
                 {t.save}
               </button>
             </CoachView>
@@ -105,7 +123,21 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
   );
 }
 
-export function ScopeDialog({ choice, onChange, onCancel, onOk, locale, accent }: { choice: ScopeChoice; onChange: (c: ScopeChoice) => void; onCancel: () => void; onOk: () => void; locale: Locale; accent: { primary: string; onPrimary: string } }) {
+export function ScopeDialog({
+  choice,
+  onChange,
+  onCancel,
+  onOk,
+  locale,
+  accent,
+}: {
+  choice: ScopeChoice;
+  onChange: (c: ScopeChoice) => void;
+  onCancel: () => void;
+  onOk: () => void;
+  locale: Locale;
+  accent: { primary: string; onPrimary: string };
+}) {
   const t = EDIT_TEXT[locale];
   const title = choice.action === "delete" ? t.deleteRecurring : t.editRecurring;
   return (
@@ -123,9 +155,34 @@ export function ScopeDialog({ choice, onChange, onCancel, onOk, locale, accent }
                 aria-checked={on}
                 data-scope={scope}
                 onClick={() => onChange({ ...choice, scope })}
-                style={{ minHeight: 44, display: "flex", alignItems: "center", gap: 12, border: 0, background: "transparent", padding: "0 4px", cursor: "pointer", color: TextColor.primary, fontSize: 15, textAlign: "left", fontFamily: "inherit" }}
+                style={{
+                  minHeight: 44,
+                  display: "flex",
+                  alignItems: "center",
+                  gap: 12,
+                  border: 0,
+                  background: "transparent",
+                  padding: "0 4px",
+                  cursor: "pointer",
+                  color: TextColor.primary,
+                  fontSize: 15,
+                  textAlign: "left",
+                  fontFamily: "inherit",
+                }}
               >
-                <span style={{ width: 20, height: 20, borderRadius: 10, boxSizing: "border-box", border: `2px solid ${on ? accent.primary : TextColor.muted}`, display: "flex", alignItems: "center", justifyContent: "center", flexShrink: 0 }}>
+                <span
+                  style={{
+                    width: 20,
+                    height: 20,
+                    borderRadius: 10,
+                    boxSizing: "border-box",
+                    border: `2px solid ${on ? accent.primary : TextColor.muted}`,
+                    display: "flex",
+                    alignItems: "center",
+                    justifyContent: "center",
+                    flexShrink: 0,
+                  }}
+                >
                   {on ? <span style={{ width: 10, height: 10, borderRadius: 5, background: accent.primary }} /> : null}
                 </span>
                 {t.scope[scope]}

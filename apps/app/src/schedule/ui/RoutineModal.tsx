@@ -51,7 +51,16 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
                   type="button"
                   aria-label={t.removeBlock}
                   onClick={() => setEntries((list) => list.filter((x) => x.id !== e.id))}
-                  style={{ border: 0, background: "transparent", cursor: "pointer", padding: "8px 12px", margin: "-8px -12px", alignSelf: "center", marginTop: 14, display: "flex" }}
+                  style={{
+                    border: 0,
+                    background: "transparent",
+                    cursor: "pointer",
+                    padding: "8px 12px",
+                    margin: "-8px -12px",
+                    alignSelf: "center",
+                    marginTop: 14,
+                    display: "flex",
+                  }}
                 >
                   <Icon name="close" size={12} color={TextColor.secondary} />
                 </button>
@@ -83,7 +92,13 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
             <button type="button" onClick={onClose} style={secondary}>
               {t.cancel}
             </button>
-            <button type="button" data-routine-create disabled={!draft} onClick={() => draft && onSave(draft)} style={{ ...form.button, background: accent.primary, color: accent.onPrimary, ...(draft ? null : form.disabled) }}>
+            <button
+              type="button"
+              data-routine-create
+              disabled={!draft}
+              onClick={() => draft && onSave(draft)}
+              style={{ ...form.button, background: accent.primary, color: accent.onPrimary, ...(draft ? null : form.disabled) }}
+            >
               {t.create}
             </button>
           </div>

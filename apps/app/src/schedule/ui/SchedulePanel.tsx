@@ -70,12 +70,19 @@ export function SchedulePanel(p: SchedulePanelProps) {
             <Fragment key={task.id}>
               {i > 0 ? <Hairline /> : null}
               <PanelRow
-                data={{ "data-panel-task": task.id, "data-drag-task-id": task.id, "data-drag-minutes": String(task.estimatedMinutes || DEFAULT_TASK_MINUTES), "data-drag-title": task.title }}
+                data={{
+                  "data-panel-task": task.id,
+                  "data-drag-task-id": task.id,
+                  "data-drag-minutes": String(task.estimatedMinutes || DEFAULT_TASK_MINUTES),
+                  "data-drag-title": task.title,
+                }}
                 tint={p.placingTaskId === task.id ? p.accentTint : null}
                 onPress={() => p.onPickTask(task.id)}
               >
                 <div style={{ flex: 1, minWidth: 0 }}>
-                  <div style={{ fontSize: 15, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>{task.title}</div>
+                  <div style={{ fontSize: 15, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+                    {task.title}
+                  </div>
                   {p.placingTaskId === task.id ? <div style={{ fontSize: 13, color: p.accent.primary }}>{t.pickHour}</div> : null}
                 </div>
                 <span style={{ fontSize: 13, fontWeight: 500, color: Functional.xpGold, flexShrink: 0 }}>{formatXpAmount(task.xp)}</span>
@@ -99,7 +106,19 @@ export function SchedulePanel(p: SchedulePanelProps) {
             {p.deadlines.map((task, i) => (
               <Fragment key={task.id}>
                 {i > 0 ? <Hairline /> : null}
-                <div style={{ padding: "10px 12px", fontSize: 15, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>{t.by(task.deadline ? formatTime(task.deadline, p.timeFormat) : "", task.title)}</div>
+                <div
+                  style={{
+                    padding: "10px 12px",
+                    fontSize: 15,
+                    color: TextColor.primary,
+                    display: "-webkit-box",
+                    WebkitLineClamp: 2,
+                    WebkitBoxOrient: "vertical",
+                    overflow: "hidden",
+                  }}
+                >
+                  {t.by(task.deadline ? formatTime(task.deadline, p.timeFormat) : "", task.title)}
+                </div>
               </Fragment>
             ))}
           </div>
@@ -114,7 +133,9 @@ export function SchedulePanel(p: SchedulePanelProps) {
               {i > 0 ? <Hairline /> : null}
               <div data-routine={r.title} style={{ display: "flex", alignItems: "center" }}>
                 <PanelRow data={{ "data-routine-apply": r.id }} onPress={() => p.onApplyRoutine(r.id)}>
-                  <span style={{ flex: 1, minWidth: 0, fontSize: 15, color: TextColor.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{r.title}</span>
+                  <span style={{ flex: 1, minWidth: 0, fontSize: 15, color: TextColor.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+                    {r.title}
+                  </span>
                   <span style={{ fontSize: 13, fontWeight: 500, color: p.accent.primary }}>{t.apply}</span>
                 </PanelRow>
                 <button
@@ -122,7 +143,20 @@ export function SchedulePanel(p: SchedulePanelProps) {
                   data-routine-delete={r.id}
                   aria-label={t.deleteTemplate(r.title)}
                   onClick={() => p.onDeleteRoutine(r.id)}
-                  style={{ width: 28, height: 28, margin: 8, marginLeft: 0, border: 0, borderRadius: 14, background: "transparent", display: "flex", alignItems: "center", justifyContent: "center", cursor: "pointer", flexShrink: 0 }}
+                  style={{
+                    width: 28,
+                    height: 28,
+                    margin: 8,
+                    marginLeft: 0,
+                    border: 0,
+                    borderRadius: 14,
+                    background: "transparent",
+                    display: "flex",
+                    alignItems: "center",
+                    justifyContent: "center",
+                    cursor: "pointer",
+                    flexShrink: 0,
+                  }}
                 >
                   <Icon name="close" size={12} color={TextColor.dim} />
                 </button>

@@ -77,26 +77,77 @@ export function ScheduleTaskSheet(p: ScheduleTaskSheetProps) {
                   type="button"
                   data-sheet-task={x.id}
                   onClick={() => setS((v) => ({ ...v, taskId: x.id }))}
-                  style={{ minHeight: 52, border: 0, borderBottom: `1px solid ${Border.hairline}`, background: "transparent", textAlign: "left", padding: "8px 0", cursor: "pointer", fontFamily: "inherit" }}
+                  style={{
+                    minHeight: 52,
+                    border: 0,
+                    borderBottom: `1px solid ${Border.hairline}`,
+                    background: "transparent",
+                    textAlign: "left",
+                    padding: "8px 0",
+                    cursor: "pointer",
+                    fontFamily: "inherit",
+                  }}
                 >
-                  <div style={{ fontSize: 15, fontWeight: 500, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>{x.title}</div>
-                  <div style={{ fontSize: 13, color: TextColor.secondary }}>{`${formatDuration(x.estimatedMinutes || DEFAULT_TASK_MINUTES, p.locale)} · ${formatXpAmount(x.xp)}`}</div>
+                  <div
+                    style={{ fontSize: 15, fontWeight: 500, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}
+                  >
+                    {x.title}
+                  </div>
+                  <div
+                    style={{ fontSize: 13, color: TextColor.secondary }}
+                  >{`${formatDuration(x.estimatedMinutes || DEFAULT_TASK_MINUTES, p.locale)} · ${formatXpAmount(x.xp)}`}</div>
                 </button>
               ))}
             </div>
           )
         ) : (
           <>
-            <button type="button" onClick={() => setS((v) => ({ ...v, taskId: null, typing: null }))} style={{ alignSelf: "flex-start", display: "flex", alignItems: "center", gap: 2, border: 0, background: "transparent", color: p.accent.primary, fontSize: 15, cursor: "pointer", padding: 0, fontFamily: "inherit" }}>
+            <button
+              type="button"
+              onClick={() => setS((v) => ({ ...v, taskId: null, typing: null }))}
+              style={{
+                alignSelf: "flex-start",
+                display: "flex",
+                alignItems: "center",
+                gap: 2,
+                border: 0,
+                background: "transparent",
+                color: p.accent.primary,
+                fontSize: 15,
+                cursor: "pointer",
+                padding: 0,
+                fontFamily: "inherit",
+              }}
+            >
               <Icon name="chevron_left" size={20} color={p.accent.primary} />
               {t.back}
             </button>
             <div style={{ background: Surface.card, borderRadius: Radius.card, padding: 14, display: "flex", flexDirection: "column", gap: 4 }}>
-              <div style={{ fontSize: 16, fontWeight: 600, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>{task.title}</div>
-              <div data-sheet-summary style={{ fontSize: 13, color: TextColor.secondary }}>{`${formatDayKeyLong(s.day, p.locale)} · ${text(times.start)} - ${text(times.end)}`}</div>
+              <div style={{ fontSize: 16, fontWeight: 600, color: TextColor.primary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+                {task.title}
+              </div>
+              <div
+                data-sheet-summary
+                style={{ fontSize: 13, color: TextColor.secondary }}
+              >{`${formatDayKeyLong(s.day, p.locale)} · ${text(times.start)} - ${text(times.end)}`}</div>
             </div>
             <Field label={t.on}>
-              <button type="button" data-sheet-day onClick={() => setPickerOpen(true)} style={{ border: 0, background: "transparent", padding: 0, textAlign: "left", fontSize: 28, fontWeight: 600, color: TextColor.primary, cursor: "pointer", fontFamily: "inherit" }}>
+              <button
+                type="button"
+                data-sheet-day
+                onClick={() => setPickerOpen(true)}
+                style={{
+                  border: 0,
+                  background: "transparent",
+                  padding: 0,
+                  textAlign: "left",
+                  fontSize: 28,
+                  fontWeight: 600,
+                  color: TextColor.primary,
+                  cursor: "pointer",
+                  fontFamily: "inherit",
+                }}
+              >
                 {formatDayKeyLong(s.day, p.locale)}
               </button>
             </Field>
@@ -115,7 +166,18 @@ export function ScheduleTaskSheet(p: ScheduleTaskSheetProps) {
                     onKeyDown={(e) => {
                       if (e.key === "Enter") setS((v) => endTyping(v, fmt));
                     }}
-                    style={{ width: 120, fontSize: 28, fontWeight: 600, fontFamily: Fonts.mono, textAlign: "center", border: `1px solid ${Border.hairline}`, borderRadius: 10, background: Surface.card, color: TextColor.primary, outline: "none" }}
+                    style={{
+                      width: 120,
+                      fontSize: 28,
+                      fontWeight: 600,
+                      fontFamily: Fonts.mono,
+                      textAlign: "center",
+                      border: `1px solid ${Border.hairline}`,
+                      borderRadius: 10,
+                      background: Surface.card,
+                      color: TextColor.primary,
+                      outline: "none",
+                    }}
                   />
                 ) : (
                   <button
@@ -123,7 +185,16 @@ export function ScheduleTaskSheet(p: ScheduleTaskSheetProps) {
                     data-sheet-time
                     aria-label={`${t.from}, ${text(times.start)}`}
                     onClick={() => setS((v) => beginTyping(v, fmt))}
-                    style={{ minWidth: 120, border: 0, background: "transparent", fontSize: 28, fontWeight: 600, fontFamily: Fonts.mono, color: TextColor.primary, cursor: "pointer" }}
+                    style={{
+                      minWidth: 120,
+                      border: 0,
+                      background: "transparent",
+                      fontSize: 28,
+                      fontWeight: 600,
+                      fontFamily: Fonts.mono,
+                      color: TextColor.primary,
+                      cursor: "pointer",
+                    }}
                   >
                     {big}
                   </button>
@@ -147,7 +218,17 @@ export function ScheduleTaskSheet(p: ScheduleTaskSheetProps) {
               type="button"
               data-sheet-schedule
               onClick={() => p.onSchedule(task.id, times.startIso, s.day)}
-              style={{ height: 52, borderRadius: 26, border: 0, background: p.accent.primary, color: p.accent.onPrimary, fontSize: 16, fontWeight: 600, cursor: "pointer", fontFamily: "inherit" }}
+              style={{
+                height: 52,
+                borderRadius: 26,
+                border: 0,
+                background: p.accent.primary,
+                color: p.accent.onPrimary,
+                fontSize: 16,
+                fontWeight: 600,
+                cursor: "pointer",
+                fontFamily: "inherit",
+              }}
             >
               {t.schedule}
             </button>
@@ -169,7 +250,23 @@ function Field({ label, children }: { label: string; children: React.ReactNode }
 
 function RoundButton({ icon, label, onPress }: { icon: string; label: string; onPress: () => void }) {
   return (
-    <button type="button" aria-label={label} onClick={onPress} style={{ width: 44, height: 44, borderRadius: 22, border: `1px solid ${Border.hairline}`, background: Surface.card, display: "flex", alignItems: "center", justifyContent: "center", cursor: "pointer", flexShrink: 0 }}>
+    <button
+      type="button"
+      aria-label={label}
+      onClick={onPress}
+      style={{
+        width: 44,
+        height: 44,
+        borderRadius: 22,
+        border: `1px solid ${Border.hairline}`,
+        background: Surface.card,
+        display: "flex",
+        alignItems: "center",
+        justifyContent: "center",
+        cursor: "pointer",
+        flexShrink: 0,
+      }}
+    >
       <Icon name={icon} size={20} color={TextColor.primary} />
     </button>
   );

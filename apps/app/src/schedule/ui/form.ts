@@ -6,7 +6,16 @@ import { Border, Fonts, Radius, Surface, TextColor, Typography } from "@/theme";
 
 export const form = {
   field: { display: "flex", flexDirection: "column", gap: 6 },
-  inputWrap: { minHeight: 40, boxSizing: "border-box", background: Surface.card, borderRadius: 10, border: `1px solid ${Border.hairline}`, padding: "0 12px", display: "flex", alignItems: "center" },
+  inputWrap: {
+    minHeight: 40,
+    boxSizing: "border-box",
+    background: Surface.card,
+    borderRadius: 10,
+    border: `1px solid ${Border.hairline}`,
+    padding: "0 12px",
+    display: "flex",
+    alignItems: "center",
+  },
   input: { flex: 1, minWidth: 0, height: 38, border: 0, outline: "none", background: "transparent", color: TextColor.primary, fontSize: 15, fontFamily: "inherit", padding: 0 },
   mono: { fontFamily: Fonts.mono, fontWeight: 500, fontVariantNumeric: "tabular-nums" },
   timeRow: { display: "flex", gap: 8 },
