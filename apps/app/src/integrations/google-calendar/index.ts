@@ -6,3 +6,4 @@ export { CalendarList } from "./CalendarList";
 export { GoogleCalendarSections } from "./GoogleCalendarSections";
 export { googlePullIdle, pullGoogleCalendar, type PullErrorKind } from "./gated-pull";
 export { isGoogleCalendarConfigured, isPlainWeb } from "./config";
+export { GOOGLE_REFRESH_TEXT } from "./texts";

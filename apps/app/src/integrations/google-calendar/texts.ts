@@ -433,3 +433,56 @@ export const CALENDAR_LIST_TEXT: Readonly<Record<Locale, CalendarListTexts>> = {
     unknown: "Google no confirmó la eliminación, así que puede que se haya hecho o no. Revisa Google Calendar; puedes quitar el calendario de morvanith aquí.",
   },
 };
+
+export interface RefreshTexts {
+  refresh: string;
+  refreshing: string;
+  expired: string;
+  failed: string;
+}
+
+/** The schedule's refresh control and its failure toasts. */
+export const GOOGLE_REFRESH_TEXT: Readonly<Record<Locale, RefreshTexts>> = {
+  en: {
+    refresh: "Refresh from Google Calendar",
+    refreshing: "Refreshing from Google Calendar",
+    expired: "Google Calendar access expired. Reconnect it in Settings",
+    failed: "Couldn't refresh from Google Calendar. Try again",
+  },
+  ru: {
+    refresh: "Обновить из Google Календаря",
+    refreshing: "Обновление из Google Календаря",
+    expired: "Доступ к Google Календарю истёк. Переподключите его в настройках",
+    failed: "Не удалось обновить из Google Календаря. Попробуйте ещё раз",
+  },
+  uk: {
+    refresh: "Оновити з Google Календаря",
+    refreshing: "Оновлення з Google Календаря",
+    expired: "Доступ до Google Календаря минув. Перепідключіть його в налаштуваннях",
+    failed: "Не вдалося оновити з Google Календаря. Спробуйте ще раз",
+  },
+  ro: {
+    refresh: "Reîmprospătează din Google Calendar",
+    refreshing: "Se reîmprospătează din Google Calendar",
+    expired: "Accesul la Google Calendar a expirat. Reconectează-l din Setări",
+    failed: "Nu s-a putut reîmprospăta din Google Calendar. Încearcă din nou",
+  },
+  de: {
+    refresh: "Aus Google Kalender aktualisieren",
+    refreshing: "Aktualisiere aus Google Kalender",
+    expired: "Zugriff auf Google Kalender abgelaufen. Verbinde ihn in den Einstellungen neu",
+    failed: "Aktualisieren aus Google Kalender fehlgeschlagen. Versuche es noch einmal",
+  },
+  fr: {
+    refresh: "Actualiser depuis Google Agenda",
+    refreshing: "Actualisation depuis Google Agenda",
+    expired: "L'accès à Google Agenda a expiré. Reconnecte-le dans les Réglages",
+    failed: "Impossible d'actualiser depuis Google Agenda. Réessaie",
+  },
+  es: {
+    refresh: "Actualizar desde Google Calendar",
+    refreshing: "Actualizando desde Google Calendar",
+    expired: "El acceso a Google Calendar ha caducado. Vuelve a conectarlo en Ajustes",
+    failed: "No se pudo actualizar desde Google Calendar. Inténtalo de nuevo",
+  },
+};

@@ -11,7 +11,9 @@ import { Icon } from "@/components/Icon";
 
 import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
+import { SectionHeader } from "@/components/EmptyState";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { CalendarList, GOOGLE_REFRESH_TEXT, useGoogleRefresh } from "@/integrations/google-calendar";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
 import { hasRestConflict, rangeOverview } from "@/rules/rest";
 import { formatDayKeyShort } from "@/lib/texts";
@@ -41,7 +43,7 @@ import { HourGridView } from "./HourGridView";
 import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
 import { moveWrite } from "./moves";
 import { SWIPE_SLIDE_FRACTION, useSchedulePage, type SchedulePage } from "./page-motion";
-import { ScheduleHeader, type ViewOption } from "./ScheduleHeader";
+import { ScheduleHeader, type RefreshControl, type ViewOption } from "./ScheduleHeader";
 import {
   expansionWindow,
   gridDays,
@@ -100,7 +102,17 @@ export default function ScheduleScreen() {
   const [storedView, setStoredView] = useState<ViewMode>(() => initialViewMode(params.get("view"), readStoredView(), mobile));
   const [hourHeightSet, setHourHeightSet] = useState<number | null>(() => readHourHeight());
   const [anchor, setAnchor] = useState(() => initialAnchorDay(params.get("day"), currentTodayKey(dsh), rememberedAnchor()));
-  const [hiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const [hiddenIds, setHiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const onCalendarVisibility = useCallback(() => setHiddenIds(getHiddenCalendarIds()), []);
+  const googleRefresh = useGoogleRefresh((kind) => showToast(GOOGLE_REFRESH_TEXT[locale][kind]));
+  const refresh: RefreshControl | null = googleRefresh
+    ? {
+        busy: googleRefresh.busy,
+        failed: googleRefresh.error !== null,
+        label: googleRefresh.busy ? GOOGLE_REFRESH_TEXT[locale].refreshing : googleRefresh.error ? GOOGLE_REFRESH_TEXT[locale][googleRefresh.error] : GOOGLE_REFRESH_TEXT[locale].refresh,
+        onPress: googleRefresh.refresh,
+      }
+    : null;
   const [homeSignal, setHomeSignal] = useState(0);
   const [selecting, setSelecting] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
@@ -429,6 +441,14 @@ export default function ScheduleScreen() {
     />
   );
 
+  const calendarsSection =
+    calendars.length > 0 ? (
+      <section data-schedule-calendars style={{ display: "flex", flexDirection: "column", gap: 8 }}>
+        <SectionHeader title={t.calendars} />
+        <CalendarList onVisibilityChange={onCalendarVisibility} />
+      </section>
+    ) : null;
+
   const onAllDayPress = useCallback(
     (item: AllDayItem) => {
       if ("block" in item) openItem(item.block);
@@ -598,6 +618,7 @@ export default function ScheduleScreen() {
           onPickDate={openPicker}
           inboxCount={unscheduled.length}
           onInbox={() => setInboxOpen(true)}
+          refresh={refresh}
         />
         {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
         {banner ? (
@@ -630,7 +651,10 @@ export default function ScheduleScreen() {
           ) : null}
         </div>
         <BottomSheet open={inboxOpen} onClose={() => setInboxOpen(false)} title={t.inbox}>
-          <div style={{ padding: "4px 16px 8px" }}>{panel(true)}</div>
+          <div style={{ padding: "4px 16px 8px" }}>
+            {panel(true)}
+            {calendarsSection}
+          </div>
         </BottomSheet>
         {sheetOpen ? (
           <ScheduleTaskSheet
@@ -672,6 +696,7 @@ export default function ScheduleScreen() {
         onNext={() => step("next")}
         onToday={goToday}
         onPickDate={openPicker}
+        refresh={refresh}
       />
       <div style={{ flex: 1, minHeight: 0, display: "flex", gap: 16 }}>
         <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: "flex", flexDirection: "column", gap: 12 }}>
@@ -687,6 +712,7 @@ export default function ScheduleScreen() {
         </div>
         <div data-schedule-side style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20 }}>
           {panel(false)}
+          {calendarsSection}
         </div>
       </div>
       {dialogs}
