@@ -39,8 +39,7 @@ beforeAll(async () => {
   app = await startProgram({ xdgDataHome: dataHome });
   await passWelcome(app);
   await app.setWindowRect({ width: 1100, height: 720 });
-  const doc = realisticPlanner() as ReturnType<typeof realisticPlanner> & { calendars: Calendar[] };
-  doc.calendars = [calendar("cal-work", "Work"), calendar("cal-family", "Family and friends — shared")];
+  const doc = { ...realisticPlanner(), calendars: [calendar("cal-work", "Work"), calendar("cal-family", "Family and friends — shared")] };
   const file = path.join(dataDir, "gcal-seed.json");
   writeFileSync(file, JSON.stringify(doc));
   const r = await app.executeAsync<{ ok: boolean; value?: { result: string }; error?: string }>(

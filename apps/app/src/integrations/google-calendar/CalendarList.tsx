@@ -99,14 +99,15 @@ export function CalendarList({ onVisibilityChange }: { onVisibilityChange: (visi
   if (calendars.length === 0) return null;
 
   const rowHeight = touch ? 44 : 28;
-  const target = touch ? { minWidth: 44, minHeight: 44 } : { padding: 4, margin: -4 };
+  // Extra hit area above and below only: sideways it would run past the side panel's edge.
+  const target = touch ? { minWidth: 44, minHeight: 44, padding: "0 4px" } : { padding: "4px 2px", margin: "-4px 0" };
   return (
     <div data-calendar-list="" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
       {calendars.map((c) => {
         const shown = !hidden.includes(c.id);
         const isDefault = c.id === defaultId;
         return (
-          <div key={c.id} data-calendar-row={c.id} style={{ display: "flex", alignItems: "center", gap: 8 }}>
+          <div key={c.id} data-calendar-row={c.id} style={{ display: "flex", alignItems: "center", gap: 8, minWidth: 0 }}>
             <button
               type="button"
               role="checkbox"
@@ -208,8 +209,8 @@ function OptionsButton({ label, touch, onPress, id }: { label: string; touch: bo
       style={{
         width: touch ? 44 : size,
         height: touch ? 44 : size,
-        margin: touch ? 0 : -4,
-        padding: touch ? 0 : 4,
+        margin: touch ? 0 : "-4px 0",
+        padding: touch ? 0 : "4px 2px",
         boxSizing: "content-box",
         borderRadius: size / 2,
         border: 0,
