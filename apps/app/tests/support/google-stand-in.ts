@@ -447,7 +447,11 @@ export async function startGoogleStandIn(options: { email?: string } = {}): Prom
     }
     let stored = cal.events.get(id);
     // An instance never written before exists as soon as its series does.
-    if (!stored && master && at) stored = instancesOf(cal, master, -Infinity, Infinity).find((e) => e.id === id);
+    if (!stored && master && at) {
+      const m = /^(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})Z$/.exec(at);
+      const ms = m ? Date.UTC(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]) : NaN;
+      if (Number.isFinite(ms)) stored = instancesOf(cal, master, ms, ms + 1).find((e) => e.id === id);
+    }
     if (!stored) return send(404, googleError(404, "notFound"));
     if (method === "PATCH") {
       if (stored.status === "cancelled") return send(410, googleError(410, "deleted"));
