@@ -22,9 +22,15 @@ const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import
   siteUrl: string;
   webOrigin: string;
   backendUrl: string;
+  googleAccountsOrigin: string;
+  googleOAuthOrigin: string;
+  googleApiOrigin: string;
 };
 
-export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean };
+/** Google's three origins: the consent page, the OAuth service (revocation) and the Calendar API. */
+export type GoogleOrigins = { accounts: string; oauth: string; api: string };
+
+export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean; google: GoogleOrigins };
 
 const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
 
@@ -34,26 +40,35 @@ const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
  * loopback stand-in, and only in a test build.
  */
 export function checkGatewayOrigin(origin: string, testBuild: boolean): string {
+  return checkOrigin("MORVANITH_LLM_ORIGIN", origin, testBuild);
+}
+
+/** The same rule for any origin setting, named in its errors. */
+export function checkOrigin(setting: string, origin: string, testBuild: boolean): string {
   let url: URL;
   try {
     url = new URL(origin);
   } catch {
-    throw new Error(`build setting MORVANITH_LLM_ORIGIN is not an origin: "${origin}"`);
+    throw new Error(`build setting ${setting} is not an origin: "${origin}"`);
   }
   if (url.origin !== origin || url.username !== "" || url.password !== "") {
-    throw new Error(`build setting MORVANITH_LLM_ORIGIN is not an origin: "${origin}"`);
+    throw new Error(`build setting ${setting} is not an origin: "${origin}"`);
   }
   if (url.protocol === "https:") return origin;
   if (url.protocol === "http:" && testBuild && LOOPBACK_HOSTS.has(url.hostname)) return origin;
-  throw new Error(
-    testBuild ? `build setting MORVANITH_LLM_ORIGIN must be https or a loopback origin: "${origin}"` : `build setting MORVANITH_LLM_ORIGIN must be https: "${origin}"`,
-  );
+  throw new Error(testBuild ? `build setting ${setting} must be https or a loopback origin: "${origin}"` : `build setting ${setting} must be https: "${origin}"`);
 }
 
 export function webBuildSettings(env: Record<string, string | undefined>): WebBuildSettings {
   const testBuild = env.MORVANITH_TEST_BUILD === "1";
   const llmOrigin = checkGatewayOrigin(env.MORVANITH_LLM_ORIGIN || defaults.llmOrigin, testBuild);
-  return { llmOrigin, siteUrl: defaults.siteUrl, testBuild };
+  // Google's hosts: a test build points them at the local stand-ins.
+  const google: GoogleOrigins = {
+    accounts: checkOrigin("MORVANITH_GOOGLE_ACCOUNTS_ORIGIN", env.MORVANITH_GOOGLE_ACCOUNTS_ORIGIN || defaults.googleAccountsOrigin, testBuild),
+    oauth: checkOrigin("MORVANITH_GOOGLE_OAUTH_ORIGIN", env.MORVANITH_GOOGLE_OAUTH_ORIGIN || defaults.googleOAuthOrigin, testBuild),
+    api: checkOrigin("MORVANITH_GOOGLE_API_ORIGIN", env.MORVANITH_GOOGLE_API_ORIGIN || defaults.googleApiOrigin, testBuild),
+  };
+  return { llmOrigin, siteUrl: defaults.siteUrl, testBuild, google };
 }
 
 /** The page's constants of the gateway settings. */
@@ -61,6 +76,7 @@ export function buildDefines(settings: WebBuildSettings): Record<string, string>
   return {
     __MORVANITH_LLM_ORIGIN__: JSON.stringify(settings.llmOrigin),
     __MORVANITH_SITE_URL__: JSON.stringify(settings.siteUrl),
+    __MORVANITH_GOOGLE_ORIGINS__: JSON.stringify(settings.google),
   };
 }
 

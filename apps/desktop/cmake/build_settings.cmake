@@ -20,13 +20,10 @@ set(MORVANITH_FONT_CSS_HOST "fonts.googleapis.com" CACHE STRING "Web-font styles
 set(MORVANITH_FONT_FILE_HOST "fonts.gstatic.com" CACHE STRING "Web-font file service (font-src)")
 set(MORVANITH_IPC_HOST "ipc.localhost" CACHE STRING "IPC origin host (connect-src, http)")
 set(MORVANITH_BACKEND_HOST "morvanith.supabase.co" CACHE STRING "Backend project host (connect-src, https and wss)")
-# The model gateway's origin is shared with the web build; it also gives
-# MORVANITH_LLM_HOST, whose key page the opener may open.
+# The model gateway's and Google's origins are shared with the web build;
+# they also give MORVANITH_LLM_HOST, whose key page the opener may open.
 include("${CMAKE_CURRENT_LIST_DIR}/gateway_origin.cmake")
 set(MORVANITH_DOH_HOST "cloudflare-dns.com" CACHE STRING "DNS-over-HTTPS resolver host (connect-src)")
-set(MORVANITH_GOOGLE_TOKEN_HOST "oauth2.googleapis.com" CACHE STRING "Google OAuth 2.0 token endpoint host (connect-src)")
-set(MORVANITH_GOOGLE_API_HOST "www.googleapis.com" CACHE STRING "Google APIs host (connect-src)")
-set(MORVANITH_GOOGLE_ACCOUNTS_HOST "accounts.google.com" CACHE STRING "Host of the Google account pages the opener may open")
 set(MORVANITH_ERROR_REPORT_HOSTS "ingest.sentry.io;ingest.us.sentry.io;ingest.de.sentry.io" CACHE STRING
     "Error-reporting ingest domains; each becomes https://*.<domain> in connect-src")
 set(MORVANITH_DEV_SERVER_HOST "localhost:8081" CACHE STRING "Development server (development builds only)")

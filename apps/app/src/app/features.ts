@@ -31,7 +31,7 @@ export const FEATURES: Features = {
   palette: () => import("@/palette"),
   shortcuts: () => import("@/shortcuts"),
   mobileChrome: null,
-  googleCalendar: null,
+  googleCalendar: () => import("@/integrations/google-calendar"),
   dbRecovery: {
     dbRecovery: (error, enabled) => dbRecovery(error, enabled, autoRetries()),
     requestStartFresh: () => requestStartFresh(),

@@ -8,6 +8,7 @@ import { useBreakpoint } from "@/components/use-breakpoint";
 import { useIsMobileShell } from "@/components/hooks";
 import { useScrollMemory } from "@/components/lists";
 import { PageHeader } from "@/components/PageHeader";
+import { GoogleCalendarSections } from "@/integrations/google-calendar";
 import { notificationAdapter } from "@/reminders";
 import { useAppStore } from "@/store";
 import { Surface } from "@/theme";
@@ -62,7 +63,7 @@ export default function SettingsScreen() {
         <AppearanceSection narrow={isMobile} />
         {mobileShell ? <TabBarSettings /> : null}
         <DataSection notify={notify} />
-        {/* The Google Calendar sections join here with the calendar integration. */}
+        <GoogleCalendarSections notify={notify} />
         <UpdatesSection />
         <GuideSection mobileShell={mobileShell} />
         <LegalSection />

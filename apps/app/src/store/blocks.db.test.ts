@@ -190,4 +190,18 @@ describe("routines", () => {
     expect(store.getState().routines).toEqual([]);
     await expectMemoryOnDisk();
   });
+
+  it.each([
+    // from, to (minutes after midnight) → local end date and clock time
+    ["23:00–07:00 ends at 07:00 the next date", 1380, 420, [13, 7]],
+    ["09:00–09:00 lasts 24 hours", 540, 540, [13, 9]],
+    ["02:00–03:00 counts from the date's midnight, not the day start", 120, 180, [12, 3]],
+  ] as const)("%s; applying twice adds the blocks twice", async (_name, startMinute, endMinute, [endDate, endHour]) => {
+    const routine = store.getState().addRoutine({ title: "Workday", blocks: [{ title: "Sleep", type: "rest", startMinute, endMinute }] });
+    const [made] = store.getState().applyRoutineToDay(routine.id, "2025-03-12");
+    expect([made.start, made.end]).toEqual([new Date(2025, 2, 12, 0, startMinute).toISOString(), new Date(2025, 2, endDate, endHour, 0).toISOString()]);
+    store.getState().applyRoutineToDay(routine.id, "2025-03-12");
+    expect(store.getState().blocks.filter((b) => b.title === "Sleep")).toHaveLength(2);
+    await expectMemoryOnDisk();
+  });
 });

@@ -4,3 +4,5 @@ declare const __MORVANITH_VERSION__: string;
 declare const __MORVANITH_LLM_ORIGIN__: string;
 /** The product site's address, sent to the gateway as the referrer. */
 declare const __MORVANITH_SITE_URL__: string;
+/** Google's origins: consent page, OAuth service and Calendar API (build-settings.json, or MORVANITH_GOOGLE_*_ORIGIN). */
+declare const __MORVANITH_GOOGLE_ORIGINS__: { accounts: string; oauth: string; api: string };

@@ -46,13 +46,14 @@ void check_https_url(const std::string& setting, const std::string& url) {
   }
 }
 
-// The gateway receives the user's key: only https, or in a test build a
-// plain-http loopback stand-in. The build refuses other origins already
-// (cmake/gateway_origin.cmake); this keeps a hand-made setting honest too.
-void check_gateway_origin(const std::string& origin, bool test_build) {
+// The gateway receives the user's key and Google its tokens: only https, or
+// in a test build a plain-http loopback stand-in. The build refuses other
+// origins already (cmake/gateway_origin.cmake); this keeps a hand-made
+// setting honest too.
+void check_origin(const std::string& setting, const std::string& origin, bool test_build) {
   constexpr std::string_view https = "https://";
   if (origin.rfind(https, 0) == 0) {
-    check_host("MORVANITH_LLM_ORIGIN", origin.substr(https.size()));
+    check_host(setting, origin.substr(https.size()));
     return;
   }
   if (test_build) {
@@ -64,8 +65,14 @@ void check_gateway_origin(const std::string& origin, bool test_build) {
       if (port) return;
     }
   }
-  throw std::invalid_argument("build setting MORVANITH_LLM_ORIGIN is not an https origin" +
+  throw std::invalid_argument("build setting " + setting + " is not an https origin" +
                               std::string(test_build ? " or a loopback origin" : "") + ": \"" + origin + "\"");
+}
+
+// "https://www.googleapis.com" -> "www.googleapis.com".
+std::string origin_host(const std::string& origin) {
+  size_t at = origin.find("://");
+  return at == std::string::npos ? origin : origin.substr(at + 3);
 }
 
 // "x.supabase.co" -> "supabase.co": the platform domain behind a project host.
@@ -88,8 +95,8 @@ BuildSettings default_build_settings() {
   s.backend_host = MORVANITH_BS_BACKEND_HOST;
   s.llm_origin = MORVANITH_BS_LLM_ORIGIN;
   s.doh_host = MORVANITH_BS_DOH_HOST;
-  s.google_token_host = MORVANITH_BS_GOOGLE_TOKEN_HOST;
-  s.google_api_host = MORVANITH_BS_GOOGLE_API_HOST;
+  s.google_oauth_origin = MORVANITH_BS_GOOGLE_OAUTH_ORIGIN;
+  s.google_api_origin = MORVANITH_BS_GOOGLE_API_ORIGIN;
   s.error_report_hosts = split_list(MORVANITH_BS_ERROR_REPORT_HOSTS);
   s.dev_server_host = MORVANITH_BS_DEV_SERVER_HOST;
   s.updater_endpoint = MORVANITH_BS_UPDATER_ENDPOINT;
@@ -108,8 +115,8 @@ shell::ContentSecurityPolicy production_policy(const BuildSettings& s) {
       "wss://" + s.backend_host,
       s.llm_origin,
       "https://" + s.doh_host,
-      "https://" + s.google_token_host,
-      "https://" + s.google_api_host,
+      s.google_oauth_origin,
+      s.google_api_origin,
   };
   for (const auto& h : s.error_report_hosts) connect.push_back("https://*." + h);
   std::vector<std::string> frames = {"https://" + s.web_host};
@@ -134,7 +141,7 @@ shell::ContentSecurityPolicy production_policy(const BuildSettings& s) {
 shell::ContentSecurityPolicy development_policy(const BuildSettings& s) {
   shell::ContentSecurityPolicy p = production_policy(s);
   const std::string backend_wild = "*." + parent_domain(s.backend_host);
-  const std::string google_wild = "https://*." + parent_domain(s.google_api_host);
+  const std::string google_wild = "https://*." + parent_domain(origin_host(s.google_api_origin));
   for (auto& d : p.directives) {
     if (d.name == "script-src") {
       d.sources.push_back("'unsafe-inline'");
@@ -150,9 +157,9 @@ shell::ContentSecurityPolicy development_policy(const BuildSettings& s) {
           out.push_back("https://" + backend_wild);
         } else if (src == "wss://" + s.backend_host) {
           out.push_back("wss://" + backend_wild);
-        } else if (src == "https://" + s.google_token_host) {
+        } else if (src == s.google_oauth_origin && src.rfind("https://", 0) == 0) {
           out.push_back(google_wild);
-        } else if (src == "https://" + s.google_api_host) {
+        } else if (src == s.google_api_origin && src.rfind("https://", 0) == 0) {
           if (google_wild != out.back()) out.push_back(google_wild);
         } else {
           out.push_back(src);
@@ -172,10 +179,10 @@ AppContext build_generated_context(const BuildSettings& s, const shell::AssetTab
   check_host("MORVANITH_FONT_FILE_HOST", s.font_file_host);
   check_host("MORVANITH_IPC_HOST", s.ipc_host);
   check_host("MORVANITH_BACKEND_HOST", s.backend_host);
-  check_gateway_origin(s.llm_origin, s.test_build);
+  check_origin("MORVANITH_LLM_ORIGIN", s.llm_origin, s.test_build);
   check_host("MORVANITH_DOH_HOST", s.doh_host);
-  check_host("MORVANITH_GOOGLE_TOKEN_HOST", s.google_token_host);
-  check_host("MORVANITH_GOOGLE_API_HOST", s.google_api_host);
+  check_origin("MORVANITH_GOOGLE_OAUTH_ORIGIN", s.google_oauth_origin, s.test_build);
+  check_origin("MORVANITH_GOOGLE_API_ORIGIN", s.google_api_origin, s.test_build);
   for (const auto& h : s.error_report_hosts) check_host("MORVANITH_ERROR_REPORT_HOSTS", h);
   check_host("MORVANITH_DEV_SERVER_HOST", s.dev_server_host);
   check_https_url("MORVANITH_UPDATER_ENDPOINT", s.updater_endpoint);

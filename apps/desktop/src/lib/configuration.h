@@ -26,14 +26,14 @@ struct BuildSettings {
   std::string backend_host;                     // backend project (https and wss)
   std::string llm_origin;                       // model gateway origin, scheme included
   std::string doh_host;                         // DNS-over-HTTPS resolver
-  std::string google_token_host;                // Google OAuth 2.0 token endpoint
-  std::string google_api_host;                  // Google APIs (Calendar)
+  std::string google_oauth_origin;              // Google OAuth service (revocation), scheme included
+  std::string google_api_origin;                // Google Calendar API, scheme included
   std::vector<std::string> error_report_hosts;  // each becomes https://*.<host>
   std::string dev_server_host;                  // development server, development builds only
   std::string updater_endpoint;                 // https URL of the release manifest
   std::string updater_pubkey;                   // minisign public key, Base64; kept as text
   bool development = false;
-  bool test_build = false;  // the gateway may be a loopback http origin
+  bool test_build = false;  // the gateway and Google's origins may be loopback http stand-ins
 };
 
 BuildSettings default_build_settings();

@@ -18,8 +18,8 @@ BuildSettings settings() {
   s.backend_host = "project.backend.example";
   s.llm_origin = "https://llm.example.com";
   s.doh_host = "dns.example.com";
-  s.google_token_host = "oauth2.googleapis.com";
-  s.google_api_host = "www.googleapis.com";
+  s.google_oauth_origin = "https://oauth2.googleapis.com";
+  s.google_api_origin = "https://www.googleapis.com";
   s.error_report_hosts = {"ingest.errors.example", "ingest.us.errors.example", "ingest.de.errors.example"};
   s.dev_server_host = "localhost:8081";
   s.updater_endpoint = "https://download.example.com/desktop/latest.json";
@@ -69,6 +69,19 @@ TEST(Configuration, DevelopmentPolicyOnlyInDevelopmentBuilds) {
   EXPECT_EQ(dev.find("'unsafe-eval'"), dev.rfind("'unsafe-eval'"));
   const std::string prod = build_generated_context(settings(), assets).shell.policy.to_header();
   EXPECT_EQ(prod.find("'unsafe-eval'"), std::string::npos);
+}
+
+TEST(Configuration, ATestBuildPointsGoogleAtLoopbackStandInsAndAnOrdinaryBuildRefuses) {
+  morvanith::shell::AssetTable assets{};
+  BuildSettings s = settings();
+  s.google_oauth_origin = "http://127.0.0.1:47901";
+  s.google_api_origin = "http://127.0.0.1:47902";
+  EXPECT_THROW(build_generated_context(s, assets), std::invalid_argument);
+  s.test_build = true;
+  const std::string csp = build_generated_context(s, assets).shell.policy.to_header();
+  EXPECT_NE(csp.find(" https://dns.example.com http://127.0.0.1:47901 http://127.0.0.1:47902 "), std::string::npos) << csp;
+  s.google_api_origin = "http://api.example.com";
+  EXPECT_THROW(build_generated_context(s, assets), std::invalid_argument);
 }
 
 TEST(Configuration, ATestBuildLetsTheGatewayBeALoopbackStandIn) {

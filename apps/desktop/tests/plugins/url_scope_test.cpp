@@ -5,7 +5,7 @@
 using namespace morvanith::shell::plugins;
 
 TEST(UrlScope, OpensOnlyTheListedAddresses) {
-  const auto patterns = url_patterns({"accounts.google.com", "openrouter.ai", "example.org", "help@example.org"});
+  const auto patterns = url_patterns({"https://accounts.google.com", false, "openrouter.ai", "example.org", "help@example.org"});
   struct Case {
     const char* url;
     bool allowed;
@@ -55,6 +55,21 @@ TEST(UrlScope, OpensOnlyTheListedAddresses) {
   for (const auto& c : cases) {
     EXPECT_EQ(url_allowed(c.url, patterns), c.allowed) << c.url;
   }
+}
+
+TEST(UrlScope, ATestBuildOpensTheConsentStandInOnItsLoopbackPortOnly) {
+  const auto test = url_patterns({"http://127.0.0.1:47900", true, "openrouter.ai", "example.org", "help@example.org"});
+  EXPECT_TRUE(url_allowed("http://127.0.0.1:47900/o/oauth2/v2/auth?state=x", test));
+  EXPECT_TRUE(url_allowed("http://127.0.0.1:47900", test));
+  EXPECT_FALSE(url_allowed("http://127.0.0.1:47901/o/oauth2/v2/auth", test));
+  EXPECT_FALSE(url_allowed("https://127.0.0.1:47900/", test));
+  EXPECT_FALSE(url_allowed("http://user@127.0.0.1:47900/", test));
+  EXPECT_FALSE(url_allowed("http://127.0.0.1.evil.test:47900/", test));
+  EXPECT_FALSE(url_allowed("https://accounts.google.com/", test));
+  // An ordinary build opens no plain-http origin, whatever the setting says.
+  const auto ordinary = url_patterns({"http://127.0.0.1:47900", false, "openrouter.ai", "example.org", "help@example.org"});
+  EXPECT_FALSE(url_allowed("http://127.0.0.1:47900/o/oauth2/v2/auth", ordinary));
+  EXPECT_TRUE(url_allowed("https://openrouter.ai/keys", ordinary));
 }
 
 TEST(UrlScope, RefusalText) {

@@ -133,7 +133,7 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
 const boxStyle = { height: 40, boxSizing: "border-box", borderRadius: 10, border: `1px solid ${Border.hairline}`, background: Surface.card, color: TextColor.primary, fontSize: 15, padding: "0 12px", outline: "none", width: "100%" } as const;
 const buttonStyle = { height: 44, borderRadius: 10, padding: "0 18px", border: 0, fontSize: 15, fontWeight: 600, cursor: "pointer" } as const;
 
-function Select({ label, required, value, placeholder, open, onToggle, children }: { label: string; required?: boolean; value?: string; placeholder: string; open: boolean; onToggle: () => void; children: ReactNode }) {
+export function Select({ label, required, value, placeholder, open, onToggle, children }: { label: string; required?: boolean; value?: string; placeholder: string; open: boolean; onToggle: () => void; children: ReactNode }) {
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 6, position: "relative" }}>
       <FieldLabel label={label} required={required} />
@@ -150,7 +150,7 @@ function Select({ label, required, value, placeholder, open, onToggle, children 
   );
 }
 
-function Row({ label, chosen, dot, onPress }: { label: string; chosen: boolean; dot?: string; onPress: () => void }) {
+export function Row({ label, chosen, dot, onPress }: { label: string; chosen: boolean; dot?: string; onPress: () => void }) {
   const [hover, setHover] = useState(false);
   return (
     <button

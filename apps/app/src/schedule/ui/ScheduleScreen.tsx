@@ -6,23 +6,34 @@ import { motion } from "motion/react";
 import { useNavigate, useSearchParams } from "react-router";
 
 import { useToast } from "@/chrome";
+import { BottomSheet } from "@/components/BottomSheet";
+import { Icon } from "@/components/Icon";
 
 import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
+import { SectionHeader } from "@/components/EmptyState";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { CalendarList, GOOGLE_REFRESH_TEXT, useGoogleRefresh } from "@/integrations/google-calendar";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
-import { hasRestConflict } from "@/rules/rest";
+import { hasRestConflict, rangeOverview } from "@/rules/rest";
+import { formatDayKeyShort } from "@/lib/texts";
 import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
 import { reportTiming, timingWanted } from "@/lib/timing";
-import { allDayBlocksForDay, allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
+import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { expandBlocks } from "@/schedule/series";
 import { hourHeightFor, nextFullHour } from "@/schedule/grid";
 import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep, type ViewMode, VIEW_MODES } from "@/schedule/views";
 import { useShortcutHandlers } from "@/shortcuts";
 import { useAppStore } from "@/store";
-import { pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
+import { accentTint, pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
 import { TextColor } from "@/theme";
 import { BlockChip, type ChipEnv } from "./BlockChip";
+import { editDelete, editSave, occurrenceOf, openEdit, type BlockEdit, type ScopeChoice } from "./block-edit";
+import { BlockEditDialog, ScopeDialog } from "./BlockEditDialog";
+import { EDIT_TEXT } from "./dialog-texts";
+import { RoutineModal } from "./RoutineModal";
+import { rangeLoad, SchedulePanel } from "./SchedulePanel";
+import { ScheduleTaskSheet } from "./ScheduleTaskSheet";
 import { draftWrite, openDraft, rangeOpening, repeatOptions, slotOpening, type BlockDraft, type DraftOpening } from "./block-draft";
 import { BLOCK_DIALOG_TEXT } from "./block-texts";
 import { NewBlockDialog } from "./NewBlockDialog";
@@ -32,7 +43,7 @@ import { HourGridView } from "./HourGridView";
 import { MonthCompactView, MonthGridView, WeekStrip, YearView } from "./MonthViews";
 import { moveWrite } from "./moves";
 import { SWIPE_SLIDE_FRACTION, useSchedulePage, type SchedulePage } from "./page-motion";
-import { ScheduleHeader, type ViewOption } from "./ScheduleHeader";
+import { ScheduleHeader, type RefreshControl, type ViewOption } from "./ScheduleHeader";
 import {
   expansionWindow,
   gridDays,
@@ -67,6 +78,13 @@ export default function ScheduleScreen() {
   const updateBlock = useAppStore((s) => s.updateBlock);
   const updateTask = useAppStore((s) => s.updateTask);
   const addBlock = useAppStore((s) => s.addBlock);
+  const deleteBlock = useAppStore((s) => s.deleteBlock);
+  const editOccurrence = useAppStore((s) => s.editOccurrence);
+  const deleteOccurrence = useAppStore((s) => s.deleteOccurrence);
+  const routines = useAppStore((s) => s.routines);
+  const addRoutine = useAppStore((s) => s.addRoutine);
+  const deleteRoutine = useAppStore((s) => s.deleteRoutine);
+  const applyRoutineToDay = useAppStore((s) => s.applyRoutineToDay);
   const showToast = useToast((s) => s.showToast);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
   const navigate = useNavigate();
@@ -78,16 +96,34 @@ export default function ScheduleScreen() {
   const tourBlockId = useTourContextId("blockId");
   const palette = PALETTES[pickPalette(settings.theme, osDark)];
   const accent = useMemo(() => themeAccent(settings.theme), [settings.theme, osDark]); // eslint-disable-line react-hooks/exhaustive-deps
+  const tint = accentTint(settings.theme);
 
   // ---- state read once at mount ----
   const [storedView, setStoredView] = useState<ViewMode>(() => initialViewMode(params.get("view"), readStoredView(), mobile));
   const [hourHeightSet, setHourHeightSet] = useState<number | null>(() => readHourHeight());
   const [anchor, setAnchor] = useState(() => initialAnchorDay(params.get("day"), currentTodayKey(dsh), rememberedAnchor()));
-  const [hiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const [hiddenIds, setHiddenIds] = useState<string[] | null>(() => getHiddenCalendarIds());
+  const onCalendarVisibility = useCallback(() => setHiddenIds(getHiddenCalendarIds()), []);
+  const googleRefresh = useGoogleRefresh((kind) => showToast(GOOGLE_REFRESH_TEXT[locale][kind]));
+  const refresh: RefreshControl | null = googleRefresh
+    ? {
+        busy: googleRefresh.busy,
+        failed: googleRefresh.error !== null,
+        label: googleRefresh.busy ? GOOGLE_REFRESH_TEXT[locale].refreshing : googleRefresh.error ? GOOGLE_REFRESH_TEXT[locale][googleRefresh.error] : GOOGLE_REFRESH_TEXT[locale].refresh,
+        onPress: googleRefresh.refresh,
+      }
+    : null;
   const [homeSignal, setHomeSignal] = useState(0);
   const [selecting, setSelecting] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
   const [draft, setDraft] = useState<BlockDraft | null>(null);
+  const [edit, setEdit] = useState<BlockEdit | null>(null);
+  const [scope, setScope] = useState<ScopeChoice | null>(null);
+  const [routineOpen, setRoutineOpen] = useState(false);
+  const [inboxOpen, setInboxOpen] = useState(false);
+  const [sheetOpen, setSheetOpen] = useState(false);
+  const [placingTaskId, setPlacingTaskId] = useState<string | null>(null);
+  const [restPlacing, setRestPlacing] = useState(false);
   const page = useSchedulePage(mobile);
   const hourHeight = hourHeightSet ?? hourHeightFor(mobile);
 
@@ -168,6 +204,8 @@ export default function ScheduleScreen() {
         }),
     [tasks],
   );
+  const load = useMemo(() => (dayKeys.length > 0 ? rangeLoad(rangeOverview(dayKeys[0], dayKeys.length, tasks, blocks, settings.dailyNormWeight, dsh)) : null), [dayKeys, tasks, blocks, settings.dailyNormWeight, dsh]);
+  const deadlines = useMemo(() => allDayItemsForDay(tasks, anchor, dsh), [tasks, anchor, dsh]);
   const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, dayCtx(d)).length === 0);
   const weekNumber = mobile ? null : weekBadge(dayKeys, !isNarrow && !isTablet);
 
@@ -224,6 +262,8 @@ export default function ScheduleScreen() {
     if (add === "block") {
       const from = nextFullHour(new Date().getHours(), dsh);
       openNewRef.current({ ...slotOpening(anchor, from), type: "free" });
+    } else {
+      setRoutineOpen(true);
     }
     const timer = setTimeout(() => {
       setParams(
@@ -258,21 +298,37 @@ export default function ScheduleScreen() {
     },
     [updateBlock, updateTask, placeChecked],
   );
-  const onDropTask = useCallback((taskId: string, day: string, start: string, end: string) => placeChecked("task", day, start, end, () => updateTask(taskId, { scheduledStart: start })), [updateTask, placeChecked]);
-  const openItem = useCallback((_item: ScheduleItem) => {}, []);
+  const onDropTask = useCallback(
+    (taskId: string, day: string, start: string, end: string) =>
+      placeChecked("task", day, start, end, () => {
+        updateTask(taskId, { scheduledStart: start });
+        setPlacingTaskId((id) => (id === taskId ? null : id));
+      }),
+    [updateTask, placeChecked],
+  );
+  const openItem = useCallback(
+    (item: ScheduleItem) => {
+      if (item.projected && item.taskId) navigate(`/tasks/${item.taskId}`);
+      else setEdit(openEdit(item, useAppStore.getState().blocks));
+    },
+    [navigate],
+  );
   const openNew = useCallback(
-    (at: DraftOpening) =>
+    (at: DraftOpening) => {
       setDraft(
         openDraft(at, {
-          placingTaskId: null,
-          restPlacing: false,
+          placingTaskId,
+          restPlacing,
           tourStep,
           unscheduledIds: unscheduled.map((x) => x.id),
           activeCalendarId: getActiveCalendarId(),
           calendarIds: calendars.map((c) => c.id),
         }),
-      ),
-    [tourStep, unscheduled, calendars],
+      );
+      setPlacingTaskId(null);
+      setRestPlacing(false);
+    },
+    [placingTaskId, restPlacing, tourStep, unscheduled, calendars],
   );
   openNewRef.current = openNew;
   const onSlotPress = useCallback((day: string, hour: number) => openNew(slotOpening(day, hour)), [openNew]);
@@ -288,6 +344,112 @@ export default function ScheduleScreen() {
     setDraft(null);
     showToast(bt.added);
   };
+  // ---- the edit dialog and its scope question ----
+  const et = EDIT_TEXT[locale];
+  const saveEdit = () => {
+    if (!edit) return;
+    const w = editSave(edit, blocks, dsh);
+    if (!w) return;
+    if (w.kind === "scope") {
+      setScope(w.choice);
+      return;
+    }
+    if (w.kind === "block") updateBlock(w.id, w.patch);
+    else updateTask(w.id, w.patch);
+    setEdit(null);
+    showToast(et.saved);
+  };
+  const deleteEdit = () => {
+    if (!edit) return;
+    const w = editDelete(edit, blocks);
+    if (!w) return;
+    if (w.kind === "scope") {
+      setScope(w.choice);
+      return;
+    }
+    if (w.kind === "block") deleteBlock(w.id);
+    else updateTask(w.taskId, { scheduledStart: null });
+    setEdit(null);
+    showToast(et.deleted);
+  };
+  const scopeOk = () => {
+    const occurrence = edit && occurrenceOf(edit.item);
+    if (!scope || !occurrence) return;
+    if (scope.action === "delete") deleteOccurrence(occurrence, scope.scope);
+    else editOccurrence(occurrence, scope.scope, scope.patch ?? {});
+    setScope(null);
+    setEdit(null);
+    showToast(scope.action === "delete" ? et.deleted : et.saved);
+  };
+
+  // ---- placing from the side panel ----
+  const gridViewFor = useCallback(() => {
+    if (storedView === "month" || storedView === "year") {
+      const next: ViewMode = mobile ? "day" : "week";
+      setStoredView(next);
+      writeStoredView(next);
+    }
+  }, [storedView, mobile]);
+  const onPickTask = useCallback(
+    (taskId: string) => {
+      if (taskId !== placingTaskId) gridViewFor();
+      setPlacingTaskId((id) => (id === taskId ? null : taskId));
+      setRestPlacing(false);
+      setInboxOpen(false);
+    },
+    [placingTaskId, gridViewFor],
+  );
+  const onPickRest = useCallback(() => {
+    if (!restPlacing) gridViewFor();
+    setRestPlacing((r) => !r);
+    setPlacingTaskId(null);
+    setInboxOpen(false);
+  }, [restPlacing, gridViewFor]);
+  const cancelPlacing = () => {
+    setPlacingTaskId(null);
+    setRestPlacing(false);
+  };
+  const onApplyRoutine = (id: string) => {
+    const routine = routines.find((r) => r.id === id);
+    const made = applyRoutineToDay(id, anchor);
+    showToast(routine && made.length > 0 ? t.templateApplied(routine.title, formatDayKeyShort(anchor, locale)) : t.templateEmpty);
+    setInboxOpen(false);
+  };
+  const onNewRoutine = () => {
+    setInboxOpen(false);
+    setRoutineOpen(true);
+  };
+  const placingTask = placingTaskId ? unscheduled.find((x) => x.id === placingTaskId) : undefined;
+  const panel = (inSheet: boolean) => (
+    <SchedulePanel
+      load={daysToShowFor(view) > 0 ? load : null}
+      inSheet={inSheet}
+      unscheduled={unscheduled}
+      placingTaskId={placingTaskId}
+      restPlacing={restPlacing}
+      onPickTask={onPickTask}
+      onPickRest={onPickRest}
+      deadlines={deadlines}
+      deadlinesDate={anchor === today ? null : formatDayKeyShort(anchor, locale)}
+      routines={routines}
+      onApplyRoutine={onApplyRoutine}
+      onDeleteRoutine={deleteRoutine}
+      onNewRoutine={onNewRoutine}
+      locale={locale}
+      timeFormat={timeFormat}
+      accent={accent}
+      accentTint={tint}
+    />
+  );
+
+  const calendarsSection =
+    calendars.length > 0 ? (
+      <section data-schedule-calendars style={{ display: "flex", flexDirection: "column", gap: 8 }}>
+        <SectionHeader title={t.calendars} />
+        <CalendarList onVisibilityChange={onCalendarVisibility} />
+      </section>
+    ) : null;
+
   const onAllDayPress = useCallback(
     (item: AllDayItem) => {
       if ("block" in item) openItem(item.block);
@@ -401,7 +563,46 @@ export default function ScheduleScreen() {
     />
   ) : null;
 
+  const editDialog =
+    edit && !scope ? (
+      <BlockEditDialog
+        edit={edit}
+        onChange={setEdit}
+        onSave={saveEdit}
+        onDelete={deleteEdit}
+        onClose={() => setEdit(null)}
+        locale={locale}
+        timeFormat={timeFormat}
+        dayStartHour={dsh}
+        blocks={blocks}
+        calendars={calendars}
+        accent={accent}
+      />
+    ) : null;
+  const scopeDialog = edit && scope ? <ScopeDialog choice={scope} onChange={setScope} onCancel={() => setScope(null)} onOk={scopeOk} locale={locale} accent={accent} /> : null;
+  const routineDialog = routineOpen ? (
+    <RoutineModal
+      onClose={() => setRoutineOpen(false)}
+      onSave={(template) => {
+        addRoutine(template);
+        setRoutineOpen(false);
+        showToast(t.templateCreated(template.title));
+      }}
+    />
+  ) : null;
+  const dialogs = (
+    <>
+      {picker}
+      {newBlock}
+      {editDialog}
+      {scopeDialog}
+      {confirm}
+      {routineDialog}
+    </>
+  );
+
   if (mobile) {
+    const banner = placingTask || restPlacing;
     return (
       <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
         <SpinKeyframes />
@@ -417,20 +618,66 @@ export default function ScheduleScreen() {
           onToday={goToday}
           onPickDate={openPicker}
           inboxCount={unscheduled.length}
-          onInbox={() => {}}
+          onInbox={() => setInboxOpen(true)}
+          refresh={refresh}
         />
         {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
+        {banner ? (
+          <div data-placing-banner style={{ margin: "4px 16px 8px", padding: "8px 8px 8px 14px", borderRadius: 12, background: tint, display: "flex", alignItems: "center", gap: 8 }}>
+            <span style={{ flex: 1, minWidth: 0, fontSize: 14, color: accent.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{placingTask ? t.placingTask(placingTask.title) : t.placingRest}</span>
+            <button type="button" onClick={cancelPlacing} style={{ height: 32, padding: "0 12px", border: 0, borderRadius: 8, background: "transparent", color: accent.primary, fontSize: 14, fontWeight: 600, cursor: "pointer", fontFamily: "inherit" }}>
+              {t.cancel}
+            </button>
+          </div>
+        ) : null}
         {empty ? (
           <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
             <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
           </div>
         ) : null}
-        <SwipePage page={page} enabled={!selecting} onStep={step}>
-          {body}
-        </SwipePage>
-        {picker}
-        {newBlock}
-        {confirm}
+        <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", position: "relative" }}>
+          <SwipePage page={page} enabled={!selecting} onStep={step}>
+            {body}
+          </SwipePage>
+          {daysToShowFor(view) > 0 && unscheduled.length > 0 && !banner ? (
+            <button
+              type="button"
+              data-schedule-task-fab
+              onClick={() => setSheetOpen(true)}
+              style={{ position: "absolute", left: 16, right: 16, bottom: 16, height: 52, borderRadius: 26, border: 0, background: accent.primary, color: accent.onPrimary, fontSize: 16, fontWeight: 600, display: "flex", alignItems: "center", justifyContent: "center", gap: 8, cursor: "pointer", fontFamily: "inherit", boxShadow: "0 6px 18px rgba(0,0,0,0.18)" }}
+            >
+              <Icon name="calendar_add_on" size={20} color={accent.onPrimary} />
+              {t.scheduleTask}
+            </button>
+          ) : null}
+        </div>
+        <BottomSheet open={inboxOpen} onClose={() => setInboxOpen(false)} title={t.inbox}>
+          <div style={{ padding: "4px 16px 8px" }}>
+            {panel(true)}
+            {calendarsSection}
+          </div>
+        </BottomSheet>
+        {sheetOpen ? (
+          <ScheduleTaskSheet
+            tasks={unscheduled}
+            dayKey={anchor}
+            todayKey={today}
+            dayStartHour={dsh}
+            locale={locale}
+            timeFormat={timeFormat}
+            accent={accent}
+            startHourFor={(day) => firstFreeHour(itemsOf(day), day, day === today ? nextFullHour(new Date().getHours(), dsh) : 9, dsh)}
+            hasConflict={(start, end, day) => hasRestConflict(start, end, blocks, day, dsh)}
+            onSchedule={(taskId, startIso, day) => {
+              updateTask(taskId, { scheduledStart: startIso });
+              setAnchor(day);
+              setSheetOpen(false);
+              showToast(BLOCK_DIALOG_TEXT[locale].added);
+            }}
+            onClose={() => setSheetOpen(false)}
+          />
+        ) : null}
+        {dialogs}
       </div>
     );
   }
@@ -450,6 +697,7 @@ export default function ScheduleScreen() {
         onNext={() => step("next")}
         onToday={goToday}
         onPickDate={openPicker}
+        refresh={refresh}
       />
       <div style={{ flex: 1, minHeight: 0, display: "flex", gap: 16 }}>
         <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: "flex", flexDirection: "column", gap: 12 }}>
@@ -463,10 +711,12 @@ export default function ScheduleScreen() {
             {body}
           </motion.div>
         </div>
+        <div data-schedule-side style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20 }}>
+          {panel(false)}
+          {calendarsSection}
+        </div>
       </div>
-      {picker}
-      {newBlock}
-      {confirm}
+      {dialogs}
     </div>
   );
 }

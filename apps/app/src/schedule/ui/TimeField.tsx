@@ -58,11 +58,11 @@ export function TimeField({ label, required, optional, value, onChange, editable
       <FieldLabel label={label} required={required} optional={optional} />
       {format === "12h" ? (
         <div style={{ display: "flex", gap: 8, alignItems: "center" }}>
-          <input aria-label={label} value={pair.text} maxLength={5} placeholder={HM12_PLACEHOLDER[locale]} disabled={!editable} onChange={(e) => change({ ...pair, text: e.target.value })} style={inputStyle} />
+          <input aria-label={label} value={pair.text} maxLength={5} placeholder={HM12_PLACEHOLDER[locale]} disabled={!editable} onChange={(e) => change({ ...pair, text: e.target.value })} style={{ ...inputStyle, opacity: editable ? 1 : 0.5 }} />
           <AmPmToggle label={label} pm={pair.pm} onChange={(pm) => editable && change({ ...pair, pm })} />
         </div>
       ) : (
-        <input aria-label={label} value={value} maxLength={5} placeholder={placeholder} disabled={!editable} onChange={(e) => onChange(e.target.value)} style={inputStyle} />
+        <input aria-label={label} value={value} maxLength={5} placeholder={placeholder} disabled={!editable} onChange={(e) => onChange(e.target.value)} style={{ ...inputStyle, opacity: editable ? 1 : 0.5 }} />
       )}
     </label>
   );

@@ -51,6 +51,36 @@ bool https_matches(std::string_view url, const UrlPattern& p) {
   return path.empty() || path.front() == '/';
 }
 
+bool loopback_matches(std::string_view url, const UrlPattern& p) {
+  std::string text(url);
+  GError* err = nullptr;
+  std::unique_ptr<GUri, UriDeleter> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &err));
+  if (!uri) {
+    g_clear_error(&err);
+    return false;
+  }
+  const char* scheme = g_uri_get_scheme(uri.get());
+  const char* host = g_uri_get_host(uri.get());
+  if (!scheme || !iequals(scheme, "http") || g_uri_get_userinfo(uri.get()) != nullptr || !host) return false;
+  const std::string at = std::string(host) + ":" + std::to_string(g_uri_get_port(uri.get()));
+  std::string_view path = g_uri_get_path(uri.get());
+  return at == p.host_or_address && (path.empty() || path.front() == '/');
+}
+
+// The consent page's pattern: any path on an https origin, or, in a test
+// build only, on a loopback http stand-in with its port.
+std::vector<UrlPattern> origin_patterns(const std::string& origin, bool test_build) {
+  using K = UrlPattern::Kind;
+  constexpr std::string_view https = "https://", http = "http://";
+  if (origin.rfind(https, 0) == 0) return {{K::https_any_path, origin.substr(https.size()), {}}};
+  if (test_build && origin.rfind(http, 0) == 0) {
+    std::string rest = origin.substr(http.size());
+    const bool loopback = rest.rfind("127.0.0.1:", 0) == 0 || rest.rfind("localhost:", 0) == 0;
+    if (loopback) return {{K::loopback_any_path, rest, {}}};
+  }
+  return {};
+}
+
 bool mailto_matches(std::string_view url, const UrlPattern& p) {
   constexpr std::string_view prefix = "mailto:";
   if (url.size() < prefix.size() || !iequals(url.substr(0, prefix.size()), prefix)) return false;
@@ -77,19 +107,22 @@ bool mailto_matches(std::string_view url, const UrlPattern& p) {
 
 std::vector<UrlPattern> url_patterns(const UrlScopeSettings& s) {
   using K = UrlPattern::Kind;
-  return {
-      {K::https_any_path, s.google_accounts_host, {}},
+  std::vector<UrlPattern> out = origin_patterns(s.google_accounts_origin, s.test_build);
+  std::vector<UrlPattern> rest = {
       {K::https_exact_path, s.llm_gateway_host, "/keys"},
       {K::mailto, s.support_address, {}},
       {K::https_exact_path, s.site_host, "/privacy"},
       {K::https_exact_path, s.site_host, "/terms"},
       {K::https_exact_path, s.site_host, "/refund"},
   };
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
 }
 
 const std::vector<UrlPattern>& build_url_patterns() {
   static const std::vector<UrlPattern> patterns = url_patterns({
-      MORVANITH_BS_GOOGLE_ACCOUNTS_HOST,
+      MORVANITH_BS_GOOGLE_ACCOUNTS_ORIGIN,
+      MORVANITH_TEST_BUILD != 0,
       MORVANITH_BS_LLM_HOST,
       MORVANITH_BS_SITE_HOST,
       MORVANITH_BS_SUPPORT_ADDRESS,
@@ -100,7 +133,9 @@ const std::vector<UrlPattern>& build_url_patterns() {
 bool url_allowed(std::string_view url, const std::vector<UrlPattern>& patterns) {
   if (url.empty() || !plain_ascii(url)) return false;
   for (const auto& p : patterns) {
-    const bool hit = p.kind == UrlPattern::Kind::mailto ? mailto_matches(url, p) : https_matches(url, p);
+    const bool hit = p.kind == UrlPattern::Kind::mailto              ? mailto_matches(url, p)
+                     : p.kind == UrlPattern::Kind::loopback_any_path ? loopback_matches(url, p)
+                                                                     : https_matches(url, p);
     if (hit) return true;
   }
   return false;

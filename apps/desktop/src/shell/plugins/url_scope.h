@@ -1,7 +1,8 @@
 // Which addresses the opener hands to the system: the Google account pages,
 // the LLM gateway's key page, the product site's legal pages and a mail to
 // the support address. Host names and the address are settings of the build
-// (see CMakeLists.txt); tests build their own lists.
+// (see cmake/build_settings.cmake; Google's consent origin is shared with the
+// web build); tests build their own lists.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct UrlPattern {
     https_any_path,    // https://<host>/<anything>
     https_exact_path,  // https://<host><path>, any query or fragment
     mailto,            // mailto:<address>, only subject/body may follow
+    loopback_any_path, // http://<loopback host>:<port>/<anything>: a test build's stand-in
   };
   Kind kind;
   std::string host_or_address;
@@ -22,7 +24,8 @@ struct UrlPattern {
 };
 
 struct UrlScopeSettings {
-  std::string google_accounts_host;
+  std::string google_accounts_origin;  // scheme included; http only for a loopback stand-in
+  bool test_build = false;
   std::string llm_gateway_host;
   std::string site_host;
   std::string support_address;
