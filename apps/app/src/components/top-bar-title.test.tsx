@@ -43,7 +43,7 @@ function fakeTitle(chars: number, width: number) {
   const el = {
     style: new Proxy(style, {
       set(target, key, value) {
-        if (key === "fontSize" && value) steps.push(Number.parseFloat(value));
+        if (key === "fontSize" && Number.parseFloat(value) !== TITLE_SIZE) steps.push(Number.parseFloat(value));
         return Reflect.set(target, key, value);
       },
     }),
@@ -73,6 +73,6 @@ describe("fitting the title to the bar", () => {
     fitTitle(el);
     (el as unknown as { clientWidth: number }).clientWidth = 300;
     expect(fitTitle(el)).toBe(TITLE_SIZE);
-    expect(el.style.fontSize).toBe("");
+    expect(el.style.fontSize).toBe("28px");
   });
 });

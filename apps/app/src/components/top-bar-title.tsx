@@ -46,7 +46,7 @@ export function shrunkTitleSize(size: number, scrollWidth: number, clientWidth: 
 
 /** Fits the element's text to its width from the full size down, in at most four steps. */
 export function fitTitle(el: HTMLElement): number {
-  el.style.fontSize = "";
+  el.style.fontSize = `${TITLE_SIZE}px`;
   let size = TITLE_SIZE;
   for (let i = 0; i < FIT_STEPS; i++) {
     if (!(el.scrollWidth > el.clientWidth) || size <= TITLE_MIN_SIZE) break;

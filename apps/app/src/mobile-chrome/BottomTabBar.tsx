@@ -239,6 +239,12 @@ export function BottomTabBar() {
         onPointerMove={onPointerMove}
         onPointerUp={(e) => finish(e, false)}
         onPointerCancel={(e) => finish(e, true)}
+        // The bar acts on the pointer's release. The click a tap would send
+        // after it would land on whatever that release opened (the slot
+        // menu's scrim) and close it again.
+        onTouchEnd={(e) => {
+          if (e.cancelable) e.preventDefault();
+        }}
         onContextMenu={(e) => e.preventDefault()}
         style={{
           position: "relative",

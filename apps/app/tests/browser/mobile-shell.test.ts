@@ -81,26 +81,38 @@ const barOrder = (page: Page) => page.$$eval("[data-tab-bar] [data-tab]", (els) 
 const stored = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem("tab-bar") ?? "null") as { tabs: string[]; start: string } | null);
 const selectedTab = (page: Page) => page.$eval('[data-tab-bar] [aria-selected="true"]', (el) => el.getAttribute("data-tab"));
 const editing = (page: Page) => page.$$("[data-tab-bar][data-editing]").then((l) => l.length === 1);
+/** Waits until the bar lights `tab` (null: none). The address changes before a lazily loaded screen commits, so the bar may lag it. */
+const lit = (page: Page, tab: string | null) =>
+  page.waitForFunction((t) => (document.querySelector('[data-tab-bar] [aria-selected="true"]')?.getAttribute("data-tab") ?? null) === t, tab);
 
 describe("bottom tab bar", () => {
-  it("a tap opens a tab; tapping the active tab on its root stays; on a deeper path it returns to the root", async () => {
+  it("a tap opens a tab; tapping the active tab on its root does nothing", async () => {
     const { context, page, finger } = await openPhone("/today");
     expect(await barOrder(page)).toEqual(["tasks", "schedule", "today", "habits", "progress"]);
     expect(await selectedTab(page)).toBe("today");
     await finger.tap(...(await slotCentre(page, 0)));
     await page.waitForFunction(() => location.pathname === "/tasks");
-    expect(await selectedTab(page)).toBe("tasks");
+    await lit(page, "tasks");
     await finger.tap(...(await slotCentre(page, 0)));
     await page.waitForTimeout(200);
     expect(await visited(page)).toEqual(["/tasks"]);
 
-    // A screen deeper in the tab keeps the tab lit and has Back; tapping the tab returns to its root.
+    // A screen deeper in a tab keeps the tab lit and has Back.
     expect(await page.$$("[data-top-bar-back]")).toHaveLength(0);
     await page.click("[data-top-bar-create]");
     await page.click('[data-create-kind="task"]');
     await page.waitForFunction(() => location.pathname === "/tasks/new");
+    await page.waitForSelector("[data-top-bar-back]");
     expect(await selectedTab(page)).toBe("tasks");
-    expect(await page.$$("[data-top-bar-back]")).toHaveLength(1);
+    await context.close();
+  });
+
+  it("tapping the Progress tab on a goal's own page goes back to the section", async () => {
+    const { context, page, finger } = await openPhone("/goals/missing");
+    await lit(page, "progress");
+    await finger.tap(...(await slotCentre(page, 4)));
+    await page.waitForFunction(() => location.pathname === "/goals");
+    await lit(page, "progress");
     await context.close();
   });
 
@@ -115,9 +127,9 @@ describe("bottom tab bar", () => {
     expect(await path(page)).toBe("/today");
     await finger.up();
     await page.waitForFunction(() => location.pathname === "/habits");
+    await lit(page, "habits");
     await page.waitForTimeout(200);
     expect(await visited(page)).toEqual(["/habits"]);
-    expect(await selectedTab(page)).toBe("habits");
     await context.close();
   });
 
@@ -177,7 +189,8 @@ describe("bottom tab bar", () => {
     await page.click("[data-top-bar-account]");
     await page.click('[data-account-item="/settings"]');
     await page.waitForFunction(() => location.pathname === "/settings");
-    expect(await editing(page)).toBe(false);
+    await page.waitForSelector("[data-tab-bar][data-editing]", { state: "detached" });
+    await lit(page, null);
     await context.close();
   });
 });
@@ -198,10 +211,14 @@ describe("top bar", () => {
     await page.waitForFunction(() => location.pathname === "/today");
     await page.waitForSelector("[data-top-bar-back]", { state: "detached" });
 
-    // A tab root with history behind it still has no Back.
+    // A tab root with history behind it still has no Back; Agent is not on the bar, so it has one.
+    await page.click('[data-tab="habits"]');
+    await page.waitForFunction(() => location.pathname === "/habits");
+    await lit(page, "habits");
+    expect(await page.$$("[data-top-bar-back]")).toHaveLength(0);
     await page.click("[data-top-bar-agent]");
     await page.waitForFunction(() => location.pathname === "/agent");
-    expect(await page.$$("[data-top-bar-back]")).toHaveLength(0);
+    await page.waitForSelector("[data-top-bar-back]");
     await page.click("[data-top-bar-agent]");
     await page.waitForTimeout(150);
 
@@ -211,7 +228,7 @@ describe("top bar", () => {
     await page.click("[data-top-bar-account]");
     await page.click('[data-account-item="/profile"]');
     await page.waitForSelector("[data-account-menu]", { state: "detached" });
-    expect(await visited(page)).toEqual(["/archive", "/agent", "/profile"]);
+    expect(await visited(page)).toEqual(["/archive", "/habits", "/agent", "/profile"]);
     await context.close();
   });
 
@@ -250,6 +267,11 @@ describe("screenshots at 390 × 844", () => {
     await page.waitForSelector('[data-slot-menu="progress"]');
     await page.waitForTimeout(300);
     await page.screenshot({ path: `${outDir}mobile-slot-menu-${scheme}.png` });
+    // The schedule publishes its period as a title that opens the date picker.
+    await page.goto(server.base + "/schedule");
+    await page.waitForSelector("[data-top-bar] [data-top-bar-title]");
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: `${outDir}mobile-schedule-${scheme}.png` });
     await context.close();
   });
 });

@@ -10,6 +10,7 @@ import { useToast } from "@/chrome";
 import { useTourContextId, useTourStepId } from "@/components/coach";
 import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
 import { hasRestConflict } from "@/rules/rest";
 import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
@@ -506,7 +507,7 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
         if (start.current?.claimed) page.settle();
         start.current = null;
       }}
-      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", touchAction: "pan-y", ...page.style }}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: `${MOBILE_BAR_OVERLAP}px 8px 8px`, touchAction: "pan-y", ...page.style }}
     >
       {children}
     </motion.div>
