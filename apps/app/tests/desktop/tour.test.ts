@@ -127,4 +127,29 @@ describe("the guided tour", () => {
     expect(await storedRun()).toBeNull();
     expect(await app.executeSync(`return localStorage.getItem("morvanith-tour")`)).toBe("null");
   });
+
+  it("starts again from the guide's Show me at the section it explains", async () => {
+    await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+    await app.waitFor(`return !!document.querySelector("[data-settings-screen]")`, [], 10_000);
+    const row = await app.executeSync<string>(
+      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); r.closest("[role=button], button").click(); return r.textContent;`,
+    );
+    expect(row).toBe("How this works");
+    await app.waitFor(`return location.pathname === "/guide" && !!document.querySelector("[data-guide-showcase]")`, [], 10_000);
+    await app.waitFor(`return document.title.startsWith("Guide · ")`, [], 5_000);
+    await shot("guide-light");
+    await app.executeSync(`document.querySelector('[data-guide-section="repeats"]').scrollIntoView({ block: "center" })`);
+    await shot("guide-table-light");
+    await setTheme("dark");
+    await shot("guide-table-dark");
+    await setTheme("light");
+    await click('[data-show-me="repeats"]');
+    await app.waitFor(
+      `return location.pathname.startsWith("/habits") && (document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble") ?? "").startsWith("habits.")`,
+      [],
+      15_000,
+    );
+    expect(await storedRun()).toMatchObject({ status: "running" });
+    await shot("guide-show-me-habits");
+  });
 });
