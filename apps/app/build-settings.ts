@@ -20,6 +20,8 @@ if (!/^\d+\.\d+\.\d+$/.test(version)) throw new Error(`[build] VERSION must read
 const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import.meta.url), "utf8")) as {
   llmOrigin: string;
   siteUrl: string;
+  webOrigin: string;
+  backendUrl: string;
 };
 
 export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean };
@@ -67,3 +69,20 @@ export const define = {
   __MORVANITH_VERSION__: JSON.stringify(version),
   ...buildDefines(webBuildSettings(process.env)),
 };
+
+/**
+ * What the website's own files name: the hosted web build's origin (robots
+ * file, sitemap) and the backend (the site's connect-src). The same
+ * environment overrides as the page's (`src/auth/config.ts`) apply, so the
+ * two cannot name different hosts; an empty backend URL leaves it out.
+ */
+export function websiteSettings(env: Record<string, string | undefined>): { webOrigin: string; backendOrigin: string | null; llmOrigin: string; staticDir: string } {
+  const pick = (name: string, fallback: string) => (env[name] === undefined ? fallback : env[name]!.trim());
+  const backend = pick("VITE_BACKEND_URL", defaults.backendUrl);
+  return {
+    webOrigin: pick("VITE_WEB_ORIGIN", defaults.webOrigin),
+    backendOrigin: backend ? new URL(backend).origin : null,
+    llmOrigin: webBuildSettings(env).llmOrigin,
+    staticDir: "assets",
+  };
+}

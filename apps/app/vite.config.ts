@@ -51,11 +51,12 @@ function preloadStartChunks(): Plugin {
   };
 }
 
-import { alias, define } from "./build-settings.ts";
+import { alias, define, websiteSettings } from "./build-settings.ts";
 import { licenseListPlugin } from "./scripts/licenses.mjs";
+import { websiteFilesPlugin } from "./scripts/website-files.mjs";
 
 export default defineConfig({
-  plugins: [react(), preloadStartChunks(), licenseListPlugin()],
+  plugins: [react(), preloadStartChunks(), licenseListPlugin(), websiteFilesPlugin(websiteSettings(process.env))],
   resolve: { alias },
   define,
   build: {
@@ -63,4 +64,9 @@ export default defineConfig({
     emptyOutDir: true,
     target: "es2022",
   },
+  // The database worker is a module worker; its chunks load as modules too.
+  worker: { format: "es" },
+  // The in-browser engine finds its WebAssembly file next to its own module,
+  // which pre-bundling for the development server would move.
+  optimizeDeps: { exclude: ["@sqlite.org/sqlite-wasm"] },
 });

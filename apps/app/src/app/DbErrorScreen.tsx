@@ -1,5 +1,5 @@
 // The screen shown instead of the app when the local database cannot be opened.
-import { useState } from "react";
+import { useEffect, useState } from "react";
 
 import { Dialog } from "@/components/Dialog";
 import type { DbErrorReason } from "@/db/errors";
@@ -13,9 +13,9 @@ import type { RecoveryChoice } from "./ports";
 
 export type { RecoveryChoice };
 
-// The web-storage recovery lives with the data layer's browser build; where it
-// is not part of the bundle (the desktop build, whose only error is "unknown"),
-// the screen offers Try again alone.
+// The web-storage recovery lives with the data layer's browser build; in the
+// desktop shell the only error is "unknown", for which it offers Try again
+// alone, as the screen does when no recovery is installed.
 const recovery = FEATURES.dbRecovery;
 
 export function recoveryChoice(error: string, enabled: boolean): RecoveryChoice {
@@ -43,6 +43,11 @@ export function DbErrorScreen({ error, detail }: { error: string; detail: string
   const reason: DbErrorReason = isReason(error) ? error : "unknown";
   const choice = recoveryChoice(reason, hasDom);
   const [confirm, setConfirm] = useState(false);
+  const waitForOtherTab = choice.waitForOtherTab;
+  useEffect(() => {
+    if (!waitForOtherTab || !recovery) return;
+    return recovery.retryWhenFree(() => window.location.reload());
+  }, [waitForOtherTab]);
   return (
     <div
       data-db-error={reason}

@@ -5,6 +5,7 @@
 // their own, so none of them delays the first frame.
 import { installCoachRegistry } from "@/components/coach";
 import { registerHints } from "@/components/hint-slot";
+import { autoRetries, dbRecovery, requestStartFresh, retryWhenFree } from "@/db/web/recovery";
 import { CoachLayer } from "@/onboarding/tour/CoachLayer";
 import { useTourStore } from "@/onboarding/tour/store";
 import { registerStorePorts } from "@/store/seams";
@@ -32,7 +33,11 @@ export const FEATURES: Features = {
   shortcuts: () => import("@/shortcuts"),
   mobileChrome: () => import("@/mobile-chrome"),
   googleCalendar: null,
-  dbRecovery: null,
+  dbRecovery: {
+    dbRecovery: (error, enabled) => dbRecovery(error, enabled, autoRetries()),
+    requestStartFresh: () => requestStartFresh(),
+    retryWhenFree: (reload) => retryWhenFree(reload),
+  },
 };
 
 /** Hands the features to the layers below that cannot import them: the store's ports and the field hints. */

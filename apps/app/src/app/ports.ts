@@ -89,6 +89,8 @@ export type RecoveryChoice = { tryAgain: boolean; startFresh: boolean; waitForOt
 export interface DbRecoveryPort {
   dbRecovery(error: string, enabled: boolean): RecoveryChoice;
   requestStartFresh(): void;
+  /** Waits for the other tab to let go of the database, then calls `reload`; returns a cancel. */
+  retryWhenFree(reload: () => void): () => void;
 }
 
 /** A feature loaded on first use from a chunk of its own. */

@@ -145,6 +145,26 @@ export function CoachView({ target, enabled = true, scrollContainer, children, .
   );
 }
 
+/**
+ * A target registered under the host it is rendered in. A dialog's owner
+ * renders the dialog's controls from outside the dialog's scope, so a hook
+ * there would put them on the root layer, under the dialog's scrim.
+ */
+export function CoachTarget<T extends HTMLElement = HTMLElement>({
+  id,
+  enabled = true,
+  scrollContainer,
+  children,
+}: {
+  id: string;
+  enabled?: boolean;
+  scrollContainer?: HTMLElement | null;
+  children: (ref: RefCallback<T>) => ReactNode;
+}) {
+  const ref = useCoachTarget<T>(id, enabled, scrollContainer);
+  return <>{children(ref)}</>;
+}
+
 /** A host for a modal layer: controls inside are highlighted above the modal, by the layer placed after them. */
 export function CoachScope({ children }: { children?: ReactNode }) {
   const hostId = `scope-${useId()}`;

@@ -2,7 +2,7 @@
 // with its first stages, and the goal's own edit form.
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 
-import { useCoachTarget } from "@/components/coach";
+import { CoachTarget } from "@/components/coach";
 import { SegmentedPills } from "@/components/controls";
 import { DeadlineField } from "@/components/date-entry";
 import { Dialog } from "@/components/Dialog";
@@ -24,7 +24,13 @@ function useWindowHeight(): number {
 }
 
 /** A multi-line input that grows with its text where there is a DOM. */
-export function GrowingTextArea({ value, onChange, placeholder, minHeight, ...rest }: { value: string; onChange: (v: string) => void; placeholder: string; minHeight: number } & Omit<React.TextareaHTMLAttributes<HTMLTextAreaElement>, "onChange" | "value">) {
+export function GrowingTextArea({
+  value,
+  onChange,
+  placeholder,
+  minHeight,
+  ...rest
+}: { value: string; onChange: (v: string) => void; placeholder: string; minHeight: number } & Omit<React.TextareaHTMLAttributes<HTMLTextAreaElement>, "onChange" | "value">) {
   const ref = useRef<HTMLTextAreaElement>(null);
   useLayoutEffect(() => {
     const el = ref.current;
@@ -43,8 +49,6 @@ export function NewStageDialog({ visible, onClose, onAdd }: { visible: boolean; 
   const method = STAGE_METHOD[locale];
   const [name, setName] = useState("");
   const [bonus, setBonus] = useState("");
-  const titleRef = useCoachTarget<HTMLDivElement>("stageForm.title", visible);
-  const saveRef = useCoachTarget<HTMLButtonElement>("stageForm.save", visible);
   // Every way of closing empties the form.
   useEffect(() => {
     if (!visible) {
@@ -68,17 +72,32 @@ export function NewStageDialog({ visible, onClose, onAdd }: { visible: boolean; 
       <div data-new-stage-dialog="" style={{ ...Typography.h2, color: TextColor.primary }}>
         {t.newStage}
       </div>
-      <div ref={titleRef} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-        <FieldLabel label={t.name} required hint={method.hint} />
-        <input autoFocus data-autofocus="" data-stage-name="" value={name} placeholder={method.placeholder} onChange={(e) => setName(e.target.value)} onKeyDown={onEnter} style={inputStyle} />
-      </div>
+      <CoachTarget<HTMLDivElement> id="stageForm.title" enabled={visible}>
+        {(ref) => (
+          <div ref={ref} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
+            <FieldLabel label={t.name} required hint={method.hint} />
+            <input
+              autoFocus
+              data-autofocus=""
+              data-stage-name=""
+              value={name}
+              placeholder={method.placeholder}
+              onChange={(e) => setName(e.target.value)}
+              onKeyDown={onEnter}
+              style={inputStyle}
+            />
+          </div>
+        )}
+      </CoachTarget>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.bonusXp} optional hint={t.bonusXpHint} help="bonusXp" xpGuide />
         <input data-stage-bonus="" inputMode="numeric" value={bonus} placeholder="0" onChange={(e) => setBonus(e.target.value)} onKeyDown={onEnter} style={monoInputStyle} />
       </div>
       <div style={{ display: "flex", gap: 10 }}>
         <ToneButton tone="neutral" label={t.cancel} onPress={onClose} style={{ flex: 1 }} />
-        <ToneButton ref={saveRef} tone="accent" label={t.add} onPress={submit} disabled={!valid} style={{ flex: 1 }} data-stage-add="" />
+        <CoachTarget<HTMLButtonElement> id="stageForm.save" enabled={visible}>
+          {(ref) => <ToneButton ref={ref} tone="accent" label={t.add} onPress={submit} disabled={!valid} style={{ flex: 1 }} data-stage-add="" />}
+        </CoachTarget>
       </div>
     </Dialog>
   );
@@ -111,8 +130,6 @@ export function NewPlanDialog({
   const method = STAGE_METHOD[locale];
   const height = useWindowHeight();
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
-  const stagesRef = useCoachTarget<HTMLDivElement>("stageForm.title", visible, scroller);
-  const saveRef = useCoachTarget<HTMLButtonElement>("stageForm.save", visible, scroller);
   const focusNext = useRef<number | null>(null);
   const inputs = useRef<Array<HTMLInputElement | null>>([]);
   useEffect(() => {
@@ -132,48 +149,72 @@ export function NewPlanDialog({
   };
   return (
     <Dialog visible={visible} onDismiss={onClose} sheet maxWidth={440} maxHeight={Math.round(height * 0.9)} label={t.newPlan}>
-      <div ref={setScroller} data-new-plan-dialog="" style={{ maxHeight: Math.round(height * 0.9), overflowY: "auto", padding: 24, boxSizing: "border-box", display: "flex", flexDirection: "column", gap: 16 }}>
+      <div
+        ref={setScroller}
+        data-new-plan-dialog=""
+        style={{ maxHeight: Math.round(height * 0.9), overflowY: "auto", padding: 24, boxSizing: "border-box", display: "flex", flexDirection: "column", gap: 16 }}
+      >
         <div style={{ ...Typography.h1, color: TextColor.primary }}>{t.newPlan}</div>
         <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
           <FieldLabel label={t.name} optional />
           <input data-plan-name="" value={name} placeholder={t.defaultPlanTitle(goalTitle)} onChange={(e) => onNameChange(e.target.value)} style={inputStyle} />
         </div>
-        <div ref={stagesRef} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-          <FieldLabel label={t.stagesField} optional hint={method.hint} />
-          {rows.map((row, i) => (
-            <div key={i} style={{ display: "flex", alignItems: "center", gap: 8 }}>
-              <input
-                ref={(el) => {
-                  inputs.current[i] = el;
+        <CoachTarget<HTMLDivElement> id="stageForm.title" enabled={visible} scrollContainer={scroller}>
+          {(ref) => (
+            <div ref={ref} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
+              <FieldLabel label={t.stagesField} optional hint={method.hint} />
+              {rows.map((row, i) => (
+                <div key={i} style={{ display: "flex", alignItems: "center", gap: 8 }}>
+                  <input
+                    ref={(el) => {
+                      inputs.current[i] = el;
+                    }}
+                    data-plan-stage-row={i}
+                    aria-label={t.stageN(i + 1)}
+                    value={row}
+                    placeholder={i === 0 ? method.placeholder : t.stage}
+                    onChange={(e) => onRowsChange(rows.map((r, j) => (j === i ? e.target.value : r)))}
+                    onKeyDown={(e) => {
+                      if (e.key !== "Enter" || e.nativeEvent.isComposing) return;
+                      e.preventDefault();
+                      const next = enterInRow(rows, i);
+                      if (next) append(next);
+                    }}
+                    style={{ ...inputStyle, flex: 1 }}
+                  />
+                  <RoundIconButton icon="close" iconSize={12} label={t.removeStageRow} onPress={() => onRowsChange(removeRow(rows, i))} />
+                </div>
+              ))}
+              <button
+                type="button"
+                onClick={() => append([...rows, ""])}
+                style={{
+                  alignSelf: "flex-start",
+                  display: "inline-flex",
+                  alignItems: "center",
+                  gap: 6,
+                  height: 36,
+                  padding: "0 6px",
+                  border: 0,
+                  background: "transparent",
+                  color: accent.primary,
+                  fontFamily: "inherit",
+                  fontSize: 14,
+                  fontWeight: 600,
+                  cursor: "pointer",
                 }}
-                data-plan-stage-row={i}
-                aria-label={t.stageN(i + 1)}
-                value={row}
-                placeholder={i === 0 ? method.placeholder : t.stage}
-                onChange={(e) => onRowsChange(rows.map((r, j) => (j === i ? e.target.value : r)))}
-                onKeyDown={(e) => {
-                  if (e.key !== "Enter" || e.nativeEvent.isComposing) return;
-                  e.preventDefault();
-                  const next = enterInRow(rows, i);
-                  if (next) append(next);
-                }}
-                style={{ ...inputStyle, flex: 1 }}
-              />
-              <RoundIconButton icon="close" iconSize={12} label={t.removeStageRow} onPress={() => onRowsChange(removeRow(rows, i))} />
+              >
+                <Icon name="add_circle" size={18} color={accent.primary} />
+                {t.stage}
+              </button>
             </div>
-          ))}
-          <button
-            type="button"
-            onClick={() => append([...rows, ""])}
-            style={{ alignSelf: "flex-start", display: "inline-flex", alignItems: "center", gap: 6, height: 36, padding: "0 6px", border: 0, background: "transparent", color: accent.primary, fontFamily: "inherit", fontSize: 14, fontWeight: 600, cursor: "pointer" }}
-          >
-            <Icon name="add_circle" size={18} color={accent.primary} />
-            {t.stage}
-          </button>
-        </div>
+          )}
+        </CoachTarget>
         <div style={{ display: "flex", gap: 10 }}>
           <ToneButton tone="neutral" label={t.cancel} onPress={onClose} style={{ flex: 1 }} />
-          <ToneButton ref={saveRef} tone="accent" label={t.createPlan} onPress={create} style={{ flex: 1 }} data-plan-create="" />
+          <CoachTarget<HTMLButtonElement> id="stageForm.save" enabled={visible} scrollContainer={scroller}>
+            {(ref) => <ToneButton ref={ref} tone="accent" label={t.createPlan} onPress={create} style={{ flex: 1 }} data-plan-create="" />}
+          </CoachTarget>
         </div>
       </div>
     </Dialog>
@@ -215,8 +256,6 @@ export function EditGoalDialog({ visible, goal, onClose }: { visible: boolean; g
   const [sphereOpen, setSphereOpen] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
-  const titleRef = useCoachTarget<HTMLDivElement>("goalEdit.title", visible, scroller);
-  const saveRef = useCoachTarget<HTMLButtonElement>("goalEdit.save", visible, scroller);
   // Each opening starts from the goal as stored; unsaved edits of an earlier opening are gone.
   const wasVisible = useRef(false);
   useEffect(() => {
@@ -247,12 +286,20 @@ export function EditGoalDialog({ visible, goal, onClose }: { visible: boolean; g
 
   return (
     <Dialog visible={visible} onDismiss={onClose} sheet maxWidth={440} maxHeight={Math.round(height * 0.9)} label={t.editGoalTitle}>
-      <div ref={setScroller} data-edit-goal-dialog="" style={{ maxHeight: Math.round(height * 0.9), overflowY: "auto", padding: 24, boxSizing: "border-box", display: "flex", flexDirection: "column", gap: 16 }}>
+      <div
+        ref={setScroller}
+        data-edit-goal-dialog=""
+        style={{ maxHeight: Math.round(height * 0.9), overflowY: "auto", padding: 24, boxSizing: "border-box", display: "flex", flexDirection: "column", gap: 16 }}
+      >
         <div style={{ ...Typography.h1, color: TextColor.primary }}>{t.editGoalTitle}</div>
-        <div ref={titleRef} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-          <FieldLabel label={t.name} required />
-          <input autoFocus data-autofocus="" data-edit-title="" value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
-        </div>
+        <CoachTarget<HTMLDivElement> id="goalEdit.title" enabled={visible} scrollContainer={scroller}>
+          {(ref) => (
+            <div ref={ref} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
+              <FieldLabel label={t.name} required />
+              <input autoFocus data-autofocus="" data-edit-title="" value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
+            </div>
+          )}
+        </CoachTarget>
         <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
           <FieldLabel label={t.description} optional />
           <GrowingTextArea data-edit-description="" value={form.description} onChange={(v) => set("description", v)} placeholder={t.descriptionPlaceholder} minHeight={44} />
@@ -311,7 +358,9 @@ export function EditGoalDialog({ visible, goal, onClose }: { visible: boolean; g
         </div>
         <div style={{ display: "flex", gap: 10 }}>
           <ToneButton tone="neutral" label={t.cancel} onPress={onClose} style={{ flex: 1 }} />
-          <ToneButton ref={saveRef} tone="accent" label={t.save} onPress={save} disabled={!savable} style={{ flex: 1 }} data-edit-save="" />
+          <CoachTarget<HTMLButtonElement> id="goalEdit.save" enabled={visible} scrollContainer={scroller}>
+            {(ref) => <ToneButton ref={ref} tone="accent" label={t.save} onPress={save} disabled={!savable} style={{ flex: 1 }} data-edit-save="" />}
+          </CoachTarget>
         </div>
       </div>
     </Dialog>

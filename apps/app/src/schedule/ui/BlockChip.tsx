@@ -3,7 +3,7 @@
 // of chips that can be dragged.
 import { memo, useState, type CSSProperties } from "react";
 
-import { CoachView } from "@/components/coach";
+import { useCoachTarget } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { formatTime, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
@@ -68,7 +68,13 @@ function lanesOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHe
 }
 
 /** Everything about a chip that does not need a DOM. */
-export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
+export function chipLook(
+  item: ScheduleItem,
+  dayItems: readonly ScheduleItem[],
+  columnWidth: number,
+  now: number,
+  env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">,
+): ChipLook {
   const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
   const lane = lanesOf(dayItems, env.dayStartHour, env.hourHeight).get(item.key) ?? { lane: 0, lanes: 1 };
   const busy = item.kind === "free";
@@ -114,8 +120,23 @@ const clampLines = (lines: number): CSSProperties => ({
   overflowWrap: "anywhere",
 });
 
-export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
+export const BlockChip = memo(function BlockChip({
+  item,
+  dayItems,
+  columnWidth,
+  now,
+  env,
+}: {
+  item: ScheduleItem;
+  dayItems: readonly ScheduleItem[];
+  columnWidth: number;
+  now: number;
+  env: ChipEnv;
+}) {
   const [pressed, setPressed] = useState(false);
+  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
+  // The chip itself is the tour's target: a wrapper without a box of its own measures as nothing.
+  const coachRef = useCoachTarget<HTMLDivElement>(coach ? "schedule.block" : null);
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
   const background = busy ? Surface.active : past ? withAlpha(fill, 0.35) : fill;
@@ -130,6 +151,7 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
   const lineHeight = narrow ? 13 : 16;
   const chip = (
     <div
+      ref={coachRef}
       role="button"
       tabIndex={0}
       data-item-key={item.key}
@@ -172,10 +194,24 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
           {item.title}
           {compact && !narrow ? <span style={{ fontWeight: 400 }}>{`, ${start}`}</span> : null}
         </div>
-        {look.showDuration ? <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span> : null}
+        {look.showDuration ? (
+          <span style={{ fontSize: 11, lineHeight: "16px", color: secondary, flexShrink: 0, fontVariantNumeric: "tabular-nums" }}>{formatDuration(minutes, env.locale)}</span>
+        ) : null}
       </div>
       {!compact ? (
-        <div style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 11, lineHeight: "14px", color: secondary, whiteSpace: "nowrap", overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>
+        <div
+          style={{
+            display: "flex",
+            alignItems: "center",
+            gap: 4,
+            fontSize: 11,
+            lineHeight: "14px",
+            color: secondary,
+            whiteSpace: "nowrap",
+            overflow: "hidden",
+            fontVariantNumeric: "tabular-nums",
+          }}
+        >
           {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
           <span>{`${start}-${end}`}</span>
           {item.kind === "rest" ? <span style={{ color: main, fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
@@ -184,17 +220,10 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
       {look.draggable ? <div data-drag-resize="1" style={{ position: "absolute", left: 0, right: 0, bottom: 0, height: RESIZE_STRIP, cursor: "ns-resize" }} /> : null}
     </div>
   );
-  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
   // Hundreds of overlapping items leave lanes too thin to show anything;
   // their chips keep only what hit-testing and dragging need.
   if (look.lanes > columnWidth / 2 && !coach) {
     return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
   }
-  if (!coach) return chip;
-  return (
-    <CoachView target="schedule.block" enabled style={{ display: "contents" }}>
-      {chip}
-    </CoachView>
-  );
+  return chip;
 });
-
