@@ -11,6 +11,7 @@ import { Sidebar } from "@/chrome/Sidebar";
 import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/chrome/TitleBar";
 import { Toast, useToast } from "@/chrome/Toast";
 import { TourStart } from "@/onboarding/TourStart";
+import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { initCrashReports } from "@/lib/crash-reports";
 import { hasDom } from "@/lib/platform";
@@ -38,8 +39,6 @@ installChunkReloadGuard();
 /** A performance mark set on the first frame painted with the store ready. */
 export const FIRST_FRAME_MARK = "morvanith:first-frame";
 
-/** Pulls the content column up under the phone top bar. */
-export const MOBILE_BAR_OVERLAP = 0;
 
 export function readSidebarCollapsed(): boolean {
   return readLocal(StorageKey.sidebarCollapsed) === "1";

@@ -30,7 +30,7 @@ export const FEATURES: Features = {
   tour: async () => (await import("@/onboarding/tour")).tourPort,
   palette: () => import("@/palette"),
   shortcuts: () => import("@/shortcuts"),
-  mobileChrome: null,
+  mobileChrome: () => import("@/mobile-chrome"),
   googleCalendar: () => import("@/integrations/google-calendar"),
   dbRecovery: {
     dbRecovery: (error, enabled) => dbRecovery(error, enabled, autoRetries()),

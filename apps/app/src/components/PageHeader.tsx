@@ -1,7 +1,6 @@
 // The header every screen starts with. In the phone layout the title moves
 // into the top bar and the action button gives way to the bar's Create button.
-import { useEffect, type ReactNode } from "react";
-import { create } from "zustand";
+import type { ReactNode } from "react";
 
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
@@ -10,23 +9,22 @@ import { TextColor, Typography } from "@/theme";
 import { useCoachTarget } from "./coach";
 import { useIsMobileShell } from "./hooks";
 import { PressableScale } from "./PressableScale";
+import { TopBarTitleText, useTopBarTitle } from "./top-bar-title";
 
-export type TopBarTitle = { key: string; title: string; leading?: ReactNode } | null;
-
-/** The title the mobile top bar shows, published by the screen's `LargeTitle`. */
-export const useTopBarTitle = create<{ title: TopBarTitle; set: (title: TopBarTitle) => void }>()((set) => ({
-  title: null,
-  set: (title) => set({ title }),
-}));
-
+/** Publishes the screen's title to the phone layout's top bar; draws nothing in place. */
 export function LargeTitle({ children, leading }: { children: string; leading?: ReactNode }) {
-  const publish = useTopBarTitle((s) => s.set);
-  useEffect(() => {
-    publish({ key: children, title: children, leading });
-    return () => {
-      if (useTopBarTitle.getState().title?.key === children) publish(null);
-    };
-  }, [children, leading, publish]);
+  const text = <TopBarTitleText>{children}</TopBarTitleText>;
+  useTopBarTitle(
+    leading ? (
+      <div style={{ display: "flex", alignItems: "center", gap: 10, minWidth: 0 }}>
+        {leading}
+        {text}
+      </div>
+    ) : (
+      text
+    ),
+    children,
+  );
   return null;
 }
 

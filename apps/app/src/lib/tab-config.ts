@@ -55,6 +55,12 @@ export function activeTab(path: string, tabs: readonly string[]): TabId | null {
   return null;
 }
 
+/** Whether the path is the start path or the root of a tab in the bar: no Back button there. */
+export function isTabRoot(path: string, tabs: readonly string[]): boolean {
+  const parts = segments(path);
+  return parts.length === 0 || (parts.length === 1 && activeTab(path, tabs) !== null);
+}
+
 /** Whether the path is a progress screen hosted under the Progress tab. */
 export function isProgressSection(path: string, tabs: readonly string[]): boolean {
   const parts = segments(path);
@@ -96,6 +102,12 @@ export function dropSlot(held: number, offset: number, pitch: number, count: num
   if (!(pitch > 0)) return held;
   const target = Math.floor(held + offset / pitch + 0.5);
   return Math.min(count - 1, Math.max(0, target));
+}
+
+/** The slot of a bar `width` wide split into `count` equal slots under the horizontal position `x`. */
+export function tabAtX(x: number, width: number, count: number): number {
+  if (!(width > 0) || count < 1) return 0;
+  return Math.min(count - 1, Math.max(0, Math.floor((x / width) * count)));
 }
 
 /** Where the row at `index` shows while the row at `from` moves to `to`. */

@@ -58,12 +58,15 @@ export type PageOptions = {
   storage?: Record<string, string>;
   /** The interface scale the store holds, applied once it is ready. */
   uiScale?: number;
+  /** A phone: touch input and the mobile viewport. */
+  touch?: boolean;
 };
 
 export async function openShellPage(server: ShellServer, path: string, options: PageOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
   const context = await server.browser.newContext({
     viewport: { width: options.width ?? 1440, height: options.height ?? 900 },
     colorScheme: options.colorScheme ?? "light",
+    ...(options.touch ? { hasTouch: true, isMobile: true } : {}),
   });
   await context.addInitScript({ content: fakeInternalsScript() });
   await context.addInitScript(

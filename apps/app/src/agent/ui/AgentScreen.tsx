@@ -13,6 +13,7 @@ import { RevealPressable, RevealView } from "@/components/Reveal";
 import { useIsMobileShell } from "@/components/hooks";
 import { Spinner } from "@/components/settings-rows";
 import { useBreakpoint } from "@/components/use-breakpoint";
+import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { readTimeFormat } from "@/lib/prefs";
 import { Border, ContentMaxWidth, Functional, Surface, TextColor, Typography } from "@/theme";
 
@@ -68,7 +69,8 @@ export default function AgentScreen() {
         width: "100%",
         maxWidth: ContentMaxWidth + 64,
         margin: "0 auto",
-        padding: narrow ? "12px 12px 0" : "20px 32px 0",
+        // In the phone layout the column starts under the top bar's fade.
+        padding: narrow ? `${12 + (isMobile ? MOBILE_BAR_OVERLAP : 0)}px 12px 0` : "20px 32px 0",
         boxSizing: "border-box",
         gap,
       }}

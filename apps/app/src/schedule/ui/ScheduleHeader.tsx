@@ -6,7 +6,7 @@ import { useEffect, useState, type ReactNode } from "react";
 
 import { Segmented, type SegmentItem } from "@/components/controls";
 import { Icon } from "@/components/Icon";
-import { useTopBarTitle } from "@/components/PageHeader";
+import { TopBarTitleText, useTopBarTitle } from "@/components/top-bar-title";
 import { joinLabel, type Locale } from "@/lib/languages";
 import { formatMonthNom } from "@/lib/texts";
 import type { ViewMode } from "@/schedule/views";
@@ -106,23 +106,18 @@ function MobileHeader({ locale, dayKey, todayKey, viewValue, viewShort, viewOpti
   const t = SCHEDULE_TEXT[locale];
   const [open, setOpen] = useState(false);
   const title = periodTitle(viewValue, dayKey, (m) => formatMonthNom(m, locale), Number(todayKey.slice(0, 4)));
-  const publish = useTopBarTitle((s) => s.set);
-  useEffect(() => {
-    const key = `schedule:${title}`;
-    publish({
-      key,
-      title,
-      leading: (
-        <button type="button" aria-label={`${title}, ${t.pickDate}`} onClick={onPickDate} style={{ minHeight: 44, border: 0, background: "transparent", display: "flex", alignItems: "center", gap: 2, cursor: "pointer", color: TextColor.primary, padding: 0 }}>
-          <span style={{ fontSize: 28, fontWeight: 700 }}>{title}</span>
-          <Icon name="expand_more" size={18} color={TextColor.secondary} />
-        </button>
-      ),
-    });
-    return () => {
-      if (useTopBarTitle.getState().title?.key === key) publish(null);
-    };
-  }, [title, t.pickDate, onPickDate, publish]);
+  useTopBarTitle(
+    <button
+      type="button"
+      aria-label={`${title}, ${t.pickDate}`}
+      onClick={onPickDate}
+      style={{ minHeight: 44, minWidth: 0, border: 0, background: "transparent", display: "flex", alignItems: "center", gap: 2, cursor: "pointer", color: TextColor.primary, padding: 0 }}
+    >
+      <TopBarTitleText>{title}</TopBarTitleText>
+      <Icon name="expand_more" size={18} color={TextColor.secondary} />
+    </button>,
+    `schedule:${title}`,
+  );
   useEffect(() => {
     if (!open) return;
     const onKey = (e: KeyboardEvent) => {

@@ -14,6 +14,7 @@ import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { SectionHeader } from "@/components/EmptyState";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { CalendarList, GOOGLE_REFRESH_TEXT, useGoogleRefresh } from "@/integrations/google-calendar";
+import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
 import { hasRestConflict, rangeOverview } from "@/rules/rest";
 import { formatDayKeyShort } from "@/lib/texts";
@@ -757,7 +758,7 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
         if (start.current?.claimed) page.settle();
         start.current = null;
       }}
-      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: "0 8px 8px", touchAction: "pan-y", ...page.style }}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", padding: `${MOBILE_BAR_OVERLAP}px 8px 8px`, touchAction: "pan-y", ...page.style }}
     >
       {children}
     </motion.div>
