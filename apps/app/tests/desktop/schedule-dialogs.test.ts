@@ -106,7 +106,7 @@ async function rows<T = unknown[]>(sql: string, params: unknown[] = []): Promise
 }
 
 /** Polls a query until its rows satisfy the check (writes reach the disk in the background). */
-async function eventually<T>(sql: string, params: unknown[], check: (rows: T[]) => boolean): Promise<T[]> {
+async function eventually<T = unknown[]>(sql: string, params: unknown[], check: (rows: T[]) => boolean): Promise<T[]> {
   const until = Date.now() + 10_000;
   let last: T[] = [];
   while (Date.now() < until) {
