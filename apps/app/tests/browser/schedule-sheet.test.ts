@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { openShellPage, outDir, startShellServer, waitForFrame, type ShellServer } from "../support/shell-harness";
+import { openShellPage, outDir, startShellServer, type ShellServer } from "../support/shell-harness";
 
 let server: ShellServer;
 
@@ -31,7 +31,9 @@ async function settle(page: Page) {
 describe("phone schedule", () => {
   it.each(["light", "dark"] as const)("%s: places a task through the sheet, opens the inbox and the placing banner", async (scheme) => {
     const { context, page } = await openShellPage(server, "/tasks/new", { width: 390, height: 844, colorScheme: scheme });
-    await waitForFrame(page);
+    // The phone frame has no title bar: the root says which shell it draws.
+    await page.waitForSelector('[data-root][data-shell="mobile"]', { timeout: 30_000 });
+    await page.waitForFunction(() => !document.getElementById("boot"), undefined, { timeout: 10_000 });
     await page.fill('[data-field="title"]', "Call the plumber");
     await page.click("[data-create]");
     await page.waitForSelector('[data-screen="task-new"]', { state: "detached" });

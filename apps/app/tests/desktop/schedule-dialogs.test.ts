@@ -400,6 +400,8 @@ describe("side panel", () => {
     await gone("[data-routine-modal]");
     await shown('[data-routine="Workday"]');
     await click('[data-routine="Workday"] [data-routine-apply]');
+    await still();
+    await shots("panel-templates");
     const made = await eventually(
       `SELECT "title", "type", "start", "end" FROM "blocks" WHERE "title" IN ('Work', 'Sleep') AND "deleted_at" IS NULL ORDER BY "start"`,
       [],

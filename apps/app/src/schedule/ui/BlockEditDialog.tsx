@@ -96,7 +96,7 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
         {f.readOnly ? <div style={{ ...Typography.small, color: TextColor.secondary }}>{t.readOnlySeries}</div> : null}
         {f.readOnly ? (
           <div style={{ display: "flex", justifyContent: "flex-end" }}>
-            <button type="button" onClick={onClose} style={{ ...form.button, background: Surface.canvas, color: TextColor.primary }}>
+            <button type="button" onClick={onClose} style={{ ...form.button, background: Surface.card, color: TextColor.primary }}>
               {t.close}
             </button>
           </div>

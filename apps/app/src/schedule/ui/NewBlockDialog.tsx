@@ -116,7 +116,7 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
           </div>
         ) : null}
         <div style={{ display: "flex", justifyContent: "flex-end", gap: 8, marginTop: 4 }}>
-          <button type="button" onClick={onClose} style={{ ...buttonStyle, background: Surface.canvas, color: TextColor.primary }}>
+          <button type="button" onClick={onClose} style={{ ...buttonStyle, background: Surface.card, color: TextColor.primary }}>
             {t.cancel}
           </button>
           <CoachView target="blockForm.save">

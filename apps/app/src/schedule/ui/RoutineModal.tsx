@@ -29,61 +29,70 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
   const secondary = { ...form.button, background: tint, color: accent.primary };
   return (
     <Dialog visible sheet onDismiss={onClose} maxWidth={480} label={t.title}>
-      <div data-routine-modal style={{ padding: 20, display: "flex", flexDirection: "column", gap: 14, maxHeight: "80vh", overflowY: "auto", boxSizing: "border-box" }}>
+      <div data-routine-modal style={{ padding: 20, display: "flex", flexDirection: "column", gap: 14, maxHeight: "85vh", boxSizing: "border-box" }}>
         <div style={form.title}>{t.title}</div>
-        <label style={form.field}>
-          <FieldLabel label={t.name} required />
-          <div style={form.inputWrap}>
-            <input data-routine-name value={name} placeholder={t.namePlaceholder} onChange={(e) => setName(e.target.value)} style={form.input} />
-          </div>
-        </label>
-        {entries.map((e) => (
-          <div key={e.id} data-routine-entry style={{ ...form.box, display: "flex", flexDirection: "column", gap: 10 }}>
-            <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
-              <label style={{ ...form.field, flex: 1 }}>
-                <FieldLabel label={t.block} optional />
-                <div style={form.inputWrap}>
-                  <input data-routine-block-title value={e.title} placeholder={t.blockPlaceholder} onChange={(ev) => change(e.id, { title: ev.target.value })} style={form.input} />
+        {/* The entries scroll; the title and the buttons stay in view. */}
+        <div style={{ display: "flex", flexDirection: "column", gap: 14, minHeight: 0, overflowY: "auto", margin: "0 -4px", padding: "0 4px" }}>
+          <label style={form.field}>
+            <FieldLabel label={t.name} required />
+            <div style={form.inputWrap}>
+              <input data-routine-name value={name} placeholder={t.namePlaceholder} onChange={(e) => setName(e.target.value)} style={form.input} />
+            </div>
+          </label>
+          {entries.map((e) => (
+            <div key={e.id} data-routine-entry style={{ ...form.box, display: "flex", flexDirection: "column", gap: 10 }}>
+              <div style={{ display: "flex", gap: 8, alignItems: "flex-end" }}>
+                <label style={{ ...form.field, flex: 1 }}>
+                  <FieldLabel label={t.block} optional />
+                  <div style={form.inputWrap}>
+                    <input
+                      data-routine-block-title
+                      value={e.title}
+                      placeholder={t.blockPlaceholder}
+                      onChange={(ev) => change(e.id, { title: ev.target.value })}
+                      style={form.input}
+                    />
+                  </div>
+                </label>
+                {entries.length > 1 ? (
+                  <button
+                    type="button"
+                    aria-label={t.removeBlock}
+                    onClick={() => setEntries((list) => list.filter((x) => x.id !== e.id))}
+                    style={{
+                      border: 0,
+                      background: "transparent",
+                      cursor: "pointer",
+                      padding: "8px 12px",
+                      margin: "-8px -12px",
+                      alignSelf: "center",
+                      marginTop: 14,
+                      display: "flex",
+                    }}
+                  >
+                    <Icon name="close" size={12} color={TextColor.secondary} />
+                  </button>
+                ) : null}
+              </div>
+              <div style={form.timeRow}>
+                <div style={{ flex: 1 }}>
+                  <TimeField label={t.from} optional value={e.start} onChange={(start) => change(e.id, { start })} placeholder="hh:mm" />
                 </div>
-              </label>
-              {entries.length > 1 ? (
-                <button
-                  type="button"
-                  aria-label={t.removeBlock}
-                  onClick={() => setEntries((list) => list.filter((x) => x.id !== e.id))}
-                  style={{
-                    border: 0,
-                    background: "transparent",
-                    cursor: "pointer",
-                    padding: "8px 12px",
-                    margin: "-8px -12px",
-                    alignSelf: "center",
-                    marginTop: 14,
-                    display: "flex",
-                  }}
-                >
-                  <Icon name="close" size={12} color={TextColor.secondary} />
-                </button>
-              ) : null}
-            </div>
-            <div style={form.timeRow}>
-              <div style={{ flex: 1 }}>
-                <TimeField label={t.from} optional value={e.start} onChange={(start) => change(e.id, { start })} placeholder="hh:mm" />
+                <div style={{ flex: 1 }}>
+                  <TimeField label={t.to} optional value={e.end} onChange={(end) => change(e.id, { end })} placeholder="hh:mm" />
+                </div>
               </div>
-              <div style={{ flex: 1 }}>
-                <TimeField label={t.to} optional value={e.end} onChange={(end) => change(e.id, { end })} placeholder="hh:mm" />
-              </div>
+              <Segmented
+                items={[
+                  { id: "free", label: t.busy },
+                  { id: "rest", label: t.rest },
+                ]}
+                value={e.type}
+                onChange={(id) => change(e.id, { type: id as RoutineEntry["type"] })}
+              />
             </div>
-            <Segmented
-              items={[
-                { id: "free", label: t.busy },
-                { id: "rest", label: t.rest },
-              ]}
-              value={e.type}
-              onChange={(id) => change(e.id, { type: id as RoutineEntry["type"] })}
-            />
-          </div>
-        ))}
+          ))}
+        </div>
         <div style={form.buttonRow}>
           <button type="button" data-routine-add-block onClick={() => setEntries((list) => [...list, addedEntry(list.length, Date.now())])} style={secondary}>
             {t.addBlock}

@@ -712,7 +712,7 @@ export default function ScheduleScreen() {
             {body}
           </motion.div>
         </div>
-        <div data-schedule-side style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20 }}>
+        <div data-schedule-side style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20, paddingRight: 8, boxSizing: "content-box" }}>
           {panel(false)}
           {calendarsSection}
         </div>
