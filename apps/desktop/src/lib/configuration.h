@@ -30,10 +30,10 @@ struct BuildSettings {
   std::string google_api_host;                  // Google APIs (Calendar)
   std::vector<std::string> error_report_hosts;  // each becomes https://*.<host>
   std::string dev_server_host;                  // development server, development builds only
-  std::string updater_endpoint;                 // https URL of the release manifest
+  std::string updater_endpoint;                 // https URL of the release manifest (loopback http in test builds)
   std::string updater_pubkey;                   // minisign public key, Base64; kept as text
   bool development = false;
-  bool test_build = false;  // the gateway may be a loopback http origin
+  bool test_build = false;  // the gateway and the release manifest may be on loopback http
 };
 
 BuildSettings default_build_settings();
