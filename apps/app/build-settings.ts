@@ -20,9 +20,10 @@ if (!/^\d+\.\d+\.\d+$/.test(version)) throw new Error(`[build] VERSION must read
 const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import.meta.url), "utf8")) as {
   llmOrigin: string;
   siteUrl: string;
+  downloadOrigin: string;
 };
 
-export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean };
+export type WebBuildSettings = { llmOrigin: string; siteUrl: string; downloadOrigin: string; testBuild: boolean };
 
 const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
 
@@ -51,7 +52,7 @@ export function checkGatewayOrigin(origin: string, testBuild: boolean): string {
 export function webBuildSettings(env: Record<string, string | undefined>): WebBuildSettings {
   const testBuild = env.MORVANITH_TEST_BUILD === "1";
   const llmOrigin = checkGatewayOrigin(env.MORVANITH_LLM_ORIGIN || defaults.llmOrigin, testBuild);
-  return { llmOrigin, siteUrl: defaults.siteUrl, testBuild };
+  return { llmOrigin, siteUrl: defaults.siteUrl, downloadOrigin: defaults.downloadOrigin, testBuild };
 }
 
 /** The page's constants of the gateway settings. */
@@ -59,6 +60,7 @@ export function buildDefines(settings: WebBuildSettings): Record<string, string>
   return {
     __MORVANITH_LLM_ORIGIN__: JSON.stringify(settings.llmOrigin),
     __MORVANITH_SITE_URL__: JSON.stringify(settings.siteUrl),
+    __MORVANITH_DOWNLOAD_ORIGIN__: JSON.stringify(settings.downloadOrigin),
   };
 }
 

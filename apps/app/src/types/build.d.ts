@@ -4,3 +4,5 @@ declare const __MORVANITH_VERSION__: string;
 declare const __MORVANITH_LLM_ORIGIN__: string;
 /** The product site's address, sent to the gateway as the referrer. */
 declare const __MORVANITH_SITE_URL__: string;
+/** The product's download host (release files for the install offer), https. */
+declare const __MORVANITH_DOWNLOAD_ORIGIN__: string;

@@ -56,7 +56,10 @@ class Signed : public ::testing::Test {
       run(std::string(MINISIGN) + " -G -W -p " + dir / (std::string(name) + ".pub") + " -s " +
           dir / (std::string(name) + ".key"));
     }
-    package = std::string("\x7f" "ELF pretend program ") + std::string(100000, 'x') + "end";
+    package = std::string(
+                  "\x7f"
+                  "ELF pretend program ") +
+              std::string(100000, 'x') + "end";
     write_file(dir / "package", package);
     trusted_b64 = base64_encode(read_file(dir / "trusted.pub"));
     auto key = minisign::parse_public_key(trusted_b64);
@@ -155,10 +158,11 @@ TEST_F(Signed, EveryAlteredOrForeignSignatureIsRefused) {
 TEST_F(Signed, KeysThatDoNotParseAreRefusedNotGuessed) {
   std::string why;
   // The shape of the configured key of the reference build: Base64, but no key file inside.
-  EXPECT_FALSE(minisign::parse_public_key(
-      "q7Lm2Xr9Tb4Vw8Nc1Hy6Pd3Kf5Gs0Jz7Qa2Ue9Wo4Ri8Yt1Sl6Mn3Bv5Cx0Dk7Fh2Ej9Ag4Iu8Op1Zw6Hq3Lr5Ns0Pt7Vu2Wy9Xz4Ya8Bc1Cd6De3"
-      "Ef5Fg0Gh7Hi2Ij9Jk4Kl8Lm1Mn6No3Op5Pq0Qr7",
-      &why));
+  EXPECT_FALSE(
+      minisign::parse_public_key("q7Lm2Xr9Tb4Vw8Nc1Hy6Pd3Kf5Gs0Jz7Qa2Ue9Wo4Ri8Yt1Sl6Mn3Bv5Cx0Dk7Fh2Ej9Ag4Iu8Op1Zw6Hq3Lr"
+                                 "5Ns0Pt7Vu2Wy9Xz4Ya8Bc1Cd6De3"
+                                 "Ef5Fg0Gh7Hi2Ij9Jk4Kl8Lm1Mn6No3Op5Pq0Qr7",
+                                 &why));
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(minisign::parse_public_key("", &why));
   EXPECT_FALSE(minisign::parse_public_key("not base64!", &why));
@@ -198,7 +202,7 @@ TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {
 
   EXPECT_EQ(updates::install_package(target, package, base64_encode(sign("trusted", "-l")), trusted), "");
   EXPECT_EQ(read_file(target), package);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0755u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1);
@@ -236,9 +240,10 @@ TEST(Manifest, OffersOnlyStrictlyNewerVersionsOfThreeNumbers) {
     const char* current;
     bool newer;
   } cases[] = {
-      {"0.1.10", "0.1.9", true}, {"0.1.7", "0.1.6", true},  {"1.0.0", "0.99.99", true}, {"0.1.6", "0.1.6", false},
-      {"0.1.5", "0.1.6", false}, {"0.2", "0.1.6", false},   {"v0.2.0", "0.1.6", false}, {"0.2.0-beta", "0.1.6", false},
-      {"0.2.0", "0.1", false},   {"0.2.0.1", "0.1.6", false}, {"", "0.1.6", false},     {"0.2.x", "0.1.6", false},
+      {"0.1.10", "0.1.9", true},   {"0.1.7", "0.1.6", true},       {"1.0.0", "0.99.99", true},
+      {"0.1.6", "0.1.6", false},   {"0.1.5", "0.1.6", false},      {"0.2", "0.1.6", false},
+      {"v0.2.0", "0.1.6", false},  {"0.2.0-beta", "0.1.6", false}, {"0.2.0", "0.1", false},
+      {"0.2.0.1", "0.1.6", false}, {"", "0.1.6", false},           {"0.2.x", "0.1.6", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(updates::is_newer_version(c.candidate, c.current), c.newer) << c.candidate << " vs " << c.current;
@@ -339,7 +344,8 @@ class LocalServer {
     } else if (p == "/elsewhere") {
       // The same server under a name the rule refuses.
       auto* server = static_cast<LocalServer*>(self);
-      soup_server_message_set_redirect(msg, 302, ("http://localhost:" + std::to_string(server->port_) + "/sized").c_str());
+      soup_server_message_set_redirect(msg, 302,
+                                       ("http://localhost:" + std::to_string(server->port_) + "/sized").c_str());
     } else {
       soup_server_message_set_status(msg, 404, nullptr);
     }
@@ -357,8 +363,8 @@ class LocalServer {
 TEST(Fetch, ReportsTheTotalWhenKnownAndEveryChunkEitherWay) {
   LocalServer server;
   auto loopback = [](const std::string& url) { return updates::url_allowed(url, true); };
-  for (const auto& [path, total] : {std::pair<std::string, std::optional<std::uint64_t>>{"/sized", 300000},
-                                    {"/chunked", std::nullopt}}) {
+  for (const auto& [path, total] :
+       {std::pair<std::string, std::optional<std::uint64_t>>{"/sized", 300000}, {"/chunked", std::nullopt}}) {
     int started = 0;
     std::optional<std::uint64_t> seen_total = 12345;
     std::size_t counted = 0;

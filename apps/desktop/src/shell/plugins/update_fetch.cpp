@@ -33,8 +33,8 @@ FetchResult fetch(const std::string& url, std::size_t max_bytes, const std::func
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
   [&] {
-    GPtr<SoupSession> session(soup_session_new_with_options("timeout", kTimeoutSeconds, "user-agent",
-                                                            "morvanith-updater", nullptr));
+    GPtr<SoupSession> session(
+        soup_session_new_with_options("timeout", kTimeoutSeconds, "user-agent", "morvanith-updater", nullptr));
     GPtr<SoupMessage> message(soup_message_new("GET", url.c_str()));
     if (!message) {
       result.error = "not a valid address: " + url;

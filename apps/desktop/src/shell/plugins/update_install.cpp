@@ -41,7 +41,7 @@ const std::filesystem::path& own_program_path() {
 
 std::string replace_program(const std::filesystem::path& target, std::string_view bytes) {
   if (bytes.empty()) return "the package is empty";
-  struct stat st{};
+  struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return errno_text("the installed program " + target.string());
   if (!S_ISREG(st.st_mode)) return "the installed program " + target.string() + " is not a regular file";
 
