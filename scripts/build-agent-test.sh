@@ -12,7 +12,7 @@ base="$(realpath -m "${1:-$root/build/desktop}")"
 out="$base-agent"
 port="${MORVANITH_AGENT_TEST_PORT:-47813}"
 origin="http://127.0.0.1:$port"
-update_port="${MORVANITH_UPDATER_TEST_PORT:-47814}"
+update_port="${MORVANITH_UPDATER_TEST_PORT:-47823}"
 key_dir="$out/updater-key"
 if [ ! -f "$key_dir/updater.key" ]; then
   mkdir -p "$key_dir"

@@ -1,7 +1,7 @@
 // The floating update card: what the update flow has found or is doing, with
 // the one button that moves it on.
 import { useAppStore } from "@/store";
-import { Surface, TextColor, themeAccent } from "@/theme";
+import { Functional, Surface, TextColor, themeAccent } from "@/theme";
 import { Icon } from "@/components/Icon";
 
 import { useUpdateChecks } from "./checks";
@@ -11,13 +11,13 @@ import { useUpdateStore } from "./state";
 
 type CardProps = { mobileShell: boolean; onReserve: (height: number) => void };
 
-export function UpdateCardView({ content, mobileShell, onReserve, onAction }: CardProps & { content: CardContent; onAction: () => void }) {
+export function UpdateCardView({ content, failed, mobileShell, onReserve, onAction }: CardProps & { content: CardContent; failed: boolean; onAction: () => void }) {
   const theme = useAppStore((s) => s.settings.theme);
   const accent = themeAccent(theme);
   return (
     <FloatingCard mobileShell={mobileShell} onReserve={onReserve} testId="update-card">
       <div style={{ display: "flex", alignItems: "center", gap: 12 }}>
-        <Icon name={content.action?.kind === "restart" ? "restart_alt" : "system_update_alt"} size={22} color={accent.primary} />
+        <Icon name={failed ? "error" : content.action?.kind === "restart" ? "restart_alt" : "system_update_alt"} size={22} color={failed ? Functional.danger : accent.primary} />
         <div style={{ flex: 1, minWidth: 0 }}>
           <div style={{ display: "flex", alignItems: "baseline", gap: 8 }}>
             <div
@@ -78,5 +78,6 @@ export function UpdateCard({ mobileShell, onReserve }: CardProps) {
     if (content.action?.kind === "restart") void store.restart();
     else void store.update();
   };
-  return <UpdateCardView content={content} mobileShell={mobileShell} onReserve={onReserve} onAction={onAction} />;
+  const failed = phase === "available" && (error === "download" || error === "install");
+  return <UpdateCardView content={content} failed={failed} mobileShell={mobileShell} onReserve={onReserve} onAction={onAction} />;
 }

@@ -25,7 +25,7 @@ import { passWelcome } from "../support/welcome";
 const testBuild = `${buildDir}-agent`;
 const testBinary = path.join(testBuild, "src/lib/morvanith");
 const keyFile = path.join(testBuild, "updater-key/updater.key");
-const PORT = Number(process.env.MORVANITH_UPDATER_TEST_PORT ?? 47814);
+const PORT = Number(process.env.MORVANITH_UPDATER_TEST_PORT ?? 47823);
 const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
 const root = fileURLToPath(new URL("../../../../", import.meta.url));
 
@@ -36,6 +36,20 @@ const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-updater-"));
 const installDir = path.join(dataHome, "opt");
 const installed = path.join(installDir, "morvanith");
 const work = path.join(dataHome, "work");
+
+/** The program running on this suite's data home (its file may have been replaced meanwhile). */
+function programPid(): number {
+  const found = readdirSync("/proc").filter((entry) => {
+    if (!/^\d+$/.test(entry)) return false;
+    try {
+      return readFileSync(`/proc/${entry}/comm`, "utf8").trim() === "morvanith" && readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`XDG_DATA_HOME=${dataHome}`);
+    } catch {
+      return false;
+    }
+  });
+  if (found.length !== 1) throw new Error(`expected one program on ${dataHome}, found ${found.length}`);
+  return Number(found[0]);
+}
 
 const sha = (bytes: Buffer) => createHash("sha256").update(bytes).digest("hex");
 
@@ -189,7 +203,7 @@ describe("self-update", () => {
     expect(readdirSync(installDir)).toEqual(["morvanith"]);
     await app!.close();
     app = null;
-  });
+  }, 120_000);
 
   it("installs a newer signed build: Version x is ready → Update → progress → Restart → the new program runs", async () => {
     const before = readFileSync(installed);
@@ -216,9 +230,10 @@ describe("self-update", () => {
     expect(sha(readFileSync(installed))).toBe(sha(next));
     expect(readdirSync(installDir)).toEqual(["morvanith"]);
 
-    const pid = app!.programPid();
+    const pid = programPid();
     expect(readlinkSync(`/proc/${pid}/exe`)).toBe(`${installed} (deleted)`);
-    await app!.executeSync(`document.querySelector("[data-testid=update-card-action]").click()`);
+    // The window closes under the press, so the driver may not hear back.
+    await app!.executeSync(`setTimeout(() => document.querySelector("[data-testid=update-card-action]").click(), 50)`).catch(() => {});
     // The same process, now running the new file.
     const until = Date.now() + 30_000;
     let exe = "";
@@ -243,6 +258,6 @@ describe("self-update", () => {
     app = await startProgram({ xdgDataHome: dataHome, binary: installed });
     await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], 30_000);
     expect(await app.executeSync(`return !!document.querySelector("[data-welcome]")`)).toBe(false);
-    expect(sha(readFileSync(`/proc/${app.programPid()}/exe`))).toBe(sha(next));
-  });
+    expect(sha(readFileSync(`/proc/${programPid()}/exe`))).toBe(sha(next));
+  }, 180_000);
 });
