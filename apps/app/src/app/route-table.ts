@@ -38,7 +38,7 @@ export const ROUTE_TABLE = {
   account: null,
   "delete-account": null,
   settings: () => import("@/routes/settings"),
-  guide: null,
+  guide: () => import("@/routes/guide"),
   about: () => import("@/routes/about"),
   licenses: () => import("@/routes/licenses"),
 } as const satisfies RouteTable;

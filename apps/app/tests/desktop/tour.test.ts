@@ -10,14 +10,15 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startProgram, type ProgramSession } from "../support/webdriver";
+import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/", import.meta.url));
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-tour-"));
 let app: ProgramSession;
 
-type Rect = { x: number; y: number; width: number; height: number };
+type Box = { x: number; y: number; width: number; height: number };
 
-async function clickAt(r: Rect) {
+async function clickAt(r: Box) {
   const x = Math.round(r.x + r.width / 2);
   const y = Math.round(r.y + r.height / 2);
   await app.performActions([
@@ -35,7 +36,7 @@ async function clickAt(r: Rect) {
 }
 
 async function click(selector: string) {
-  await clickAt(await app.waitFor<Rect>(`const el = document.querySelector(arguments[0]); return el && el.getBoundingClientRect().toJSON()`, [selector], 10_000));
+  await clickAt(await app.waitFor<Box>(`const el = document.querySelector(arguments[0]); return el && el.getBoundingClientRect().toJSON()`, [selector], 10_000));
 }
 
 async function shot(name: string) {
@@ -65,7 +66,7 @@ describe("the guided tour", () => {
     await app.waitFor(`return !!document.querySelector("[data-tour-start-start]")`, [], 10_000);
     // Every section but Today off, each by its own switch, once the dialog has stopped moving.
     await app.waitFor(`return document.getAnimations().every((a) => a.playState !== "running")`, [], 10_000);
-    const switches = await app.executeSync<Rect[]>(
+    const switches = await app.executeSync<Box[]>(
       `return [...document.querySelectorAll('[data-dialog-card] [role="switch"]')].filter((s) => s.getAttribute("aria-label") !== "Today").map((s) => s.getBoundingClientRect().toJSON())`,
     );
     expect(switches.length).toBeGreaterThan(3);
@@ -126,5 +127,50 @@ describe("the guided tour", () => {
     await app.waitFor(`return !document.querySelector("[data-coach-layer]")`, [], 5_000);
     expect(await storedRun()).toBeNull();
     expect(await app.executeSync(`return localStorage.getItem("morvanith-tour")`)).toBe("null");
+  });
+
+  it("starts again from the guide's Show me at the section it explains", async () => {
+    await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+    await app.waitFor(`return !!document.querySelector("[data-settings-screen]")`, [], 10_000);
+    const row = await app.executeSync<string>(
+      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); r.closest("[role=button], button").click(); return r.textContent;`,
+    );
+    expect(row).toBe("How this works");
+    await app.waitFor(`return location.pathname === "/guide" && !!document.querySelector("[data-guide-showcase]")`, [], 10_000);
+    await app.waitFor(`return document.title.startsWith("Guide · ")`, [], 5_000);
+    await shot("guide-light");
+    await app.executeSync(`document.querySelector('[data-guide-section="repeats"]').scrollIntoView({ block: "center" })`);
+    await shot("guide-table-light");
+    await setTheme("dark");
+    await shot("guide-table-dark");
+    await setTheme("light");
+    await click('[data-show-me="repeats"]');
+    await app.waitFor(
+      `return location.pathname.startsWith("/habits") && (document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble") ?? "").startsWith("habits.")`,
+      [],
+      15_000,
+    );
+    expect(await storedRun()).toMatchObject({ status: "running" });
+    await shot("guide-show-me-habits");
+    // Under the interface scale the ring still frames the control: the point
+    // at the ring's centre is the control itself, and the edges agree.
+    await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1.25).then(() => done(true));`, []);
+    const framed = async () =>
+      app.executeSync<{ hit: string; ring: Rect; button: Rect }>(
+        `${WINDOW_RECT_SCRIPT} const ring = windowRect(document.querySelector("[data-coach-ring]"));
+         const x = (ring.left + ring.right) / 2, y = (ring.top + ring.bottom) / 2;
+         const hit = document.elementFromPoint(x, y)?.closest("button");
+         return { hit: hit ? hit.textContent : "", ring, button: hit ? windowRect(hit) : ring };`,
+      );
+    let last = await framed();
+    for (let i = 0; i < 30 && !(last.hit === "New habit" && Math.abs(last.ring.right - last.button.right) < 12 && Math.abs(last.ring.top - last.button.top) < 12); i++) {
+      await new Promise((r) => setTimeout(r, 200));
+      last = await framed();
+    }
+    expect(last.hit).toBe("New habit");
+    expect(Math.abs(last.ring.left - last.button.left)).toBeLessThan(12);
+    expect(Math.abs(last.ring.bottom - last.button.bottom)).toBeLessThan(12);
+    await shot("guide-show-me-habits-scale-125");
+    await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1).then(() => done(true));`, []);
   });
 });
