@@ -251,6 +251,9 @@ describe("self-update", () => {
     await app!.close();
     process.kill(pid, "SIGTERM");
     app = null;
+    // Gone before the next start, which would otherwise hand over to it.
+    for (let i = 0; i < 150 && existsSync(`/proc/${pid}`); i++) await new Promise((r) => setTimeout(r, 100));
+    if (existsSync(`/proc/${pid}`)) process.kill(pid, "SIGKILL");
 
     // The new program opens the same database, closed in good order before
     // the restart: the frame comes up without the first-run welcome.
