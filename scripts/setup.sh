@@ -14,7 +14,7 @@ DEB_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth xdotool webkit2gtk-driver chromium
   dbus-daemon dbus-x11 gnome-keyring libsecret-tools
-  python3 fonts-dejavu-core fonts-noto-color-emoji
+  python3 fonts-dejavu-core fonts-noto-color-emoji minisign
 )
 BACKPORT_PACKAGES=(libsqlcipher-dev sqlcipher)
 

@@ -25,12 +25,13 @@ const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import
   googleAccountsOrigin: string;
   googleOAuthOrigin: string;
   googleApiOrigin: string;
+  downloadOrigin: string;
 };
 
 /** Google's three origins: the consent page, the OAuth service (revocation) and the Calendar API. */
 export type GoogleOrigins = { accounts: string; oauth: string; api: string };
 
-export type WebBuildSettings = { llmOrigin: string; siteUrl: string; testBuild: boolean; google: GoogleOrigins };
+export type WebBuildSettings = { llmOrigin: string; siteUrl: string; downloadOrigin: string; testBuild: boolean; google: GoogleOrigins };
 
 const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
 
@@ -68,7 +69,7 @@ export function webBuildSettings(env: Record<string, string | undefined>): WebBu
     oauth: checkOrigin("MORVANITH_GOOGLE_OAUTH_ORIGIN", env.MORVANITH_GOOGLE_OAUTH_ORIGIN || defaults.googleOAuthOrigin, testBuild),
     api: checkOrigin("MORVANITH_GOOGLE_API_ORIGIN", env.MORVANITH_GOOGLE_API_ORIGIN || defaults.googleApiOrigin, testBuild),
   };
-  return { llmOrigin, siteUrl: defaults.siteUrl, testBuild, google };
+  return { llmOrigin, siteUrl: defaults.siteUrl, downloadOrigin: defaults.downloadOrigin, testBuild, google };
 }
 
 /** The page's constants of the gateway settings. */
@@ -77,6 +78,7 @@ export function buildDefines(settings: WebBuildSettings): Record<string, string>
     __MORVANITH_LLM_ORIGIN__: JSON.stringify(settings.llmOrigin),
     __MORVANITH_SITE_URL__: JSON.stringify(settings.siteUrl),
     __MORVANITH_GOOGLE_ORIGINS__: JSON.stringify(settings.google),
+    __MORVANITH_DOWNLOAD_ORIGIN__: JSON.stringify(settings.downloadOrigin),
   };
 }
 

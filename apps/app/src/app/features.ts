@@ -25,7 +25,7 @@ export const FEATURES: Features = {
   syncState: () => import("@/sync"),
   sync: () => import("@/sync"),
   reminders: () => import("@/reminders"),
-  updates: null,
+  updates: () => import("@/updates"),
   onboarding: () => import("@/onboarding"),
   tour: async () => (await import("@/onboarding/tour")).tourPort,
   palette: () => import("@/palette"),

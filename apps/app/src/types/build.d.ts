@@ -6,3 +6,5 @@ declare const __MORVANITH_LLM_ORIGIN__: string;
 declare const __MORVANITH_SITE_URL__: string;
 /** Google's origins: consent page, OAuth service and Calendar API (build-settings.json, or MORVANITH_GOOGLE_*_ORIGIN). */
 declare const __MORVANITH_GOOGLE_ORIGINS__: { accounts: string; oauth: string; api: string };
+/** The product's download host (release files for the install offer), https. */
+declare const __MORVANITH_DOWNLOAD_ORIGIN__: string;

@@ -46,6 +46,20 @@ void check_https_url(const std::string& setting, const std::string& url) {
   }
 }
 
+bool is_loopback_http_url(const std::string& url) {
+  constexpr std::string_view prefix = "http://127.0.0.1";
+  if (url.rfind(prefix, 0) != 0) return false;
+  std::string_view rest = std::string_view(url).substr(prefix.size());
+  std::string_view port = rest.substr(0, rest.find('/'));
+  if (!port.empty() && (port.front() != ':' || port.size() == 1 ||
+                        port.substr(1).find_first_not_of("0123456789") != std::string_view::npos))
+    return false;
+  for (unsigned char c : rest) {
+    if (c <= 0x20 || c >= 0x7f) return false;
+  }
+  return true;
+}
+
 // The gateway receives the user's key and Google its tokens: only https, or
 // in a test build a plain-http loopback stand-in. The build refuses other
 // origins already (cmake/gateway_origin.cmake); this keeps a hand-made
@@ -185,7 +199,10 @@ AppContext build_generated_context(const BuildSettings& s, const shell::AssetTab
   check_origin("MORVANITH_GOOGLE_API_ORIGIN", s.google_api_origin, s.test_build);
   for (const auto& h : s.error_report_hosts) check_host("MORVANITH_ERROR_REPORT_HOSTS", h);
   check_host("MORVANITH_DEV_SERVER_HOST", s.dev_server_host);
-  check_https_url("MORVANITH_UPDATER_ENDPOINT", s.updater_endpoint);
+  // A test build may read its releases from a stand-in on the loopback
+  // address; every other build only over https.
+  if (!(s.test_build && is_loopback_http_url(s.updater_endpoint)))
+    check_https_url("MORVANITH_UPDATER_ENDPOINT", s.updater_endpoint);
   unsigned major = 0, minor = 0, patch = 0;
   char tail = 0;
   if (std::sscanf(s.version.c_str(), "%u.%u.%u%c", &major, &minor, &patch, &tail) != 3)

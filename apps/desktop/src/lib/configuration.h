@@ -30,10 +30,10 @@ struct BuildSettings {
   std::string google_api_origin;                // Google Calendar API, scheme included
   std::vector<std::string> error_report_hosts;  // each becomes https://*.<host>
   std::string dev_server_host;                  // development server, development builds only
-  std::string updater_endpoint;                 // https URL of the release manifest
+  std::string updater_endpoint;                 // https URL of the release manifest (loopback http in test builds)
   std::string updater_pubkey;                   // minisign public key, Base64; kept as text
   bool development = false;
-  bool test_build = false;  // the gateway and Google's origins may be loopback http stand-ins
+  bool test_build = false;  // the gateway, Google's origins and the release manifest may be loopback http stand-ins
 };
 
 BuildSettings default_build_settings();

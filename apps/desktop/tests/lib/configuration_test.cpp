@@ -97,6 +97,14 @@ TEST(Configuration, ATestBuildLetsTheGatewayBeALoopbackStandIn) {
   EXPECT_NE(prod.find("frame-src https://web.example.com;"), std::string::npos) << prod;
 }
 
+TEST(Configuration, ATestBuildMayReadReleasesFromTheLoopbackAddressOverHttp) {
+  morvanith::shell::AssetTable assets{};
+  BuildSettings s = settings();
+  s.test_build = true;
+  s.updater_endpoint = "http://127.0.0.1:47823/desktop/latest.json";
+  EXPECT_EQ(build_generated_context(s, assets).updater.endpoints, std::vector<std::string>{s.updater_endpoint});
+}
+
 TEST(Configuration, ASettingThatDoesNotParseStopsTheBuildOfTheContext) {
   morvanith::shell::AssetTable assets{};
   struct Case {
@@ -122,6 +130,18 @@ TEST(Configuration, ASettingThatDoesNotParseStopsTheBuildOfTheContext) {
       {"host with policy separator", [](BuildSettings& s) { s.doh_host = "dns.example.com; script-src *"; }},
       {"empty host", [](BuildSettings& s) { s.backend_host = ""; }},
       {"plain http endpoint", [](BuildSettings& s) { s.updater_endpoint = "http://download.example.com/x.json"; }},
+      {"loopback http endpoint outside a test build",
+       [](BuildSettings& s) { s.updater_endpoint = "http://127.0.0.1:47823/desktop/latest.json"; }},
+      {"remote http endpoint in a test build",
+       [](BuildSettings& s) {
+         s.test_build = true;
+         s.updater_endpoint = "http://download.example.com/x.json";
+       }},
+      {"loopback look-alike endpoint in a test build",
+       [](BuildSettings& s) {
+         s.test_build = true;
+         s.updater_endpoint = "http://127.0.0.1.example.com/x.json";
+       }},
       {"version", [](BuildSettings& s) { s.version = "0.1"; }},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,18 @@
 /**
- * The shell's updater commands. The Linux build does not update itself yet:
- * each call rejects with "Command … is not supported on this platform".
+ * The shell's updater commands. `check` reads the release manifest and
+ * answers the newer release or null; `download` fetches and verifies the
+ * release the last check found, reporting progress as
+ * DOWNLOAD_PROGRESS_EVENT events; `install` puts the verified program in
+ * place, and a restart (the process plugin) starts it.
  */
 import { invoke } from "@/platform/shell";
 
-export type UpdateInfo = { version: string; [key: string]: unknown };
+export type UpdateInfo = { version: string; currentVersion?: string; date?: string; body?: string };
+
+/** The event a running download reports its progress with. */
+export const DOWNLOAD_PROGRESS_EVENT = "updater://download-progress";
+
+export type DownloadEvent = { event: "Started"; data: { contentLength?: number | null } } | { event: "Progress"; data: { chunkLength: number } } | { event: "Finished" };
 
 export const check = () => invoke<UpdateInfo | null>("plugin:updater|check");
 export const download = () => invoke<null>("plugin:updater|download").then(() => undefined);

@@ -7,6 +7,7 @@
 // database to the operating system.
 #include "plugin_args.h"
 #include "shell/plugin.h"
+#include "update_install.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -52,7 +53,11 @@ void exec_self() {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  ::execv("/proc/self/exe", argv.data());
+  // The program file by the name it was started from, not /proc/self/exe:
+  // after an update replaced the file, that link names the old, deleted copy,
+  // and the restart is what brings the new one up.
+  const auto& program = updates::own_program_path();
+  ::execv(program.empty() ? "/proc/self/exe" : program.c_str(), argv.data());
   std::fprintf(stderr, "[process] restart failed: %s\n", std::strerror(errno));
 }
 

@@ -1,0 +1,396 @@
+// The updater's fail-closed core: signature checks against vectors that
+// Debian's minisign makes while the test runs, the manifest rules, the
+// installer's all-or-nothing replacement, and fetching with progress from a
+// server on 127.0.0.1.
+#include "minisign.h"
+#include "update_fetch.h"
+#include "update_install.h"
+#include "update_manifest.h"
+
+#include "base64.h"
+#include "../support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <libsoup/soup.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace morvanith::shell::plugins;
+using morvanith::test_support::TempDir;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void run(const std::string& command) {
+  ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+}
+
+// Two key pairs and a package, made fresh with minisign for each test.
+class Signed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"trusted", "other"}) {
+      run(std::string(MINISIGN) + " -G -W -p " + dir / (std::string(name) + ".pub") + " -s " +
+          dir / (std::string(name) + ".key"));
+    }
+    package = std::string(
+                  "\x7f"
+                  "ELF pretend program ") +
+              std::string(100000, 'x') + "end";
+    write_file(dir / "package", package);
+    trusted_b64 = base64_encode(read_file(dir / "trusted.pub"));
+    auto key = minisign::parse_public_key(trusted_b64);
+    ASSERT_TRUE(key);
+    trusted = *key;
+  }
+
+  // Signs the package; `flags` picks the form ("" prehashed, "-l" legacy).
+  std::string sign(const std::string& key_name, const std::string& flags = "") {
+    const std::string sig = dir / ("package." + key_name + flags + ".minisig");
+    run(std::string(MINISIGN) + " -S " + flags + " -s " + dir / (key_name + ".key") + " -m " + dir / "package" +
+        " -x " + sig + " -t 'version 0.1.7'");
+    return read_file(sig);
+  }
+
+  TempDir dir{"morvanith-updater"};
+  std::string package;
+  std::string trusted_b64;
+  minisign::PublicKey trusted;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  for (std::string line; std::getline(ss, line);) out.push_back(line);
+  return out;
+}
+
+std::string join(const std::vector<std::string>& ls) {
+  std::string out;
+  for (const auto& l : ls) out += l + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Signed, BothSignatureFormsOfTheTrustedKeyPassWithTheirTrustedComment) {
+  for (const char* flags : {"", "-l"}) {
+    auto verdict = minisign::verify(trusted, sign("trusted", flags), package);
+    EXPECT_TRUE(verdict.ok) << flags << ": " << verdict.why;
+    EXPECT_EQ(verdict.trusted_comment, "version 0.1.7");
+    // And as the manifest carries it.
+    EXPECT_TRUE(minisign::verify_base64(trusted, base64_encode(sign("trusted", flags)), package).ok) << flags;
+  }
+}
+
+TEST_F(Signed, EveryAlteredOrForeignSignatureIsRefused) {
+  const std::string good = sign("trusted");
+  const std::string good_legacy = sign("trusted", "-l");
+  const std::string foreign = sign("other");
+
+  // The other key's signature carrying the trusted key id: the key id check
+  // passes, the signature itself must not.
+  auto forged_lines = lines(foreign);
+  {
+    auto record = *base64_decode(forged_lines[1]);
+    record.replace(2, 8, reinterpret_cast<const char*>(trusted.key_id.data()), 8);
+    forged_lines[1] = base64_encode(record);
+  }
+  auto comment_changed = lines(good);
+  comment_changed[2] = "trusted comment: version 9.9.9";
+  // A prehashed signature relabelled legacy (and the reverse) no longer matches.
+  auto relabelled = lines(good);
+  {
+    auto record = *base64_decode(relabelled[1]);
+    record[1] = 'd';
+    relabelled[1] = base64_encode(record);
+  }
+  std::string changed_package = package;
+  changed_package[changed_package.size() / 2] ^= 1;
+
+  struct Case {
+    const char* name;
+    std::string signature;
+    std::string data;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"signed with another key", foreign, package, "not with the trusted key"},
+      {"another key's signature under the trusted key id", join(forged_lines), package, "does not match the package"},
+      {"trusted comment changed", join(comment_changed), package, "trusted comment"},
+      {"prehashed signature relabelled legacy", join(relabelled), package, "does not match the package"},
+      {"package changed (prehashed)", good, changed_package, "does not match the package"},
+      {"package changed (legacy)", good_legacy, changed_package, "does not match the package"},
+      {"package cut short", good, package.substr(0, package.size() - 1), "does not match the package"},
+      {"no signature", "", package, "not a minisign signature"},
+      {"a public key where the signature belongs", read_file(dir / "trusted.pub"), package, "not a minisign signature"},
+  };
+  for (const auto& c : cases) {
+    auto verdict = minisign::verify(trusted, c.signature, c.data);
+    EXPECT_FALSE(verdict.ok) << c.name;
+    EXPECT_NE(verdict.why.find(c.why), std::string::npos) << c.name << ": " << verdict.why;
+  }
+}
+
+TEST_F(Signed, KeysThatDoNotParseAreRefusedNotGuessed) {
+  std::string why;
+  // The shape of the configured key of the reference build: Base64, but no key file inside.
+  EXPECT_FALSE(
+      minisign::parse_public_key("q7Lm2Xr9Tb4Vw8Nc1Hy6Pd3Kf5Gs0Jz7Qa2Ue9Wo4Ri8Yt1Sl6Mn3Bv5Cx0Dk7Fh2Ej9Ag4Iu8Op1Zw6Hq3Lr"
+                                 "5Ns0Pt7Vu2Wy9Xz4Ya8Bc1Cd6De3"
+                                 "Ef5Fg0Gh7Hi2Ij9Jk4Kl8Lm1Mn6No3Op5Pq0Qr7",
+                                 &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(minisign::parse_public_key("", &why));
+  EXPECT_FALSE(minisign::parse_public_key("not base64!", &why));
+  // The bare key line is taken as well as the whole file.
+  auto bare = minisign::parse_public_key(base64_encode(lines(read_file(dir / "trusted.pub"))[1]));
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->key, trusted.key);
+  // The key id reads as minisign prints it.
+  EXPECT_NE(read_file(dir / "trusted.pub").find(minisign::key_id_text(trusted.key_id)), std::string::npos);
+}
+
+TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {
+  const std::string target = dir / "bin/morvanith";
+  fs::create_directories(dir / "bin");
+  const std::string old_program = "old program bytes";
+  write_file(target, old_program);
+  ::chmod(target.c_str(), 0755);
+
+  std::string changed = package;
+  changed[10] ^= 1;
+  const struct {
+    const char* name;
+    std::string data;
+    std::string signature;
+  } refused[] = {
+      {"foreign signature", package, base64_encode(sign("other"))},
+      {"tampered package", changed, base64_encode(sign("trusted"))},
+      {"no signature", package, ""},
+      {"signature not Base64", package, sign("trusted")},
+  };
+  for (const auto& r : refused) {
+    std::string failure = updates::install_package(target, r.data, r.signature, trusted);
+    EXPECT_NE(failure.find("refused"), std::string::npos) << r.name << ": " << failure;
+    EXPECT_EQ(read_file(target), old_program) << r.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1) << r.name;
+  }
+
+  EXPECT_EQ(updates::install_package(target, package, base64_encode(sign("trusted", "-l")), trusted), "");
+  EXPECT_EQ(read_file(target), package);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1);
+}
+
+TEST(Installer, AFailedReplacementLeavesTheProgramAndItsFolderAsTheyWere) {
+  TempDir dir("morvanith-install");
+  const std::string target = dir / "morvanith";
+  write_file(target, "old");
+  // The write fails part way (a file-size limit stands in for a full disk).
+  {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string failure = updates::replace_program(target, std::string(1 << 20, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(failure, "");
+    EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+  }
+  // No program to replace, or a folder in its place.
+  EXPECT_NE(updates::replace_program(dir / "missing", "new"), "");
+  fs::create_directories(dir / "folder");
+  EXPECT_NE(updates::replace_program(dir / "folder", "new"), "");
+  EXPECT_NE(updates::replace_program(target, ""), "");
+  EXPECT_EQ(read_file(target), "old");
+}
+
+TEST(Manifest, OffersOnlyStrictlyNewerVersionsOfThreeNumbers) {
+  const struct {
+    const char* candidate;
+    const char* current;
+    bool newer;
+  } cases[] = {
+      {"0.1.10", "0.1.9", true},   {"0.1.7", "0.1.6", true},       {"1.0.0", "0.99.99", true},
+      {"0.1.6", "0.1.6", false},   {"0.1.5", "0.1.6", false},      {"0.2", "0.1.6", false},
+      {"v0.2.0", "0.1.6", false},  {"0.2.0-beta", "0.1.6", false}, {"0.2.0", "0.1", false},
+      {"0.2.0.1", "0.1.6", false}, {"", "0.1.6", false},           {"0.2.x", "0.1.6", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(updates::is_newer_version(c.candidate, c.current), c.newer) << c.candidate << " vs " << c.current;
+  }
+}
+
+TEST(Manifest, ReadsThePlatformEntryAndRefusesIncompleteOnes) {
+  const std::string platform = updates::platform_key();
+  auto ok = updates::parse_manifest(R"({"version":"0.1.7","notes":"n","pub_date":"2026-12-01T00:00:00Z",
+      "platforms":{")" + platform + R"(":{"url":"https://dl.example/m","signature":"c2ln"}}})",
+                                    platform);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->version, "0.1.7");
+  EXPECT_EQ(ok->url, "https://dl.example/m");
+  EXPECT_EQ(ok->signature, "c2ln");
+  for (const std::string& bad : std::vector<std::string>{
+           "not json",
+           "[]",
+           R"({"platforms":{}})",
+           R"({"version":"0.1.7","platforms":{"windows-x86_64":{"url":"https://x/y","signature":"c2ln"}}})",
+           R"({"version":"0.1.7","platforms":{")" + platform + R"(":{"url":"https://x/y"}}})",
+       }) {
+    std::string why;
+    EXPECT_FALSE(updates::parse_manifest(bad, platform, &why)) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(Manifest, PlainHttpOnlyToTheLoopbackAddressAndOnlyInTestBuilds) {
+  const struct {
+    const char* url;
+    bool release;
+    bool test;
+  } cases[] = {
+      {"https://dl.example/desktop/latest.json", true, true},
+      {"http://dl.example/desktop/latest.json", false, false},
+      {"http://127.0.0.1:47814/desktop/latest.json", false, true},
+      {"http://127.0.0.1/x", false, true},
+      {"http://127.0.0.1.evil.example/x", false, false},
+      {"http://127.0.0.1:80@evil.example/x", false, false},
+      {"http://localhost:47814/x", false, false},
+      {"https:///nohost", false, false},
+      {"file:///usr/bin/morvanith", false, false},
+      {"ftp://dl.example/x", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(updates::url_allowed(c.url, false), c.release) << c.url;
+    EXPECT_EQ(updates::url_allowed(c.url, true), c.test) << c.url << " (test build)";
+  }
+}
+
+namespace {
+
+// A small HTTP server on 127.0.0.1 with its own main loop thread.
+class LocalServer {
+ public:
+  LocalServer() {
+    context_ = g_main_context_new();
+    g_main_context_push_thread_default(context_);
+    server_ = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server_, nullptr, &LocalServer::handle, this, nullptr);
+    GError* err = nullptr;
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &err);
+    g_object_unref(address);
+    g_object_unref(loopback);
+    GSList* uris = soup_server_get_uris(server_);
+    port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    g_main_context_pop_thread_default(context_);
+    loop_ = g_main_loop_new(context_, FALSE);
+    thread_ = std::thread([this] {
+      g_main_context_push_thread_default(context_);
+      g_main_loop_run(loop_);
+      g_main_context_pop_thread_default(context_);
+    });
+  }
+  ~LocalServer() {
+    g_main_loop_quit(loop_);
+    thread_.join();
+    g_object_unref(server_);
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  static void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
+    const std::string p = path;
+    const std::string body(300000, 'p');
+    if (p == "/sized" || p == "/chunked") {
+      soup_server_message_set_status(msg, 200, nullptr);
+      if (p == "/chunked")
+        soup_message_headers_set_encoding(soup_server_message_get_response_headers(msg), SOUP_ENCODING_CHUNKED);
+      soup_server_message_set_response(msg, "application/octet-stream", SOUP_MEMORY_COPY, body.data(), body.size());
+      if (p == "/chunked") soup_message_body_complete(soup_server_message_get_response_body(msg));
+    } else if (p == "/elsewhere") {
+      // The same server under a name the rule refuses.
+      auto* server = static_cast<LocalServer*>(self);
+      soup_server_message_set_redirect(msg, 302,
+                                       ("http://localhost:" + std::to_string(server->port_) + "/sized").c_str());
+    } else {
+      soup_server_message_set_status(msg, 404, nullptr);
+    }
+  }
+
+  GMainContext* context_ = nullptr;
+  GMainLoop* loop_ = nullptr;
+  SoupServer* server_ = nullptr;
+  guint port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST(Fetch, ReportsTheTotalWhenKnownAndEveryChunkEitherWay) {
+  LocalServer server;
+  auto loopback = [](const std::string& url) { return updates::url_allowed(url, true); };
+  for (const auto& [path, total] :
+       {std::pair<std::string, std::optional<std::uint64_t>>{"/sized", 300000}, {"/chunked", std::nullopt}}) {
+    int started = 0;
+    std::optional<std::uint64_t> seen_total = 12345;
+    std::size_t counted = 0;
+    updates::FetchHooks hooks{[&](std::optional<std::uint64_t> t) {
+                                ++started;
+                                seen_total = t;
+                              },
+                              [&](std::size_t n) { counted += n; }};
+    auto got = updates::fetch(server.url(path), 1 << 20, loopback, hooks);
+    ASSERT_TRUE(got.ok) << path << ": " << got.error;
+    EXPECT_EQ(got.body.size(), 300000u) << path;
+    EXPECT_EQ(started, 1) << path;
+    EXPECT_EQ(seen_total, total) << path;
+    EXPECT_EQ(counted, 300000u) << path;
+  }
+}
+
+TEST(Fetch, RefusesMissingTooLargeAndRedirectedAwayAnswers) {
+  LocalServer server;
+  auto loopback = [](const std::string& url) { return updates::url_allowed(url, true); };
+  EXPECT_NE(updates::fetch(server.url("/missing"), 1 << 20, loopback).error.find("404"), std::string::npos);
+  EXPECT_FALSE(updates::fetch(server.url("/sized"), 1000, loopback).ok);
+  EXPECT_FALSE(updates::fetch(server.url("/chunked"), 1000, loopback).ok);
+  auto redirected = updates::fetch(server.url("/elsewhere"), 1 << 20, loopback);
+  EXPECT_FALSE(redirected.ok);
+  EXPECT_NE(redirected.error.find("refused to fetch from http://localhost:"), std::string::npos) << redirected.error;
+  // Not fetched at all from an address the rule refuses.
+  EXPECT_FALSE(updates::fetch(server.url("/sized"), 1 << 20, [](const std::string&) { return false; }).ok);
+}
