@@ -78,8 +78,9 @@ async function focusFieldUnderRing(): Promise<boolean> {
 /** Types a title into the first empty text field of the page, if there is one. */
 async function fillEmptyTitle(text: string) {
   const found = await app.executeSync<boolean>(
-    `const scope = [...document.querySelectorAll("[data-dialog-card]")].at(-1) ?? document.querySelector("main");
-     const f = [...scope.querySelectorAll('input[type="text"], input:not([type]), textarea')].find((e) => e.offsetParent && !e.value && !e.closest("[data-coach-layer]"));
+    `const fields = (root) => [...root.querySelectorAll('input[type="text"], input:not([type]), textarea')].filter((e) => e.offsetParent && !e.value && !e.closest("[data-coach-layer]"));
+     const modal = [...document.querySelectorAll('[aria-modal="true"], [data-dialog-card]')].reverse().find((m) => fields(m).length > 0);
+     const f = modal ? fields(modal)[0] : fields(document)[0];
      if (!f) return false; f.focus(); return document.activeElement === f;`,
   );
   if (found) await typeText(text);
