@@ -12,6 +12,7 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import type { Block, Task } from "@/types/records";
+import { makeBlock } from "../support/schedule";
 import { realisticPlanner, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
@@ -37,33 +38,8 @@ function plannerText(): string {
   const base = doc.tasks.find((t: Task) => t.id === SEED.tasks.shoes)!;
   doc.tasks.push({ ...base, id: TASK_ID, title: "Sketch the offsite plan", stageId: null, deadline: null, scheduledStart: null, estimatedMinutes: 60 });
   const at = "2026-10-01T08:00:00.000Z";
-  const block = (id: string, start: string, end: string, extra: Partial<Block>): Block => ({
-    id,
-    start,
-    end,
-    type: "free",
-    taskId: null,
-    habitId: null,
-    title: null,
-    isRecurring: false,
-    recurrenceRule: null,
-    xpAwardedFor: null,
-    googleEventId: null,
-    googleUpdatedAt: null,
-    calendarId: null,
-    timeZone: null,
-    allDay: null,
-    seriesId: null,
-    originalStart: null,
-    importedFromGoogle: null,
-    createdAt: at,
-    updatedAt: at,
-    deletedAt: null,
-    syncedAt: null,
-    dirty: false,
-    userId: null,
-    ...extra,
-  });
+  const block = (id: string, start: string, end: string, extra: Partial<Block>): Block =>
+    makeBlock({ id, start, end, allDay: null, importedFromGoogle: null, createdAt: at, updatedAt: at, ...extra });
   doc.blocks.push(
     // Tuesday 18:30–22:00 Berlin.
     block("rest-evening", "2026-10-20T16:30:00.000Z", "2026-10-20T20:00:00.000Z", { type: "rest", title: "Quiet evening" }),
