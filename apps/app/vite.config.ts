@@ -52,7 +52,7 @@ function preloadStartChunks(): Plugin {
 }
 
 import { alias, define, websiteSettings } from "./build-settings.ts";
-import { licenseListPlugin } from "./scripts/licenses.mjs";
+import { licenseListPlugin, workerModulesPlugin } from "./scripts/licenses.mjs";
 import { websiteFilesPlugin } from "./scripts/website-files.mjs";
 
 export default defineConfig({
@@ -65,7 +65,7 @@ export default defineConfig({
     target: "es2022",
   },
   // The database worker is a module worker; its chunks load as modules too.
-  worker: { format: "es" },
+  worker: { format: "es", plugins: () => [workerModulesPlugin()] },
   // The in-browser engine finds its WebAssembly file next to its own module,
   // which pre-bundling for the development server would move.
   optimizeDeps: { exclude: ["@sqlite.org/sqlite-wasm"] },

@@ -4,6 +4,7 @@ export type GeneratedEntry = { name: string; version?: string; license: string; 
 export type GeneratedList = { texts: Record<string, string>; fonts: GeneratedEntry[]; webPackages: GeneratedEntry[]; desktopPackages: GeneratedEntry[] };
 
 export function licenseListPlugin(): Plugin;
+export function workerModulesPlugin(): Plugin;
 export function assembleList(groups: Record<string, GeneratedEntry[]>): GeneratedList;
 export function compareEntries(a: { name: string; version?: string }, b: { name: string; version?: string }): number;
 export function copyrightLines(text: string): string[];

@@ -283,6 +283,22 @@ export function bundledPackages(moduleIds) {
   return [...roots].map((dir) => npmEntry(dir)).filter((e) => e.name);
 }
 
+/**
+ * Worker scripts are bundled on their own, so the modules they ship are
+ * gathered by a second plugin in the worker build and join the page's list.
+ */
+const workerModuleIds = new Set();
+
+export function workerModulesPlugin() {
+  return {
+    name: "morvanith-license-list-worker",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      for (const c of Object.values(bundle)) if (c.type === "chunk") for (const id of c.moduleIds ?? Object.keys(c.modules ?? {})) workerModuleIds.add(id);
+    },
+  };
+}
+
 export function licenseListPlugin() {
   return {
     name: "morvanith-license-list",
@@ -292,7 +308,7 @@ export function licenseListPlugin() {
       const target = chunks.find((c) => (c.facadeModuleId && LIST_MODULE.test(c.facadeModuleId)) || (c.moduleIds ?? Object.keys(c.modules ?? {})).some((id) => LIST_MODULE.test(id)));
       if (!target) throw new Error("[licenses] no chunk carries the licence list");
       if (target.isEntry || (target.moduleIds ?? Object.keys(target.modules)).length !== 1) throw new Error("[licenses] the licence list must be a chunk of its own");
-      const ids = chunks.flatMap((c) => c.moduleIds ?? Object.keys(c.modules ?? {}));
+      const ids = [...chunks.flatMap((c) => c.moduleIds ?? Object.keys(c.modules ?? {})), ...workerModuleIds];
       const list = assembleList({ fonts: fontEntries(), webPackages: bundledPackages(ids), desktopPackages: desktopEntries() });
       target.code = `export default JSON.parse(${JSON.stringify(JSON.stringify(list))});\n`;
       const count = list.fonts.length + list.webPackages.length + list.desktopPackages.length;

@@ -211,7 +211,7 @@ describe("the tab-bar editor", () => {
 describe("the settings screen", () => {
   it("shows its sections in order and applies a theme at once", async () => {
     await openSettings();
-    expect(await headings()).toEqual(["Profile", "Sync", "Notifications", "Gamification", "Appearance", "Data", "Updates", "Guide", "Legal"]);
+    expect(await headings()).toEqual(["Profile", "Sync", "Notifications", "Gamification", "Appearance", "Data", "Google Calendar", "Updates", "Guide", "Legal"]);
     expect(await app.executeSync(`return document.querySelector("[data-version-line]").textContent`)).toMatch(/^morvanith v\d+\.\d+\.\d+ · Beta$/);
 
     await press("Light");
