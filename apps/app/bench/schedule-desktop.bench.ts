@@ -43,6 +43,16 @@ const RULES = [
 ];
 const DSH = 4;
 
+/** Each mark's total time in one run. */
+function sums(timings: Record<string, number[]>): Record<string, number> {
+  return Object.fromEntries(
+    Object.entries(timings).flatMap(([k, xs]) => [
+      [k, xs.reduce((a, b) => a + b, 0)],
+      [`${k}#`, xs.length],
+    ]),
+  );
+}
+
 function localToday(): string {
   const now = new Date(Date.now() - DSH * 3_600_000);
   return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
@@ -55,7 +65,15 @@ function plannerText(today: string): string {
     const hour = 6 + (i % 16);
     const minutes = 30 + 15 * (i % 5);
     const start = isoAt(day, hour, (i % 4) * 15, DSH);
-    return makeBlock({ id: `series-${i}`, start, end: new Date(Date.parse(start) + minutes * 60_000).toISOString(), type: i % 7 === 0 ? "rest" : "free", title: `Series ${i}`, isRecurring: true, recurrenceRule: RULES[i % RULES.length] });
+    return makeBlock({
+      id: `series-${i}`,
+      start,
+      end: new Date(Date.parse(start) + minutes * 60_000).toISOString(),
+      type: i % 7 === 0 ? "rest" : "free",
+      title: `Series ${i}`,
+      isRecurring: true,
+      recurrenceRule: RULES[i % RULES.length],
+    });
   });
   const tuesday = addDaysKey(weekStartKey(today), 1);
   blocks.push(makeBlock({ id: "bench-drag", start: isoAt(tuesday, 10, 0, DSH), end: isoAt(tuesday, 11, 0, DSH), type: "free", title: "Drag me" }));
@@ -104,33 +122,78 @@ describe.skipIf(!existsSync(programPath))(`the schedule in the real program (${p
 
   it("week view, page steps and drags on the heavy planner with 1,000 series", async () => {
     const a = app!;
-    // Navigation: from the today screen to a painted week with its chips.
+    const f = (x: number) => x.toFixed(1);
+    const runs = (xs: number[]) => xs.map((x) => x.toFixed(0)).join(", ");
+    const max = (xs: number[]) => (xs.length ? Math.max(...xs) : NaN);
+    const mid = (xs: number[]) => (xs.length ? median(xs) : NaN);
+    const load = () =>
+      loadavg()
+        .map((x) => x.toFixed(2))
+        .join(" ");
+    const stageLine = (list: Record<string, number>[]) =>
+      [...new Set(list.flatMap((r) => Object.keys(r)))]
+        .filter((k) => !k.endsWith("#") && k !== "schedule.step" && !k.startsWith("schedule.drag"))
+        .sort()
+        .map((k) => `${k.replace("schedule.", "")} ${f(median(list.map((r) => r[k] ?? 0)))} (${median(list.map((r) => r[`${k}#`] ?? 0))}×)`)
+        .join(", ");
+
+    // Navigation: from the today screen to a painted week with its chips, and
+    // on to the frame after the chips far from the view are drawn as well.
+    // The page keeps its figures in a global (a script waiting on frames
+    // across a render this large can lose its reply in the driver).
     const shows: number[] = [];
+    const settles: number[] = [];
+    const stages: Record<string, number>[] = [];
     for (let i = 0; i < 6; i++) {
       await push("/today");
       await a.waitFor(`return !document.querySelector("[data-schedule-screen]")`, [], 10_000);
       await new Promise((r) => setTimeout(r, 300));
-      const ms = await a.executeAsync<number>(
-        `const [url, done] = arguments;
+      await hook("collectTimings");
+      await a.executeSync(
+        `const [url] = arguments;
+         window.__first = null;
+         window.__settled = null;
          const t0 = performance.now();
          history.pushState(null, "", url); dispatchEvent(new PopStateEvent("popstate"));
-         const check = () => document.querySelector("[data-day-col] [data-item-key]") ? requestAnimationFrame(() => done(performance.now() - t0)) : requestAnimationFrame(check);
-         requestAnimationFrame(check);`,
+         const chip = () => document.querySelector("[data-day-col] [data-item-key]");
+         const first = () => (chip() ? requestAnimationFrame(() => (window.__first = performance.now() - t0)) : requestAnimationFrame(first));
+         const settled = () => (chip() && !document.querySelector("[data-chips-pending]") ? requestAnimationFrame(() => (window.__settled = performance.now() - t0)) : requestAnimationFrame(settled));
+         requestAnimationFrame(first);
+         requestAnimationFrame(settled);`,
         [`/schedule?view=week&day=${today}`],
       );
-      shows.push(ms);
+      const first = await a.waitFor<number>(`return window.__first`, [], 30_000);
+      const settled = await a.waitFor<number>(`return window.__settled`, [], 30_000);
+      shows.push(first);
+      settles.push(settled);
+      stages.push(sums(await hook<Record<string, number[]>>("takeTimings")));
     }
     const chips = await a.executeSync<number>(`return document.querySelectorAll("[data-day-col] [data-item-key]").length`);
+    const nodes = await a.executeSync<number>(`return document.querySelector("[data-grid-body]").getElementsByTagName("*").length`);
+    const far = await a.executeSync<number>(`return document.querySelectorAll("[data-day-col] [data-chip-bare=far]").length`);
+    const bare = (await a.executeSync<number>(`return document.querySelectorAll("[data-day-col] [data-chip-bare]").length`)) - far;
+    console.log(
+      `[bench] schedule week view after navigation (heavy planner + ${SERIES} block series, ${chips} chips in the week, ${far} of them far from the view, ${bare} too thin for content): median ${f(median(shows))} ms to the frame after the first chips (runs ${runs(shows)}; the first loads the screen's code; budget 150 ms); median ${f(median(settles))} ms to the frame after every chip is drawn (runs ${runs(settles)}); load ${load()}`,
+    );
+    console.log(`[bench] schedule week view, stages (median ms of each run's sum, times run): ${stageLine(stages)}; ${nodes} elements in the grid body`);
 
     // Page steps: the work between a step's change and the new page's commit.
-    await hook("collectTimings");
+    const steps: number[] = [];
+    const stepStages: Record<string, number>[] = [];
     for (let i = 0; i < 10; i++) {
       const before = await a.executeSync<string>(`return document.querySelector("[data-schedule-screen]").dataset.anchor`);
+      await hook("collectTimings");
       await a.executeSync(`document.querySelector(arguments[0]).click()`, [i % 2 === 0 ? "[data-schedule-next]" : "[data-schedule-prev]"]);
       await a.waitFor(`return document.querySelector("[data-schedule-screen]").dataset.anchor !== arguments[0]`, [before], 10_000);
       await new Promise((r) => setTimeout(r, 400));
+      const taken = await hook<Record<string, number[]>>("takeTimings");
+      steps.push(...(taken["schedule.step"] ?? []));
+      stepStages.push(sums(taken));
     }
-    const steps = (await hook<Record<string, number[]>>("takeTimings"))["schedule.step"] ?? [];
+    console.log(
+      `[bench] schedule page step, change to commit: median ${f(median(steps))} ms, max ${f(max(steps))} ms over ${steps.length} steps (runs ${runs(steps)}; budget 50 ms); load ${load()}`,
+    );
+    console.log(`[bench] schedule page step, stages (median ms of each step's sum, times run): ${stageLine(stepStages)}`);
 
     // A drag of a block across the week: script time of each pointer move and of each frame's retargeting.
     await a.executeSync(`const el = document.querySelector("[data-grid-scroll]"); el.scrollTop = 5 * (document.querySelector("[data-grid-body]").offsetHeight / 24);`);
@@ -151,18 +214,8 @@ describe.skipIf(!existsSync(programPath))(`the schedule in the real program (${p
     const drag = await hook<Record<string, number[]>>("takeTimings");
     const moveMs = drag["schedule.drag-move"] ?? [];
     const frameMs = drag["schedule.drag-frame"] ?? [];
-
-    const f = (x: number) => x.toFixed(1);
-    const runs = (xs: number[]) => xs.map((x) => x.toFixed(0)).join(", ");
-    const max = (xs: number[]) => (xs.length ? Math.max(...xs) : NaN);
     console.log(
-      `[bench] schedule week view after navigation (heavy planner + ${SERIES} block series, ${chips} chips in the week): median ${f(median(shows))} ms (runs ${runs(shows)}; the first loads the screen's code; budget 150 ms)`,
-    );
-    console.log(`[bench] schedule page step, change to commit: median ${f(median(steps))} ms, max ${f(max(steps))} ms over ${steps.length} steps (budget 50 ms)`);
-    console.log(
-      `[bench] schedule drag, script time per pointer move: handler median ${f(median(moveMs))} ms (${moveMs.length} moves), frame retarget with ghost render median ${f(median(frameMs))} ms, max ${f(max(frameMs))} ms (${frameMs.length} frames); sum of medians ${f(median(moveMs) + median(frameMs))} ms (budget 8 ms); load average ${loadavg()
-        .map((x) => x.toFixed(2))
-        .join(" ")}`,
+      `[bench] schedule drag, script time per pointer move: handler median ${f(mid(moveMs))} ms (${moveMs.length} moves), frame retarget with ghost render median ${f(mid(frameMs))} ms, max ${f(max(frameMs))} ms (${frameMs.length} frames); sum of medians ${f(mid(moveMs) + mid(frameMs))} ms (budget 8 ms); load ${load()}`,
     );
   });
 });

@@ -32,7 +32,12 @@ export interface GridSpan {
 
 /** Local clock hour of an instant as a fraction, hours before the day start counted past 24. */
 export function hourFloatOf(iso: string, dayStartHour: number): number {
-  const d = new Date(iso);
+  return hourFloatAt(Date.parse(iso), dayStartHour);
+}
+
+/** `hourFloatOf` of an instant in milliseconds. */
+export function hourFloatAt(ms: number, dayStartHour: number): number {
+  const d = new Date(ms);
   const h = d.getHours() + d.getMinutes() / 60;
   return h < dayStartHour ? h + 24 : h;
 }
@@ -48,8 +53,13 @@ export interface ChipBox {
 
 /** Never above the grid, cut at its bottom, but never below the minimum height. */
 export function chipBox(item: GridSpan, dayStartHour: number, hourHeight: number): ChipBox {
-  const top = Math.max(0, (hourFloatOf(item.startIso, dayStartHour) - dayStartHour) * hourHeight);
-  const hours = (Date.parse(item.endIso) - Date.parse(item.startIso)) / HOUR_MS;
+  return chipBoxAt(Date.parse(item.startIso), Date.parse(item.endIso), dayStartHour, hourHeight);
+}
+
+/** `chipBox` of a span given in milliseconds, for callers that have already read its instants. */
+export function chipBoxAt(startMs: number, endMs: number, dayStartHour: number, hourHeight: number): ChipBox {
+  const top = Math.max(0, (hourFloatAt(startMs, dayStartHour) - dayStartHour) * hourHeight);
+  const hours = (endMs - startMs) / HOUR_MS;
   const height = Math.max(Math.min(CHIP_MIN_HEIGHT, hourHeight), Math.min(hours * hourHeight, GRID_ROWS * hourHeight - top));
   return { top, height };
 }

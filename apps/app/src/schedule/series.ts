@@ -186,8 +186,8 @@ class SkipKeys {
 }
 
 /** Hands each occurrence to `emit`, in order; false when the master is not expandable. */
-function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: Iterable<string> | undefined, emit: Emit): boolean {
-  const frame = seriesFrame(master);
+function eachOccurrence(master: Block, fromMs: number, toMs: number, skipKeys: Iterable<string> | undefined, emit: Emit, knownFrame?: SeriesFrame | null): boolean {
+  const frame = knownFrame === undefined ? seriesFrame(master) : knownFrame;
   if (!frame) return false;
   const { rec, allDay, tz } = frame;
   if (!rec.supported && !rec.instances) return false;
@@ -258,7 +258,7 @@ export function isExpandableSeries(block: Block): boolean {
  * overrides of a vanished series become plain blocks; everything else is
  * returned as it is, in input order.
  */
-export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: number): Block[] {
+export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: number, cache?: ExpansionCache): Block[] {
   const recurring = new Set<string>();
   const overrideKeys = new Map<string, string[]>();
   for (const b of blocks) {
@@ -274,6 +274,10 @@ export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: num
     if (b.seriesId && !recurring.has(b.seriesId)) {
       out.push({ ...b, seriesId: null, originalStart: null });
     } else if (b.isRecurring) {
+      if (cache) {
+        for (const row of cachedOccurrences(cache, b, fromMs, toMs, overrideKeys.get(b.id))) out.push(row);
+        continue;
+      }
       const ok = eachOccurrence(b, fromMs, toMs, overrideKeys.get(b.id), (start, end, originalStart) => {
         out.push({ ...b, start, end, originalStart });
       });
@@ -283,4 +287,38 @@ export function expandBlocks(blocks: readonly Block[], fromMs: number, toMs: num
     }
   }
   return out;
+}
+
+/**
+ * The rows of each series master expanded for recent windows, kept by the
+ * master's record: a screen that expands the same blocks for the same few
+ * windows again and again (paging back and forth, coming back to a view, an
+ * edit of one block among a thousand series) expands only what changed. The
+ * rows handed out are shared between calls and must not be changed.
+ */
+export type ExpansionCache = WeakMap<Block, { frame: SeriesFrame | null; windows: Map<string, Block[]> }>;
+
+/** Windows kept per master: enough for paging to and fro and a few views. */
+const CACHED_WINDOWS = 8;
+
+export function createExpansionCache(): ExpansionCache {
+  return new WeakMap();
+}
+
+function cachedOccurrences(cache: ExpansionCache, master: Block, fromMs: number, toMs: number, skipKeys: readonly string[] | undefined): Block[] {
+  let entry = cache.get(master);
+  if (!entry) {
+    entry = { frame: seriesFrame(master), windows: new Map() };
+    cache.set(master, entry);
+  }
+  const key = skipKeys ? `${fromMs}/${toMs}/${skipKeys.join("\n")}` : `${fromMs}/${toMs}`;
+  let rows = entry.windows.get(key);
+  if (!rows) {
+    const made: Block[] = [];
+    const ok = eachOccurrence(master, fromMs, toMs, skipKeys, (start, end, originalStart) => made.push({ ...master, start, end, originalStart }), entry.frame);
+    rows = ok ? made : [master];
+    if (entry.windows.size >= CACHED_WINDOWS) entry.windows.delete(entry.windows.keys().next().value!);
+    entry.windows.set(key, rows);
+  }
+  return rows;
 }

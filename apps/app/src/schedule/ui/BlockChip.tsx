@@ -1,7 +1,9 @@
 // One timed item drawn in a day column of the hour grid: its box and lane,
 // colours by kind and age, as many title lines as fit, and the resize strip
-// of chips that can be dragged.
-import { memo, useState, type CSSProperties } from "react";
+// of chips that can be dragged. A week of a busy schedule draws about a
+// thousand of them, so a chip is plain elements without state of its own;
+// only the tour's chip registers itself as a coach target.
+import { memo, type CSSProperties, type KeyboardEvent, type Ref } from "react";
 
 import { useCoachTarget } from "@/components/coach";
 import { Icon } from "@/components/Icon";
@@ -10,9 +12,10 @@ import type { Locale } from "@/lib/languages";
 import { formatXpAmount } from "@/rules/ledger";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import type { ScheduleItem } from "@/schedule/day-items";
-import { assignLanes, chipBox, isDraggable, type Lane } from "@/schedule/grid";
+import { chipBox, isDraggable } from "@/schedule/grid";
 import { formatDuration } from "@/schedule/time-text";
 import { onFill, Surface, TextColor, withAlpha } from "@/theme";
+import { columnLayout, thinLane, type Band } from "./chip-layout";
 
 export const NARROW_COLUMN = 64;
 export const DURATION_COLUMN = 160;
@@ -49,77 +52,51 @@ export type ChipLook = {
   fill: string;
 };
 
-// Every chip of a column needs the lanes of the whole column; they are worked
-// out once per list of items (the screen keeps one list per day and render).
-type ColumnLanes = { key: string; lanes: Map<string, Lane>; bands: Map<string, Band> };
-const laneCache = new WeakMap<readonly ScheduleItem[], ColumnLanes>();
-
-/**
- * One overlap cluster whose lanes are too thin to draw a chip in each: the
- * box around all of it, drawn once, by the first of its items in the list.
- */
-export type Band = { id: string; top: number; height: number; first: string };
-
-function columnLanes(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): ColumnLanes {
-  const key = `${dayStartHour}/${hourHeight}`;
-  const hit = laneCache.get(dayItems);
-  if (hit && hit.key === key) return hit;
-  const spans = dayItems.map((it) => {
-    const b = chipBox(it, dayStartHour, hourHeight);
-    return { key: it.key, start: b.top, end: b.top + b.height };
-  });
-  const lanes = assignLanes(spans);
-  // Clusters as the lanes see them: a sweep by start, a span starting at or
-  // after every earlier end opens the next one.
-  const bands = new Map<string, Band>();
-  const sorted = spans.slice().sort((a, b) => a.start - b.start || b.end - a.end);
-  const order = new Map(dayItems.map((it, i) => [it.key, i]));
-  let members: string[] = [];
-  let top = 0;
-  let bottom = -Infinity;
-  const close = () => {
-    if (members.length > 1) {
-      const first = members.reduce((a, b) => (order.get(a)! <= order.get(b)! ? a : b));
-      const band = { id: `${first}~`, top, height: bottom - top, first };
-      for (const m of members) bands.set(m, band);
-    }
-    members = [];
-  };
-  for (const sp of sorted) {
-    if (members.length > 0 && sp.start >= bottom) close();
-    if (members.length === 0) {
-      top = sp.start;
-      bottom = sp.end;
-    } else bottom = Math.max(bottom, sp.end);
-    members.push(sp.key);
-  }
-  close();
-  const out = { key, lanes, bands };
-  laneCache.set(dayItems, out);
-  return out;
-}
-
-function lanesOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, Lane> {
-  return columnLanes(dayItems, dayStartHour, hourHeight).lanes;
-}
-
-/** Whether a chip's lane is too thin to show anything of it. */
-export function thinLane(lanes: number, columnWidth: number): boolean {
-  return lanes > columnWidth / 2;
-}
-
 /** The band of the cluster an item belongs to, when its lanes are too thin to draw one by one. */
 export function bandOf(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, env: Pick<ChipEnv, "dayStartHour" | "hourHeight">): Band | null {
-  const c = columnLanes(dayItems, env.dayStartHour, env.hourHeight);
-  const lane = c.lanes.get(item.key);
-  if (!lane || !thinLane(lane.lanes, columnWidth)) return null;
-  return c.bands.get(item.key) ?? null;
+  const place = columnLayout(dayItems, env.dayStartHour, env.hourHeight).get(item.key);
+  if (!place || !thinLane(place.lanes, columnWidth)) return null;
+  return place.band;
+}
+
+function isCoach(item: ScheduleItem, env: Pick<ChipEnv, "tourBlockId">): boolean {
+  return !!env.tourBlockId && item.blockId === env.tourBlockId;
+}
+
+/**
+ * The items of a column that draw anything: of a cluster whose lanes are too
+ * thin to show, only the item that draws its band (and the tour's chip, which
+ * is always drawn). The rest would draw nothing, so they get no element at all.
+ */
+export function chipsToDraw(dayItems: readonly ScheduleItem[], columnWidth: number, env: Pick<ChipEnv, "dayStartHour" | "hourHeight" | "tourBlockId">): readonly ScheduleItem[] {
+  const places = columnLayout(dayItems, env.dayStartHour, env.hourHeight);
+  let out: ScheduleItem[] | null = null;
+  for (let i = 0; i < dayItems.length; i++) {
+    const it = dayItems[i];
+    const p = places.get(it.key);
+    const hidden = !!p && !!p.band && p.band.first !== it.key && thinLane(p.lanes, columnWidth) && !isCoach(it, env);
+    if (hidden && !out) out = dayItems.slice(0, i);
+    else if (!hidden && out) out.push(it);
+  }
+  return out ?? dayItems;
+}
+
+/** A chip with no room for its content (nor the tour's): it shows only its colour, and may be drawn after the others. */
+export function chipCanWait(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale">): boolean {
+  return !isCoach(item, env) && !contentFits(chipLook(item, dayItems, columnWidth, 0, env), columnWidth);
 }
 
 /** Everything about a chip that does not need a DOM. */
-export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, now: number, env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">): ChipLook {
-  const { top, height } = chipBox(item, env.dayStartHour, env.hourHeight);
-  const lane = lanesOf(dayItems, env.dayStartHour, env.hourHeight).get(item.key) ?? { lane: 0, lanes: 1 };
+export function chipLook(
+  item: ScheduleItem,
+  dayItems: readonly ScheduleItem[],
+  columnWidth: number,
+  now: number,
+  env: Omit<ChipEnv, "onPress" | "timeFormat" | "locale" | "tourBlockId">,
+): ChipLook {
+  const place = columnLayout(dayItems, env.dayStartHour, env.hourHeight).get(item.key);
+  const { top, height } = place ?? chipBox(item, env.dayStartHour, env.hourHeight);
+  const lane = place ?? { lane: 0, lanes: 1 };
   const busy = item.kind === "free";
   const narrow = columnWidth < NARROW_COLUMN;
   const compact = narrow || lane.lanes > 1 || height < COMPACT_HEIGHT || (env.days >= 7 && !env.mobile && height < WEEK_COMPACT_HEIGHT);
@@ -131,7 +108,7 @@ export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], 
     lane: lane.lane,
     lanes: lane.lanes,
     busy,
-    past: Date.parse(item.endIso) <= now,
+    past: (place ? place.endMs : Date.parse(item.endIso)) <= now,
     narrow,
     compact,
     showDuration: !compact && columnWidth >= DURATION_COLUMN,
@@ -141,27 +118,45 @@ export function chipLook(item: ScheduleItem, dayItems: readonly ScheduleItem[], 
   };
 }
 
-function slotStyle(look: ChipLook): CSSProperties {
+/** The hairline on the left of each day column: the column's width includes it, its inside does not. */
+const COLUMN_RULE = 1;
+
+/** Left edge and width of the chip's slot inside its column, in pixels. */
+function slotOf(look: ChipLook, columnWidth: number): { left: number; width: number } {
+  const inside = columnWidth - COLUMN_RULE;
   if (look.lanes > 1) {
     const padL = look.lane === 0 ? 3 : 1;
     const padR = look.lane === look.lanes - 1 ? 4 : 1;
-    return {
-      left: `calc(${(look.lane / look.lanes) * 100}% + ${padL}px)`,
-      width: `calc(${100 / look.lanes}% - ${padL + padR}px)`,
-    };
+    const lane = inside / look.lanes;
+    return { left: look.lane * lane + padL, width: lane - padL - padR };
   }
   const padL = look.narrow ? 1 : 3;
   const padR = look.narrow ? 1 : 4;
-  return { left: padL, right: padR };
+  return { left: padL, width: inside - padL - padR };
 }
 
-// What every chip shares sits in one style sheet: a week of a busy schedule
-// draws about a thousand chips, and setting the same dozen properties on
-// each of their elements one by one costs more than drawing them.
+/**
+ * Whether the chip's content box has any width: a chip in one of many lanes
+ * can be narrower than its own side padding, and then nothing of its content
+ * would show.
+ */
+export function contentFits(look: ChipLook, columnWidth: number): boolean {
+  const padding = look.narrow ? 6 : look.compact ? 10 : 12;
+  return slotOf(look, columnWidth).width - padding > 0;
+}
+
+// What every chip shares sits in one style sheet: setting the same dozen
+// properties on a thousand elements one by one costs more than drawing them.
 const CHIP_CSS = `
-.mv-chip { position: absolute; box-sizing: border-box; border-radius: 6px; display: flex; flex-direction: column; overflow: hidden; cursor: pointer; outline-offset: 1px; user-select: none; -webkit-user-select: none; }
+.mv-chip { position: absolute; box-sizing: border-box; border-radius: 6px; display: flex; flex-direction: column; overflow: hidden; cursor: pointer; outline-offset: 1px; user-select: none; -webkit-user-select: none; padding: 3px 6px; justify-content: center; }
+.mv-chip:active { opacity: 0.85; }
+.mv-chip-tall { padding: 5px 6px 3px; justify-content: flex-start; }
+.mv-chip-compact { padding: 3px 4px 3px 6px; justify-content: flex-start; }
+.mv-chip-narrow { padding: 3px 2px 3px 4px; justify-content: flex-start; }
+.mv-chip-busy { box-shadow: inset 3px 0 0 ${Surface.hover}; }
 .mv-chip-row { display: flex; align-items: flex-start; gap: 4px; min-width: 0; }
-.mv-chip-title { flex: 1; min-width: 0; font-weight: 600; display: -webkit-box; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere; }
+.mv-chip-title { flex: 1; min-width: 0; font-weight: 600; font-size: 12px; line-height: 16px; display: -webkit-box; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere; }
+.mv-chip-narrow .mv-chip-title { font-size: 11px; line-height: 13px; }
 .mv-chip-at { font-weight: 400; }
 .mv-chip-duration { font-size: 11px; line-height: 16px; flex-shrink: 0; font-variant-numeric: tabular-nums; }
 .mv-chip-meta { display: flex; align-items: center; gap: 4px; font-size: 11px; line-height: 14px; white-space: nowrap; overflow: hidden; font-variant-numeric: tabular-nums; }
@@ -180,11 +175,27 @@ function addChipCss(): void {
   document.head.appendChild(el);
 }
 
-export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, now, env }: { item: ScheduleItem; dayItems: readonly ScheduleItem[]; columnWidth: number; now: number; env: ChipEnv }) {
-  const [pressed, setPressed] = useState(false);
-  const coach = !!env.tourBlockId && item.blockId === env.tourBlockId;
+export type BlockChipProps = {
+  item: ScheduleItem;
+  dayItems: readonly ScheduleItem[];
+  columnWidth: number;
+  now: number;
+  env: ChipEnv;
+  /** Out of the grid's view: the chip's box and colour only, filled in once it scrolls near. */
+  far?: boolean;
+};
+
+export const BlockChip = memo(function BlockChip(props: BlockChipProps) {
+  return isCoach(props.item, props.env) ? <CoachChip {...props} /> : chipElement(props, undefined);
+});
+
+function CoachChip(props: BlockChipProps) {
   // The chip itself is the tour's target: a wrapper without a box of its own measures as nothing.
-  const coachRef = useCoachTarget<HTMLDivElement>(coach ? "schedule.block" : null);
+  const ref = useCoachTarget<HTMLDivElement>("schedule.block");
+  return chipElement({ ...props, far: false }, ref);
+}
+
+function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipProps, ref: Ref<HTMLDivElement> | undefined) {
   addChipCss();
   const look = chipLook(item, dayItems, columnWidth, now, env);
   const { busy, past, narrow, compact, fill } = look;
@@ -192,61 +203,80 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
   // Hundreds of overlapping items leave lanes too thin to show anything: the
   // whole cluster is one band, drawn by its first item, and a press on it
   // finds the item under the pointer by lane (the grid's hit test).
-  if (thinLane(look.lanes, columnWidth) && !coach) {
+  if (thinLane(look.lanes, columnWidth) && !ref) {
     const band = bandOf(item, dayItems, columnWidth, env);
     if (band && band.first !== item.key) return null;
     if (band) return <div data-item-band={band.id} style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
-    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotStyle(look), background, borderRadius: 2 }} />;
+    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotOf(look, columnWidth), background, borderRadius: 2 }} />;
   }
-  const main = busy || past ? TextColor.primary : onFill(fill);
-  const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
   const start = formatTime(item.startIso, env.timeFormat);
   const end = formatTime(item.endIso, env.timeFormat);
-  const minutes = Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000);
-  const align = look.height >= TALL_CHIP ? "flex-start" : compact ? "flex-start" : "center";
-  const padding = narrow ? "3px 2px 3px 4px" : compact ? "3px 4px 3px 6px" : look.height >= TALL_CHIP ? "5px 6px 3px" : "3px 6px";
-  const title = narrow ? 11 : 12;
-  const lineHeight = narrow ? 13 : 16;
-  const chip = (
+  const slot = slotOf(look, columnWidth);
+  const a11y = `${item.title}, ${start}-${end}`;
+  const onClick = () => env.onPress(item);
+  const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
+    if ((e.key === "Enter" || e.key === " ") && !e.altKey) {
+      e.preventDefault();
+      env.onPress(item);
+    }
+  };
+  // A chip far from the view is an empty box of its size (focusable, and its
+  // title kept unlaid for whatever reads the page's text) until a scroll
+  // brings it near; one with no room inside its padding is its coloured box.
+  if (far || !contentFits(look, columnWidth)) {
+    return (
+      <div
+        ref={ref}
+        role="button"
+        tabIndex={0}
+        className={busy && !far ? "mv-chip mv-chip-busy" : "mv-chip"}
+        data-item-key={item.key}
+        data-chip-bare={far ? "far" : ""}
+        aria-label={a11y}
+        onClick={onClick}
+        onKeyDown={onKeyDown}
+        style={{ top: look.top, height: look.height, left: slot.left, width: slot.width, background: far ? undefined : background }}
+      >
+        <span hidden>{item.title}</span>
+        {look.draggable && !far ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
+      </div>
+    );
+  }
+  const main = busy || past ? TextColor.primary : onFill(fill);
+  const kind = narrow ? "mv-chip mv-chip-narrow" : compact ? "mv-chip mv-chip-compact" : look.height >= TALL_CHIP ? "mv-chip mv-chip-tall" : "mv-chip";
+  return (
     <div
-      ref={coachRef}
+      ref={ref}
       role="button"
       tabIndex={0}
-      className="mv-chip"
+      className={busy ? `${kind} mv-chip-busy` : kind}
       data-item-key={item.key}
       data-chip-kind={item.kind}
-      aria-label={`${item.title}, ${start}-${end}`}
-      onClick={() => env.onPress(item)}
-      onKeyDown={(e) => {
-        if ((e.key === "Enter" || e.key === " ") && !e.altKey) {
-          e.preventDefault();
-          env.onPress(item);
-        }
-      }}
-      onPointerDown={() => setPressed(true)}
-      onPointerUp={() => setPressed(false)}
-      onPointerLeave={() => setPressed(false)}
-      style={{
-        top: look.top,
-        height: look.height,
-        ...slotStyle(look),
-        padding,
-        background,
-        color: main,
-        opacity: pressed ? 0.85 : undefined,
-        justifyContent: align,
-        boxShadow: busy ? `inset 3px 0 0 ${Surface.hover}` : undefined,
-      }}
+      aria-label={a11y}
+      onClick={onClick}
+      onKeyDown={onKeyDown}
+      style={{ top: look.top, height: look.height, left: slot.left, width: slot.width, background, color: main }}
     >
+      {chipContent(item, look, env, main, start, end)}
+      {look.draggable ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
+    </div>
+  );
+}
+
+function chipContent(item: ScheduleItem, look: ChipLook, env: ChipEnv, main: string, start: string, end: string) {
+  const { past, narrow, compact } = look;
+  const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
+  return (
+    <>
       <div className="mv-chip-row">
-        {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={{ marginTop: 2, flexShrink: 0 }} /> : null}
-        <div className="mv-chip-title" style={{ fontSize: title, lineHeight: `${lineHeight}px`, WebkitLineClamp: look.titleLines }}>
+        {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}
+        <div className="mv-chip-title" style={{ WebkitLineClamp: look.titleLines }}>
           {item.title}
           {compact && !narrow ? <span className="mv-chip-at">{`, ${start}`}</span> : null}
         </div>
         {look.showDuration ? (
           <span className="mv-chip-duration" style={{ color: secondary }}>
-            {formatDuration(minutes, env.locale)}
+            {formatDuration(Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000), env.locale)}
           </span>
         ) : null}
       </div>
@@ -261,9 +291,8 @@ export const BlockChip = memo(function BlockChip({ item, dayItems, columnWidth, 
           ) : null}
         </div>
       ) : null}
-      {look.draggable ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
-    </div>
+    </>
   );
-  return chip;
-});
+}
 
+const ICON_STYLE: CSSProperties = { marginTop: 2, flexShrink: 0 };

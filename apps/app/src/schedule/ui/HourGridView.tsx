@@ -2,14 +2,14 @@
 // row, hour gutter, one column per day with the now line, and the gestures
 // that edit the schedule on it. It reports what the user did in grid minutes
 // or ISO times and never writes to the store itself.
-import { Fragment, memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
+import { Fragment, memo, startTransition, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 
 import { CoachView } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { formatHourLabel, formatTime, weekdayOfKey, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { hasDom } from "@/lib/platform";
-import { timed } from "@/lib/timing";
+import { reportTiming, timed, timingWanted } from "@/lib/timing";
 import { weekdayShort } from "@/lib/texts";
 import { windowRect } from "@/platform/geometry";
 import type { AllDayItem, ScheduleItem } from "@/schedule/day-items";
@@ -34,8 +34,21 @@ import {
 } from "@/schedule/grid";
 import { Border, Functional, onFill, Surface, TextColor, withAlpha } from "@/theme";
 import { createGhostStore, makeGhost, useColumnGhost, type GhostStore } from "./ghost";
-import { autoscrollDelta, BODY_PAD_TOP, dragTarget, GUTTER_WIDTH, movedFromOrigin, runningHeight, sameTarget, wheelZoom, type DragOrigin, type DragTarget, type GridFrame } from "./grid-drag";
+import {
+  autoscrollDelta,
+  BODY_PAD_TOP,
+  dragTarget,
+  GUTTER_WIDTH,
+  movedFromOrigin,
+  runningHeight,
+  sameTarget,
+  wheelZoom,
+  type DragOrigin,
+  type DragTarget,
+  type GridFrame,
+} from "./grid-drag";
 import { SCHEDULE_TEXT } from "./texts";
+import { columnLayout } from "./chip-layout";
 
 const TAP_SLOP = 8;
 const TOUCH_CLICK_MS = 500;
@@ -43,6 +56,24 @@ const LONG_PRESS_MS = 400;
 const TOUR_MARGIN_ROWS = 2;
 const ICON_COLUMN = 64;
 const CLOCK_TICK_MS = 60_000;
+/** Hours above and below the view whose chips are drawn in full. */
+const NEAR_MARGIN_ROWS = 2;
+
+// What every hour tile and label shares, set once rather than on each of them.
+const GRID_CSS = `
+.schedule-tile { display: block; width: 100%; border: 0; border-top: 1px solid ${Border.hairline}; background: transparent; padding: 0; margin: 0; cursor: pointer; }
+.schedule-tile:hover { background: ${Surface.hover} !important; }
+.schedule-hour { position: absolute; right: 8px; font-size: 11px; line-height: 14px; color: ${TextColor.secondary}; font-variant-numeric: tabular-nums; white-space: nowrap; }
+`;
+
+/** The scroll position the near hours were worked out for, at an hour height, for a home row. */
+type NearAt = { top: number; hourHeight: number; home: string };
+
+/** Grid-body pixels, around a view scrolled to `top`, whose chips are drawn. */
+function nearRange(top: number, viewHeight: number, hourHeight: number): { from: number; to: number } {
+  const margin = NEAR_MARGIN_ROWS * hourHeight;
+  return { from: top - BODY_PAD_TOP - margin, to: top - BODY_PAD_TOP + viewHeight + margin };
+}
 
 export type AllDayEntry = { dayKey: string; items: AllDayItem[] };
 
@@ -56,7 +87,12 @@ export type HourGridProps = {
   locale: Locale;
   timeFormat: TimeFormat;
   accent: { primary: string; onPrimary: string };
-  renderChip: (item: ScheduleItem, dayItems: ScheduleItem[], columnWidth: number, now: number) => ReactNode;
+  /** `far`: the chip is well out of view and may be drawn as its bare box. */
+  renderChip: (item: ScheduleItem, dayItems: ScheduleItem[], columnWidth: number, now: number, far: boolean) => ReactNode;
+  /** The items of a column that draw anything (default: all); the others get no element. */
+  chipsToDraw?: (dayItems: readonly ScheduleItem[], columnWidth: number) => readonly ScheduleItem[];
+  /** Whether a chip shows so little that it may be drawn in a background render after the others. */
+  chipCanWait?: (item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number) => boolean;
   onSlotPress: (dayKey: string, hour: number) => void;
   onHeaderPress: (dayKey: string) => void;
   onAllDayPress: (item: AllDayItem) => void;
@@ -142,6 +178,10 @@ function layoutPerWindow(el: HTMLElement): number {
 export function HourGridView(props: HourGridProps) {
   const { dayKeys, dayStartHour, hourHeight, todayKey, locale, timeFormat, accent, showHeader = true, bottomInset = 0, mobile = false } = props;
   const t = SCHEDULE_TEXT[locale];
+  const renderStart = timingWanted() ? performance.now() : 0;
+  useLayoutEffect(() => {
+    if (renderStart) reportTiming("schedule.grid-commit", performance.now() - renderStart);
+  });
   const now = useNow();
   const ownScroll = useRef<HTMLDivElement | null>(null);
   const scrollRef = props.scrollRef ?? ownScroll;
@@ -161,6 +201,33 @@ export function HourGridView(props: HourGridProps) {
   const itemsRef = useRef(items);
   itemsRef.current = items;
 
+  // Home row: today's hour, the tour's slot, or 08:00.
+  const coachRow = props.coachSlot ? (props.coachSlot.hour - dayStartHour + 24) % 24 : null;
+  const homeRow = coachRow !== null ? Math.max(0, coachRow - TOUR_MARGIN_ROWS) : initialScrollRow(new Date().getHours(), dayStartHour, todayShown);
+  const homeKey = `${String(props.homeSignal)}|${dayStartHour}|${todayShown}|${coachRow}`;
+
+  // The hours near the view get their chips drawn; further chips are left
+  // for a background render (and then drawn as empty boxes, filled once a
+  // scroll brings them near). `near` follows the scroll position only once
+  // the view has left it, so a scroll redraws every few hours, not on every
+  // event; it is worked out during the render for where the grid is about to
+  // scroll (home row, zoom), so a page step or a zoom draws once.
+  const [viewHeight, setViewHeight] = useState(0);
+  const [nearAt, setNearAt] = useState<NearAt | null>(null);
+  const pendingScroll = useRef<number | null>(null);
+  const contentHeight = BODY_PAD_TOP + GRID_ROWS * hourHeight + 8 + bottomInset;
+  let at = nearAt;
+  if (viewHeight > 0 && (!at || at.home !== homeKey || at.hourHeight !== hourHeight)) {
+    const top = at && at.home === homeKey ? (pendingScroll.current ?? (at.top * hourHeight) / at.hourHeight) : homeRow * hourHeight;
+    at = { top: Math.max(0, Math.min(top, contentHeight - viewHeight)), hourHeight, home: homeKey };
+    setNearAt(at);
+  }
+  const near = viewHeight > 0 && at ? nearRange(at.top, viewHeight, hourHeight) : null;
+  const nearRef = useRef(near);
+  nearRef.current = near;
+  const homeKeyRef = useRef(homeKey);
+  homeKeyRef.current = homeKey;
+
   useLayoutEffect(() => {
     const body = bodyRef.current;
     const scroller = scrollRef.current;
@@ -168,26 +235,44 @@ export function HourGridView(props: HourGridProps) {
     const measure = () => {
       setBodyWidth(body.clientWidth);
       setScrollbar(scroller.offsetWidth - scroller.clientWidth);
+      setViewHeight(scroller.clientHeight);
     };
     measure();
-    if (typeof ResizeObserver === "undefined") return;
-    const ro = new ResizeObserver(measure);
-    ro.observe(body);
-    ro.observe(scroller);
-    return () => ro.disconnect();
+    const onScroll = () => {
+      const n = nearRef.current;
+      const top = scroller.scrollTop - BODY_PAD_TOP;
+      if (!n || (n.from <= top && n.to >= top + scroller.clientHeight)) return;
+      setNearAt({ top: scroller.scrollTop, hourHeight: latest.current.hourHeight, home: homeKeyRef.current });
+    };
+    scroller.addEventListener("scroll", onScroll, { passive: true });
+    const ro = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    ro?.observe(body);
+    ro?.observe(scroller);
+    return () => {
+      scroller.removeEventListener("scroll", onScroll);
+      ro?.disconnect();
+    };
   }, [scrollRef]);
 
-  // Home row: today's hour, the tour's slot, or 08:00.
-  const coachRow = props.coachSlot ? (props.coachSlot.hour - dayStartHour + 24) % 24 : null;
   useLayoutEffect(() => {
     const el = scrollRef.current;
     if (!el || !laidOut) return;
-    const row = coachRow !== null ? Math.max(0, coachRow - TOUR_MARGIN_ROWS) : initialScrollRow(new Date().getHours(), dayStartHour, todayShown);
-    el.scrollTop = row * latest.current.hourHeight;
-  }, [props.homeSignal, dayStartHour, todayShown, scrollRef, laidOut, coachRow]);
+    el.scrollTop = homeRow * latest.current.hourHeight;
+  }, [props.homeSignal, dayStartHour, todayShown, scrollRef, laidOut, coachRow]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // Chips far from the view, and those the chip renderer says may wait (too
+  // thin to show their content), come in background renders after the rest
+  // is shown, a column at a time, so a page step or a visit draws what is
+  // seen first and no single render holds the page for long.
+  const [later, setLater] = useState<{ items: ReadonlyMap<string, ScheduleItem[]>; columns: number }>({ items, columns: 0 });
+  const laterColumns = later.items === items ? later.columns : 0;
+  if (later.items !== items) setLater({ items, columns: 0 });
+  const pending = near !== null && laterColumns < dayKeys.length;
+  useEffect(() => {
+    if (pending) startTransition(() => setLater((l) => (l.items === items ? { items, columns: l.columns + 1 } : l)));
+  }, [pending, items, laterColumns]);
 
   // ---- zoom ----
-  const pendingScroll = useRef<number | null>(null);
   const running = useRef<number | null>(null);
   const pinch = useRef<{ base: number } | null>(null);
   const applyZoom = (h: number, anchorY: number) => {
@@ -400,16 +485,55 @@ export function HourGridView(props: HourGridProps) {
         const start = gridMinuteOf(item.startIso, p.dayStartHour);
         const duration = Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000);
         const resize = !!target.closest("[data-drag-resize]");
-        drag = { ...base, mode: resize ? "resize" : "move", dayKey, start, duration, grabOffset: pointerMinute - start, item, taskId: null, title: item.title, color: item.color, locked: !isDraggable(item), chipEl };
+        drag = {
+          ...base,
+          mode: resize ? "resize" : "move",
+          dayKey,
+          start,
+          duration,
+          grabOffset: pointerMinute - start,
+          item,
+          taskId: null,
+          title: item.title,
+          color: item.color,
+          locked: !isDraggable(item),
+          chipEl,
+        };
       } else {
         const row = target.closest<HTMLElement>("[data-drag-task-id]");
         if (row) {
           if (!p.onDropTask) return;
           const minutes = Number(row.dataset.dragMinutes) || DEFAULT_TASK_MINUTES;
-          drag = { ...base, mode: "drop", dayKey: "", start: 0, duration: minutes, grabOffset: 0, item: null, taskId: row.dataset.dragTaskId!, title: row.dataset.dragTitle ?? "", color: p.accent.primary, locked: false, chipEl: null };
+          drag = {
+            ...base,
+            mode: "drop",
+            dayKey: "",
+            start: 0,
+            duration: minutes,
+            grabOffset: 0,
+            item: null,
+            taskId: row.dataset.dragTaskId!,
+            title: row.dataset.dragTitle ?? "",
+            color: p.accent.primary,
+            locked: false,
+            chipEl: null,
+          };
         } else if (col && body.contains(col)) {
           if (!p.onSelectRange) return;
-          drag = { ...base, mode: "range", dayKey: col.dataset.dayCol!, start: pointerMinute, duration: 15, grabOffset: 0, item: null, taskId: null, title: "", color: p.accent.primary, locked: false, chipEl: null };
+          drag = {
+            ...base,
+            mode: "range",
+            dayKey: col.dataset.dayCol!,
+            start: pointerMinute,
+            duration: 15,
+            grabOffset: 0,
+            item: null,
+            taskId: null,
+            title: "",
+            color: p.accent.primary,
+            locked: false,
+            chipEl: null,
+          };
         } else {
           return;
         }
@@ -481,7 +605,18 @@ export function HourGridView(props: HourGridProps) {
   useEffect(() => {
     const el = scrollRef.current;
     if (!touchPath || !el) return;
-    type Sel = { dayKey: string; press: number; item: ScheduleItem | null; x: number; y: number; fy: number; moved: boolean; start: number; end: number; timer: ReturnType<typeof setInterval> | null };
+    type Sel = {
+      dayKey: string;
+      press: number;
+      item: ScheduleItem | null;
+      x: number;
+      y: number;
+      fy: number;
+      moved: boolean;
+      start: number;
+      end: number;
+      timer: ReturnType<typeof setInterval> | null;
+    };
     let hold: { id: number; x: number; y: number; timer: ReturnType<typeof setTimeout> } | null = null;
     let sel: Sel | null = null;
     const isTouch = (e: PointerEvent) => e.pointerType === "touch" || (e.pointerType === "pen" && !pointerPath);
@@ -594,15 +729,28 @@ export function HourGridView(props: HourGridProps) {
   }, [touchPath, pointerPath, ghosts, scrollRef]);
 
   // ---- drawing ----
+  const columnChips = (list: ScheduleItem[], width: number, column: number) => {
+    const allNow = column < laterColumns;
+    const drawn = props.chipsToDraw ? props.chipsToDraw(list, width) : list;
+    const places = near ? columnLayout(list, dayStartHour, hourHeight) : null;
+    const out: ReactNode[] = [];
+    for (const it of drawn) {
+      const p = places?.get(it.key);
+      const far = !!p && !!near && (p.top + p.height < near.from || p.top > near.to);
+      if (!allNow && near && (far || props.chipCanWait?.(it, list, width))) continue;
+      out.push(<Fragment key={it.key}>{props.renderChip(it, list, width, now, far)}</Fragment>);
+    }
+    return out;
+  };
   const anyAllDay = props.allDay.some((d) => d.items.length > 0);
   const single = dayKeys.length === 1;
   const limit = single ? (mobile ? 2 : 3) : 2;
   const gridHeight = GRID_ROWS * hourHeight;
   const hours = Array.from({ length: GRID_ROWS }, (_, n) => (dayStartHour + n) % 24);
 
-  return (
+  const out = (
     <div data-hour-grid style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
-      <style>{`.schedule-tile:hover { background: ${Surface.hover} !important; }`}</style>
+      <style>{GRID_CSS}</style>
       {showHeader ? (
         <div style={{ display: "flex", paddingRight: scrollbar, borderBottom: `1px solid ${Border.hairline}` }}>
           <div style={{ width: GUTTER_WIDTH, flexShrink: 0 }} />
@@ -623,9 +771,7 @@ export function HourGridView(props: HourGridProps) {
                 {shown.map((it) => (
                   <AllDayChip key={it.key} item={it} iconShown={(columnWidth ?? 0) >= ICON_COLUMN} onPress={() => props.onAllDayPress(it)} />
                 ))}
-                {more > 0 ? (
-                  <MoreChip label={`+${more}`} a11y={t.showMore(more)} onPress={() => (single ? setExpanded(d) : props.onMorePress(d))} />
-                ) : null}
+                {more > 0 ? <MoreChip label={`+${more}`} a11y={t.showMore(more)} onPress={() => (single ? setExpanded(d) : props.onMorePress(d))} /> : null}
                 {open && entry.length > limit ? <MoreChip label={t.showLess} a11y={t.showLess} onPress={() => setExpanded(null)} /> : null}
               </div>
             );
@@ -634,31 +780,25 @@ export function HourGridView(props: HourGridProps) {
       ) : null}
       <div ref={scrollRef} data-grid-scroll style={{ flex: 1, minHeight: 0, overflowY: "auto", overflowX: "hidden", position: "relative", overscrollBehavior: "contain" }}>
         <div style={{ paddingTop: BODY_PAD_TOP, paddingBottom: 8 + bottomInset }}>
-          <div ref={bodyRef} data-grid-body style={{ position: "relative", display: "flex", height: gridHeight, touchAction: "pan-y" }}>
+          <div
+            ref={bodyRef}
+            data-grid-body
+            data-chips-pending={pending ? "" : undefined}
+            style={{ position: "relative", display: "flex", height: gridHeight, touchAction: "pan-y" }}
+          >
             <div aria-hidden style={{ width: GUTTER_WIDTH, flexShrink: 0, position: "relative" }}>
               {hours.map((h, n) =>
                 n === 0 ? null : (
-                  <div
-                    key={n}
-                    style={{
-                      position: "absolute",
-                      top: n * hourHeight - 7,
-                      right: 8,
-                      fontSize: 11,
-                      lineHeight: "14px",
-                      color: TextColor.secondary,
-                      fontVariantNumeric: "tabular-nums",
-                      whiteSpace: "nowrap",
-                    }}
-                  >
+                  <div key={n} className="schedule-hour" style={{ top: n * hourHeight - 7 }}>
                     {formatHourLabel(h, timeFormat)}
                   </div>
                 ),
               )}
             </div>
-            {dayKeys.map((d) => (
+            {dayKeys.map((d, i) => (
+              // By place, not by day: a page step keeps the columns and their hour tiles.
               <DayColumn
-                key={d}
+                key={i}
                 dayKey={d}
                 hours={hours}
                 hourHeight={hourHeight}
@@ -674,7 +814,7 @@ export function HourGridView(props: HourGridProps) {
                 dayStartHour={dayStartHour}
                 ghosts={ghosts}
               >
-                {columnWidth !== null ? (items.get(d) ?? []).map((it) => <Fragment key={it.key}>{props.renderChip(it, items.get(d) ?? [], columnWidth, now)}</Fragment>) : null}
+                {columnWidth !== null ? columnChips(items.get(d) ?? [], columnWidth, i) : null}
               </DayColumn>
             ))}
           </div>
@@ -682,9 +822,23 @@ export function HourGridView(props: HourGridProps) {
       </div>
     </div>
   );
+  if (renderStart) reportTiming("schedule.grid-render", performance.now() - renderStart);
+  return out;
 }
 
-function DayHeaderCell({ dayKey, today, locale, accent, onPress }: { dayKey: string; today: boolean; locale: Locale; accent: { primary: string; onPrimary: string }; onPress: () => void }) {
+function DayHeaderCell({
+  dayKey,
+  today,
+  locale,
+  accent,
+  onPress,
+}: {
+  dayKey: string;
+  today: boolean;
+  locale: Locale;
+  accent: { primary: string; onPrimary: string };
+  onPress: () => void;
+}) {
   const [hover, setHover] = useState(false);
   return (
     <button
@@ -708,7 +862,9 @@ function DayHeaderCell({ dayKey, today, locale, accent, onPress }: { dayKey: str
         color: TextColor.primary,
       }}
     >
-      <span style={{ fontSize: 11, fontWeight: 600, letterSpacing: 0.6, textTransform: "uppercase", color: today ? accent.primary : TextColor.secondary }}>{weekdayShort(weekdayOfKey(dayKey), locale)}</span>
+      <span style={{ fontSize: 11, fontWeight: 600, letterSpacing: 0.6, textTransform: "uppercase", color: today ? accent.primary : TextColor.secondary }}>
+        {weekdayShort(weekdayOfKey(dayKey), locale)}
+      </span>
       <span
         style={{
           width: 40,
@@ -741,7 +897,22 @@ function AllDayChip({ item, iconShown, onPress }: { item: AllDayItem; iconShown:
       data-all-day-item={item.key}
       onClick={onPress}
       title={item.title}
-      style={{ height: 22, border: 0, borderRadius: 5, background: bg, color: fg, display: "flex", alignItems: "center", gap: 4, padding: "0 6px", fontSize: 12, fontWeight: 600, cursor: "pointer", minWidth: 0, textAlign: "left" }}
+      style={{
+        height: 22,
+        border: 0,
+        borderRadius: 5,
+        background: bg,
+        color: fg,
+        display: "flex",
+        alignItems: "center",
+        gap: 4,
+        padding: "0 6px",
+        fontSize: 12,
+        fontWeight: 600,
+        cursor: "pointer",
+        minWidth: 0,
+        textAlign: "left",
+      }}
     >
       {icon && iconShown ? <Icon name={icon} size={11} color={fg} /> : null}
       <span style={{ whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{item.title}</span>
@@ -759,7 +930,18 @@ function MoreChip({ label, a11y, onPress }: { label: string; a11y: string; onPre
       onClick={onPress}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
-      style={{ height: 22, border: 0, borderRadius: 5, background: hover ? Surface.active : Surface.hover, color: TextColor.secondary, fontSize: 12, fontWeight: 600, cursor: "pointer", textAlign: "left", padding: "0 6px" }}
+      style={{
+        height: 22,
+        border: 0,
+        borderRadius: 5,
+        background: hover ? Surface.active : Surface.hover,
+        color: TextColor.secondary,
+        fontSize: 12,
+        fontWeight: 600,
+        cursor: "pointer",
+        textAlign: "left",
+        padding: "0 6px",
+      }}
     >
       {label}
     </button>
@@ -790,9 +972,21 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
   const h = nowDate.getHours() + nowDate.getMinutes() / 60;
   const nowY = ((h < dayStartHour ? h + 24 : h) - dayStartHour) * hourHeight;
   return (
-    <div data-day-col={dayKey} style={{ flex: 1, minWidth: 0, position: "relative", height: GRID_ROWS * hourHeight, borderLeft: `1px solid ${Border.hairline}`, background: wash ? withAlpha(accent.primary, 0.06) : undefined }}>
+    <div
+      data-day-col={dayKey}
+      style={{
+        flex: 1,
+        minWidth: 0,
+        position: "relative",
+        height: GRID_ROWS * hourHeight,
+        borderLeft: `1px solid ${Border.hairline}`,
+        background: wash ? withAlpha(accent.primary, 0.06) : undefined,
+      }}
+    >
       {hours.map((hour) => {
-        const tile = <HourTile key={hour} dayKey={dayKey} hour={hour} height={hourHeight} label={`${newEvent}, ${weekday} ${formatHourLabel(hour, timeFormat)}`} onPress={onSlotPress} />;
+        const tile = (
+          <HourTile key={hour} dayKey={dayKey} hour={hour} height={hourHeight} label={`${newEvent}, ${weekday} ${formatHourLabel(hour, timeFormat)}`} onPress={onSlotPress} />
+        );
         return coachHour === hour ? (
           <CoachView key={hour} target="schedule.slot">
             {tile}
@@ -803,7 +997,11 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
       })}
       {children}
       {today ? (
-        <div data-now-line aria-hidden style={{ position: "absolute", left: 0, right: 0, top: nowY - 1, height: 2, background: Functional.danger, pointerEvents: "none", zIndex: 3 }}>
+        <div
+          data-now-line
+          aria-hidden
+          style={{ position: "absolute", left: 0, right: 0, top: nowY - 1, height: 2, background: Functional.danger, pointerEvents: "none", zIndex: 3 }}
+        >
           <div style={{ position: "absolute", left: -5, top: -4, width: 10, height: 10, borderRadius: 5, background: Functional.danger }} />
         </div>
       ) : null}
@@ -812,20 +1010,35 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
   );
 }
 
-const HourTile = memo(function HourTile({ dayKey, hour, height, label, onPress }: { dayKey: string; hour: number; height: number; label: string; onPress: (dayKey: string, hour: number) => void }) {
-  return (
-    <button
-      type="button"
-      className="schedule-tile"
-      data-slot={`${dayKey}@${hour}`}
-      aria-label={label}
-      onClick={() => onPress(dayKey, hour)}
-      style={{ display: "block", width: "100%", height, border: 0, borderTop: `1px solid ${Border.hairline}`, background: "transparent", padding: 0, margin: 0, cursor: "pointer" }}
-    />
-  );
+const HourTile = memo(function HourTile({
+  dayKey,
+  hour,
+  height,
+  label,
+  onPress,
+}: {
+  dayKey: string;
+  hour: number;
+  height: number;
+  label: string;
+  onPress: (dayKey: string, hour: number) => void;
+}) {
+  return <button type="button" className="schedule-tile" data-slot={`${dayKey}@${hour}`} aria-label={label} onClick={() => onPress(dayKey, hour)} style={{ height }} />;
 });
 
-function GhostView({ store, dayKey, dayStartHour, hourHeight, timeFormat }: { store: GhostStore; dayKey: string; dayStartHour: number; hourHeight: number; timeFormat: TimeFormat }) {
+function GhostView({
+  store,
+  dayKey,
+  dayStartHour,
+  hourHeight,
+  timeFormat,
+}: {
+  store: GhostStore;
+  dayKey: string;
+  dayStartHour: number;
+  hourHeight: number;
+  timeFormat: TimeFormat;
+}) {
   const ghost = useColumnGhost(store, dayKey);
   if (!ghost) return null;
   const box = chipBox(ghost, dayStartHour, hourHeight);
@@ -851,9 +1064,10 @@ function GhostView({ store, dayKey, dayStartHour, hourHeight, timeFormat }: { st
         overflow: "hidden",
       }}
     >
-      <div style={{ fontSize: 12, fontWeight: 600, lineHeight: "15px", maxHeight: 30, overflow: "hidden", fontVariantNumeric: "tabular-nums" }}>{`${formatTime(ghost.startIso, timeFormat)}-${formatTime(ghost.endIso, timeFormat)}`}</div>
+      <div
+        style={{ fontSize: 12, fontWeight: 600, lineHeight: "15px", maxHeight: 30, overflow: "hidden", fontVariantNumeric: "tabular-nums" }}
+      >{`${formatTime(ghost.startIso, timeFormat)}-${formatTime(ghost.endIso, timeFormat)}`}</div>
       {ghost.title ? <div style={{ fontSize: 12, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{ghost.title}</div> : null}
     </div>
   );
 }
-

@@ -15,20 +15,19 @@ import { SectionHeader } from "@/components/EmptyState";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { CalendarList, GOOGLE_REFRESH_TEXT, useGoogleRefresh } from "@/integrations/google-calendar";
 import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
-import { todayKey as currentTodayKey, dayKeyOf } from "@/lib/day";
-import { hasRestConflict, rangeOverview } from "@/rules/rest";
+import { todayKey as currentTodayKey } from "@/lib/day";
+import { hasRestConflict } from "@/rules/rest";
 import { formatDayKeyShort } from "@/lib/texts";
 import { getActiveCalendarId, getHiddenCalendarIds, useDevicePrefs } from "@/lib/prefs";
 import { reportTiming, timingWanted } from "@/lib/timing";
-import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, firstFreeHour, itemsForDay, monthCellsFor, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
-import { expandBlocks } from "@/schedule/series";
+import { firstFreeHour, monthCellsFor, type AllDayItem, type ScheduleItem } from "@/schedule/day-items";
 import { hourHeightFor, nextFullHour } from "@/schedule/grid";
 import { claimsSwipe, daysToShowFor, initialAnchorDay, rolloverAnchor, stepAnchorKey, swipeStep, type ViewMode, VIEW_MODES } from "@/schedule/views";
 import { useShortcutHandlers } from "@/shortcuts";
 import { useAppStore } from "@/store";
-import { accentTint, pickPalette, PALETTES, Sphere, themeAccent, useOsDark } from "@/theme/palettes";
+import { accentTint, pickPalette, PALETTES, themeAccent, useOsDark } from "@/theme/palettes";
 import { TextColor } from "@/theme";
-import { BlockChip, type ChipEnv } from "./BlockChip";
+import { BlockChip, chipCanWait, chipsToDraw, type ChipEnv } from "./BlockChip";
 import { editDelete, editSave, occurrenceOf, openEdit, type BlockEdit, type ScopeChoice } from "./block-edit";
 import { BlockEditDialog, ScopeDialog } from "./BlockEditDialog";
 import { EDIT_TEXT } from "./dialog-texts";
@@ -46,7 +45,6 @@ import { moveWrite } from "./moves";
 import { SWIPE_SLIDE_FRACTION, useSchedulePage, type SchedulePage } from "./page-motion";
 import { ScheduleHeader, type RefreshControl, type ViewOption } from "./ScheduleHeader";
 import {
-  expansionWindow,
   gridDays,
   HOUR_HEIGHT_SAVE_MS,
   initialViewMode,
@@ -62,10 +60,13 @@ import {
   writeStoredView,
 } from "./state";
 import { SCHEDULE_TEXT } from "./texts";
+import { dayListsFor, dayLoads, deadlinesOn } from "./day-lists";
+import { marked } from "./marks";
 
 type Dir = "next" | "prev";
 
 export default function ScheduleScreen() {
+  const renderAt = timingWanted() ? performance.now() : 0;
   const mobile = useIsMobileShell();
   const { isNarrow, isTablet } = useBreakpoint();
   const [params, setParams] = useSearchParams();
@@ -110,7 +111,11 @@ export default function ScheduleScreen() {
     ? {
         busy: googleRefresh.busy,
         failed: googleRefresh.error !== null,
-        label: googleRefresh.busy ? GOOGLE_REFRESH_TEXT[locale].refreshing : googleRefresh.error ? GOOGLE_REFRESH_TEXT[locale][googleRefresh.error] : GOOGLE_REFRESH_TEXT[locale].refresh,
+        label: googleRefresh.busy
+          ? GOOGLE_REFRESH_TEXT[locale].refreshing
+          : googleRefresh.error
+            ? GOOGLE_REFRESH_TEXT[locale][googleRefresh.error]
+            : GOOGLE_REFRESH_TEXT[locale].refresh,
         onPress: googleRefresh.refresh,
       }
     : null;
@@ -170,30 +175,14 @@ export default function ScheduleScreen() {
       ),
     [blocks, calendars, hiddenIds],
   );
-  const expanded = useMemo(() => {
-    const w = expansionWindow(range);
-    return expandBlocks(shown, w.fromMs, w.toMs);
-  }, [shown, range]);
-  const ctx = useMemo<DayItemsContext>(() => {
-    const byId = new Map(spheres.map((s) => [s.id, Sphere[s.colorKey as keyof typeof Sphere] as string | undefined]));
-    return { tasks, blocks: expanded, habits, texts: { rest: t.rest, busy: t.busy }, sphereColor: (id) => byId.get(id), accent: accent.primary, dayStartHour: dsh, todayKey: today };
-  }, [tasks, expanded, habits, spheres, t, accent, dsh, today]);
-  const dayKeys = useMemo(() => gridDays(range), [range]);
-  const taskDays = useMemo(() => taskDaysOf(tasks, dsh), [tasks, dsh]);
-  const dayCtx = useMemo(() => contextByDay(ctx, taskDays), [ctx, taskDays]);
-  const itemsCache = useMemo(() => new Map<string, ScheduleItem[]>(), [dayCtx]); // eslint-disable-line react-hooks/exhaustive-deps
-  const itemsOf = useCallback(
-    (day: string) => {
-      let items = itemsCache.get(day);
-      if (!items) {
-        items = itemsForDay(day, dayCtx(day));
-        itemsCache.set(day, items);
-      }
-      return items;
-    },
-    [itemsCache, dayCtx],
+  const texts = useMemo(() => ({ rest: t.rest, busy: t.busy }), [t]);
+  const lists = useMemo(
+    () => dayListsFor({ tasks, blocks: shown, habits, spheres, texts, accent: accent.primary, dayStartHour: dsh, todayKey: today }, range),
+    [tasks, shown, habits, spheres, texts, accent, dsh, today, range],
   );
-  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: allDayForDay(d, dayCtx(d)) })), [dayKeys, dayCtx]);
+  const dayKeys = useMemo(() => gridDays(range), [range]);
+  const itemsOf = lists.items;
+  const allDay = useMemo(() => dayKeys.map((d) => ({ dayKey: d, items: lists.allDay(d) })), [dayKeys, lists]);
   const unscheduled = useMemo(
     () =>
       tasks
@@ -205,9 +194,12 @@ export default function ScheduleScreen() {
         }),
     [tasks],
   );
-  const load = useMemo(() => (dayKeys.length > 0 ? rangeLoad(rangeOverview(dayKeys[0], dayKeys.length, tasks, blocks, settings.dailyNormWeight, dsh)) : null), [dayKeys, tasks, blocks, settings.dailyNormWeight, dsh]);
-  const deadlines = useMemo(() => allDayItemsForDay(tasks, anchor, dsh), [tasks, anchor, dsh]);
-  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && allDayBlocksForDay(d, dayCtx(d)).length === 0);
+  const load = useMemo(
+    () => marked("schedule.load", () => (dayKeys.length > 0 ? rangeLoad(dayLoads(dayKeys, tasks, blocks, settings.dailyNormWeight, dsh)) : null)),
+    [dayKeys, tasks, blocks, settings.dailyNormWeight, dsh],
+  );
+  const deadlines = useMemo(() => marked("schedule.deadlines", () => deadlinesOn(tasks, anchor, dsh)), [tasks, anchor, dsh]);
+  const empty = dayKeys.length > 0 && dayKeys.every((d) => itemsOf(d).length === 0 && lists.allDayBlocks(d).length === 0);
   const weekNumber = mobile ? null : weekBadge(dayKeys, !isNarrow && !isTablet);
 
   // ---- navigation ----
@@ -224,6 +216,12 @@ export default function ScheduleScreen() {
   );
   // For the benchmarks: from a step's change to the new page's commit.
   const stepStarted = useRef<number | null>(null);
+  const stepQueued = useRef(false);
+  if (stepStarted.current !== null && stepQueued.current && renderAt) {
+    stepQueued.current = false;
+    reportTiming("schedule.step-queue", renderAt - stepStarted.current);
+    reportTiming("schedule.screen-derive", performance.now() - renderAt);
+  }
   useLayoutEffect(() => {
     if (stepStarted.current === null) return;
     reportTiming("schedule.step", performance.now() - stepStarted.current);
@@ -234,7 +232,10 @@ export default function ScheduleScreen() {
       page.slide(
         dir,
         () => {
-          if (timingWanted()) stepStarted.current = performance.now();
+          if (timingWanted()) {
+            stepStarted.current = performance.now();
+            stepQueued.current = true;
+          }
           setAnchor((a) => stepAnchorKey(a, view, dir === "next" ? 1 : -1));
         },
         fraction,
@@ -464,7 +465,14 @@ export default function ScheduleScreen() {
     () => ({ dayStartHour: dsh, hourHeight, days: dayKeys.length, mobile, timeFormat, locale, tourBlockId, success: palette.functional.success, onPress: openItem }),
     [dsh, hourHeight, dayKeys.length, mobile, timeFormat, locale, tourBlockId, palette, openItem],
   );
-  const renderChip = useCallback((item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number) => <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} />, [chipEnv]);
+  const renderChip = useCallback(
+    (item: ScheduleItem, dayItems: ScheduleItem[], width: number, now: number, far: boolean) => (
+      <BlockChip item={item} dayItems={dayItems} columnWidth={width} now={now} env={chipEnv} far={far} />
+    ),
+    [chipEnv],
+  );
+  const drawnChips = useCallback((dayItems: readonly ScheduleItem[], width: number) => chipsToDraw(dayItems, width, chipEnv), [chipEnv]);
+  const chipWaits = useCallback((item: ScheduleItem, dayItems: readonly ScheduleItem[], width: number) => chipCanWait(item, dayItems, width, chipEnv), [chipEnv]);
 
   const coachSlot = useMemo(() => {
     if (tourStep !== "schedule.slot" || dayKeys.length === 0) return null;
@@ -473,7 +481,7 @@ export default function ScheduleScreen() {
   }, [tourStep, dayKeys, today, itemsOf, dsh]);
 
   const viewOptions: ViewOption[] = VIEW_MODES.map((id) => ({ id, label: isNarrow && !mobile ? t.views[id].short : t.views[id].full, a11y: t.views[id].full }));
-  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...allDayBlocksForDay(d, dayCtx(d)), ...itemsOf(d)]) : []), [view, anchor, dayCtx, itemsOf]);
+  const cells = useMemo(() => (view === "month" ? monthCellsFor(anchor, (d) => [...lists.allDayBlocks(d), ...lists.items(d)]) : []), [view, anchor, lists]);
 
   const body =
     daysToShowFor(view) > 0 ? (
@@ -490,6 +498,8 @@ export default function ScheduleScreen() {
         homeSignal={homeSignal}
         coachSlot={coachSlot}
         renderChip={renderChip}
+        chipsToDraw={drawnChips}
+        chipCanWait={chipWaits}
         showHeader={!(mobile && view === "day")}
         bottomInset={mobile ? 72 : 0}
         mobile={mobile}
@@ -511,12 +521,32 @@ export default function ScheduleScreen() {
         </div>
       ) : (
         <div style={scrollFill}>
-          <MonthGridView cells={cells} todayKey={today} locale={locale} accent={accent} timeFormat={timeFormat} success={palette.functional.success} onCellPress={openDay} onItemPress={openItem} onPrevMonth={() => step("prev")} onNextMonth={() => step("next")} />
+          <MonthGridView
+            cells={cells}
+            todayKey={today}
+            locale={locale}
+            accent={accent}
+            timeFormat={timeFormat}
+            success={palette.functional.success}
+            onCellPress={openDay}
+            onItemPress={openItem}
+            onPrevMonth={() => step("prev")}
+            onNextMonth={() => step("next")}
+          />
         </div>
       )
     ) : (
       <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
-        <YearView year={Number(anchor.slice(0, 4))} todayKey={today} selectedKey={anchor} locale={locale} accent={accent} showWeekNumbers={!mobile} onDayPress={openDay} onMonthPress={(k) => changeView("month", k)} />
+        <YearView
+          year={Number(anchor.slice(0, 4))}
+          todayKey={today}
+          selectedKey={anchor}
+          locale={locale}
+          accent={accent}
+          showWeekNumbers={!mobile}
+          onDayPress={openDay}
+          onMonthPress={(k) => changeView("month", k)}
+        />
       </div>
     );
 
@@ -624,15 +654,37 @@ export default function ScheduleScreen() {
         />
         {view === "day" ? <WeekStrip dayKey={anchor} todayKey={today} locale={locale} accent={accent} onSelect={setAnchor} /> : null}
         {banner ? (
-          <div data-placing-banner style={{ margin: "4px 16px 8px", padding: "8px 8px 8px 14px", borderRadius: 12, background: tint, display: "flex", alignItems: "center", gap: 8 }}>
-            <span style={{ flex: 1, minWidth: 0, fontSize: 14, color: accent.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{placingTask ? t.placingTask(placingTask.title) : t.placingRest}</span>
-            <button type="button" onClick={cancelPlacing} style={{ height: 32, padding: "0 12px", border: 0, borderRadius: 8, background: "transparent", color: accent.primary, fontSize: 14, fontWeight: 600, cursor: "pointer", fontFamily: "inherit" }}>
+          <div
+            data-placing-banner
+            style={{ margin: "4px 16px 8px", padding: "8px 8px 8px 14px", borderRadius: 12, background: tint, display: "flex", alignItems: "center", gap: 8 }}
+          >
+            <span style={{ flex: 1, minWidth: 0, fontSize: 14, color: accent.primary, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>
+              {placingTask ? t.placingTask(placingTask.title) : t.placingRest}
+            </span>
+            <button
+              type="button"
+              onClick={cancelPlacing}
+              style={{
+                height: 32,
+                padding: "0 12px",
+                border: 0,
+                borderRadius: 8,
+                background: "transparent",
+                color: accent.primary,
+                fontSize: 14,
+                fontWeight: 600,
+                cursor: "pointer",
+                fontFamily: "inherit",
+              }}
+            >
               {t.cancel}
             </button>
           </div>
         ) : null}
         {empty ? (
-          <div style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}>
+          <div
+            style={{ padding: "0 16px 8px", fontSize: 13, color: TextColor.secondary, display: "-webkit-box", WebkitLineClamp: 2, WebkitBoxOrient: "vertical", overflow: "hidden" }}
+          >
             <b style={{ color: TextColor.primary }}>{t.emptyTitle}</b> {t.emptyLine}
           </div>
         ) : null}
@@ -645,7 +697,26 @@ export default function ScheduleScreen() {
               type="button"
               data-schedule-task-fab
               onClick={() => setSheetOpen(true)}
-              style={{ position: "absolute", left: 16, right: 16, bottom: 16, height: 52, borderRadius: 26, border: 0, background: accent.primary, color: accent.onPrimary, fontSize: 16, fontWeight: 600, display: "flex", alignItems: "center", justifyContent: "center", gap: 8, cursor: "pointer", fontFamily: "inherit", boxShadow: "0 6px 18px rgba(0,0,0,0.18)" }}
+              style={{
+                position: "absolute",
+                left: 16,
+                right: 16,
+                bottom: 16,
+                height: 52,
+                borderRadius: 26,
+                border: 0,
+                background: accent.primary,
+                color: accent.onPrimary,
+                fontSize: 16,
+                fontWeight: 600,
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
+                gap: 8,
+                cursor: "pointer",
+                fontFamily: "inherit",
+                boxShadow: "0 6px 18px rgba(0,0,0,0.18)",
+              }}
             >
               <Icon name="calendar_add_on" size={20} color={accent.onPrimary} />
               {t.scheduleTask}
@@ -684,7 +755,12 @@ export default function ScheduleScreen() {
   }
 
   return (
-    <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}>
+    <div
+      data-schedule-screen
+      data-view={view}
+      data-anchor={anchor}
+      style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", gap: 16, padding: `24px ${isNarrow ? 24 : 36}px` }}
+    >
       <SpinKeyframes />
       <ScheduleHeader
         variant="desktop"
@@ -712,7 +788,10 @@ export default function ScheduleScreen() {
             {body}
           </motion.div>
         </div>
-        <div data-schedule-side style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20, paddingRight: 8, boxSizing: "content-box" }}>
+        <div
+          data-schedule-side
+          style={{ width: 280, flexShrink: 0, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 20, paddingRight: 8, boxSizing: "content-box" }}
+        >
           {panel(false)}
           {calendarsSection}
         </div>
@@ -763,51 +842,6 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
       {children}
     </motion.div>
   );
-}
-
-type TaskDays = { tasks: DayItemsContext["tasks"]; days: { placed: string | null; due: string | null; projects: boolean }[] };
-
-/** The logical days each task is placed and due on; read once per task list, not per page. */
-function taskDaysOf(tasks: DayItemsContext["tasks"], dayStartHour: number): TaskDays {
-  const keyOf = (iso: string | null | undefined) => (iso && Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null);
-  return { tasks, days: tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })) };
-}
-
-/**
- * The item context of each day with only the records that can show on it:
- * the all-day blocks and the timed ones starting that logical day; the tasks
- * placed or due that day, those the day's blocks carry, and the open
- * recurring ones that may project onto it. The day lists then look at a few
- * records instead of every occurrence and task, in the same order as before.
- */
-function contextByDay(ctx: DayItemsContext, taskDays: TaskDays): (day: string) => DayItemsContext {
-  type B = DayItemsContext["blocks"][number];
-  const allDay: B[] = [];
-  const timed = new Map<string, B[]>();
-  for (const b of ctx.blocks) {
-    if (b.allDay) {
-      allDay.push(b);
-      continue;
-    }
-    const day = dayKeyOf(b.start, ctx.dayStartHour);
-    const list = timed.get(day);
-    if (list) list.push(b);
-    else timed.set(day, [b]);
-  }
-  // Both are memos of the same render; a stale pair is never mixed.
-  const days = taskDays.tasks === ctx.tasks ? taskDays.days : taskDaysOf(ctx.tasks, ctx.dayStartHour).days;
-  const cache = new Map<string, DayItemsContext>();
-  return (day) => {
-    let c = cache.get(day);
-    if (!c) {
-      const blocks = [...allDay, ...(timed.get(day) ?? [])];
-      const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
-      const tasks = ctx.tasks.filter((t, i) => days[i].projects || days[i].placed === day || days[i].due === day || carried.has(t.id));
-      c = { ...ctx, blocks, tasks };
-      cache.set(day, c);
-    }
-    return c;
-  };
 }
 
 const scrollFill: CSSProperties = { flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflowY: "auto" };

@@ -1,6 +1,7 @@
 // The schedule page's slide and swap, at the distances the schedule uses:
 // half the page on the phone, a hint of it on the desktop; swipes go further.
 import { useMemo, useRef } from "react";
+import { flushSync } from "react-dom";
 
 import { usePageSlide, type PageSlide } from "@/components/page-slide";
 
@@ -34,7 +35,9 @@ export function useSchedulePage(mobile: boolean): SchedulePage {
         if (pending.current === once) pending.current = null;
         if (applied) return;
         applied = true;
-        apply();
+        // The change is drawn at once, while the page is out of sight, rather
+        // than after whatever frame the browser paints next.
+        flushSync(apply);
       };
       pending.current = once;
       return once;
