@@ -318,7 +318,10 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     expect(await rows(`SELECT "google_email", "client" FROM "google_links" WHERE "deleted_at" IS NULL`)).toEqual([[google!.email, "desktop"]]);
 
     await app.waitFor(`return document.querySelectorAll("[data-google-calendar-row]").length === 2`, [], 20_000);
-    await openSettingsAt("[data-google-section]");
+    // Opened afresh, the section reads the link back and lists the calendars again.
+    await openSettingsAt("[data-google-calendars]");
+    await app.waitFor(`return document.querySelectorAll("[data-google-calendar-row]").length === 2`, [], 20_000);
+    await app.executeSync(`document.querySelector("[data-google-calendars]").scrollIntoView({ block: "center" });`);
     await shots("settings-connected");
 
     await clickText(`[data-google-calendar-row="${TEAM}"] button`, "Add to app");
@@ -379,6 +382,7 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     google!.patchEvent(TEAM, masterEventId, { summary: "Planning with the design team" });
     await openWeek(monday);
     await app.waitFor(`return document.querySelector("[data-schedule-refresh]")?.getAttribute("aria-label") === "Refresh from Google Calendar"`, [], 15_000);
+    const before = google!.requests.length;
     await click("[data-schedule-refresh]");
     await app.waitFor(
       `return [...document.querySelectorAll(arguments[0])].some((c) => c.textContent.includes("Planning with the design team"))`,
@@ -386,6 +390,8 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
       20_000,
     );
     expect((await chipTitles(monday)).join(" ")).toContain("Planning with the design team");
+    // The button pulled: the calendar's events were listed again from its sync token.
+    expect(google!.requests.slice(before).some((r) => r.method === "GET" && r.path.endsWith(`${encodeURIComponent(TEAM)}/events`) && !!r.query.syncToken)).toBe(true);
     await app.executeSync(`document.querySelector("[data-schedule-calendars]").scrollIntoView({ block: "end" });`);
     await shots("calendar-list-connected");
     // Connected: the options offer deleting the calendar in Google too.
