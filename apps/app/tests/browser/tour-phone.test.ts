@@ -284,24 +284,18 @@ describe("the guided tour on a phone", () => {
         expect(f.hitInside, `${id}: the ring's centre hits ${f.hit}`).toBe(true);
         expect(Math.max(...f.edges), `${id}: ring edges off by ${f.edges.join(",")}: ${JSON.stringify(f.rects)}`).toBeLessThanOrEqual(2);
       }
+      // A bubble on each screen: the list, the new-record form and the edit dialog.
       const section = id.split(".")[0];
-      if (!shotSections.has(section) || id.includes(".form.") && !shotSections.has(`${section}-form`)) {
-        const key = shotSections.has(section) ? `${section}-form` : section;
-        shotSections.add(key);
-        await shot(key);
+      const part = id.includes(".form.") ? "-form" : id.includes(".edit.") ? "-edit" : "";
+      if (!shotSections.has(section + part)) {
+        shotSections.add(section + part);
+        await shot(section + part);
       }
       if (id === "finish.done") break;
       await perform(id, step.target);
       const from = id;
       id = await nextBubble(from).catch(async (e: unknown) => {
         await page.screenshot({ path: path.join(websiteOutDir, `tour-phone-stuck-${from}.png`) });
-        console.log(
-          await page.evaluate(() =>
-            JSON.stringify(
-              ["[data-create]", "[data-tab-bar]", "[data-coach-bubble]", "[data-coach-ring]", '[data-screen="task-new"] [role="dialog"]'].map((sel) => [sel, [...document.querySelectorAll(sel)].map((e) => e.getBoundingClientRect().toJSON())]),
-            ),
-          ),
-        );
         throw e;
       });
     }
