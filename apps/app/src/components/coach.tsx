@@ -49,6 +49,8 @@ export function installCoachRegistry(store: StoreApi<CoachRegistryState> | null,
 }
 
 export const ROOT_HOST = "root";
+/** The attribute a registered control carries, holding its target id. */
+export const TARGET_ATTR = "data-coach-target";
 const HostContext = createContext(ROOT_HOST);
 
 /** "desktop" from the tablet width up with a DOM; the phone layout plays the mobile variants. */
@@ -124,7 +126,12 @@ export function useCoachTarget<T extends HTMLElement = HTMLElement>(id: string |
       reveal: (mode) => revealElement(elRef.current, mode, scrollContainer),
     };
     register(id, entry);
-    return () => unregister(id, entry);
+    // Named in the document too, so a test or a style can find the control the ring frames.
+    el.setAttribute(TARGET_ATTR, id);
+    return () => {
+      unregister(id, entry);
+      if (el.getAttribute(TARGET_ATTR) === id) el.removeAttribute(TARGET_ATTR);
+    };
   }, [id, enabled, el, hostId, scrollContainer, register, unregister]);
   return ref;
 }

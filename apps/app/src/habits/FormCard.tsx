@@ -3,6 +3,7 @@
 // button; and the confirmation that asks before typed text is dropped.
 import type { CSSProperties, ReactNode, RefCallback } from "react";
 
+import { CoachScope } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { ModalLayer } from "@/components/Modal";
 import { PressableScale } from "@/components/PressableScale";
@@ -114,7 +115,10 @@ export function tintButton(background: string, color: string): CSSProperties {
 export function FormLayer({ onClose, children }: { onClose: () => void; children: ReactNode }) {
   return (
     <ModalLayer onClose={onClose}>
-      <ZoomBlock>{children}</ZoomBlock>
+      {/* A tour step may point at the form's fields; the scope's layer draws them above this layer. */}
+      <CoachScope>
+        <ZoomBlock>{children}</ZoomBlock>
+      </CoachScope>
     </ModalLayer>
   );
 }

@@ -1,5 +1,5 @@
 // A habit's edit form in a modal card; without an initial habit it creates one.
-import { useMemo, useRef, useState } from "react";
+import { useMemo, useRef, useState, type ReactNode, type RefCallback } from "react";
 
 import { useCoachTarget } from "@/components/coach";
 import { useBackToClose } from "@/components/DropdownLayer";
@@ -31,8 +31,6 @@ export function HabitFormModal({ visible, initial, onClose }: { visible: boolean
   }
   useBackToClose(visible, onClose);
   const editing = !!initial;
-  const nameRef = useCoachTarget<HTMLInputElement>("habitEdit.name", visible && editing);
-  const saveRef = useCoachTarget<HTMLButtonElement>("habitEdit.save", visible && editing);
   const spheres = useMemo(() => pickableSpheres(allSpheres, values.sphereId), [allSpheres, values.sphereId]);
   if (!visible) return null;
   const payload = habitPayload(values, spheres);
@@ -46,18 +44,29 @@ export function HabitFormModal({ visible, initial, onClose }: { visible: boolean
   };
   return (
     <FormLayer onClose={onClose}>
-      <FormCard
-        form={editing ? "habit-edit" : "habit-create"}
-        title={editing ? t.editModalTitle : t.modalTitle}
-        onCloseRequest={onClose}
-        cancelLabel={t.cancel}
-        saveLabel={editing ? t.save : t.create}
-        canSave={values.name.trim() !== ""}
-        onSave={() => (payload ? save() : undefined)}
-        saveRef={saveRef}
-      >
-        <HabitFields values={values} onChange={(patch) => setValues((v) => ({ ...v, ...patch }))} spheres={spheres} texts={t} locale={locale} targets={{ name: nameRef }} />
-      </FormCard>
+      <FormBody editing={editing}>
+        {(nameRef, saveRef) => (
+          <FormCard
+            form={editing ? "habit-edit" : "habit-create"}
+            title={editing ? t.editModalTitle : t.modalTitle}
+            onCloseRequest={onClose}
+            cancelLabel={t.cancel}
+            saveLabel={editing ? t.save : t.create}
+            canSave={values.name.trim() !== ""}
+            onSave={() => (payload ? save() : undefined)}
+            saveRef={saveRef}
+          >
+            <HabitFields values={values} onChange={(patch) => setValues((v) => ({ ...v, ...patch }))} spheres={spheres} texts={t} locale={locale} targets={{ name: nameRef }} />
+          </FormCard>
+        )}
+      </FormBody>
     </FormLayer>
   );
+}
+
+/** Registers the edit form's tour targets from inside the layer's scope, so they are highlighted above it. */
+function FormBody({ editing, children }: { editing: boolean; children: (name: RefCallback<HTMLInputElement>, save: RefCallback<HTMLButtonElement>) => ReactNode }) {
+  const nameRef = useCoachTarget<HTMLInputElement>("habitEdit.name", editing);
+  const saveRef = useCoachTarget<HTMLButtonElement>("habitEdit.save", editing);
+  return <>{children(nameRef, saveRef)}</>;
 }

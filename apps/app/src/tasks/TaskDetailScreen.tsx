@@ -99,7 +99,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
 
   const scrollRef = useRef<HTMLDivElement | null>(null);
   const scroll = useScrollMemory(scrollRef);
-  const deadlineRef = useCoachTarget<HTMLDivElement>("taskDetail.deadline");
+  const deadlineRef = useCoachTarget<HTMLDivElement>("taskDetail.deadline", true, scrollRef.current);
 
   const sphereDot = (key: string | undefined) => (key ? (Sphere as Record<string, string>)[key] : undefined);
   const start = task.scheduledStart;

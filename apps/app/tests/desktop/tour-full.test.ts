@@ -142,6 +142,16 @@ describe("the whole guided tour", () => {
       console.log("step", step);
       const copy = (TOUR_COPY.en.steps as Record<string, { title: string }>)[step];
       expect(await app.executeSync(`return document.querySelector("[data-coach-title]")?.textContent`), step).toBe(copy.title);
+      // The bubble stands above whatever the step opened (a dialog's layer included), so its buttons take the clicks.
+      const onTop = await app
+        .waitFor<boolean>(
+          `const b = document.querySelector("[data-coach-bubble]"); if (!b) return false; const r = b.getBoundingClientRect();
+           return b.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height - 24));`,
+          [],
+          3_000,
+        )
+        .catch(() => false);
+      expect(onTop, `${step}: the bubble is on top`).toBe(true);
       const screen = step.split(".")[0];
       if (!shotScreens.has(screen)) {
         shotScreens.add(screen);

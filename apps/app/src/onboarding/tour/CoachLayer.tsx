@@ -53,7 +53,9 @@ export function CoachLayer({ hostId, scaled = false }: { hostId: string; scaled?
     winW,
     winH,
     shell,
-    dockBottom: hostId === ROOT_HOST && shell === "mobile" ? TAB_BAR_H + 8 : 8,
+    // A phone's sheets and forms keep their buttons in the strip the tab bar takes
+    // on a screen, so a bubble docked lower than the bar would hide them.
+    dockBottom: shell === "mobile" ? TAB_BAR_H + 8 : 8,
     dockTop: 16,
     bubbleH,
   });
