@@ -72,7 +72,7 @@ describe("file system plugin", () => {
 
   it("carries text as text both ways, and a file that is not UTF-8 as bytes", async () => {
     const file = path.join(dataDir, "text.json");
-    const json = JSON.stringify({ ledger: [], note: "Zoë ✓ \"quoted\"\nnext line" });
+    const json = JSON.stringify({ ledger: [], note: 'Zoë ✓ "quoted"\nnext line' });
     expect(await app.invoke("plugin:fs|write_file", { path: file, text: json })).toEqual({ ok: true, value: null });
     expect(readFileSync(file, "utf8")).toBe(json);
     expect(await app.invoke("plugin:fs|read_file", { path: file, text: true })).toEqual({ ok: true, value: { text: json } });
@@ -87,7 +87,7 @@ describe("file system plugin", () => {
       window.__MORVANITH_INTERNALS__.invokeWithText("plugin:fs|write_file", { path: file }, text)
         .then(() => done({ ok: true }), (error) => done({ ok: false, error }));`;
     const file = path.join(dataDir, "body.json");
-    const text = JSON.stringify({ ledger: [], note: "Zoë ✓ \"quoted\"\nnext line \\ end" }, null, 2).repeat(2000);
+    const text = JSON.stringify({ ledger: [], note: 'Zoë ✓ "quoted"\nnext line \\ end' }, null, 2).repeat(2000);
     expect(await send(viaBody, [file, text])).toEqual({ ok: true });
     expect(readFileSync(file, "utf8")).toBe(text);
 

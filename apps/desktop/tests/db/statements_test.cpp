@@ -137,10 +137,12 @@ TEST_F(StatementsTest, BatchRunsInOrderAndStopsAtTheFirstFailure) {
        "near \"SELEC\": syntax error in SELEC 1 at offset 0"},
       {batch({{insert, json::array({12, "l"})}, {"DELETE FROM t RETURNING id", json::array()}}),
        "Execute returned results - did you mean to call query?"},
-      {batch({{insert, json::array({13, "m"})}, {"SELECT 1; SELECT 2", json::array()}}), "Multiple statements provided"},
+      {batch({{insert, json::array({13, "m"})}, {"SELECT 1; SELECT 2", json::array()}}),
+       "Multiple statements provided"},
   };
   for (const auto& c : cases) EXPECT_EQ(db_execute_batch(state, c.statements).error, c.error);
-  EXPECT_EQ(query("SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)"), json::parse(R"([["1,2,3,4,7,10,12,13"]])"));
+  EXPECT_EQ(query("SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)"),
+            json::parse(R"([["1,2,3,4,7,10,12,13"]])"));
   execute("ROLLBACK");
   EXPECT_EQ(count(), 0);
 }

@@ -86,7 +86,8 @@ TEST(TextInvoke, TheTextAfterTheMessageBecomesArgsTextOnlyWithTheKey) {
       {R"({"key":")" + std::string(64, 'b') + R"(","cmd":"x","args":{}})" + "\nsecret", std::string(kRefusedSender)},
       {head, std::string(kRefusedSender)},  // no line break: no text either
       {"", std::string(kRefusedSender)},
-      {R"({"key":")" + key + R"(","cmd":"x","args":[1]})" + "\nt", "invalid invoke message: the arguments are not an object"},
+      {R"({"key":")" + key + R"(","cmd":"x","args":[1]})" + "\nt",
+       "invalid invoke message: the arguments are not an object"},
       {head + "\nhalf \xF0\x9F\x98", "invalid invoke message: the text is not UTF-8"},
       {head + "\nsurrogate \xED\xA0\x80", "invalid invoke message: the text is not UTF-8"},
       {head + "\noverlong \xC0\xAF", "invalid invoke message: the text is not UTF-8"},
