@@ -8,7 +8,7 @@ import { drizzle, type SqliteRemoteDatabase } from "drizzle-orm/sqlite-proxy";
 
 import { DbNotInitializedError } from "@/db/errors";
 import { installRowMapping } from "@/db/row-mapping";
-import { createNativeRunner, type DbHost, type StatementRunner } from "@/db/runner";
+import { createNativeBatchRunner, createNativeRunner, statementByStatement, type BatchRunner, type DbHost, type StatementRunner } from "@/db/runner";
 import { allTables } from "@/db/schema";
 
 export type { BrowserDbHost, DbHost, NativeDbHost } from "@/db/runner";
@@ -21,9 +21,16 @@ let handle: Db | null = null;
 /** The same connection without the gate below: only the holder of an exclusive run gets it. */
 let exclusiveHandle: Db | null = null;
 let exclusiveRunner: StatementRunner | null = null;
+let exclusiveBatch: BatchRunner | null = null;
 
 /** One statement sent as it is, for bulk writes the query builder would be too slow to build. */
 export type RawRun = (sql: string, params: unknown[]) => Promise<void>;
+
+/**
+ * Many writing statements in one call, inside a transaction the exclusive run
+ * opened; the first failure rejects and nothing after it runs.
+ */
+export type RawBatch = BatchRunner;
 
 /** A statement or write that arrived while an exclusive run held the database. */
 interface Held {
@@ -55,10 +62,11 @@ export function createDb(runner: StatementRunner): Db {
   return drizzle(runner, { schema: allTables });
 }
 
-function setHandles(runner: StatementRunner): void {
+function setHandles(runner: StatementRunner, batch: BatchRunner): void {
   handle = createDb(gated(runner));
   exclusiveHandle = createDb(runner);
   exclusiveRunner = runner;
+  exclusiveBatch = batch;
 }
 
 async function resolveHost(): Promise<DbHost> {
@@ -73,9 +81,10 @@ async function open(): Promise<void> {
     const dir = host.customDataDir();
     // The shell forgets the folder between starts, so it is sent on every load.
     await host.invoke("db_init", { customDir: dir ? dir : null });
-    setHandles(createNativeRunner(host.invoke));
+    setHandles(createNativeRunner(host.invoke), createNativeBatchRunner(host.invoke));
   } else {
-    setHandles(await host.open());
+    const runner = await host.open();
+    setHandles(runner, statementByStatement(runner));
   }
 }
 
@@ -105,6 +114,7 @@ export function setDbHost(host: DbHost | null): void {
   handle = null;
   exclusiveHandle = null;
   exclusiveRunner = null;
+  exclusiveBatch = null;
   held = null;
 }
 
@@ -125,7 +135,7 @@ export function holdWrite(run: () => void, drop: () => void): boolean {
  * held by `holdWrite` are dropped instead when `work` failed. Callers do not
  * overlap exclusive runs (the write barrier in `persist` queues them).
  */
-export async function runExclusive<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
+export async function runExclusive<T>(work: (db: Db, raw: RawRun, batch: RawBatch) => Promise<T>): Promise<T> {
   getDb();
   if (held) throw new Error("[db] an exclusive run is already in progress");
   const queue: Held[] = [];
@@ -133,9 +143,13 @@ export async function runExclusive<T>(work: (db: Db, raw: RawRun) => Promise<T>)
   let succeeded = false;
   try {
     const runner = exclusiveRunner!;
-    const result = await work(exclusiveHandle!, async (sql, params) => {
-      await runner(sql, params, "run");
-    });
+    const result = await work(
+      exclusiveHandle!,
+      async (sql, params) => {
+        await runner(sql, params, "run");
+      },
+      exclusiveBatch!,
+    );
     succeeded = true;
     return result;
   } finally {

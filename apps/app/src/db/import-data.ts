@@ -190,41 +190,67 @@ const JSON_SHAPES: Record<string, (v: unknown) => boolean> = {
   blocks: (v) => Array.isArray(v) && v.every(isRoutineTemplate),
 };
 
-function columnsOf(table: T.SyncedTable): [string, SQLiteColumn][] {
-  return Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
+/** One field's check: whether `value` (neither undefined nor null) may stand in it. */
+type FieldCheck = (value: unknown) => boolean;
+
+interface FieldRule {
+  field: string;
+  /** A record must carry a value here (the rewrite fills none in). */
+  required: boolean;
+  /** The column takes no null. */
+  notNull: boolean;
+  check: FieldCheck;
+}
+
+const never: FieldCheck = () => false;
+
+function fieldCheck(key: ImportTableKey, field: string, column: SQLiteColumn): FieldCheck {
+  switch (column.columnType) {
+    case "SQLiteText": {
+      const values = VALUE_SETS[key]?.[field];
+      if (values) return (v) => isText(v) && values.has(v);
+      if (INSTANT_FIELDS.has(field)) return isInstant;
+      return isText;
+    }
+    case "SQLiteInteger":
+      return isInt;
+    case "SQLiteBoolean":
+      return (v) => typeof v === "boolean";
+    case "SQLiteTextJson":
+      return JSON_SHAPES[field] ?? never;
+    default:
+      return never;
+  }
+}
+
+// Built once per table: a large import checks each rule tens of thousands of times.
+const rules = new Map<ImportTableKey, FieldRule[]>();
+function rulesOf(key: ImportTableKey): FieldRule[] {
+  let list = rules.get(key);
+  if (!list) {
+    const filled = FILLED[key];
+    list = Object.entries(getTableColumns(IMPORT_TABLES[key]) as Record<string, SQLiteColumn>).map(([field, column]) => ({
+      field,
+      required: column.notNull && !column.hasDefault && !filled?.has(field),
+      notNull: column.notNull,
+      check: fieldCheck(key, field, column),
+    }));
+    rules.set(key, list);
+  }
+  return list;
 }
 
 /** Whether one record can be written to its table and read by the rules. */
 function validRecord(key: ImportTableKey, record: PlainRecord): boolean {
   if (record.deletedAt !== undefined && record.deletedAt !== null) return false;
-  const filled = FILLED[key];
-  const sets = VALUE_SETS[key];
-  for (const [field, column] of columnsOf(IMPORT_TABLES[key])) {
-    const value = record[field];
-    if (value === undefined || value === null) {
-      if (column.notNull && !column.hasDefault && !filled?.has(field)) return false;
-      if (value === null && column.notNull) return false;
-      continue;
-    }
-    switch (column.columnType) {
-      case "SQLiteText":
-        if (!isText(value)) return false;
-        if (sets?.[field] && !sets[field].has(value)) return false;
-        if (INSTANT_FIELDS.has(field) && !isInstant(value)) return false;
-        break;
-      case "SQLiteInteger":
-        if (!isInt(value)) return false;
-        break;
-      case "SQLiteBoolean":
-        if (typeof value !== "boolean") return false;
-        break;
-      case "SQLiteTextJson": {
-        const shape = JSON_SHAPES[field];
-        if (!shape || !shape(value)) return false;
-        break;
-      }
-      default:
-        return false;
+  for (const rule of rulesOf(key)) {
+    const value = record[rule.field];
+    if (value === undefined) {
+      if (rule.required) return false;
+    } else if (value === null) {
+      if (rule.notNull) return false;
+    } else if (!rule.check(value)) {
+      return false;
     }
   }
   return true;

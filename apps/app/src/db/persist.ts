@@ -13,7 +13,7 @@
 import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import { getDb, holdWrite, runExclusive, type Db, type RawRun } from "@/db/adapter";
+import { getDb, holdWrite, runExclusive, type Db, type RawBatch, type RawRun } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
@@ -148,13 +148,13 @@ let barrierChain: Promise<unknown> = Promise.resolve();
  * meanwhile are dropped. Barriers run one after another. The run counts as
  * pending for `flushDb`; its failure is not logged as a failed write.
  */
-export function withWriteBarrier<T>(work: (db: Db, raw: RawRun) => Promise<T>): Promise<T> {
+export function withWriteBarrier<T>(work: (db: Db, raw: RawRun, batch: RawBatch) => Promise<T>): Promise<T> {
   // Taken before the run itself is pending, or it would wait for itself.
   const before = flushDb();
   const run = barrierChain.then(() =>
-    runExclusive(async (db, raw) => {
+    runExclusive(async (db, raw, batch) => {
       await before;
-      return work(db, raw);
+      return work(db, raw, batch);
     }),
   );
   barrierChain = run.catch(() => undefined);

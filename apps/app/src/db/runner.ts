@@ -4,7 +4,7 @@
 import { wellFormedValue } from "@/lib/well-formed";
 
 /** The native commands of the database, as the shell's `invoke` offers them. */
-export type DbCommand = "db_init" | "db_query" | "db_execute" | "db_relocate";
+export type DbCommand = "db_init" | "db_query" | "db_execute" | "db_execute_batch" | "db_relocate";
 export type NativeInvoke = (cmd: DbCommand, args: Record<string, unknown>) => Promise<unknown>;
 
 export type Cell = string | number | null;
@@ -36,6 +36,35 @@ export function createNativeRunner(invoke: NativeInvoke): StatementRunner {
     const rows = (await invoke("db_query", { sql, params })) as Cell[][];
     if (method === "get") return { rows: rows[0] };
     return { rows };
+  };
+}
+
+/** One writing statement of a batch: its text and its bound values. */
+export interface BatchStatement {
+  sql: string;
+  params: unknown[];
+}
+
+/**
+ * Runs writing statements one after another inside the transaction the
+ * caller opened, stopping at the first failure (whose error it rejects with).
+ */
+export type BatchRunner = (statements: readonly BatchStatement[]) => Promise<void>;
+
+/**
+ * Sends many statements in one native command: a bulk write would otherwise
+ * spend most of its time on round trips through the command channel.
+ */
+export function createNativeBatchRunner(invoke: NativeInvoke): BatchRunner {
+  return async (statements) => {
+    await invoke("db_execute_batch", { statements: statements.map((s) => ({ sql: s.sql, params: wellFormedParams(s.params) })) });
+  };
+}
+
+/** The same contract over a runner of single statements (the browser's engine has no batch command). */
+export function statementByStatement(runner: StatementRunner): BatchRunner {
+  return async (statements) => {
+    for (const s of statements) await runner(s.sql, s.params, "run");
   };
 }
 

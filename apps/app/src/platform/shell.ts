@@ -11,6 +11,8 @@ export type UnlistenFn = () => void;
 export type ShellInternals = {
   /** Resolves with the command's value, rejects with its plain error string. */
   invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
+  /** `invoke` with `args.text` = text, the text carried as it is rather than inside the message. */
+  invokeWithText?: (cmd: string, args: Record<string, unknown>, text: string) => Promise<unknown>;
   listen: (event: string, handler: (event: ShellEvent) => void) => Promise<UnlistenFn>;
 };
 
@@ -37,6 +39,17 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
   const shell = internals();
   if (!shell) return Promise.reject(NOT_IN_SHELL);
   return shell.invoke(cmd, args) as Promise<T>;
+}
+
+/**
+ * `invoke` with a long text as `args.text` (an export of many megabytes):
+ * escaped into the message and parsed back out it would cost seconds.
+ */
+export function invokeWithText<T = unknown>(cmd: string, args: Record<string, unknown>, text: string): Promise<T> {
+  const shell = internals();
+  if (!shell) return Promise.reject(NOT_IN_SHELL);
+  if (!shell.invokeWithText) return shell.invoke(cmd, { ...args, text }) as Promise<T>;
+  return shell.invokeWithText(cmd, args, text) as Promise<T>;
 }
 
 /** Subscribes to a native event; resolves with the function that ends the subscription. */

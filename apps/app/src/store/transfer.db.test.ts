@@ -37,6 +37,18 @@ const wire = { sql: [] as string[], failAt: -1, sinceBegin: -1, onBegin: null as
 
 function wrap(inner: NativeInvoke): NativeInvoke {
   return (cmd, args) => {
+    if (cmd === "db_execute_batch") {
+      // Counted statement by statement: a failure injected inside a batch
+      // lets the statements before it run, as a real failure there would.
+      const statements = args.statements as { sql: string }[];
+      for (let i = 0; i < statements.length; i++) {
+        wire.sql.push(statements[i].sql);
+        if (wire.sinceBegin >= 0 && ++wire.sinceBegin === wire.failAt) {
+          return inner(cmd, { statements: statements.slice(0, i) }).then(() => Promise.reject("injected failure"));
+        }
+      }
+      return inner(cmd, args);
+    }
     const sql = typeof args.sql === "string" ? args.sql : "";
     if (cmd === "db_execute" || cmd === "db_query") {
       wire.sql.push(sql);

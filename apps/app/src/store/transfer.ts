@@ -5,10 +5,11 @@
 import { getTableColumns, getTableName, inArray, like, sql } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import type { Db, RawRun } from "@/db/adapter";
+import type { Db, RawBatch } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, pickImportData, type ImportTableKey } from "@/db/import-data";
 import { withWriteBarrier } from "@/db/persist";
+import type { BatchStatement } from "@/db/runner";
 import * as T from "@/db/schema";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso } from "@/lib/day";
@@ -102,64 +103,116 @@ export interface RewriteOptions {
 }
 
 /**
+ * Sends statements in batches of about `BATCH_VALUES` bound values, each
+ * batch one native command, without waiting for one batch before building
+ * the next: the shell runs them in arrival order, each inside the open
+ * transaction, and stops at the first failure. A batch sent after a failed
+ * one may still run, but only inside the transaction the caller then rolls
+ * back (and none runs once the engine itself ended it).
+ */
+const BATCH_VALUES = 30_000;
+
+class BatchSender {
+  private list: BatchStatement[] = [];
+  private values = 0;
+  private readonly sent: Promise<void>[] = [];
+  private failed = false;
+
+  constructor(private readonly batch: RawBatch) {}
+
+  add(sql: string, params: unknown[]): void {
+    this.list.push({ sql, params });
+    this.values += params.length + 1;
+    if (this.values >= BATCH_VALUES) this.send();
+  }
+
+  addQuery(query: { toSQL(): { sql: string; params: unknown[] } }): void {
+    const { sql, params } = query.toSQL();
+    this.add(sql, params);
+  }
+
+  private send(): void {
+    if (this.list.length === 0) return;
+    const list = this.list;
+    this.list = [];
+    this.values = 0;
+    // After a failure the rest would only be rolled back.
+    if (this.failed) return;
+    const done = this.batch(list);
+    done.catch(() => (this.failed = true));
+    this.sent.push(done);
+  }
+
+  /** Resolves when every statement ran; rejects with the first failure, in order. */
+  async finish(): Promise<void> {
+    this.send();
+    for (const done of this.sent) await done;
+  }
+}
+
+/**
  * The INSERTs of one table's records, built by hand: the query builder spends
  * seconds on the million values of a large planner, and this gives the same
  * statement text and the same bound values (each column's own encoding, its
  * default for a field the record lacks, else NULL).
  */
-async function insertRows(raw: RawRun, table: T.SyncedTable, rows: readonly Row[]): Promise<void> {
+function insertRows(out: BatchSender, table: T.SyncedTable, rows: readonly Row[]): void {
   const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
   const head = `insert into "${getTableName(table)}" (${columns.map(([, c]) => `"${c.name}"`).join(", ")}) values `;
   const group = `(${columns.map(() => "?").join(", ")})`;
   const size = batchSize(table);
+  const fullText = head + Array.from({ length: size }, () => group).join(", ");
   for (let i = 0; i < rows.length; i += size) {
-    const batch = rows.slice(i, i + size);
+    const end = Math.min(rows.length, i + size);
     const params: unknown[] = [];
-    for (const row of batch) {
+    for (let r = i; r < end; r++) {
+      const row = rows[r];
       for (const [field, column] of columns) {
         let value = row[field];
         if (value === undefined) value = column.hasDefault ? column.default : null;
         params.push(value === null || value === undefined ? null : column.mapToDriverValue(value));
       }
     }
-    await raw(head + batch.map(() => group).join(", "), params);
+    const count = end - i;
+    out.add(count === size ? fullText : head + Array.from({ length: count }, () => group).join(", "), params);
   }
 }
 
 /** Every statement of a rewrite, in order, on the given handle. */
-async function rewriteStatements(db: Db, raw: RawRun, state: AppData, options: RewriteOptions, stamp: { updatedAt: string; dirty: boolean }): Promise<void> {
-  for (const key of IMPORT_TABLE_KEYS) await db.delete(IMPORT_TABLES[key]).run();
-  await db.delete(T.syncState).where(like(T.syncState.key, "quests_seeded:%")).run();
+async function rewriteStatements(db: Db, batch: RawBatch, state: AppData, options: RewriteOptions, stamp: { updatedAt: string; dirty: boolean }): Promise<void> {
+  const out = new BatchSender(batch);
+  for (const key of IMPORT_TABLE_KEYS) out.addQuery(db.delete(IMPORT_TABLES[key]));
+  out.addQuery(db.delete(T.syncState).where(like(T.syncState.key, "quests_seeded:%")));
   for (const key of IMPORT_TABLE_KEYS) {
     const records = state[key] as unknown as Row[];
-    await insertRows(
-      raw,
+    insertRows(
+      out,
       IMPORT_TABLES[key],
       records.map((r) => prepared(key, r, options.clean)),
     );
   }
-  await db
-    .update(T.profile)
-    .set({ name: state.profile.name, createdAt: state.profile.createdAt, ...stamp })
-    .where(sql`${T.profile.id} = 'singleton'`)
-    .run();
-  await db
-    .update(T.settings)
-    .set({ ...settingsColumns(state.settings), ...stamp })
-    .where(sql`${T.settings.id} = 'singleton'`)
-    .run();
+  out.addQuery(
+    db
+      .update(T.profile)
+      .set({ name: state.profile.name, createdAt: state.profile.createdAt, ...stamp })
+      .where(sql`${T.profile.id} = 'singleton'`),
+  );
+  out.addQuery(
+    db
+      .update(T.settings)
+      .set({ ...settingsColumns(state.settings), ...stamp })
+      .where(sql`${T.settings.id} = 'singleton'`),
+  );
   if (!options.keepLinks) {
-    await db.delete(T.googleLinks).run();
-    await db
-      .delete(T.syncState)
-      .where(inArray(T.syncState.key, [...SYNC_STATE_KEYS]))
-      .run();
+    out.addQuery(db.delete(T.googleLinks));
+    out.addQuery(db.delete(T.syncState).where(inArray(T.syncState.key, [...SYNC_STATE_KEYS])));
   }
   if (options.clearAgent) {
-    await db.delete(T.agentMessages).run();
-    await db.delete(T.agentConversations).run();
-    await db.delete(T.agentState).run();
+    out.addQuery(db.delete(T.agentMessages));
+    out.addQuery(db.delete(T.agentConversations));
+    out.addQuery(db.delete(T.agentState));
   }
+  await out.finish();
 }
 
 export class RewriteError extends Error {
@@ -186,14 +239,14 @@ function noTransaction(error: unknown): boolean {
  */
 export function rewriteAllTables(state: AppData, options: RewriteOptions): Promise<{ updatedAt: string; dirty: boolean }> {
   const stamp = options.clean ? { updatedAt: EPOCH_INSTANT, dirty: false } : { updatedAt: nowIso(), dirty: true };
-  return withWriteBarrier(async (db, raw) => {
+  return withWriteBarrier(async (db, _raw, batch) => {
     try {
       await db.run(sql.raw("BEGIN IMMEDIATE"));
     } catch (error) {
       throw new RewriteError(error, false);
     }
     try {
-      await rewriteStatements(db, raw, state, options, stamp);
+      await rewriteStatements(db, batch, state, options, stamp);
       await db.run(sql.raw("COMMIT"));
     } catch (error) {
       try {

@@ -72,13 +72,37 @@ describe("file system plugin", () => {
 
   it("carries text as text both ways, and a file that is not UTF-8 as bytes", async () => {
     const file = path.join(dataDir, "text.json");
-    const json = JSON.stringify({ ledger: [], note: "Zoë ✓ \"quoted\"\nnext line" });
+    const json = JSON.stringify({ ledger: [], note: 'Zoë ✓ "quoted"\nnext line' });
     expect(await app.invoke("plugin:fs|write_file", { path: file, text: json })).toEqual({ ok: true, value: null });
     expect(readFileSync(file, "utf8")).toBe(json);
     expect(await app.invoke("plugin:fs|read_file", { path: file, text: true })).toEqual({ ok: true, value: { text: json } });
     const raw = path.join(dataDir, "latin1.json");
     writeFileSync(raw, Buffer.from([0x7b, 0xe9, 0x7d]));
     expect(await app.invoke("plugin:fs|read_file", { path: raw, text: true })).toEqual({ ok: true, value: { data: Buffer.from([0x7b, 0xe9, 0x7d]).toString("base64") } });
+  });
+
+  it("takes a long text as a request body with the same checks: the key, the permission set and the path scope", async () => {
+    const send = (script: string, args: unknown[]) => app.executeAsync<{ ok: boolean; error?: string }>(script, args);
+    const viaBody = `const [file, text, done] = arguments;
+      window.__MORVANITH_INTERNALS__.invokeWithText("plugin:fs|write_file", { path: file }, text)
+        .then(() => done({ ok: true }), (error) => done({ ok: false, error }));`;
+    const file = path.join(dataDir, "body.json");
+    const text = JSON.stringify({ ledger: [], note: 'Zoë ✓ "quoted"\nnext line \\ end' }, null, 2).repeat(2000);
+    expect(await send(viaBody, [file, text])).toEqual({ ok: true });
+    expect(readFileSync(file, "utf8")).toBe(text);
+
+    const outside = path.join(home, "Desktop", "body.json");
+    expect(await send(viaBody, [outside, "{}"])).toEqual({ ok: false, error: `forbidden path: ${outside}` });
+    const unlisted = `const [done] = arguments;
+      window.__MORVANITH_INTERNALS__.invokeWithText("plugin:fs|remove", { path: "x" }, "t").then(() => done({ ok: true }), (error) => done({ ok: false, error }));`;
+    expect(await send(unlisted, [])).toEqual({ ok: false, error: "Command plugin:fs|remove not allowed by ACL" });
+    // Whoever does not know the key gets nothing written, whatever it sends.
+    const forged = `const [file, done] = arguments;
+      fetch(location.origin + "/__invoke_with_text", { method: "POST", body: JSON.stringify({ key: "0".repeat(64), cmd: "plugin:fs|write_file", args: { path: file } }) + "\\nforged" })
+        .then((r) => r.json()).then((r) => done(r), (e) => done({ ok: false, error: String(e) }));`;
+    const target = path.join(dataDir, "forged.json");
+    expect(await send(forged, [target])).toEqual({ ok: false, error: "Command refused: the message did not come from the app" });
+    expect(existsSync(target)).toBe(false);
   });
 
   it("refuses paths outside the scope and writes nothing there", async () => {

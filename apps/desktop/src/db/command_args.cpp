@@ -89,6 +89,24 @@ CommandResult dispatch_db_command(DbState& state, const std::string& name, const
     if (name == "db_execute") return db_execute(state, sql, *params);
     return rows_as_json ? db_query_json(state, sql, *params) : db_query(state, sql, *params);
   }
+  if (name == "db_execute_batch") {
+    const nlohmann::json* statements = nullptr;
+    if (!a.required_array("statements", statements, err)) return CommandResult::failure(err);
+    // Every entry is checked before any runs, so a malformed call changes nothing.
+    size_t i = 0;
+    for (const auto& entry : *statements) {
+      const char* problem = nullptr;
+      if (!entry.is_object())
+        problem = "is not an object";
+      else if (auto sql = entry.find("sql"); sql == entry.end() || !sql->is_string())
+        problem = "has no `sql` string";
+      else if (auto params = entry.find("params"); params == entry.end() || !params->is_array())
+        problem = "has no `params` sequence";
+      if (problem) return CommandResult::failure(a.error("statements", "entry " + std::to_string(i) + " " + problem));
+      ++i;
+    }
+    return db_execute_batch(state, *statements);
+  }
   if (name == "db_relocate") {
     std::optional<std::string> dir;
     if (!a.optional_string("newDir", dir, err)) return CommandResult::failure(err);

@@ -1,4 +1,4 @@
-// The four database command bodies the shell dispatches to. Each takes the
+// The database command bodies the shell dispatches to. Each takes the
 // arguments already read by the dispatcher and returns either a JSON value
 // or a plain error text; nothing here throws to the caller.
 #pragma once
@@ -20,6 +20,13 @@ CommandResult db_init(DbState& state, const std::optional<std::string>& custom_d
 CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::json& params);
 CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params);
 CommandResult db_relocate(DbState& state, const std::string& new_dir);
+
+// Runs `statements` ([{sql, params}, ...], each entry as db_execute takes
+// it, already checked by the argument reader) in order inside the
+// transaction the caller opened, stopping at the first failure with that
+// statement's error. Refused outside a transaction. For writes of many
+// rows: one call instead of one round trip per statement.
+CommandResult db_execute_batch(DbState& state, const nlohmann::json& statements);
 
 // db_query with its rows written straight into `value_json` while stepping
 // (the same values and errors as db_query, without a JSON tree in between).

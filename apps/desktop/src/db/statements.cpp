@@ -1,17 +1,22 @@
 // db_query and db_execute: exactly one statement per call, on the
-// connection stored in DbState.
+// connection stored in DbState. db_execute_batch: many such statements in one
+// call, inside a transaction the page has opened.
 #include "db/commands.h"
 #include "db/guarded.h"
 #include "db/state.h"
 #include "db/values.h"
 
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace morvanith::db {
 
 inline constexpr const char* kNotInitialized = "db not initialized - call db_init first";
 inline constexpr const char* kMultipleStatements = "Multiple statements provided";
 inline constexpr const char* kExecuteReturnedRows = "Execute returned results - did you mean to call query?";
+inline constexpr const char* kBatchOutsideTransaction =
+    "db_execute_batch runs only inside an open transaction - send BEGIN first";
 inline constexpr const char* kRefusedStatement =
     "statement refused: changing the database key or its cipher settings, or attaching or detaching a database, "
     "is not allowed";
@@ -28,8 +33,9 @@ std::string compile_error(sqlite3* db, const char* text, size_t len) {
   return msg + " in " + std::string(text, len) + " at offset " + std::to_string(offset);
 }
 
-// Compiles `sql` as one statement and binds `params`; nothing runs yet.
-Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohmann::json& params) {
+// Compiles `sql` as one statement; nothing is bound or run yet. An empty
+// Statement stands for text holding only white space or comments.
+Result<Statement> compile_one(sqlite3* db, const std::string& sql) {
   const char* begin = sql.c_str();
   const char* end = begin + sql.size();
   sqlite3_stmt* raw = nullptr;
@@ -37,14 +43,7 @@ Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohman
   if (sqlite3_prepare_v2(db, begin, static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
     return Error{compile_error(db, begin, sql.size())};
   Statement stmt(raw);
-  if (!stmt) {
-    // Only white space or comments: nothing to run. An empty statement
-    // binds nothing and yields nothing.
-    if (!params.empty())
-      return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) + ", needed 0"};
-    return Statement{};
-  }
-  if (tail && tail < end) {
+  if (stmt && tail && tail < end) {
     sqlite3_stmt* rest_raw = nullptr;
     size_t rest_len = static_cast<size_t>(end - tail);
     if (sqlite3_prepare_v2(db, tail, static_cast<int>(rest_len), &rest_raw, nullptr) != SQLITE_OK)
@@ -52,14 +51,35 @@ Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohman
     Statement rest(rest_raw);
     if (rest) return Error{kMultipleStatements};
   }
-  int needed = sqlite3_bind_parameter_count(stmt.get());
-  if (static_cast<size_t>(needed) != params.size())
-    return Error{"Wrong number of parameters passed to query. Got " + std::to_string(params.size()) + ", needed " +
-                 std::to_string(needed)};
+  return stmt;
+}
+
+std::string wrong_count(size_t got, int needed) {
+  return "Wrong number of parameters passed to query. Got " + std::to_string(got) + ", needed " +
+         std::to_string(needed);
+}
+
+// Binds `params` to a compiled statement (an empty one takes none).
+Status bind_all(sqlite3_stmt* stmt, const nlohmann::json& params) {
+  if (!stmt) {
+    if (!params.empty()) return Error{wrong_count(params.size(), 0)};
+    return ok_status();
+  }
+  int needed = sqlite3_bind_parameter_count(stmt);
+  if (static_cast<size_t>(needed) != params.size()) return Error{wrong_count(params.size(), needed)};
   int index = 1;
   for (const auto& p : params) {
-    if (auto bound = bind_json(stmt.get(), index++, p); !bound) return Error{bound.error()};
+    if (auto bound = bind_json(stmt, index++, p); !bound) return bound;
   }
+  return ok_status();
+}
+
+// Compiles `sql` as one statement and binds `params`; nothing runs yet.
+Result<Statement> prepare_one(sqlite3* db, const std::string& sql, const nlohmann::json& params) {
+  auto compiled = compile_one(db, sql);
+  if (!compiled) return compiled;
+  Statement stmt = compiled.take();
+  if (auto bound = bind_all(stmt.get(), params); !bound) return Error{bound.error()};
   return stmt;
 }
 
@@ -119,22 +139,62 @@ CommandResult query_body(DbState& state, const std::string& sql, const nlohmann:
   });
 }
 
+// Runs a bound statement that must yield no rows, to its end.
+CommandResult run_to_end(sqlite3* db, sqlite3_stmt* stmt) {
+  // A writing statement that yields rows (INSERT/UPDATE/DELETE ... RETURNING)
+  // would make its change on the first step and only then be reported as a
+  // failure; refuse it before it runs so a rejected call changes nothing.
+  if (sqlite3_column_count(stmt) > 0 && !sqlite3_stmt_readonly(stmt))
+    return CommandResult::failure(kExecuteReturnedRows);
+
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) return CommandResult::failure(kExecuteReturnedRows);
+  if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
+  sqlite3_reset(stmt);
+  return CommandResult::success();
+}
+
 CommandResult execute_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
   return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
     if (!stmt) return CommandResult::success();
-
-    // A writing statement that yields rows (INSERT/UPDATE/DELETE ... RETURNING)
-    // would make its change on the first step and only then be reported as a
-    // failure; refuse it before it runs so a rejected call changes nothing.
-    if (sqlite3_column_count(stmt.get()) > 0 && !sqlite3_stmt_readonly(stmt.get()))
-      return CommandResult::failure(kExecuteReturnedRows);
-
-    int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) return CommandResult::failure(kExecuteReturnedRows);
-    if (rc != SQLITE_DONE) return CommandResult::failure(sqlite3_errmsg(db));
-    sqlite3_reset(stmt.get());
-    return CommandResult::success();
+    return run_to_end(db, stmt.get());
   });
+}
+
+// The statements run one after another; the first failure ends the call
+// with that statement's own error text, and nothing after it runs. Only
+// inside a transaction: the caller rolls it back on failure, so a failed
+// batch never leaves half its statements committed, and a batch sent after
+// a failure that ended the transaction (a full disk) runs nothing at all.
+CommandResult execute_batch_body(DbState& state, const nlohmann::json& statements) {
+  auto guard = state.lock();
+  if (!guard) return CommandResult::failure(guard.error());
+  sqlite3* db = open_connection(**guard);
+  if (!db) return CommandResult::failure(kNotInitialized);
+
+  // Many rows of one table come as the same text over and over: each text
+  // is compiled once per call and its statement reused.
+  if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
+  std::unordered_map<std::string_view, Statement> compiled;
+  for (const auto& entry : statements) {
+    if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
+    const auto& sql = entry.at("sql").get_ref<const std::string&>();
+    auto it = compiled.find(sql);
+    if (it == compiled.end()) {
+      auto made = compile_one(db, sql);
+      if (!made) return CommandResult::failure(made.error());
+      it = compiled.emplace(std::string_view(sql), made.take()).first;
+    }
+    sqlite3_stmt* stmt = it->second.get();
+    if (stmt) sqlite3_clear_bindings(stmt);
+    if (auto bound = bind_all(stmt, entry.at("params")); !bound) return CommandResult::failure(bound.error());
+    if (!stmt) continue;
+    CommandResult ran = run_to_end(db, stmt);
+    // Ready for its next use, also after a failure.
+    sqlite3_reset(stmt);
+    if (!ran.ok) return ran;
+  }
+  return CommandResult::success();
 }
 
 }  // namespace
@@ -155,6 +215,10 @@ CommandResult db_query(DbState& state, const std::string& sql, const nlohmann::j
 
 CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann::json& params) {
   return guarded([&] { return execute_body(state, sql, params); });
+}
+
+CommandResult db_execute_batch(DbState& state, const nlohmann::json& statements) {
+  return guarded([&] { return execute_batch_body(state, statements); });
 }
 
 }  // namespace morvanith::db

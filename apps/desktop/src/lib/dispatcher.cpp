@@ -38,7 +38,8 @@ bool dispatch_command(const shell::StateRegistry& states, const std::string& com
     seat_traffic_lights(states, command, args, reply);
     return true;
   }
-  if (command != "db_init" && command != "db_query" && command != "db_execute" && command != "db_relocate")
+  if (command != "db_init" && command != "db_query" && command != "db_execute" && command != "db_execute_batch" &&
+      command != "db_relocate")
     return false;
   db::DbState* state = states.get<db::DbState>();
   if (!state) {

@@ -1,4 +1,4 @@
-// The program's own five commands: the four database commands and
+// The program's own commands: the five database commands and
 // seat_traffic_lights. Runs on the window thread, one call at a time, each
 // answered exactly once before the next starts.
 #pragma once
@@ -25,7 +25,7 @@ struct BarHeight {
   std::shared_ptr<TitleBarHeightCell> cell;
 };
 
-// Returns false when `command` is none of the five (the caller then answers
+// Returns false when `command` is none of them (the caller then answers
 // "Command <name> not found"); otherwise `reply` has been answered.
 bool dispatch_command(const shell::StateRegistry& states, const std::string& command, const nlohmann::json& args,
                       const shell::Reply& reply);

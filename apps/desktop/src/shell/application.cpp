@@ -107,11 +107,67 @@ struct Application::Impl : PluginContext {
     });
   }
 
+  // ---- long texts from the page (invokeWithText) ----
+  static void finish_text(WebKitURISchemeRequest* request, const std::string& envelope) {
+    GBytes* bytes = g_bytes_new(envelope.data(), envelope.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(envelope.size()));
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  void on_text_invoke(WebKitURISchemeRequest* request) {
+    g_object_ref(request);
+    auto deliver = [request, lease = lifetime.lease()](Outcome outcome) {
+      auto envelope = std::make_shared<std::string>(reply_envelope(outcome));
+      on_main([request, envelope, lease] {
+        lease.run([&] { finish_text(request, *envelope); });
+        g_object_unref(request);
+      });
+    };
+    // As for messages: only the app's own top-level page, which alone knows the key.
+    const char* page_uri = webkit_web_view_get_uri(view);
+    std::variant<InvokeRequest, std::string> read = std::string(kRefusedSender);
+    if (page_uri && on_origin(page_uri, origin())) {
+      std::string body;
+      if (GInputStream* in = webkit_uri_scheme_request_get_http_body(request)) {
+        // Read straight into the string's own storage, growing it as needed.
+        constexpr size_t kStep = size_t{4} << 20;
+        size_t used = 0;
+        for (;;) {
+          if (body.size() - used < kStep) body.resize(used + kStep);
+          gssize n = g_input_stream_read(in, body.data() + used, body.size() - used, nullptr, nullptr);
+          if (n <= 0) break;
+          used += static_cast<size_t>(n);
+        }
+        body.resize(used);
+        g_object_unref(in);
+      }
+      read = read_text_invoke(std::move(body), invoke_key);
+    }
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+      make_reply("", deliver).error(*refusal);
+      return;
+    }
+    auto& call = std::get<InvokeRequest>(read);
+    router.route(call.command, call.args, *this, make_reply(call.command, deliver));
+  }
+
   // ---- asset origin ----
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
     auto* self = static_cast<Impl*>(self_ptr);
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* raw_path = webkit_uri_scheme_request_get_path(request);
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (uri && on_origin(uri, self->origin()) && raw_path && raw_path == kTextInvokePath && method &&
+        std::string_view(method) == "POST") {
+      self->on_text_invoke(request);
+      return;
+    }
     std::optional<AssetAnswer> answer;
     std::string failure = "not found";
     if (uri && on_origin(uri, self->origin()) && raw_path) {

@@ -53,6 +53,30 @@ std::string internals_script(std::string_view invoke_key) {
       },
     );
   }
+  // A long text (an export of many megabytes) goes as the body of a request
+  // to the app origin instead: escaping it into a message and parsing it back
+  // costs seconds, a body is bytes as they are. It becomes `args.text`.
+  const fetchText = window.fetch.bind(window);
+  const textInvokeUrl = location.origin + "@TEXT_PATH@";
+  function invokeWithText(cmd, args, body) {
+    let head;
+    try {
+      head = JSON.stringify({ key, cmd: String(cmd), args: args === undefined || args === null ? {} : args });
+    } catch (e) {
+      return Promise.reject(text(e));
+    }
+    return fetchText(textInvokeUrl, { method: "POST", body: head + "\n" + String(body) }).then(
+      (response) =>
+        response.text().then((reply) => {
+          const r = JSON.parse(reply);
+          if (r.ok) return r.value;
+          throw r.error;
+        }),
+      (e) => {
+        throw text(e);
+      },
+    );
+  }
   function listen(event, callback) {
     if (typeof callback !== "function") return Promise.reject("listen needs a handler function");
     const id = nextListener++;
@@ -79,7 +103,7 @@ std::string internals_script(std::string_view invoke_key) {
     }
   }
   Object.defineProperty(window, "@NAME@", {
-    value: Object.freeze({ invoke, listen, __deliver: deliver }),
+    value: Object.freeze({ invoke, invokeWithText, listen, __deliver: deliver }),
     writable: false,
     configurable: false,
     enumerable: false,
@@ -93,6 +117,7 @@ std::string internals_script(std::string_view invoke_key) {
   replace("@KEY@", invoke_key);
   replace("@HANDLER@", kMessageHandlerName);
   replace("@NAME@", kInternalsName);
+  replace("@TEXT_PATH@", kTextInvokePath);
   return s;
 }
 
@@ -136,6 +161,59 @@ std::variant<InvokeRequest, std::string> read_invoke_message(std::string_view te
   InvokeRequest req{cmd->get<std::string>(), nlohmann::json::object()};
   if (auto args = msg.find("args"); args != msg.end() && !args->is_null()) req.args = *args;
   return req;
+}
+
+namespace {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= need) return false;
+    for (size_t k = 1; k <= need; ++k) {
+      unsigned char b = static_cast<unsigned char>(s[i + k]);
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
+    }
+    i += need + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::variant<InvokeRequest, std::string> read_text_invoke(std::string body, std::string_view invoke_key) {
+  size_t end = body.find('\n');
+  if (end == std::string::npos) return std::string(kRefusedSender);
+  auto read = read_invoke_message(std::string_view(body).substr(0, end), invoke_key);
+  auto* request = std::get_if<InvokeRequest>(&read);
+  if (!request) return read;
+  if (!request->args.is_object()) return std::string("invalid invoke message: the arguments are not an object");
+  if (!is_utf8(std::string_view(body).substr(end + 1)))
+    return std::string("invalid invoke message: the text is not UTF-8");
+  body.erase(0, end + 1);
+  request->args["text"] = std::move(body);
+  return read;
 }
 
 std::string reply_envelope(const Outcome& outcome) {

@@ -63,12 +63,22 @@ TEST_F(CommandArgsTest, BadArgumentsRunNoBody) {
       {"db_execute",
        {{"sql", "INSERT INTO t VALUES (?)"}, {"params", {{"x", 1}}}},
        "invalid args `params` for command `db_execute`: invalid type: map, expected a sequence"},
+      {"db_execute_batch",
+       {{"statements", {{"sql", "INSERT INTO t VALUES (1)"}}}},
+       "invalid args `statements` for command `db_execute_batch`: invalid type: map, expected a sequence"},
+      // A well-formed first entry does not run when a later one is malformed.
+      {"db_execute_batch",
+       {{"statements", json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", json::array()}},
+                                    {{"sql", "INSERT INTO t VALUES (2)"}}})}},
+       "invalid args `statements` for command `db_execute_batch`: entry 1 has no `params` sequence"},
   };
+  ASSERT_TRUE(call("db_execute", {{"sql", "BEGIN"}, {"params", json::array()}}).ok);
   for (const auto& c : cases) {
     auto r = call(c.name, c.args);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, c.error);
   }
+  ASSERT_TRUE(call("db_execute", {{"sql", "COMMIT"}, {"params", json::array()}}).ok);
   // Nothing ran: no write, and the open database is still the first one.
   EXPECT_EQ(call("db_query", {{"sql", "SELECT count(*) FROM t"}, {"params", json::array()}}).value,
             json::parse("[[0]]"));

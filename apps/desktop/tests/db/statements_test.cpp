@@ -1,5 +1,6 @@
 // db_query and db_execute: one statement per call, parameter counts, the
-// refusal of rows in db_execute, engine errors and the poisoned lock.
+// refusal of rows in db_execute, engine errors and the poisoned lock;
+// db_execute_batch: many statements in one call inside a transaction.
 #include "db/open.h"
 #include "support.h"
 
@@ -87,6 +88,65 @@ TEST_F(StatementsTest, TransactionsAreLeftToThePage) {
   EXPECT_EQ(count(), 0);
 }
 
+json batch(std::initializer_list<std::pair<const char*, json>> statements) {
+  json out = json::array();
+  for (const auto& [sql, params] : statements) out.push_back({{"sql", sql}, {"params", params}});
+  return out;
+}
+
+TEST_F(StatementsTest, BatchRunsOnlyInsideATransaction) {
+  const std::string refused = "db_execute_batch runs only inside an open transaction - send BEGIN first";
+  EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()}})).error, refused);
+  EXPECT_EQ(db_execute_batch(state, json::array()).error, refused);
+  EXPECT_EQ(count(), 0);
+
+  // A statement of the batch that ends the transaction stops the rest from
+  // running outside it.
+  execute("BEGIN");
+  EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()},
+                                           {"COMMIT", json::array()},
+                                           {"INSERT INTO t (v) VALUES ('b')", json::array()}}))
+                .error,
+            refused);
+  EXPECT_EQ(query("SELECT v FROM t"), json::parse(R"([["a"]])"));
+}
+
+TEST_F(StatementsTest, BatchRunsInOrderAndStopsAtTheFirstFailure) {
+  const char* insert = "INSERT INTO t (id, v) VALUES (?, ?)";
+  execute("BEGIN");
+  // The same text again and again, an empty statement, a different text.
+  auto r = db_execute_batch(state, batch({{insert, json::array({1, "a"})},
+                                          {insert, json::array({2, "b"})},
+                                          {" -- nothing ", json::array()},
+                                          {"UPDATE t SET v = v || '!' WHERE id = ?", json::array({1})},
+                                          {insert, json::array({3, "c"})}}));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(query("SELECT id, v FROM t ORDER BY id"), json::parse(R"([[1,"a!"],[2,"b"],[3,"c"]])"));
+
+  // Each failure is the failing statement's own error, as db_execute gives
+  // it; what came before it stays in the transaction, nothing after it runs.
+  struct Case {
+    json statements;
+    std::string error;
+  } cases[] = {
+      {batch({{insert, json::array({4, "d"})}, {insert, json::array({5, nullptr})}, {insert, json::array({6, "f"})}}),
+       "NOT NULL constraint failed: t.v"},
+      {batch({{insert, json::array({7, "g"})}, {insert, json::array({8})}, {insert, json::array({9, "i"})}}),
+       "Wrong number of parameters passed to query. Got 1, needed 2"},
+      {batch({{insert, json::array({10, "j"})}, {"SELEC 1", json::array()}, {insert, json::array({11, "k"})}}),
+       "near \"SELEC\": syntax error in SELEC 1 at offset 0"},
+      {batch({{insert, json::array({12, "l"})}, {"DELETE FROM t RETURNING id", json::array()}}),
+       "Execute returned results - did you mean to call query?"},
+      {batch({{insert, json::array({13, "m"})}, {"SELECT 1; SELECT 2", json::array()}}),
+       "Multiple statements provided"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db_execute_batch(state, c.statements).error, c.error);
+  EXPECT_EQ(query("SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)"),
+            json::parse(R"([["1,2,3,4,7,10,12,13"]])"));
+  execute("ROLLBACK");
+  EXPECT_EQ(count(), 0);
+}
+
 TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   try {
     auto guard = state.lock();
@@ -97,6 +157,7 @@ TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   const std::string poisoned = "poisoned lock: another task failed inside";
   EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, poisoned);
   EXPECT_EQ(db_execute(state, "SELECT 1", json::array()).error, poisoned);
+  EXPECT_EQ(db_execute_batch(state, json::array()).error, poisoned);
   EXPECT_EQ(db_init(state, tmp / "data").error, poisoned);
   EXPECT_EQ(db_relocate(state, tmp / "other").error, poisoned);
   EXPECT_FALSE(std::filesystem::exists(tmp / "other"));

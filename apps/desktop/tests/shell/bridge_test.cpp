@@ -65,6 +65,40 @@ TEST(InvokeMessage, TextThatIsNotJsonIsRefusedForWhatItIs) {
   }
 }
 
+TEST(TextInvoke, TheTextAfterTheMessageBecomesArgsTextOnlyWithTheKey) {
+  const std::string key(64, 'a');
+  const std::string head = R"({"key":")" + key + R"(","cmd":"plugin:fs|write_file","args":{"path":"/d/e.json"}})";
+  // The text is taken as it is: line breaks, quotes and backslashes included.
+  const std::string text = "{\n  \"name\": \"Ünï \\ ✓\"\n}\n";
+  auto ok = read_text_invoke(head + "\n" + text, key);
+  ASSERT_TRUE(std::holds_alternative<InvokeRequest>(ok));
+  EXPECT_EQ(std::get<InvokeRequest>(ok).command, "plugin:fs|write_file");
+  EXPECT_EQ(std::get<InvokeRequest>(ok).args, json({{"path", "/d/e.json"}, {"text", text}}));
+  // A text given in the arguments too is replaced by the body's.
+  auto replaced = read_text_invoke(R"({"key":")" + key + R"(","cmd":"x","args":{"text":"old"}})" + "\n", key);
+  EXPECT_EQ(std::get<InvokeRequest>(replaced).args, json({{"text", ""}}));
+
+  struct Case {
+    std::string body;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {R"({"key":")" + std::string(64, 'b') + R"(","cmd":"x","args":{}})" + "\nsecret", std::string(kRefusedSender)},
+      {head, std::string(kRefusedSender)},  // no line break: no text either
+      {"", std::string(kRefusedSender)},
+      {R"({"key":")" + key + R"(","cmd":"x","args":[1]})" + "\nt",
+       "invalid invoke message: the arguments are not an object"},
+      {head + "\nhalf \xF0\x9F\x98", "invalid invoke message: the text is not UTF-8"},
+      {head + "\nsurrogate \xED\xA0\x80", "invalid invoke message: the text is not UTF-8"},
+      {head + "\noverlong \xC0\xAF", "invalid invoke message: the text is not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    auto r = read_text_invoke(c.body, key);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.body;
+    EXPECT_EQ(std::get<std::string>(r), c.refusal) << c.body;
+  }
+}
+
 TEST(InvokeMessage, KeysAreFreshAndTheScriptCarriesTheirs) {
   const std::string a = make_invoke_key(), b = make_invoke_key();
   EXPECT_EQ(a.size(), 64u);
@@ -73,6 +107,7 @@ TEST(InvokeMessage, KeysAreFreshAndTheScriptCarriesTheirs) {
   EXPECT_NE(script.find('"' + a + '"'), std::string::npos);
   EXPECT_NE(script.find("window.webkit.messageHandlers.morvanith"), std::string::npos);
   EXPECT_NE(script.find("\"__MORVANITH_INTERNALS__\""), std::string::npos);
+  EXPECT_NE(script.find(std::string(kTextInvokePath)), std::string::npos);
 }
 
 TEST(ReplyEnvelope, CarriesValuesAndPlainErrorTextsEvenWithBrokenUtf8) {

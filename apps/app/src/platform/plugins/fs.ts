@@ -4,7 +4,7 @@
  * rejects with "forbidden path: …".
  */
 import { wellFormed } from "@/lib/well-formed";
-import { invoke } from "@/platform/shell";
+import { invoke, invokeWithText } from "@/platform/shell";
 import { base64ToBytes, bytesToBase64 } from "./base64";
 
 export type WriteFileOptions = {
@@ -46,7 +46,7 @@ export async function writeFile(path: string, data: Uint8Array, options?: WriteF
 
 /** Writes text as UTF-8, a lone surrogate as U+FFFD; the text crosses the bridge as it is. */
 export async function writeTextFile(path: string, text: string, options?: WriteFileOptions): Promise<void> {
-  await invoke("plugin:fs|write_file", { path, text: wellFormed(text), ...(options ? { options } : {}) });
+  await invokeWithText("plugin:fs|write_file", { path, ...(options ? { options } : {}) }, wellFormed(text));
 }
 
 /** An open file; close it when done. */
