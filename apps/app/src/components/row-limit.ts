@@ -3,7 +3,7 @@
 // frame, so a list of hundreds shows as fast as a short one. Every row is
 // drawn in the end, so scroll position, find-in-page and keyboard order stay
 // those of the whole list.
-import { useEffect, useState } from "react";
+import { startTransition, useEffect, useState } from "react";
 
 /**
  * How many rows of `total` to draw now: `first` at once, then `batch` more
@@ -18,9 +18,11 @@ export function useRowLimit(total: number, first: number, batch: number): number
       return;
     }
     let timer: ReturnType<typeof setTimeout> | null = null;
-    // After the frame has been painted, not before it: the batch must not hold the first screenful back.
+    // After the frame has been painted, not before it: the batch must not hold
+    // the first screenful back. As a transition it yields to input and
+    // drawing while it renders.
     const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setLimit((l) => l + batch), 0);
+      timer = setTimeout(() => startTransition(() => setLimit((l) => l + batch)), 0);
     });
     return () => {
       cancelAnimationFrame(frame);
@@ -28,4 +30,9 @@ export function useRowLimit(total: number, first: number, batch: number): number
     };
   }, [limit, total, batch]);
   return limit;
+}
+
+/** False in the first render and true once its frame has been painted: for what lies below the fold. */
+export function useAfterFirstFrame(): boolean {
+  return useRowLimit(1, 0, 1) > 0;
 }

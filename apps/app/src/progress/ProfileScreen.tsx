@@ -11,6 +11,7 @@ import { Icon } from "@/components/Icon";
 import { PageHeader } from "@/components/PageHeader";
 import { PressableScale } from "@/components/PressableScale";
 import { ProgressBar, ProgressRing } from "@/components/progress-widgets";
+import { useAfterFirstFrame } from "@/components/row-limit";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { formatHourLabel } from "@/lib/day";
 import { memoLast } from "@/lib/memo";
@@ -84,7 +85,7 @@ export default function ProfileScreen() {
         <SectionHeader title={t.statistics} />
         <StatsGrid totalXp={totals.totalXp} coins={totals.coinBalance} />
       </section>
-      <Achievements />
+      <LaterAchievements />
       <ProfileNameDialog open={nameOpen} onClose={() => setNameOpen(false)} />
     </ProgressPage>
   );
@@ -350,6 +351,15 @@ function Grid({ minCell, children, ...rest }: { minCell: number; children: React
 }
 
 const cellLines = { boxShadow: `inset -1px 0 0 ${Border.hairline}, inset 0 -1px 0 ${Border.hairline}` } as const;
+
+/**
+ * The achievements lie below the fold in every window the profile is drawn
+ * in; they follow once the first frame is painted, so they do not hold the
+ * level, the chart and the figures back.
+ */
+function LaterAchievements() {
+  return useAfterFirstFrame() ? <Achievements /> : null;
+}
 
 function Achievements() {
   const locale = useAppStore((s) => s.locale);
