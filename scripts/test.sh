@@ -48,6 +48,7 @@ desktop_tests() {
 }
 step "test build of the program for the agent screen" bash "$root/scripts/build-agent-test.sh" "$build_dir"
 step "test build of the program for the account screens" bash "$root/scripts/build-account-test.sh" "$build_dir"
+step "test build of the program for the Google Calendar link" bash "$root/scripts/build-google-test.sh" "$build_dir"
 step "desktop program tests (Xvfb + WebKitWebDriver)" desktop_tests
 
 if [ "${#failed[@]}" -gt 0 ]; then

@@ -17,7 +17,8 @@ const base = { extends: true } as const;
 //   encrypted database through the native harness (`*.db.test.ts`)
 // - zones: the rules that must hold in every time zone (`*.zones.test.ts`);
 //   the test script runs this project once per zone with TZ set
-// - browser: the built app in headless Chromium (playwright-core)
+// - browser: the built app in headless Chromium (playwright-core), and the
+//   service worker's own file in a Node context with browser stand-ins
 // - desktop: the real program under Xvfb through WebKitWebDriver
 // - backend: the backend's SQL and the account flows, through the real client
 //   library against the local stand-in; PostgreSQL is started by the setup

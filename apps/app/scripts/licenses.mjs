@@ -12,6 +12,7 @@ import { fileURLToPath } from "node:url";
 const appDir = fileURLToPath(new URL("..", import.meta.url));
 const desktopDir = join(appDir, "..", "desktop");
 const LIST_MODULE = /[\\/]src[\\/]generated[\\/]licenses\.json$/;
+const APP_ENTRY = /[\\/]src[\\/]app[\\/]main\.tsx$/;
 
 const LICENSE_FILE = /^(licen[cs]e|copying|notice)([.-].*)?$/i;
 
@@ -306,7 +307,12 @@ export function licenseListPlugin() {
     generateBundle(_options, bundle) {
       const chunks = Object.values(bundle).filter((c) => c.type === "chunk");
       const target = chunks.find((c) => (c.facadeModuleId && LIST_MODULE.test(c.facadeModuleId)) || (c.moduleIds ?? Object.keys(c.modules ?? {})).some((id) => LIST_MODULE.test(id)));
-      if (!target) throw new Error("[licenses] no chunk carries the licence list");
+      if (!target) {
+        // A build of the development gallery alone has no licence screen to fill.
+        const appBuild = chunks.some((c) => c.facadeModuleId && APP_ENTRY.test(c.facadeModuleId));
+        if (appBuild) throw new Error("[licenses] no chunk carries the licence list");
+        return;
+      }
       if (target.isEntry || (target.moduleIds ?? Object.keys(target.modules)).length !== 1) throw new Error("[licenses] the licence list must be a chunk of its own");
       const ids = [...chunks.flatMap((c) => c.moduleIds ?? Object.keys(c.modules ?? {})), ...workerModuleIds];
       const list = assembleList({ fonts: fontEntries(), webPackages: bundledPackages(ids), desktopPackages: desktopEntries() });

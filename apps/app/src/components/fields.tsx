@@ -13,6 +13,20 @@ import { Checkbox } from "./controls";
 import { DropdownLayer } from "./DropdownLayer";
 import { HelpHintSlot, XpGuideHintSlot } from "./hint-slot";
 
+/** A form's one-line text field: the card's surface inside a hover-coloured border. */
+export const textInputStyle: React.CSSProperties = {
+  ...Typography.body,
+  width: "100%",
+  boxSizing: "border-box",
+  minHeight: 44,
+  padding: "10px 12px",
+  borderRadius: Radius.chip + 2,
+  border: `1px solid ${Border.hover}`,
+  background: Surface.card,
+  color: TextColor.primary,
+  outline: "none",
+};
+
 export const FIELD_LABEL_TEXT: Readonly<Record<Locale, { optional: string; required: string }>> = {
   en: { optional: "optional", required: "required" },
   ru: { optional: "необязательно", required: "обязательное поле" },

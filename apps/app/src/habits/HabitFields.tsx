@@ -3,7 +3,7 @@
 import { useState, type CSSProperties, type RefCallback } from "react";
 
 import { SegmentedPills } from "@/components/controls";
-import { FieldLabel, SpherePicker } from "@/components/fields";
+import { FieldLabel, SpherePicker, textInputStyle } from "@/components/fields";
 import type { Locale } from "@/lib/languages";
 import { weekdayShort } from "@/lib/texts";
 import { useAppStore } from "@/store";
@@ -20,18 +20,7 @@ export type HabitFieldTargets = {
   cadence?: RefCallback<HTMLDivElement>;
 };
 
-export const inputStyle: CSSProperties = {
-  ...Typography.body,
-  width: "100%",
-  boxSizing: "border-box",
-  minHeight: 44,
-  padding: "10px 12px",
-  borderRadius: Radius.chip + 2,
-  border: `1px solid ${Border.hover}`,
-  background: Surface.card,
-  color: TextColor.primary,
-  outline: "none",
-};
+export const inputStyle: CSSProperties = textInputStyle;
 
 export const numberStyle: CSSProperties = {
   ...inputStyle,

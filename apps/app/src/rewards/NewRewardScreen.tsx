@@ -4,7 +4,7 @@ import { useState, type CSSProperties } from "react";
 
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills } from "@/components/controls";
-import { FieldLabel } from "@/components/fields";
+import { FieldLabel, textInputStyle } from "@/components/fields";
 import { cardStyle, DiscardConfirm, FormCard, Hairline, useLeave } from "@/habits";
 import { selectCoinBalance, useAppStore } from "@/store";
 import { Border, Radius, Surface, TextColor, Typography } from "@/theme";
@@ -52,18 +52,7 @@ export default function NewRewardScreen() {
             value={values.name}
             placeholder={t.namePlaceholder}
             onChange={(e) => set({ name: e.target.value })}
-            style={{
-              ...Typography.body,
-              width: "100%",
-              boxSizing: "border-box",
-              minHeight: 44,
-              padding: "10px 12px",
-              borderRadius: Radius.chip + 2,
-              border: `1px solid ${Border.hover}`,
-              background: Surface.card,
-              color: TextColor.primary,
-              outline: "none",
-            }}
+            style={textInputStyle}
           />
         </label>
         <div style={cardStyle}>

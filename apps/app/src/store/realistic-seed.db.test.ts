@@ -2,7 +2,7 @@
 // import as the records grow fields: a refused seed would leave every screen
 // test looking at an empty planner.
 import { flushDb } from "@/db/persist";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { SEED, realisticPlanner, realisticPlannerText } from "../../tests/support/seed";
 import { openHarness, type StoreHarness } from "../../tests/support/store-harness";
@@ -10,12 +10,16 @@ import { selectCoinBalance, selectGoalProgress, selectLevel } from "./selectors"
 
 let harness: StoreHarness | null = null;
 afterEach(async () => {
+  vi.useRealTimers();
   await harness?.close();
   harness = null;
 });
 
 describe("the realistic seed set", () => {
   it("imports whole and reads back from the database with a history to show", async () => {
+    // The morning of the seed's day: once its lunch rest block is over, loading
+    // the planner rightly pays the rest out, which would add a ledger entry.
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date(2026, 11, 17, 8, 0) });
     harness = await openHarness();
     const store = harness.newStore("en");
     await store.getState().hydrate();

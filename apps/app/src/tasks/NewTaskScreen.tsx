@@ -27,7 +27,7 @@ import type { DifficultyLevel, StreakMode, TaskKind, TaskPriority } from "@/type
 import { readDateTime, readXp } from "./date-text";
 import { canSave, checkStep, hasContent, initialLink, linkOptions, ruleText, sphereOfLink, stepCheckTone, streakTarget, taskInput, type RepeatChoice } from "./form-rules";
 import { TASK_FORM_TEXT, type TaskFormTexts } from "./form-texts";
-import { MenuPanel, useOutsideClose } from "./parts/Menu";
+import { MenuOption as Option, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS } from "./texts";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
@@ -551,38 +551,6 @@ function ListButton({ label, dot, muted, open, field, onPress }: { label: string
       {dot ? <span aria-hidden style={{ width: 8, height: 8, borderRadius: 4, background: dot, flexShrink: 0 }} /> : null}
       <span style={{ flex: 1, minWidth: 0, overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap", fontSize: 14 }}>{label}</span>
       <Icon name="expand_more" size={18} color={TextColor.muted} />
-    </button>
-  );
-}
-
-function Option({ label, dot, muted, selected, onPress }: { label: string; dot?: string; muted?: boolean; selected: boolean; onPress: () => void }) {
-  return (
-    <button
-      type="button"
-      role="option"
-      aria-selected={selected}
-      onClick={onPress}
-      className="morvanith-menu-item"
-      style={{
-        display: "flex",
-        alignItems: "center",
-        gap: 8,
-        width: "100%",
-        height: 32,
-        padding: "0 10px",
-        border: 0,
-        borderRadius: 8,
-        background: "transparent",
-        cursor: "pointer",
-        fontFamily: "inherit",
-        fontSize: 13,
-        textAlign: "left",
-        color: selected ? TextColor.primary : muted ? TextColor.muted : TextColor.secondary,
-        fontWeight: selected ? 700 : 500,
-      }}
-    >
-      {dot ? <span aria-hidden style={{ width: 8, height: 8, borderRadius: 4, background: dot, flexShrink: 0 }} /> : null}
-      <span style={{ overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap" }}>{label}</span>
     </button>
   );
 }

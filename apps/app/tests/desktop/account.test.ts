@@ -12,7 +12,7 @@
 import "../support/node-websocket";
 
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { createServer, request, type Server } from "node:http";
+import type { Server } from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -21,6 +21,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startCluster } from "../../../../backend/stand-in/cluster.mjs";
 import { createDatabase, migrate, startStandIn, type StandIn } from "../../../../backend/stand-in/server.mjs";
+import { CAPTCHA_TOKEN as CAPTCHA, startAccountFront } from "../support/account-front";
 import { loadSeedIntoProgram } from "../support/seed";
 import { createAccount, insertRow, openDevice, type Account } from "../support/sync-device";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
@@ -28,7 +29,6 @@ import { passWelcome } from "../support/welcome";
 
 const accountBinary = path.join(`${buildDir}-account`, "src/lib/morvanith");
 const PORT = Number(process.env.MORVANITH_ACCOUNT_TEST_PORT ?? 47814);
-const CAPTCHA = "captcha-stand-in-token";
 const outDir = fileURLToPath(new URL("../../test-output/desktop/account/", import.meta.url));
 const homeA = mkdtempSync(path.join(tmpdir(), "morvanith-account-a-"));
 const homeB = mkdtempSync(path.join(tmpdir(), "morvanith-account-b-"));
@@ -45,41 +45,6 @@ let remoteA2: Account;
 let seededTasks = 0;
 const PASSPHRASE = "orchard lantern 42";
 const NEW_PASSWORD = "brand new pass 9";
-
-/** The captcha page's part of the protocol: ready, then a token, and a fresh token after each reset. */
-const CAPTCHA_PAGE = `<!doctype html><html><head><meta charset="utf-8"></head>
-<body style="margin:0;font:13px sans-serif;color:#888;display:flex;align-items:center;height:72px">
-<span>&#10003; Security check stand-in</span>
-<script>
-  const send = (m) => parent.postMessage(Object.assign({ type: "turnstile" }, m), "*");
-  send({ event: "ready" });
-  send({ event: "token", token: ${JSON.stringify(CAPTCHA)} });
-  addEventListener("message", (e) => {
-    if (e.source === parent && e.data && e.data.type === "turnstile-reset") send({ event: "token", token: ${JSON.stringify(CAPTCHA)} });
-  });
-</script></body></html>`;
-
-/** One loopback origin for the page: the captcha page, and everything else passed to the backend stand-in. */
-function startFront(target: string): Promise<Server> {
-  const { port } = new URL(target);
-  const server = createServer((req, res) => {
-    if ((req.url ?? "").startsWith("/captcha.html")) {
-      res.writeHead(200, { "content-type": "text/html; charset=utf-8" });
-      res.end(CAPTCHA_PAGE);
-      return;
-    }
-    const out = request({ host: "127.0.0.1", port, path: req.url, method: req.method, headers: req.headers }, (r) => {
-      res.writeHead(r.statusCode ?? 502, r.headers);
-      r.pipe(res);
-    });
-    out.on("error", () => res.destroy());
-    req.pipe(out);
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(PORT, "127.0.0.1", () => resolve(server));
-  });
-}
 
 /** An account made beside the program, whose cloud copy holds one goal. */
 async function accountWithGoal(goalId: string, title: string): Promise<Account> {
@@ -240,7 +205,7 @@ beforeAll(async () => {
   remoteA2 = await accountWithGoal("remote-goal-a2", "Goal from the account A2");
   // From here on every sign-in, sign-up and code request must carry the captcha page's token.
   standIn.configure({ captchaToken: CAPTCHA });
-  front = await startFront(standIn.url);
+  front = await startAccountFront(standIn.url, PORT);
   await start(homeA);
   await loadSeedIntoProgram(app, dataDirOf(homeA), { name: "Alex" });
   seededTasks = await localCount("tasks");

@@ -1,21 +1,32 @@
 /**
- * The Google Calendar pieces of the real program on its encrypted database,
- * without a Google account signed in on this device: the schedule's calendar
- * list (hide and show, the default calendar, the options dialog and removal)
- * and the settings section's signed-out state. Screenshots, light and dark,
- * go to test-output/desktop/google-calendar.
+ * The Google Calendar pieces of the real program on its encrypted database.
+ * The ordinary build, without a Google account on this device: the
+ * schedule's calendar list (hide and show, the default calendar, the options
+ * dialog and removal) and the settings section's signed-out state. The Google
+ * test build, signed in to the backend stand-in: the whole link, from the
+ * consent in the desktop's browser to a disconnect, with a weekly block kept
+ * in step with the Google stand-in both ways. Screenshots, light and dark, go
+ * to test-output/desktop/google-calendar.
  */
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import "../support/node-websocket";
+
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import type { Server } from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { afterAll, beforeAll, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import type { Calendar } from "@/types/records";
 
+import { startCluster } from "../../../../backend/stand-in/cluster.mjs";
+import { createDatabase, migrate, startStandIn, type StandIn } from "../../../../backend/stand-in/server.mjs";
+import { startAccountFront } from "../support/account-front";
+import { startGoogleStandIn, type GoogleStandIn } from "../support/google-stand-in";
 import { realisticPlanner } from "../support/seed";
-import { startProgram, type ProgramSession } from "../support/webdriver";
+import { createAccount, type Account } from "../support/sync-device";
+import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/google-calendar/", import.meta.url));
@@ -25,7 +36,18 @@ let app: ProgramSession;
 
 function calendar(id: string, name: string): Calendar {
   const at = "2026-12-01T08:00:00.000Z";
-  return { id, name, colorKey: "#4285F4", googleCalendarId: `${id}@group.calendar.example`, createdAt: at, updatedAt: at, deletedAt: null, syncedAt: null, dirty: false, userId: null } as Calendar;
+  return {
+    id,
+    name,
+    colorKey: "#4285F4",
+    googleCalendarId: `${id}@group.calendar.example`,
+    createdAt: at,
+    updatedAt: at,
+    deletedAt: null,
+    syncedAt: null,
+    dirty: false,
+    userId: null,
+  } as Calendar;
 }
 
 const shot = async (name: string) => writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
@@ -34,73 +56,360 @@ const click = (selector: string) => app.waitFor(`const el = document.querySelect
 const local = (key: string) => app.executeSync<string | null>(`return localStorage.getItem(arguments[0]);`, [key]);
 const setTheme = (theme: string) => app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
 
-beforeAll(async () => {
-  mkdirSync(outDir, { recursive: true });
-  app = await startProgram({ xdgDataHome: dataHome });
-  await passWelcome(app);
-  await app.setWindowRect({ width: 1100, height: 720 });
-  const doc = { ...realisticPlanner(), calendars: [calendar("cal-work", "Work"), calendar("cal-family", "Family and friends — shared")] };
-  const file = path.join(dataDir, "gcal-seed.json");
-  writeFileSync(file, JSON.stringify(doc));
-  const r = await app.executeAsync<{ ok: boolean; value?: { result: string }; error?: string }>(
-    `const [file, done] = arguments;
+describe("the ordinary build, no Google account on this device", () => {
+  beforeAll(async () => {
+    mkdirSync(outDir, { recursive: true });
+    app = await startProgram({ xdgDataHome: dataHome });
+    await passWelcome(app);
+    await app.setWindowRect({ width: 1100, height: 720 });
+    const doc = { ...realisticPlanner(), calendars: [calendar("cal-work", "Work"), calendar("cal-family", "Family and friends — shared")] };
+    const file = path.join(dataDir, "gcal-seed.json");
+    writeFileSync(file, JSON.stringify(doc));
+    const r = await app.executeAsync<{ ok: boolean; value?: { result: string }; error?: string }>(
+      `const [file, done] = arguments;
      window.__MORVANITH_AUTOMATION__.importFromPath(file).then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: String(e) }));`,
-    [file],
-  );
-  if (!r.ok || r.value?.result !== "ok") throw new Error(`import failed: ${r.error ?? r.value?.result}`);
+      [file],
+    );
+    if (!r.ok || r.value?.result !== "ok") throw new Error(`import failed: ${r.error ?? r.value?.result}`);
+  });
+
+  afterAll(async () => {
+    await app?.close();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it("lists the calendars on the schedule: hide, make default, and remove through the options dialog", async () => {
+    await push("/schedule?view=week");
+    await app.waitFor(`return document.querySelectorAll("[data-calendar-row]").length === 2`, [], 15_000);
+    await app.executeSync(`document.querySelector("[data-schedule-calendars]").scrollIntoView({ block: "end" });`);
+    await shot("calendar-list-light");
+
+    await click('[data-calendar-row="cal-work"] [role=checkbox]');
+    expect(JSON.parse((await local("morvanith-visible-calendars")) ?? "null")).toEqual(["cal-work"]);
+    expect(await app.executeSync(`return document.querySelector('[data-calendar-row="cal-work"] [role=checkbox]').getAttribute("aria-checked")`)).toBe("false");
+    await click('[data-calendar-default="cal-family"]');
+    expect(await local("morvanith-active-calendar")).toBe("cal-family");
+    await app.waitFor(`return document.querySelector('[data-calendar-default="cal-family"]').textContent === "Default"`, [], 5_000);
+    await shot("calendar-list-hidden-and-default");
+
+    await setTheme("dark");
+    await shot("calendar-list-dark");
+
+    // No Google account on this device: the dialog offers removal only.
+    await click('[data-calendar-options="cal-family"]');
+    await app.waitFor(`return !!document.querySelector("[data-dialog-card] [data-calendar-dialog-button=remove]")`, [], 5_000);
+    expect(await app.executeSync(`return !!document.querySelector("[data-calendar-dialog-button=delete-in-google]")`)).toBe(false);
+    await shot("calendar-options-dark");
+    await setTheme("light");
+    await shot("calendar-options-light");
+    await click("[data-dialog-card] [data-calendar-dialog-button=remove]");
+    await app.waitFor(`return !document.querySelector("[data-dialog-card]") && document.querySelectorAll("[data-calendar-row]").length === 1`, [], 10_000);
+    // The removed calendar was the default one: the default goes with it.
+    expect(await local("morvanith-active-calendar")).toBeNull();
+    const rows = await app.invoke("db_query", { sql: `SELECT "id" FROM "calendars" WHERE "deleted_at" IS NULL`, params: [] });
+    expect(rows.ok && rows.value).toEqual([["cal-work"]]);
+  });
+
+  it("shows the signed-out state of the Google section in the settings", async () => {
+    await push("/settings");
+    await app.waitFor(`return !!document.querySelector("[data-google-section]")`, [], 15_000);
+    await app.waitFor(`return document.querySelector("[data-google-section]").textContent.includes("Sign in to use Google Calendar")`, [], 10_000);
+    expect(await app.executeSync(`return document.querySelector("[data-google-section]").textContent`)).toContain(
+      "Google Calendar connects to your morvanith account, so one connection works on all your devices.",
+    );
+    expect(await app.executeSync(`return !!document.querySelector("[data-google-calendars]")`)).toBe(false);
+    await app.executeSync(`document.querySelector("[data-google-section]").scrollIntoView({ block: "center" });`);
+    await shot("settings-signed-out-light");
+    await setTheme("dark");
+    await shot("settings-signed-out-dark");
+    await setTheme("light");
+
+    await click("[data-google-section] button");
+    await app.waitFor(`return location.pathname === "/account"`, [], 5_000);
+  });
 });
 
-afterAll(async () => {
-  await app?.close();
-  rmSync(dataHome, { recursive: true, force: true });
-});
+/*
+ * The whole link in the Google test build (scripts/build-google-test.sh): the
+ * backend with its token broker and Google are the local stand-ins on the
+ * build's two fixed loopback ports, and the desktop's default browser is a
+ * stand-in on PATH that loads the consent address in headless Chromium, whose
+ * redirect reaches the program's own loopback listener.
+ */
+describe("the Google test build, signed in", () => {
+  const googleBinary = path.join(`${buildDir}-google`, "src/lib/morvanith");
+  const BACKEND_PORT = Number(process.env.MORVANITH_GOOGLE_TEST_BACKEND_PORT ?? 47816);
+  const GOOGLE_PORT = Number(process.env.MORVANITH_GOOGLE_TEST_PORT ?? 47817);
+  const TEAM = "team-blocks@group.calendar.example";
+  const home = mkdtempSync(path.join(tmpdir(), "morvanith-gcal-link-"));
+  const configHome = path.join(home, "config");
+  const opened = path.join(home, "opened.txt");
+  let cluster: { url(db?: string): string; stop(): void } | undefined;
+  let backend: StandIn | undefined;
+  let front: Server | undefined;
+  let google: GoogleStandIn | undefined;
+  let account: Account;
+  let calendarId = "";
+  let masterEventId = "";
+  // The Monday after next at 09:00 UTC (the program runs in UTC here), and the one after it.
+  const monday = (() => {
+    const d = new Date();
+    d.setUTCDate(d.getUTCDate() + ((8 - d.getUTCDay()) % 7 || 7) + 7);
+    return d.toISOString().slice(0, 10);
+  })();
+  const nextMonday = new Date(Date.parse(monday) + 7 * 86_400_000).toISOString().slice(0, 10);
 
-it("lists the calendars on the schedule: hide, make default, and remove through the options dialog", async () => {
-  await push("/schedule?view=week");
-  await app.waitFor(`return document.querySelectorAll("[data-calendar-row]").length === 2`, [], 15_000);
-  await app.executeSync(`document.querySelector("[data-schedule-calendars]").scrollIntoView({ block: "end" });`);
-  await shot("calendar-list-light");
+  /** The browser launcher the desktop's opener finds: it notes the address and loads it headless. */
+  function installBrowserStandIn(): string {
+    const bin = path.join(home, "bin");
+    const apps = path.join(home, "applications");
+    for (const dir of [bin, apps, configHome]) mkdirSync(dir, { recursive: true });
+    const script = path.join(bin, "morvanith-test-browser");
+    writeFileSync(
+      script,
+      `#!/bin/sh
+printf '%s\\n' "$1" >> '${opened}'
+exec chromium --headless --no-sandbox --disable-gpu --disable-background-networking --disable-component-update --no-first-run \\
+  --user-data-dir='${path.join(home, "chromium")}' --dump-dom "$1" >/dev/null 2>&1
+`,
+    );
+    chmodSync(script, 0o755);
+    writeFileSync(
+      path.join(apps, "morvanith-test-browser.desktop"),
+      "[Desktop Entry]\nType=Application\nName=Test browser\nExec=morvanith-test-browser %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n",
+    );
+    writeFileSync(
+      path.join(configHome, "mimeapps.list"),
+      "[Default Applications]\nx-scheme-handler/http=morvanith-test-browser.desktop\nx-scheme-handler/https=morvanith-test-browser.desktop\n",
+    );
+    return bin;
+  }
 
-  await click('[data-calendar-row="cal-work"] [role=checkbox]');
-  expect(JSON.parse((await local("morvanith-visible-calendars")) ?? "null")).toEqual(["cal-work"]);
-  expect(await app.executeSync(`return document.querySelector('[data-calendar-row="cal-work"] [role=checkbox]').getAttribute("aria-checked")`)).toBe("false");
-  await click('[data-calendar-default="cal-family"]');
-  expect(await local("morvanith-active-calendar")).toBe("cal-family");
-  await app.waitFor(`return document.querySelector('[data-calendar-default="cal-family"]').textContent === "Default"`, [], 5_000);
-  await shot("calendar-list-hidden-and-default");
+  const clickText = (scope: string, text: string) =>
+    app.waitFor(
+      `const el = [...document.querySelectorAll(arguments[0])].find((e) => !e.disabled && e.textContent.trim() === arguments[1]);
+       if (!el) return false; el.scrollIntoView({ block: "center" }); el.click(); return true;`,
+      [scope, text],
+      15_000,
+    );
+  const shown = (selector: string, timeout = 15_000) => app.waitFor(`return !!document.querySelector(arguments[0])`, [selector], timeout);
+  const gone = (selector: string, timeout = 15_000) => app.waitFor(`return !document.querySelector(arguments[0])`, [selector], timeout);
+  const sectionSays = (text: string, timeout = 20_000) =>
+    app.waitFor(`return !!document.querySelector("[data-google-section]")?.textContent.includes(arguments[0])`, [text], timeout);
 
-  await setTheme("dark");
-  await shot("calendar-list-dark");
+  async function typeInto(selector: string, text: string) {
+    await app.waitFor(
+      `const el = document.querySelector(arguments[0]); if (!el) return false; el.focus(); el.select?.(); return document.activeElement === el;`,
+      [selector],
+      15_000,
+    );
+    await app.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE003" },
+          { type: "keyUp", value: "\uE003" },
+          ...[...text].flatMap((c) => [
+            { type: "keyDown", value: c },
+            { type: "keyUp", value: c },
+          ]),
+        ],
+      },
+    ]);
+  }
 
-  // No Google account on this device: the dialog offers removal only.
-  await click('[data-calendar-options="cal-family"]');
-  await app.waitFor(`return !!document.querySelector("[data-dialog-card] [data-calendar-dialog-button=remove]")`, [], 5_000);
-  expect(await app.executeSync(`return !!document.querySelector("[data-calendar-dialog-button=delete-in-google]")`)).toBe(false);
-  await shot("calendar-options-dark");
-  await setTheme("light");
-  await shot("calendar-options-light");
-  await click("[data-dialog-card] [data-calendar-dialog-button=remove]");
-  await app.waitFor(`return !document.querySelector("[data-dialog-card]") && document.querySelectorAll("[data-calendar-row]").length === 1`, [], 10_000);
-  // The removed calendar was the default one: the default goes with it.
-  expect(await local("morvanith-active-calendar")).toBeNull();
-  const rows = await app.invoke("db_query", { sql: `SELECT "id" FROM "calendars" WHERE "deleted_at" IS NULL`, params: [] });
-  expect(rows.ok && rows.value).toEqual([["cal-work"]]);
-});
+  /** The window light and dark, once animations have settled. */
+  async function shots(name: string) {
+    for (const theme of ["light", "dark"] as const) {
+      await setTheme(theme);
+      await app.waitFor(`return document.getAnimations().every((a) => a.playState !== "running")`, [], 3_000).catch(() => undefined);
+      await new Promise((r) => setTimeout(r, 200));
+      await shot(`${name}-${theme}`);
+    }
+    await setTheme("light");
+  }
 
-it("shows the signed-out state of the Google section in the settings", async () => {
-  await push("/settings");
-  await app.waitFor(`return !!document.querySelector("[data-google-section]")`, [], 15_000);
-  await app.waitFor(`return document.querySelector("[data-google-section]").textContent.includes("Sign in to use Google Calendar")`, [], 10_000);
-  expect(await app.executeSync(`return document.querySelector("[data-google-section]").textContent`)).toContain(
-    "Google Calendar connects to your morvanith account, so one connection works on all your devices.",
-  );
-  expect(await app.executeSync(`return !!document.querySelector("[data-google-calendars]")`)).toBe(false);
-  await app.executeSync(`document.querySelector("[data-google-section]").scrollIntoView({ block: "center" });`);
-  await shot("settings-signed-out-light");
-  await setTheme("dark");
-  await shot("settings-signed-out-dark");
-  await setTheme("light");
+  async function rows<T = unknown[]>(sql: string, params: unknown[] = []): Promise<T[]> {
+    const r = await app.invoke("db_query", { sql, params });
+    if (!r.ok) throw new Error(String(r.error));
+    return r.value as T[];
+  }
 
-  await click("[data-google-section] button");
-  await app.waitFor(`return location.pathname === "/account"`, [], 5_000);
+  /** Polls until `check` holds: pushes and pulls run in the background. */
+  async function until(what: string, check: () => boolean | Promise<boolean>, timeoutMs = 20_000) {
+    for (const end = Date.now() + timeoutMs; Date.now() < end;) {
+      if (await check()) return;
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    throw new Error(`timed out waiting for ${what}`);
+  }
+
+  async function openSettingsAt(selector: string) {
+    await push("/today");
+    await push("/settings");
+    await shown(selector);
+    await app.executeSync(`document.querySelector(arguments[0]).scrollIntoView({ block: "center" });`, [selector]);
+  }
+
+  async function openWeek(day: string) {
+    await push("/today");
+    await gone("[data-schedule-screen]");
+    await push(`/schedule?view=week&day=${day}`);
+    await app.waitFor(`return document.querySelector("[data-schedule-screen]")?.dataset.anchor === arguments[0]`, [day], 15_000);
+  }
+
+  const chipTitles = (day: string) =>
+    app.executeSync<string[]>(`return [...document.querySelectorAll(arguments[0])].map((c) => c.textContent)`, [`[data-day-col="${day}"] [data-item-key^="b-"]`]);
+
+  const teamEvents = () => [...google!.calendars.get(TEAM)!.events.values()];
+
+  beforeAll(async () => {
+    mkdirSync(outDir, { recursive: true });
+    cluster = await startCluster();
+    const databaseUrl = await createDatabase(cluster.url(), "google_link");
+    await migrate(databaseUrl);
+    google = await startGoogleStandIn({ port: GOOGLE_PORT });
+    google.addCalendar({ id: google.email, summary: google.email, primary: true });
+    google.addCalendar({ id: TEAM, summary: "Team blocks" });
+    backend = await startStandIn({ databaseUrl, functions: { "google-calendar": (call) => google!.broker(call) } });
+    front = await startAccountFront(backend.url, BACKEND_PORT);
+    account = await createAccount(backend);
+    const bin = installBrowserStandIn();
+    app = await startProgram({
+      xdgDataHome: home,
+      binary: googleBinary,
+      env: { TZ: "UTC", XDG_CONFIG_HOME: configHome, PATH: `${bin}:${process.env.PATH ?? ""}` },
+    });
+    await passWelcome(app);
+    await app.setWindowRect({ width: 1100, height: 720 });
+  }, 180_000);
+
+  afterAll(async () => {
+    await app?.close().catch(() => undefined);
+    await new Promise((r) => (front ? front.close(() => r(undefined)) : r(undefined)));
+    await backend?.close().catch(() => undefined);
+    await google?.close().catch(() => undefined);
+    cluster?.stop();
+    rmSync(home, { recursive: true, force: true });
+  });
+
+  it("signs in, connects through the loopback consent and adds a calendar", async () => {
+    await push("/account");
+    await shown('[data-auth-mode="signin"]');
+    await app.executeSync(`document.querySelector('[data-auth-mode="signin"]').click()`);
+    await typeInto("#auth-email", account.email);
+    await typeInto("#auth-password", account.password);
+    await app.waitFor(`const b = document.querySelector("[data-primary-action]"); if (!b || b.disabled) return false; b.click(); return true;`, [], 15_000);
+    await shown("[data-account-email]", 30_000);
+
+    await openSettingsAt("[data-google-section]");
+    await sectionSays("Not connected");
+    await shots("settings-not-connected");
+    await clickText("[data-google-section] button", "Connect");
+    await sectionSays(`Connected as ${google!.email}`, 40_000);
+
+    // The consent address went to the desktop's browser, with PKCE and a loopback redirect; the code came back and was exchanged.
+    const consent = new URL(readFileSync(opened, "utf8").trim().split("\n")[0]);
+    expect(consent.origin + consent.pathname).toBe(`${google!.origin}/o/oauth2/v2/auth`);
+    expect(consent.searchParams.get("code_challenge_method")).toBe("S256");
+    expect(consent.searchParams.get("redirect_uri")).toMatch(/^http:\/\/127\.0\.0\.1:\d+$/);
+    expect(google!.brokerCalls[0]).toBe("exchange");
+    expect(await rows(`SELECT "google_email", "client" FROM "google_links" WHERE "deleted_at" IS NULL`)).toEqual([[google!.email, "desktop"]]);
+
+    await app.waitFor(`return document.querySelectorAll("[data-google-calendar-row]").length === 2`, [], 20_000);
+    // Opened afresh, the section reads the link back and lists the calendars again.
+    await openSettingsAt("[data-google-calendars]");
+    await app.waitFor(`return document.querySelectorAll("[data-google-calendar-row]").length === 2`, [], 20_000);
+    await app.executeSync(`document.querySelector("[data-google-calendars]").scrollIntoView({ block: "center" });`);
+    await shots("settings-connected");
+
+    await clickText(`[data-google-calendar-row="${TEAM}"] button`, "Add to app");
+    await app.waitFor(`return document.querySelector(arguments[0])?.textContent.includes("Remove")`, [`[data-google-calendar-row="${TEAM}"]`], 10_000);
+    const [[id]] = await rows<[string]>(`SELECT "id" FROM "calendars" WHERE "google_calendar_id" = ? AND "deleted_at" IS NULL`, [TEAM]);
+    calendarId = id;
+    await app.executeSync(`document.querySelector("[data-google-calendars]").scrollIntoView({ block: "center" });`);
+    await shots("settings-with-calendars");
+  }, 150_000);
+
+  it('a weekly busy block is one recurring event; one occurrence changed with "This event" patches its instance', async () => {
+    await openWeek(monday);
+    await shown(`[data-calendar-row="${calendarId}"]`);
+    await click(`[data-calendar-default="${calendarId}"]`);
+    expect(await local("morvanith-active-calendar")).toBe(calendarId);
+
+    await click(`[data-slot="${monday}@9"]`);
+    await shown("[data-new-block]");
+    await clickText("[data-new-block] [role=tab]", "Busy");
+    await typeInto("[data-block-name]", "Planning");
+    await click('[data-new-block] button[aria-label^="Repeat"]');
+    await clickText("[data-new-block] [role=option]", "Every week on Mon");
+    await click("[data-block-add]");
+    await gone("[data-new-block]");
+
+    await until("the event in Google", () => teamEvents().length === 1);
+    const [event] = teamEvents();
+    masterEventId = event.id;
+    expect(event.summary).toBe("Planning");
+    expect(event.start?.dateTime && Date.parse(event.start.dateTime)).toBe(Date.parse(`${monday}T09:00:00Z`));
+    expect(event.recurrence).toEqual(["RRULE:FREQ=WEEKLY;BYDAY=MO"]);
+    const inserts = google!.requests.filter((r) => r.method === "POST" && r.path === `/calendar/v3/calendars/${encodeURIComponent(TEAM)}/events`);
+    expect(inserts).toHaveLength(1);
+
+    // The second Monday moves an hour later, this occurrence only.
+    await openWeek(nextMonday);
+    const chip = `[data-day-col="${nextMonday}"] [data-item-key^="b-"]`;
+    await app.waitFor(`const c = document.querySelector(arguments[0]); if (!c) return false; c.click(); return true;`, [chip], 10_000);
+    await shown("[data-block-edit]");
+    await typeInto(`[data-block-edit] input[aria-label="Start"]`, "10:00");
+    await typeInto(`[data-block-edit] input[aria-label="End"]`, "11:00");
+    await click("[data-edit-save]");
+    await shown("[data-scope-dialog]");
+    await click('[data-scope="this"]');
+    await click("[data-scope-ok]");
+    await gone("[data-scope-dialog]");
+
+    const instanceId = `${masterEventId}_${nextMonday.replace(/-/g, "")}T090000Z`;
+    const patchPath = `/calendar/v3/calendars/${encodeURIComponent(TEAM)}/events/${instanceId}`;
+    await until("the instance patch", () => google!.requests.some((r) => r.method === "PATCH" && r.path === patchPath && r.status === 200));
+    const patch = google!.requests.find((r) => r.method === "PATCH" && r.path === patchPath)!.body as { start: { dateTime: string } };
+    expect(Date.parse(patch.start.dateTime)).toBe(Date.parse(`${nextMonday}T10:00:00Z`));
+    // The series itself was not rewritten.
+    expect(google!.requests.filter((r) => r.method === "PATCH" && r.path.endsWith(`/events/${masterEventId}`))).toEqual([]);
+  }, 90_000);
+
+  it('a change made in Google by another client shows after "Refresh from Google Calendar"', async () => {
+    google!.patchEvent(TEAM, masterEventId, { summary: "Planning with the design team" });
+    await openWeek(monday);
+    await app.waitFor(`return document.querySelector("[data-schedule-refresh]")?.getAttribute("aria-label") === "Refresh from Google Calendar"`, [], 15_000);
+    const before = google!.requests.length;
+    await click("[data-schedule-refresh]");
+    await app.waitFor(
+      `return [...document.querySelectorAll(arguments[0])].some((c) => c.textContent.includes("Planning with the design team"))`,
+      [`[data-day-col="${monday}"] [data-item-key^="b-"]`],
+      20_000,
+    );
+    expect((await chipTitles(monday)).join(" ")).toContain("Planning with the design team");
+    // The button pulled: the calendar's events were listed again from its sync token.
+    expect(google!.requests.slice(before).some((r) => r.method === "GET" && r.path.endsWith(`${encodeURIComponent(TEAM)}/events`) && !!r.query.syncToken)).toBe(true);
+    await app.executeSync(`document.querySelector("[data-schedule-calendars]").scrollIntoView({ block: "end" });`);
+    await shots("calendar-list-connected");
+    // Connected: the options offer deleting the calendar in Google too.
+    await click(`[data-calendar-options="${calendarId}"]`);
+    await shown("[data-dialog-card] [data-calendar-dialog-button=delete-in-google]", 10_000);
+    await shots("calendar-options-connected");
+    await clickText("[data-dialog-card] button", "Cancel");
+    await gone("[data-dialog-card]");
+  }, 90_000);
+
+  it("disconnects: the link ends, the grant is revoked, the section offers Connect again", async () => {
+    await openSettingsAt("[data-google-section]");
+    await sectionSays(`Connected as ${google!.email}`);
+    await clickText("[data-google-section] button", "Disconnect");
+    await sectionSays("Not connected");
+    await gone("[data-google-calendars]");
+    await until("the revocation", () => google!.requests.some((r) => r.method === "POST" && r.path === "/revoke" && r.status === 200));
+    expect(await rows(`SELECT "deleted_at" IS NOT NULL FROM "google_links"`)).toEqual([[1]]);
+    await shots("settings-disconnected");
+  }, 60_000);
 });

@@ -157,7 +157,17 @@ function readBody(req: IncomingMessage): Promise<string> {
   });
 }
 
-export async function startGoogleStandIn(options: { email?: string } = {}): Promise<GoogleStandIn> {
+// The program's page is of another origin than the stand-in, as it is of
+// Google's: it may call only what these headers allow.
+const CORS = {
+  "Access-Control-Allow-Origin": "*",
+  "Access-Control-Allow-Methods": "GET, POST, PATCH, PUT, DELETE, OPTIONS",
+  "Access-Control-Allow-Headers": "authorization, apikey, content-type, x-client-info",
+  "Access-Control-Max-Age": "600",
+};
+
+/** `port` 0 (the default) takes any free port; the real program's test build names a fixed one. */
+export async function startGoogleStandIn(options: { email?: string; port?: number } = {}): Promise<GoogleStandIn> {
   const email = options.email ?? "planner.user@example.com";
   let seq = 0;
   const calendars = new Map<string, GCalendar>();
@@ -297,8 +307,9 @@ export async function startGoogleStandIn(options: { email?: string } = {}): Prom
     } catch {
       body = text;
     }
-    const send = (status: number, payload?: unknown, headers: Record<string, string> = {}) => {
+    const send = (status: number, payload?: unknown, extra: Record<string, string> = {}) => {
       requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status });
+      const headers = { ...CORS, ...extra };
       if (payload === undefined) {
         res.writeHead(status, headers).end();
       } else if (typeof payload === "string") {
@@ -308,6 +319,10 @@ export async function startGoogleStandIn(options: { email?: string } = {}): Prom
       }
     };
     const p = url.pathname;
+    if (method === "OPTIONS") {
+      res.writeHead(204, CORS).end();
+      return;
+    }
 
     if (p.startsWith("/control/")) return control(p, method, body, send);
 
@@ -498,7 +513,10 @@ export async function startGoogleStandIn(options: { email?: string } = {}): Prom
       res.end(String(error));
     });
   });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(options.port ?? 0, "127.0.0.1", resolve);
+  });
   self.origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
   return self;
 }

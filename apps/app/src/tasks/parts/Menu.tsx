@@ -44,37 +44,47 @@ export function MenuPanel({ onClose, style, children }: { onClose: () => void; s
   );
 }
 
-export function MenuItem({ label, dot, selected, onPress }: { label: string; dot?: string; selected: boolean; onPress: () => void }) {
+/** The look both the menus and the form's pickers give a choice row. */
+function menuRowStyle(selected: boolean, muted = false): CSSProperties {
+  return {
+    display: "flex",
+    alignItems: "center",
+    gap: 8,
+    width: "100%",
+    height: 32,
+    padding: "0 10px",
+    border: 0,
+    borderRadius: 8,
+    background: "transparent",
+    cursor: "pointer",
+    fontFamily: "inherit",
+    fontSize: 13,
+    textAlign: "left",
+    color: selected ? TextColor.primary : muted ? TextColor.muted : TextColor.secondary,
+    fontWeight: selected ? 700 : 500,
+    whiteSpace: "nowrap",
+    overflow: "hidden",
+    textOverflow: "ellipsis",
+  };
+}
+
+type ChoiceRowProps = { label: string; dot?: string; muted?: boolean; selected: boolean; onPress: () => void };
+
+function ChoiceRow({ label, dot, muted, selected, onPress, role }: ChoiceRowProps & { role: "menuitemradio" | "option" }) {
+  const checked = role === "option" ? { "aria-selected": selected } : { "aria-checked": selected };
   return (
-    <button
-      type="button"
-      role="menuitemradio"
-      aria-checked={selected}
-      onClick={onPress}
-      className="morvanith-menu-item"
-      style={{
-        display: "flex",
-        alignItems: "center",
-        gap: 8,
-        width: "100%",
-        height: 32,
-        padding: "0 10px",
-        border: 0,
-        borderRadius: 8,
-        background: "transparent",
-        cursor: "pointer",
-        fontFamily: "inherit",
-        fontSize: 13,
-        textAlign: "left",
-        color: selected ? TextColor.primary : TextColor.secondary,
-        fontWeight: selected ? 700 : 500,
-        whiteSpace: "nowrap",
-        overflow: "hidden",
-        textOverflow: "ellipsis",
-      }}
-    >
+    <button type="button" role={role} {...checked} onClick={onPress} className="morvanith-menu-item" style={menuRowStyle(selected, muted)}>
       {dot ? <span aria-hidden style={{ width: 8, height: 8, borderRadius: 4, background: dot, flexShrink: 0 }} /> : null}
-      <span style={{ overflow: "hidden", textOverflow: "ellipsis" }}>{label}</span>
+      <span style={{ overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap" }}>{label}</span>
     </button>
   );
+}
+
+export function MenuItem(props: Omit<ChoiceRowProps, "muted">) {
+  return <ChoiceRow {...props} role="menuitemradio" />;
+}
+
+/** A row of a list box (the form's pickers). */
+export function MenuOption(props: ChoiceRowProps) {
+  return <ChoiceRow {...props} role="option" />;
 }
