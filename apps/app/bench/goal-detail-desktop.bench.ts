@@ -1,7 +1,10 @@
 // Opening the goal screen in the real program: a goal with one plan of 50
-// stages and 500 linked tasks (10 per stage, shown under their stages), from
-// the route change to the page showing every stage row, and to the task
-// cards under them, which follow in a background render. Budget: ≤ 150 ms.
+// stages and 500 linked tasks (10 per stage, shown under their stages as task
+// cards on wide windows), from the route change until the first screenful
+// is complete: every stage row and task card that the finished page shows in
+// the window is in the page and laid out where the finished page has it.
+// Budget: ≤ 150 ms, at 1100×720 and at 1440×900. Two further figures: until
+// every stage row is laid out, and until every task card is.
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
@@ -53,27 +56,59 @@ function document() {
   return { ...base, goals: [...base.goals, goal], plans: [...base.plans, plan], stages: [...base.stages, ...stages], tasks: [...base.tasks, ...tasks] };
 }
 
-// Moves the router and resolves with the times until the page holds every
-// stage row, and until it also holds every task card, each laid out. Polled
-// on the task queue: a window nobody looks at under Xvfb gets its animation
-// frames throttled, so frames would measure the throttle, not the page.
+// Where the stage rows and task cards that the window shows sit in the
+// finished page, as offsets from the top of the screen's scroll view.
+const SCREENFUL = `
+  const scroller = document.querySelector('[data-screen="goal"]');
+  const view = scroller.getBoundingClientRect();
+  const out = [];
+  for (const el of document.querySelectorAll("[data-stage-row], [data-task-card]")) {
+    const r = el.getBoundingClientRect();
+    if (r.width === 0 || r.bottom <= view.top || r.top >= view.bottom) continue;
+    const attr = el.hasAttribute("data-task-card") ? "data-task-card" : "data-stage-row";
+    out.push({ selector: "[" + attr + '="' + el.getAttribute(attr) + '"]', top: r.top - view.top });
+  }
+  return out;`;
+
+// Moves the router and resolves with the times until the window shows every
+// stage row and task card of the first screenful where the finished page has
+// them, until the page holds every stage row, and until it also holds every
+// task card, each laid out. Polled on the task queue: a window nobody looks
+// at under Xvfb gets its animation frames throttled, so frames would measure
+// the throttle, not the page.
 const OPEN = `
-  const [to, lastStage, lastTask, done] = arguments;
+  const [to, screenful, lastStage, lastTask, done] = arguments;
   const t0 = performance.now();
+  let first = 0;
   let rows = 0;
   history.pushState({ idx: 1 }, "", to);
   dispatchEvent(new PopStateEvent("popstate", { state: { idx: 1 } }));
+  const inPlace = () => {
+    const scroller = document.querySelector('[data-screen="goal"]');
+    if (!scroller) return false;
+    const top = scroller.getBoundingClientRect().top;
+    return screenful.every((e) => {
+      const el = document.querySelector(e.selector);
+      return !!el && Math.abs(el.getBoundingClientRect().top - top - e.top) < 1.5;
+    });
+  };
   const check = () => {
+    if (!first && inPlace()) first = performance.now() - t0;
     if (!rows && document.querySelector('[data-stage-row="' + lastStage + '"]')) {
       document.body.getBoundingClientRect();
       rows = performance.now() - t0;
     }
-    if (rows && document.querySelector('[data-task-card="' + lastTask + '"]')) {
+    if (first && rows && document.querySelector('[data-task-card="' + lastTask + '"]')) {
       document.body.getBoundingClientRect();
-      done([rows, performance.now() - t0]);
+      done([first, rows, performance.now() - t0]);
     } else setTimeout(check, 0);
   };
   check();`;
+
+const SIZES = [
+  { width: 1100, height: 720 },
+  { width: 1440, height: 900 },
+];
 
 describe.skipIf(!existsSync(programPath))(`goal screen in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
@@ -102,23 +137,35 @@ describe.skipIf(!existsSync(programPath))(`goal screen in the real program (${pr
   });
 
   it(`opens a goal with ${STAGES} stages and ${TASKS} linked tasks`, async () => {
-    const rows: number[] = [];
-    const full: number[] = [];
-    for (let run = 0; run < RUNS + 2; run++) {
+    const open = async (screenful: unknown[]) => {
       await app!.executeSync(`history.pushState({ idx: 1 }, "", "/goals"); dispatchEvent(new PopStateEvent("popstate", { state: { idx: 1 } }));`);
       await app!.waitFor(`return !!document.querySelector('[data-screen="goals"]')`, [], 30_000);
-      const [r, f] = await app!.executeAsync<[number, number]>(OPEN, ["/goals/bench-goal", `bench-stage-${STAGES - 1}`, `bench-task-${TASKS - 1}`]);
-      // The first two runs load the route's code and warm it; they are not counted.
-      if (run >= 2) {
-        rows.push(r);
-        full.push(f);
-      }
-    }
+      return app!.executeAsync<[number, number, number]>(OPEN, ["/goals/bench-goal", screenful, `bench-stage-${STAGES - 1}`, `bench-task-${TASKS - 1}`]);
+    };
     const worst = (xs: number[]) => Math.max(...xs).toFixed(1);
-    console.log(
-      `[bench] goal screen in the program, ${STAGES} stages and ${TASKS} tasks over ${RUNS} runs (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores): ` +
-        `open with every stage row laid out: median ${median(rows).toFixed(1)} ms, worst ${worst(rows)} ms (budget 150 ms); ` +
-        `every task card laid out as well: median ${median(full).toFixed(1)} ms, worst ${worst(full)} ms`,
-    );
-  }, 300_000);
+    const lines: string[] = [];
+    for (const size of SIZES) {
+      await app!.setWindowRect(size);
+      // The first two runs load the route's code and warm it; they are not counted.
+      for (let run = 0; run < 2; run++) await open([]);
+      // The finished page is still shown: it says what the first screenful holds.
+      const screenful = await app!.executeSync<{ selector: string; top: number }[]>(SCREENFUL);
+      const cards = screenful.filter((e) => e.selector.startsWith("[data-task-card")).length;
+      const first: number[] = [];
+      const rows: number[] = [];
+      const full: number[] = [];
+      for (let run = 0; run < RUNS; run++) {
+        const [f, r, a] = await open(screenful);
+        first.push(f);
+        rows.push(r);
+        full.push(a);
+      }
+      lines.push(
+        `[bench] goal screen in the program at ${size.width}×${size.height}, ${STAGES} stages and ${TASKS} tasks over ${RUNS} runs (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores): ` +
+          `open until the first screenful (${screenful.length - cards} stage rows, ${cards} task cards) is complete: median ${median(first).toFixed(1)} ms, worst ${worst(first)} ms (budget 150 ms)`,
+        `[bench]   every stage row laid out: median ${median(rows).toFixed(1)} ms, worst ${worst(rows)} ms; every task card laid out as well: median ${median(full).toFixed(1)} ms, worst ${worst(full)} ms`,
+      );
+    }
+    console.log(lines.join("\n"));
+  }, 600_000);
 });

@@ -1,7 +1,7 @@
 // One goal: its header and progress, the roadmap of the plan it shows with
 // the stage rows and their menus, its own tasks while it has no plan, the XP
 // it earned and holds, its deadline, and what can be done with it.
-import { Fragment, memo, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
+import { Fragment, memo, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router";
 
 import { useCoachTarget } from "@/components/coach";
@@ -15,6 +15,7 @@ import { useScrollMemory } from "@/components/lists";
 import { LargeTitle } from "@/components/PageHeader";
 import { ProgressBar, ProgressLabel, XPBadge } from "@/components/progress-widgets";
 import { RevealView } from "@/components/Reveal";
+import { useRowLimit } from "@/components/row-limit";
 import { TaskCard } from "@/components/task-card";
 import { useToast } from "@/chrome";
 import { DIFFICULTY_LABELS } from "@/lib/domain";
@@ -104,9 +105,11 @@ function GoalDetail({ goal }: { goal: Goal }) {
   const progress = useMemo(() => progressOf(goal, allPlans, allStages, tasks, locale), [goal, allPlans, allStages, tasks, locale]);
   const xp = useMemo(() => xpOf(ledger, goal.id), [ledger, goal.id]);
   const tasksByStage = useMemo(() => tasksByStageOf(tasks, stages), [tasks, stages]);
-  // The task cards under the stages follow in a background render: the roadmap
-  // shows at once, and a long plan does not hold the screen back.
-  const shownTasks = useDeferredValue(tasksByStage, NO_TASKS);
+  // Task cards cost far more to draw than stage rows: the cards of the first
+  // stages come with the roadmap, enough to fill a tall window, and the rest
+  // follow a batch per frame, so a long plan does not hold the screen back.
+  const cardCount = useMemo(() => (mobile ? 0 : stages.reduce((n, s) => n + (tasksByStage.get(s.id)?.length ?? 0), 0)), [mobile, stages, tasksByStage]);
+  const cardLimit = useRowLimit(cardCount, FIRST_CARDS, MORE_CARDS);
   const goalTasks = useMemo(() => orderTasks(tasks.filter((x) => x.goalId === goal.id && !x.stageId && x.status !== "archived")), [tasks, goal.id]);
 
   const [menuFor, setMenuFor] = useState<string | null>(null);
@@ -220,40 +223,46 @@ function GoalDetail({ goal }: { goal: Goal }) {
     </Card>
   );
 
+  let cardsBefore = 0;
   const planSection = plan ? (
     <section style={{ display: "flex", flexDirection: "column", gap: 10, position: "relative", zIndex: menuFor ? 5 : undefined }} data-plan-section={plan.id}>
       <h2 style={{ ...Typography.h2, margin: 0, padding: "0 4px", color: TextColor.primary }}>{planHeading(plan.title, goal.title, t.plan)}</h2>
       <Card style={{ display: "flex", flexDirection: "column" }}>
         {plans.length > 1 && stages.length > 0 ? <PlanProgress plan={plan} t={t} /> : null}
-        {stages.map((stage, i) => (
-          <Fragment key={stage.id}>
-            {i > 0 || (plans.length > 1 && stages.length > 0) ? <Hairline /> : null}
-            <StageRow
-              stage={stage}
-              locked={stage.gating === "sequential" && !isStageUnlocked(stage, stages)}
-              tasks={tasksByStage.get(stage.id) ?? []}
-              shownTasks={shownTasks.get(stage.id) ?? []}
-              held={xp.heldByStage.get(stage.id) ?? 0}
-              canAct={active}
-              mobile={mobile}
-              showTasks={!mobile}
-              menuOpen={menuFor === stage.id}
-              onToggleMenu={() => setMenuFor((cur) => (cur === stage.id ? null : stage.id))}
-              onCloseMenu={() => setMenuFor(null)}
-              onOpen={() => void navigate(`/goals/${goal.id}/stages/${stage.id}`)}
-              onClose={() => closeStage(stage)}
-              onAddTask={() => {
-                setMenuFor(null);
-                void navigate(`/tasks/new?stage=${encodeURIComponent(stage.id)}`);
-              }}
-              onDelete={() => {
-                setMenuFor(null);
-                setConfirm({ kind: "delete-stage", stageId: stage.id, title: stage.title });
-              }}
-              t={t}
-            />
-          </Fragment>
-        ))}
+        {stages.map((stage, i) => {
+          const stageTasks = tasksByStage.get(stage.id) ?? NO_TASKS;
+          const shown = Math.max(0, Math.min(stageTasks.length, cardLimit - cardsBefore));
+          cardsBefore += stageTasks.length;
+          return (
+            <Fragment key={stage.id}>
+              {i > 0 || (plans.length > 1 && stages.length > 0) ? <Hairline /> : null}
+              <StageRow
+                stage={stage}
+                locked={stage.gating === "sequential" && !isStageUnlocked(stage, stages)}
+                tasks={stageTasks}
+                shownCount={shown}
+                held={xp.heldByStage.get(stage.id) ?? 0}
+                canAct={active}
+                mobile={mobile}
+                showTasks={!mobile}
+                menuOpen={menuFor === stage.id}
+                onToggleMenu={() => setMenuFor((cur) => (cur === stage.id ? null : stage.id))}
+                onCloseMenu={() => setMenuFor(null)}
+                onOpen={() => void navigate(`/goals/${goal.id}/stages/${stage.id}`)}
+                onClose={() => closeStage(stage)}
+                onAddTask={() => {
+                  setMenuFor(null);
+                  void navigate(`/tasks/new?stage=${encodeURIComponent(stage.id)}`);
+                }}
+                onDelete={() => {
+                  setMenuFor(null);
+                  setConfirm({ kind: "delete-stage", stageId: stage.id, title: stage.title });
+                }}
+                t={t}
+              />
+            </Fragment>
+          );
+        })}
         {active ? (
           <>
             {stages.length > 0 || plans.length > 1 ? <Hairline /> : null}
@@ -397,8 +406,17 @@ function GoalDetail({ goal }: { goal: Goal }) {
   );
 }
 
-const NO_TASKS: ReadonlyMap<string, Task[]> = new Map();
+const NO_TASKS: readonly Task[] = [];
 const NO_STAGES: readonly Stage[] = [];
+
+/**
+ * Task cards drawn with the roadmap: a 1440×900 window shows about eight
+ * under the goal's header, a 1100×720 one four. Each card costs a few
+ * milliseconds, so a screenful more would only hold the first frame back.
+ */
+const FIRST_CARDS = 12;
+/** Task cards added per frame after it, few enough to keep each frame short. */
+const MORE_CARDS = 24;
 
 const xpFigure: React.CSSProperties = { fontSize: 15, fontWeight: 600, color: Functional.xpGold, fontVariantNumeric: "tabular-nums" };
 
@@ -488,7 +506,7 @@ const StageRow = memo(function StageRow({
   stage,
   locked,
   tasks,
-  shownTasks,
+  shownCount,
   held,
   canAct,
   mobile,
@@ -505,7 +523,8 @@ const StageRow = memo(function StageRow({
   stage: Stage;
   locked: boolean;
   tasks: readonly Task[];
-  shownTasks: readonly Task[];
+  /** How many of the tasks to draw as cards now (the first ones). */
+  shownCount: number;
   held: number;
   canAct: boolean;
   mobile: boolean;
@@ -675,16 +694,25 @@ const StageRow = memo(function StageRow({
           ) : null}
         </div>
       ) : null}
-      {showTasks && shownTasks.length > 0 ? (
-        <div style={{ display: "flex", flexDirection: "column" }}>
-          {shownTasks.map((task) => (
-            <Fragment key={task.id}>
-              <Hairline inset={52} />
-              <TaskCard task={task} grouped />
-            </Fragment>
-          ))}
-        </div>
-      ) : null}
+      {showTasks && shownCount > 0 ? <StageCards tasks={tasks} count={shownCount} /> : null}
+    </div>
+  );
+});
+
+/**
+ * The first `count` tasks of a stage as cards. Kept apart from the row so
+ * that a row drawn again (each batch of cards redraws the roadmap) leaves
+ * the cards it already has alone.
+ */
+const StageCards = memo(function StageCards({ tasks, count }: { tasks: readonly Task[]; count: number }) {
+  return (
+    <div style={{ display: "flex", flexDirection: "column" }}>
+      {tasks.slice(0, count).map((task) => (
+        <Fragment key={task.id}>
+          <Hairline inset={52} />
+          <TaskCard task={task} grouped />
+        </Fragment>
+      ))}
     </div>
   );
 });

@@ -11,6 +11,7 @@ import { SphereDot } from "@/components/fields";
 import { useTodayKey } from "@/components/hooks";
 import { Icon } from "@/components/Icon";
 import { PageHeader } from "@/components/PageHeader";
+import { useRowLimit } from "@/components/row-limit";
 import { ProgressBar, XPBadge } from "@/components/progress-widgets";
 import type { Locale } from "@/lib/languages";
 import { memoLast, memoPerRecord } from "@/lib/memo";
@@ -62,31 +63,9 @@ function CellStrip({ cells, accent }: { cells: readonly DayCell[]; accent: strin
   );
 }
 
+// The first screenful of habit rows at once, the rest a batch per frame.
 const FIRST_ROWS = 12;
 const MORE_ROWS = 40;
-
-/**
- * How many rows to draw: the first screenful at once and the rest a batch
- * per frame after it, so a list of hundreds shows as fast as a short one.
- */
-function useRowLimit(total: number): number {
-  const [limit, setLimit] = useState(FIRST_ROWS);
-  useEffect(() => {
-    if (limit >= total) {
-      if (limit !== Infinity) setLimit(Infinity);
-      return;
-    }
-    let timer: ReturnType<typeof setTimeout> | null = null;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setLimit((l) => l + MORE_ROWS), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      if (timer !== null) clearTimeout(timer);
-    };
-  }, [limit, total]);
-  return limit;
-}
 
 export default function HabitsScreen() {
   const navigate = useNavigate();
@@ -100,7 +79,7 @@ export default function HabitsScreen() {
   const tourHabit = useTourContextId("habitId");
   const t = HABIT_TEXT[locale];
   const view = useMemo(() => listViewOf(habits, today), [habits, today]);
-  const limit = useRowLimit(view.positive.length + view.negative.length);
+  const limit = useRowLimit(view.positive.length + view.negative.length, FIRST_ROWS, MORE_ROWS);
   const positiveRows = view.positive.slice(0, limit);
   const negativeRows = view.negative.slice(0, Math.max(0, limit - view.positive.length));
   const openNew = () => void navigate("/habits/new");

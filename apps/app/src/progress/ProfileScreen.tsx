@@ -11,14 +11,15 @@ import { Icon } from "@/components/Icon";
 import { PageHeader } from "@/components/PageHeader";
 import { PressableScale } from "@/components/PressableScale";
 import { ProgressBar, ProgressRing } from "@/components/progress-widgets";
+import { useAfterFirstFrame } from "@/components/row-limit";
 import { useBreakpoint } from "@/components/use-breakpoint";
-import { addDaysKey, formatHourLabel } from "@/lib/day";
+import { formatHourLabel } from "@/lib/day";
 import { memoLast } from "@/lib/memo";
 import { groupThousands } from "@/lib/numbers";
 import { useDevicePrefs } from "@/lib/prefs";
 import { formatDayKeyAbbr } from "@/lib/texts";
 import { habitStreak } from "@/rules/habits";
-import { ledgerTotals, xpByDay, xpBySphere } from "@/rules/ledger";
+import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, MAX_LEVEL, rankLabel } from "@/rules/levels";
 import { useAppStore } from "@/store";
 import { accentTint, Border, Fonts, Functional, Rank, TextColor, themeAccent, Typography } from "@/theme";
@@ -28,7 +29,7 @@ import { deriveAchievements, EARLY_BIRD_HOUR, sortAchievements, type Achievement
 import { Card, ProgressPage } from "./parts/page";
 import { XpGrowthChart } from "./parts/charts";
 import { ProfileNameDialog } from "./parts/ProfileNameDialog";
-import { logicalDayFinder } from "./stats";
+import { profileLedgerFigures } from "./profile-figures";
 import { ACHIEVEMENT_TEXT, PROFILE_TEXT } from "./texts";
 
 // Remembered across visits: each pass below runs over the whole ledger, the
@@ -36,12 +37,7 @@ import { ACHIEVEMENT_TEXT, PROFILE_TEXT } from "./texts";
 const bestStreakOf = memoLast((habits: readonly Habit[], today: string, pauseRanges: readonly PauseRange[] | undefined) =>
   habits.reduce((best, h) => Math.max(best, habitStreak(h, h.checkIns, today, pauseRanges)), 0),
 );
-const growthOf = memoLast((ledger: readonly LedgerEntry[], today: string, n: number, dayStartHour: number) => {
-  const days = Array.from({ length: n }, (_, i) => addDaysKey(today, i - (n - 1)));
-  return { days, values: xpByDay(ledger, days, logicalDayFinder(days, dayStartHour)) };
-});
-const sphereRowsOf = memoLast((ledger: readonly LedgerEntry[], spheres: readonly LifeSphere[]) => {
-  const sums = xpBySphere(ledger);
+const sphereRowsOf = memoLast((sums: Readonly<Record<string, number>>, spheres: readonly LifeSphere[]) => {
   const known = new Set(spheres.map((s) => s.id));
   const list = Object.entries(sums)
     .map(([sphereId, xp]) => ({ sphereId, xp }))
@@ -56,8 +52,15 @@ const countsOf = memoLast((goals: readonly Goal[], tasks: readonly Task[], habit
   habitsActive: habits.filter((h) => !h.isArchived && h.polarity === "positive").length,
 }));
 const achievementsOf = memoLast(
-  (goals: readonly Goal[], plans: readonly Plan[], stages: readonly Stage[], tasks: readonly Task[], habits: readonly Habit[], ledger: readonly LedgerEntry[]) =>
-    sortAchievements(deriveAchievements({ goals, plans, stages, tasks, habits, ledger })),
+  (
+    goals: readonly Goal[],
+    plans: readonly Plan[],
+    stages: readonly Stage[],
+    tasks: readonly Task[],
+    habits: readonly Habit[],
+    ledger: readonly LedgerEntry[],
+    releasedTaskIds: ReadonlySet<string>,
+  ) => sortAchievements(deriveAchievements({ goals, plans, stages, tasks, habits, ledger }, { releasedTaskIds })),
 );
 
 type Range = "7d" | "30d";
@@ -82,7 +85,7 @@ export default function ProfileScreen() {
         <SectionHeader title={t.statistics} />
         <StatsGrid totalXp={totals.totalXp} coins={totals.coinBalance} />
       </section>
-      <Achievements />
+      <LaterAchievements />
       <ProfileNameDialog open={nameOpen} onClose={() => setNameOpen(false)} />
     </ProgressPage>
   );
@@ -241,9 +244,11 @@ function GrowthCard({ totalXp }: { totalXp: number }) {
   const [range, setRange] = useState<Range>("30d");
   const [style, setStyle] = useState<Style>("graph");
   const n = range === "7d" ? 7 : 30;
-  const { days, values } = useMemo(() => growthOf(ledger, today, n, dayStartHour), [ledger, today, n, dayStartHour]);
-  const labels = useMemo(() => days.map((d) => formatDayKeyAbbr(d, locale)), [days, locale]);
-  const rows = useMemo(() => sphereRowsOf(ledger, spheres), [ledger, spheres]);
+  const figures = profileLedgerFigures(ledger, today, dayStartHour);
+  // The 7-day chart is the end of the 30-day one.
+  const values = useMemo(() => figures.xpByDay.slice(-n), [figures, n]);
+  const labels = useMemo(() => figures.days.slice(-n).map((d) => formatDayKeyAbbr(d, locale)), [figures, n, locale]);
+  const rows = useMemo(() => sphereRowsOf(figures.xpBySphere, spheres), [figures, spheres]);
 
   return (
     <Card data-growth-card="" style={{ flex: 1, minWidth: 0, boxSizing: "border-box", padding: 20, display: "flex", flexDirection: "column", gap: 16 }}>
@@ -347,6 +352,15 @@ function Grid({ minCell, children, ...rest }: { minCell: number; children: React
 
 const cellLines = { boxShadow: `inset -1px 0 0 ${Border.hairline}, inset 0 -1px 0 ${Border.hairline}` } as const;
 
+/**
+ * The achievements lie below the fold in every window the profile is drawn
+ * in; they follow once the first frame is painted, so they do not hold the
+ * level, the chart and the figures back.
+ */
+function LaterAchievements() {
+  return useAfterFirstFrame() ? <Achievements /> : null;
+}
+
 function Achievements() {
   const locale = useAppStore((s) => s.locale);
   const goals = useAppStore((s) => s.goals);
@@ -355,9 +369,12 @@ function Achievements() {
   const tasks = useAppStore((s) => s.tasks);
   const habits = useAppStore((s) => s.habits);
   const ledger = useAppStore((s) => s.ledger);
+  const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
+  const today = useTodayKey(dayStartHour);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
   const t = PROFILE_TEXT[locale];
-  const list = useMemo(() => achievementsOf(goals, plans, stages, tasks, habits, ledger), [goals, plans, stages, tasks, habits, ledger]);
+  const released = profileLedgerFigures(ledger, today, dayStartHour).releasedTaskIds;
+  const list = useMemo(() => achievementsOf(goals, plans, stages, tasks, habits, ledger, released), [goals, plans, stages, tasks, habits, ledger, released]);
   const earned = list.filter((a) => a.earned).length;
   const hour = formatHourLabel(EARLY_BIRD_HOUR, timeFormat);
   return (

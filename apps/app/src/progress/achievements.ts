@@ -9,16 +9,7 @@ export const EARLY_BIRD_HOUR = 9;
 
 export type AchievementId = "first-goal" | "marathoner" | "early-bird" | "perfectionist" | "strategist" | "collector" | "iron-will" | "master-of-focus";
 
-export const ACHIEVEMENT_IDS: readonly AchievementId[] = [
-  "first-goal",
-  "marathoner",
-  "early-bird",
-  "perfectionist",
-  "strategist",
-  "collector",
-  "iron-will",
-  "master-of-focus",
-];
+export const ACHIEVEMENT_IDS: readonly AchievementId[] = ["first-goal", "marathoner", "early-bird", "perfectionist", "strategist", "collector", "iron-will", "master-of-focus"];
 
 export const ACHIEVEMENT_TARGETS: Readonly<Record<AchievementId, number>> = {
   "first-goal": 1,
@@ -63,15 +54,24 @@ function largestPlan(plans: AchievementInput["plans"], stages: AchievementInput[
   return Math.max(0, ...perPlan.values());
 }
 
-function stagesClosedWithHeldXp(input: AchievementInput): number {
+/** Tasks whose held XP an escrow release paid out. */
+function releasedTaskIds(ledger: readonly LedgerLike[]): Set<string> {
   const released = new Set<string>();
-  for (const e of input.ledger) if (e.sourceType === "escrow_release" && e.sourceId) released.add(e.sourceId);
+  for (const e of ledger) if (e.sourceType === "escrow_release" && e.sourceId) released.add(e.sourceId);
+  return released;
+}
+
+function stagesClosedWithHeldXp(input: AchievementInput, released: ReadonlySet<string>): number {
   const stagesWithRelease = new Set<string>();
   for (const t of input.tasks) if (t.stageId && released.has(t.id)) stagesWithRelease.add(t.stageId);
   return input.stages.filter((s) => s.status === "completed" && stagesWithRelease.has(s.id)).length;
 }
 
-export function deriveAchievements(input: AchievementInput): Achievement[] {
+/**
+ * The eight achievements in list order. `known` may carry what a caller has
+ * already read from the same ledger, so that the ledger is not read again.
+ */
+export function deriveAchievements(input: AchievementInput, known: { releasedTaskIds?: ReadonlySet<string> } = {}): Achievement[] {
   const bestStreak = Math.max(0, ...input.habits.map((h) => h.bestStreak || 0));
   const done = input.tasks.filter((t) => t.status === "done");
   const values: Record<AchievementId, number> = {
@@ -82,7 +82,7 @@ export function deriveAchievements(input: AchievementInput): Achievement[] {
     strategist: largestPlan(input.plans, input.stages),
     collector: ledgerTotals(input.ledger).coinBalance,
     "iron-will": bestStreak,
-    "master-of-focus": stagesClosedWithHeldXp(input),
+    "master-of-focus": stagesClosedWithHeldXp(input, known.releasedTaskIds ?? releasedTaskIds(input.ledger)),
   };
   return ACHIEVEMENT_IDS.map((id) => {
     const target = ACHIEVEMENT_TARGETS[id];

@@ -105,7 +105,8 @@ async function shot(name: string): Promise<void> {
 }
 
 const SCREENS = [
-  ["profile", "[data-profile-card]"],
+  // The achievements follow the first frame: the page is whole once they are there.
+  ["profile", "[data-achievements]"],
   ["stats", "[data-progress-page=stats] [data-page-header]"],
   ["archive", "[data-archive-tabs]"],
   ["spheres", "[data-sphere]"],
@@ -152,7 +153,7 @@ afterAll(async () => {
 
 describe("an empty planner", () => {
   it("shows level 1, no stats and an empty archive", async () => {
-    await go("/profile", "[data-profile-card]");
+    await go("/profile", "[data-achievements]");
     expect(await text("[data-level]")).toBe("1");
     expect(await text("[data-level-xp]")).toBe("0 / 500 XP");
     expect(await text("[data-level-remaining]")).toBe("500 XP to Lvl. 2");
@@ -177,7 +178,7 @@ describe("the realistic planner", () => {
 
   it("shows the profile's level, XP and coins as the ledger adds them up", async () => {
     const info = levelFromTotalXp(totals.totalXp);
-    await go("/profile", "[data-profile-card]");
+    await go("/profile", "[data-achievements]");
     await app.waitFor(`return document.querySelector("[data-total-xp]")?.textContent === arguments[0]`, [groupThousands(totals.totalXp)], 10_000);
     expect(await text("[data-level]")).toBe(String(info.level));
     expect(await text("[data-level-xp]")).toBe(`${groupThousands(info.xpIntoLevel)} / ${groupThousands(info.xpForNext)} XP`);
@@ -196,7 +197,7 @@ describe("the realistic planner", () => {
          set.call(input, arguments[0]); input.dispatchEvent(new Event("input", { bubbles: true })); return 1;`,
         [value],
       );
-    await go("/profile", "[data-profile-card]");
+    await go("/profile", "[data-achievements]");
     expect(await text("[data-profile-name]")).toContain("Alex");
     await click("[data-edit-profile]");
     await app.waitFor(`return document.activeElement?.hasAttribute("data-profile-name-input")`, [], 5_000);
@@ -268,7 +269,7 @@ describe("the realistic planner", () => {
     await app.waitFor(`return !!document.querySelector('[data-archive-row="goal-reading-done"]')`, [], 5_000);
     expect(await count('[data-archive-row="goal-guitar"]')).toBe(0);
     // The sailing bonus was taken back: 50 XP and 10 coins fewer.
-    await go("/profile", "[data-profile-card]");
+    await go("/profile", "[data-achievements]");
     await app.waitFor(`return document.querySelector("[data-total-xp]")?.textContent === arguments[0]`, [groupThousands(totals.totalXp - 50)], 10_000);
     expect(await text('[data-stat="coins"] span')).toBe(String(totals.coinBalance - 10));
   });
@@ -316,7 +317,7 @@ describe("the realistic planner", () => {
 describe("the heavy planner", () => {
   it("shows the profile, the statistics and the archive", { timeout: 600_000 }, async () => {
     await importDoc("heavy.json", heavyPlannerText());
-    await go("/profile", "[data-profile-card]");
+    await go("/profile", "[data-achievements]");
     await app.waitFor(`return !!document.querySelector("[data-chart=xp-growth]")`, [], 30_000);
     await shots("heavy", [SMALL], ["profile", "stats", "archive"]);
     // Ten thousand tasks, four thousand of them done: the tasks tab lists the latest 50.
