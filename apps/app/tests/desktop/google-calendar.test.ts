@@ -26,7 +26,7 @@ import { startAccountFront } from "../support/account-front";
 import { startGoogleStandIn, type GoogleStandIn } from "../support/google-stand-in";
 import { realisticPlanner } from "../support/seed";
 import { createAccount, type Account } from "../support/sync-device";
-import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
+import { buildDir, retypeKeys, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/google-calendar/", import.meta.url));
@@ -203,20 +203,7 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
       [selector],
       15_000,
     );
-    await app.performActions([
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          { type: "keyDown", value: "\uE003" },
-          { type: "keyUp", value: "\uE003" },
-          ...[...text].flatMap((c) => [
-            { type: "keyDown", value: c },
-            { type: "keyUp", value: c },
-          ]),
-        ],
-      },
-    ]);
+    await app.performActions(retypeKeys(text));
   }
 
   /** The window light and dark, once animations have settled. */

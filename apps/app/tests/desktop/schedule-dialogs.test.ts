@@ -14,7 +14,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Block, Task } from "@/types/records";
 import { makeBlock } from "../support/schedule";
 import { realisticPlanner, SEED } from "../support/seed";
-import { startProgram, type ProgramSession } from "../support/webdriver";
+import { retypeKeys, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
@@ -105,20 +105,7 @@ const gone = (selector: string) => app.waitFor(`return !document.querySelector(a
 /** Replaces a field's text by typing, as a user would. */
 async function typeInto(selector: string, text: string) {
   await app.executeSync(`const el = document.querySelector(arguments[0]); el.focus(); el.select();`, [selector]);
-  await app.performActions([
-    {
-      type: "key",
-      id: "keyboard",
-      actions: [
-        { type: "keyDown", value: "\uE003" },
-        { type: "keyUp", value: "\uE003" },
-        ...[...text].flatMap((c) => [
-          { type: "keyDown", value: c },
-          { type: "keyUp", value: c },
-        ]),
-      ],
-    },
-  ]);
+  await app.performActions(retypeKeys(text));
 }
 
 async function still() {

@@ -225,3 +225,19 @@ export async function startProgram(options: StartOptions): Promise<ProgramSessio
   }
   return session;
 }
+
+/**
+ * The key presses that replace a selected field's text by typing, as a user
+ * would: Backspace over the selection, then each character.
+ */
+export function retypeKeys(text: string): unknown[] {
+  const actions = [
+    { type: "keyDown", value: "\uE003" },
+    { type: "keyUp", value: "\uE003" },
+    ...[...text].flatMap((c) => [
+      { type: "keyDown", value: c },
+      { type: "keyUp", value: c },
+    ]),
+  ];
+  return [{ type: "key", id: "keyboard", actions }];
+}

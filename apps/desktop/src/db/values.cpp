@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/utf8.h"
+
 namespace morvanith::db {
 
 Status bind_json(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
@@ -45,42 +47,11 @@ Status bind_json(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
 }
 
 std::string utf8_error(const unsigned char* s, size_t len) {
-  size_t i = 0;
-  while (i < len) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
-    }
-    // Count how many bytes form a valid prefix, as the message reports the
-    // length of the broken sequence.
-    size_t good = 1;
-    for (size_t k = 1; k <= need; ++k) {
-      if (i + k >= len) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
-      unsigned char b = s[i + k];
-      unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-      if (b < l || b > h)
-        return "invalid utf-8 sequence of " + std::to_string(good) + " bytes from index " + std::to_string(i);
-      ++good;
-    }
-    i += need + 1;
-  }
-  return {};
+  auto fault = find_utf8_fault(s, len);
+  if (!fault) return {};
+  // The message reports the length of the broken sequence's valid prefix.
+  if (fault->incomplete) return "incomplete utf-8 byte sequence from index " + std::to_string(fault->at);
+  return "invalid utf-8 sequence of " + std::to_string(fault->good) + " bytes from index " + std::to_string(fault->at);
 }
 
 namespace {
