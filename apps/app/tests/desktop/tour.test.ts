@@ -163,7 +163,9 @@ describe("the guided tour", () => {
          return { hit: hit ? hit.textContent : "", ring, button: hit ? windowRect(hit) : ring };`,
       );
     let last = await framed();
-    for (let i = 0; i < 30 && !(last.hit === "New habit" && Math.abs(last.ring.right - last.button.right) < 12 && Math.abs(last.ring.top - last.button.top) < 12); i++) {
+    // The ring follows the scale's re-layout a moment later: wait until it has settled on all four edges.
+    const settled = (f: typeof last) => f.hit === "New habit" && (["left", "right", "top", "bottom"] as const).every((edge) => Math.abs(f.ring[edge] - f.button[edge]) < 12);
+    for (let i = 0; i < 30 && !settled(last); i++) {
       await new Promise((r) => setTimeout(r, 200));
       last = await framed();
     }
