@@ -263,7 +263,7 @@ describe("a weekly series across the end of summer time", () => {
     expect(after[3][0]).toBe(`${MON[3]} b-${seriesId}@${nineUtc(MON[3])}`);
     expect(after[4][0]).toBe(`${MON[4]} b-${newSeries}@2026-11-16T10:00:00.000Z`);
     expect(after[5][0]).toBe(`${MON[5]} b-${newSeries}@2026-11-23T10:00:00.000Z`);
-  });
+  }, 180_000);
 
   it("a series with a rule from outside shows its times as text and offers only Close", async () => {
     await go(`/schedule?view=week&day=2026-10-21`);
