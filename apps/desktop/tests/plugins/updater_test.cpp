@@ -170,8 +170,12 @@ TEST_F(Signed, KeysThatDoNotParseAreRefusedNotGuessed) {
   auto bare = minisign::parse_public_key(base64_encode(lines(read_file(dir / "trusted.pub"))[1]));
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->key, trusted.key);
-  // The key id reads as minisign prints it.
+  // The key id reads as minisign prints it: upper-case hex, no leading zeros
+  // (one fresh key in sixteen has a zero first digit).
   EXPECT_NE(read_file(dir / "trusted.pub").find(minisign::key_id_text(trusted.key_id)), std::string::npos);
+  EXPECT_EQ(minisign::key_id_text({0xF3, 0xA1, 0x78, 0x90, 0x1D, 0x51, 0x8C, 0x0A}), "A8C511D9078A1F3");
+  EXPECT_EQ(minisign::key_id_text({0x57, 0x79, 0x27, 0x59, 0xBC, 0x17, 0x37, 0x16}), "163717BC59277957");
+  EXPECT_EQ(minisign::key_id_text({0, 0, 0, 0, 0, 0, 0, 0}), "0");
 }
 
 TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {

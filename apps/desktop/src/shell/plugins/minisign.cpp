@@ -55,14 +55,16 @@ Verdict refuse(std::string why) {
 }  // namespace
 
 std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
-  // Stored little-endian; minisign prints the number.
+  // Stored little-endian; minisign prints the number in upper-case hex
+  // without leading zeros.
   static const char* digits = "0123456789ABCDEF";
   std::string out;
   for (int i = 7; i >= 0; --i) {
     out.push_back(digits[id[i] >> 4]);
     out.push_back(digits[id[i] & 15]);
   }
-  return out;
+  const auto first = out.find_first_not_of('0');
+  return first == std::string::npos ? std::string("0") : out.substr(first);
 }
 
 std::optional<PublicKey> parse_public_key(std::string_view base64_of_key_file, std::string* why) {
