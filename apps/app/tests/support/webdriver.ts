@@ -11,7 +11,7 @@
  * `buildDir` in ./dbcli). Run under a display (scripts/test.sh uses xvfb-run).
  */
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
 
@@ -75,11 +75,12 @@ export class ProgramSession {
     private readonly binary: string = programPath,
   ) {}
 
-  private async command<T>(method: string, suffix: string, body?: unknown): Promise<T> {
+  private async command<T>(method: string, suffix: string, body?: unknown, timeoutMs?: number): Promise<T> {
     const res = await fetch(`${this.base}/session/${this.id}${suffix}`, {
       method,
       headers: body === undefined ? undefined : { "content-type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: timeoutMs === undefined ? undefined : AbortSignal.timeout(timeoutMs),
     });
     const json = (await res.json()) as { value: unknown };
     if (!res.ok) {
@@ -164,17 +165,57 @@ export class ProgramSession {
 
   /** Ends the session (the program exits) and stops the driver. */
   async close(): Promise<void> {
+    let program: number | undefined;
     try {
-      await this.command("DELETE", "");
+      program = this.programPid();
     } catch {
       // the program may already be gone
     }
+    try {
+      // Ending the session lets the program close as a user's close would
+      // (pending writes flushed). A program too busy to answer gets a bound,
+      // not the fetch's five minutes.
+      await this.command("DELETE", "", undefined, 20_000);
+    } catch {
+      // the program may already be gone, or did not answer in time
+    }
+    if (program !== undefined) await stopProcess(program);
     this.driver.kill("SIGTERM");
     await new Promise((resolve) => {
       if (this.driver.exitCode !== null) resolve(null);
       else this.driver.once("exit", resolve);
       setTimeout(resolve, 3000);
     });
+  }
+}
+
+function running(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    // The state follows the command name in parentheses; a zombie has exited.
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+/** Waits a few seconds for `pid` to exit, then ends it: SIGTERM, and SIGKILL if that is not enough. */
+async function stopProcess(pid: number): Promise<void> {
+  for (const [signal, waitMs] of [
+    [null, 5_000],
+    ["SIGTERM", 5_000],
+    ["SIGKILL", 5_000],
+  ] as const) {
+    if (signal) {
+      try {
+        process.kill(pid, signal);
+      } catch {
+        return;
+      }
+    }
+    const until = Date.now() + waitMs;
+    while (running(pid) && Date.now() < until) await sleep(50);
+    if (!running(pid)) return;
   }
 }
 
