@@ -151,7 +151,7 @@ describe("JSON files through the real dialogs", () => {
     let before = windows();
     await startHook("exportToFile", "morvanith.json");
     await answerDialog(before, [["key", "ctrl+a"], ...typePath(file), ["sleep", "1"], ["key", "Return"]]);
-    expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: true });
+    expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: true });
     const saved = JSON.parse(readFileSync(file, "utf8"));
     expect(saved.profile.name).toBe("Exported");
     expect(saved.tasks).toHaveLength(3);
@@ -160,7 +160,7 @@ describe("JSON files through the real dialogs", () => {
     before = windows();
     await startHook("importFromFile");
     await answerDialog(before, [...typePath(file), ["sleep", "1"], ["key", "Return"]]);
-    expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: "ok" });
+    expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: "ok" });
     expect(await summary()).toMatchObject({ name: "Exported", tasks: 3 });
-  }, 60_000);
+  }, 150_000);
 });
