@@ -66,7 +66,7 @@ describe("phone schedule", () => {
     expect(await page.textContent("[data-sheet-time]")).toBe(after);
     await page.click("[data-sheet-schedule]");
     await page.waitForSelector("[data-task-sheet]", { state: "detached" });
-    await page.waitForFunction(() => [...document.querySelectorAll("[data-item-key^='t-']")].some((c) => c.textContent?.includes("Call the plumber")));
+    await page.waitForFunction(() => [...document.querySelectorAll("[data-item-key^='t-']")].some((c) => c.getAttribute("aria-label")?.includes("Call the plumber")));
     // Nothing is left to place, so the button goes.
     expect(await page.$("[data-schedule-task-fab]")).toBeNull();
 

@@ -247,7 +247,7 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
   }
 
   const chipTitles = (day: string) =>
-    app.executeSync<string[]>(`return [...document.querySelectorAll(arguments[0])].map((c) => c.textContent)`, [`[data-day-col="${day}"] [data-item-key^="b-"]`]);
+    app.executeSync<string[]>(`return [...document.querySelectorAll(arguments[0])].map((c) => c.getAttribute("aria-label"))`, [`[data-day-col="${day}"] [data-item-key^="b-"]`]);
 
   const teamEvents = () => [...google!.calendars.get(TEAM)!.events.values()];
 

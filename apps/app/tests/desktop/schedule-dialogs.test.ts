@@ -129,7 +129,7 @@ async function shots(name: string) {
 /** The Standup chips of the shown week: day column and item key, in order. */
 const standups = () =>
   app.executeSync<string[]>(
-    `return [...document.querySelectorAll("[data-day-col] [data-item-key]")].filter((c) => c.textContent.includes("Standup")).map((c) => c.closest("[data-day-col]").dataset.dayCol + " " + c.dataset.itemKey);`,
+    `return [...document.querySelectorAll("[data-day-col] [data-item-key]")].filter((c) => c.getAttribute("aria-label").includes("Standup")).map((c) => c.closest("[data-day-col]").dataset.dayCol + " " + c.dataset.itemKey);`,
   );
 
 async function weekOf(day: string): Promise<string[]> {
@@ -143,8 +143,8 @@ async function weekOf(day: string): Promise<string[]> {
 async function openOccurrence(day: string) {
   await go(`/schedule?view=week&day=${day}`);
   const sel = `[data-day-col="${day}"] [data-item-key^="b-"]`;
-  await app.waitFor(`return [...document.querySelectorAll(arguments[0])].some((c) => c.textContent.includes("Standup"))`, [sel], 5_000);
-  await app.executeSync(`[...document.querySelectorAll(arguments[0])].find((c) => c.textContent.includes("Standup")).click()`, [sel]);
+  await app.waitFor(`return [...document.querySelectorAll(arguments[0])].some((c) => c.getAttribute("aria-label").includes("Standup"))`, [sel], 5_000);
+  await app.executeSync(`[...document.querySelectorAll(arguments[0])].find((c) => c.getAttribute("aria-label").includes("Standup")).click()`, [sel]);
   await shown("[data-block-edit]");
 }
 

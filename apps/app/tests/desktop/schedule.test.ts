@@ -393,7 +393,7 @@ describe("seeded planner", () => {
     const next = addDaysKey(monday, 7);
     await push(`/today`);
     await go(`/schedule?view=week&day=${next}`);
-    await app.waitFor(`return [...document.querySelectorAll('[data-day-col="${next}"] [data-item-key]')].some((c) => c.textContent.includes("Gym"))`, [], 5_000);
+    await app.waitFor(`return [...document.querySelectorAll('[data-day-col="${next}"] [data-item-key]')].some((c) => c.getAttribute("aria-label").includes("Gym"))`, [], 5_000);
     const r = await app.invoke("db_query", { sql: `SELECT "title", "recurrence_rule", "type" FROM "blocks" WHERE "title" = ?`, params: ["Gym"] });
     expect(r.ok && r.value).toEqual([["Gym", "RRULE:FREQ=WEEKLY;BYDAY=MO", "free"]]);
   });

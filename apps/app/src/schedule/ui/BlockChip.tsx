@@ -226,9 +226,10 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
       env.onPress(item);
     }
   };
-  // A chip far from the view is an empty box of its size (focusable, and its
-  // title kept unlaid for whatever reads the page's text) until a scroll
-  // brings it near; one with no room inside its padding is its coloured box.
+  // A chip far from the view is an empty box of its size (focusable, named by
+  // its label) until a scroll brings it near; one with no room inside its
+  // padding is its coloured box. A busy week has hundreds of these, so they
+  // carry no child elements beyond the resize strip.
   if (far || !contentFits(look, columnWidth)) {
     return (
       <div
@@ -243,7 +244,6 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
         onKeyDown={onKeyDown}
         style={{ top: look.top, height: look.height, left: slot.left, width: slot.width, background: far ? undefined : background }}
       >
-        <span hidden>{item.title}</span>
         {look.draggable && !far ? <div data-drag-resize="1" className="mv-chip-resize" /> : null}
       </div>
     );
