@@ -64,7 +64,7 @@ describe.skipIf(!existsSync(programPath))(`export and import in the real program
       imports.push(imported.ms);
       const exported = await hook<{ ms: number; textMs: number; chars: number }>("exportToPath", path.join(dataDir, "export.json"));
       exports.push(exported.ms);
-      console.log(`[bench] export run: exportState ${exported.textMs.toFixed(0)} ms, with the file written ${exported.ms.toFixed(0)} ms`);
+      console.log(`[bench] export run: the text alone (exportState) ${exported.textMs.toFixed(0)} ms; built and written to the file ${exported.ms.toFixed(0)} ms`);
       chars = exported.chars;
     }
     const summary = await hook<{ tasks: number; ledger: number }>("summary");

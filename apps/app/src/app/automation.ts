@@ -27,8 +27,13 @@ type AutomationHooks = {
   exportToFile: (fileName: string) => Promise<boolean>;
   /** Import through the open dialog; null when nothing was chosen. */
   importFromFile: () => Promise<string | null>;
-  /** Export to a path the file plugin allows, with the time it took. */
+  /**
+   * Export to a path the file plugin allows, with the time it took; `textMs`
+   * is the time `exportState` alone takes to build the whole text.
+   */
   exportToPath: (path: string) => Promise<{ ms: number; textMs: number; chars: number }>;
+  /** The text `exportState` gives now. */
+  exportText: () => Promise<string>;
   /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
@@ -80,22 +85,25 @@ export function exposeAutomationHooks(): void {
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {
-      const text = (await store()).getState().exportState();
-      return (await import("@/db/json-files")).exportToJsonFile(text, fileName);
+      const pieces = (await store()).getState().exportPieces();
+      return (await import("@/db/json-files")).exportToJsonFile(pieces, fileName);
     },
     importFromFile: async () => {
       const text = await (await import("@/db/json-files")).importFromJsonFile();
       return text === null ? null : (await store()).getState().importState(text);
     },
     exportToPath: async (path) => {
-      const { writeTextFile } = await import("@/platform/plugins/fs");
+      const { replaceTextFile } = await import("@/platform/plugins/fs");
       const s = await store();
-      const start = performance.now();
-      const text = s.getState().exportState();
+      let start = performance.now();
+      const chars = s.getState().exportState().length;
       const textMs = performance.now() - start;
-      await writeTextFile(path, text);
-      return { ms: performance.now() - start, textMs, chars: text.length };
+      // As the settings screen saves it: built piece by piece while the first pieces are written.
+      start = performance.now();
+      await replaceTextFile(path, s.getState().exportPieces());
+      return { ms: performance.now() - start, textMs, chars };
     },
+    exportText: async () => (await store()).getState().exportState(),
     importFromPath: async (path) => {
       const { readTextFile } = await import("@/platform/plugins/fs");
       const s = await store();

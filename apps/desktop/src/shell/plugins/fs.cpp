@@ -131,11 +131,10 @@ class FsPlugin : public Plugin {
                          if (event == WEBKIT_LOAD_STARTED) Handles::get().close_all();
                        }),
                        nullptr);
-      g_signal_connect(view, "web-process-terminated",
-                       G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
-                         Handles::get().close_all();
-                       }),
-                       nullptr);
+      g_signal_connect(
+          view, "web-process-terminated",
+          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) { Handles::get().close_all(); }),
+          nullptr);
     }
   }
 
