@@ -23,6 +23,8 @@ const TALL_CHIP = 64;
 const COMPACT_HEIGHT = 36;
 const WEEK_COMPACT_HEIGHT = 60;
 export const RESIZE_STRIP = 6;
+/** Below this width a busy chip is its fill alone: the 3 px marker would be all of it. */
+const BUSY_MARK_MIN_WIDTH = 6;
 
 export type ChipEnv = {
   dayStartHour: number;
@@ -147,13 +149,17 @@ export function contentFits(look: ChipLook, columnWidth: number): boolean {
 
 // What every chip shares sits in one style sheet: setting the same dozen
 // properties on a thousand elements one by one costs more than drawing them.
+// A busy block's marker is a left border that takes the place of 3 px of
+// padding: an inset shadow in a rounded box looks the same but doubles the
+// time the engine takes to paint a full week.
 const CHIP_CSS = `
 .mv-chip { position: absolute; box-sizing: border-box; border-radius: 6px; display: flex; flex-direction: column; overflow: hidden; cursor: pointer; outline-offset: 1px; user-select: none; -webkit-user-select: none; padding: 3px 6px; justify-content: center; }
 .mv-chip:active { opacity: 0.85; }
 .mv-chip-tall { padding: 5px 6px 3px; justify-content: flex-start; }
 .mv-chip-compact { padding: 3px 4px 3px 6px; justify-content: flex-start; }
 .mv-chip-narrow { padding: 3px 2px 3px 4px; justify-content: flex-start; }
-.mv-chip-busy { box-shadow: inset 3px 0 0 ${Surface.hover}; }
+.mv-chip.mv-chip-busy { border-left: 3px solid ${Surface.hover}; padding-left: 3px; }
+.mv-chip-narrow.mv-chip-busy { padding-left: 1px; }
 .mv-chip-row { display: flex; align-items: flex-start; gap: 4px; min-width: 0; }
 .mv-chip-title { flex: 1; min-width: 0; font-weight: 600; font-size: 12px; line-height: 16px; display: -webkit-box; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere; }
 .mv-chip-narrow .mv-chip-title { font-size: 11px; line-height: 13px; }
@@ -229,7 +235,7 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
         ref={ref}
         role="button"
         tabIndex={0}
-        className={busy && !far ? "mv-chip mv-chip-busy" : "mv-chip"}
+        className={busy && !far && slot.width > BUSY_MARK_MIN_WIDTH ? "mv-chip mv-chip-busy" : "mv-chip"}
         data-item-key={item.key}
         data-chip-bare={far ? "far" : ""}
         aria-label={a11y}

@@ -66,6 +66,9 @@ const GRID_CSS = `
 .schedule-hour { position: absolute; right: 8px; font-size: 11px; line-height: 14px; color: ${TextColor.secondary}; font-variant-numeric: tabular-nums; white-space: nowrap; }
 `;
 
+/** The grid's sizes when it was last measured, by layout (phone or not). */
+const lastSizes = new Map<boolean, { bodyWidth: number; scrollbar: number; viewHeight: number }>();
+
 /** The scroll position the near hours were worked out for, at an hour height, for a home row. */
 type NearAt = { top: number; hourHeight: number; home: string };
 
@@ -186,8 +189,13 @@ export function HourGridView(props: HourGridProps) {
   const ownScroll = useRef<HTMLDivElement | null>(null);
   const scrollRef = props.scrollRef ?? ownScroll;
   const bodyRef = useRef<HTMLDivElement | null>(null);
-  const [bodyWidth, setBodyWidth] = useState<number | null>(null);
-  const [scrollbar, setScrollbar] = useState(0);
+  // Sizes from the grid's last visit in this layout: when the window has not
+  // changed since, the first render already places every chip, and the
+  // measure after it changes nothing (otherwise it corrects them before the
+  // first paint, as on a first visit).
+  const remembered = lastSizes.get(mobile);
+  const [bodyWidth, setBodyWidth] = useState<number | null>(remembered?.bodyWidth ?? null);
+  const [scrollbar, setScrollbar] = useState(remembered?.scrollbar ?? 0);
   const [expanded, setExpanded] = useState<string | null>(null);
   const ghosts = useMemo<GhostStore>(() => createGhostStore(), []);
   const latest = useRef(props);
@@ -212,7 +220,7 @@ export function HourGridView(props: HourGridProps) {
   // the view has left it, so a scroll redraws every few hours, not on every
   // event; it is worked out during the render for where the grid is about to
   // scroll (home row, zoom), so a page step or a zoom draws once.
-  const [viewHeight, setViewHeight] = useState(0);
+  const [viewHeight, setViewHeight] = useState(remembered?.viewHeight ?? 0);
   const [nearAt, setNearAt] = useState<NearAt | null>(null);
   const pendingScroll = useRef<number | null>(null);
   const contentHeight = BODY_PAD_TOP + GRID_ROWS * hourHeight + 8 + bottomInset;
@@ -236,6 +244,8 @@ export function HourGridView(props: HourGridProps) {
       setBodyWidth(body.clientWidth);
       setScrollbar(scroller.offsetWidth - scroller.clientWidth);
       setViewHeight(scroller.clientHeight);
+      if (body.clientWidth > 0 && scroller.clientHeight > 0)
+        lastSizes.set(latest.current.mobile ?? false, { bodyWidth: body.clientWidth, scrollbar: scroller.offsetWidth - scroller.clientWidth, viewHeight: scroller.clientHeight });
     };
     measure();
     const onScroll = () => {
@@ -268,8 +278,28 @@ export function HourGridView(props: HourGridProps) {
   const laterColumns = later.items === items ? later.columns : 0;
   if (later.items !== items) setLater({ items, columns: 0 });
   const pending = near !== null && laterColumns < dayKeys.length;
+  // The next column waits for a timer rather than starting from here: inside
+  // a Back/Forward (popstate) event React draws transitions at once, and the
+  // first frame would wait for every column. The first waits until the frame
+  // that shows the near chips has been painted (the start of the frame after
+  // it).
   useEffect(() => {
-    if (pending) startTransition(() => setLater((l) => (l.items === items ? { items, columns: l.columns + 1 } : l)));
+    if (!pending) return;
+    const next = () => startTransition(() => setLater((l) => (l.items === items ? { items, columns: l.columns + 1 } : l)));
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let frame: number | undefined;
+    if (laterColumns === 0 && typeof requestAnimationFrame === "function")
+      frame = requestAnimationFrame(() => {
+        frame = requestAnimationFrame(() => {
+          frame = undefined;
+          timer = setTimeout(next, 0);
+        });
+      });
+    else timer = setTimeout(next, 0);
+    return () => {
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
   }, [pending, items, laterColumns]);
 
   // ---- zoom ----
