@@ -27,11 +27,8 @@ type AutomationHooks = {
   exportToFile: (fileName: string) => Promise<boolean>;
   /** Import through the open dialog; null when nothing was chosen. */
   importFromFile: () => Promise<string | null>;
-  /**
-   * Export to a path the file plugin allows, with the time it took; `textMs`
-   * is the time `exportState` alone takes to build the whole text.
-   */
-  exportToPath: (path: string) => Promise<{ ms: number; textMs: number; chars: number }>;
+  /** Export to a path the file plugin allows, with the time it took from building the text to the file on disk. */
+  exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
   /** The text `exportState` gives now. */
   exportText: () => Promise<string>;
   /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
@@ -95,13 +92,20 @@ export function exposeAutomationHooks(): void {
     exportToPath: async (path) => {
       const { replaceTextFile } = await import("@/platform/plugins/fs");
       const s = await store();
-      let start = performance.now();
-      const chars = s.getState().exportState().length;
-      const textMs = performance.now() - start;
+      let chars = 0;
+      const start = performance.now();
       // As the settings screen saves it: built piece by piece while the first pieces are written.
-      start = performance.now();
-      await replaceTextFile(path, s.getState().exportPieces());
-      return { ms: performance.now() - start, textMs, chars };
+      const pieces = s.getState().exportPieces();
+      await replaceTextFile(
+        path,
+        (function* () {
+          for (const piece of pieces) {
+            chars += piece.length;
+            yield piece;
+          }
+        })(),
+      );
+      return { ms: performance.now() - start, chars };
     },
     exportText: async () => (await store()).getState().exportState(),
     importFromPath: async (path) => {

@@ -140,6 +140,14 @@ describe("file system plugin", () => {
     expect(await write(jumbled, 1, true, "x")).toEqual({ ok: false, error: `no open file with id ${jumbled}` });
     const abandoned = await open(file);
     expect(await write(abandoned, 0, false, "half of it")).toMatchObject({ ok: true });
+    // Whoever does not know the key cannot finish it either.
+    const forged = await app.executeAsync(
+      `const [rid, done] = arguments;
+       fetch(location.origin + "/__invoke_with_text", { method: "POST", body: JSON.stringify({ key: "0".repeat(64), cmd: "plugin:fs|write", args: { rid, piece: 1, last: true } }) + "\\nforged" })
+         .then((r) => r.json()).then(done, (e) => done({ ok: false, error: String(e) }));`,
+      [abandoned],
+    );
+    expect(forged).toEqual({ ok: false, error: "Command refused: the message did not come from the app" });
     expect(leftovers()).toHaveLength(1);
     await app.executeSync("location.reload(); return 1;");
     await app.waitFor(`return document.readyState === "complete" && !!window.__MORVANITH_INTERNALS__`);
