@@ -57,9 +57,8 @@ const PIECES_IN_FLIGHT = 2;
 /**
  * Replaces the file at `path` with the text as UTF-8 (a lone surrogate as
  * U+FFFD), sent in pieces; the text may come in pieces too, built while the
- * first ones are written (no piece may end in the first half of a surrogate
- * pair). The file stays as it was until every piece is on disk; a failure on
- * the way rejects and leaves it so.
+ * first ones are written. The file stays as it was until every piece is on
+ * disk; a failure on the way rejects and leaves it so.
  */
 export async function replaceTextFile(path: string, text: string | Iterable<string>): Promise<void> {
   const rid = await invoke<number>("plugin:fs|open", { path, options: { write: true, replace: true } });
@@ -79,7 +78,7 @@ export async function replaceTextFile(path: string, text: string | Iterable<stri
       while (pending.length >= PIECE_CHARS) {
         let end = pending.length <= 2 * PIECE_CHARS ? pending.length : PIECE_CHARS;
         // A surrogate pair stays in one piece, or each half would become U+FFFD.
-        if (end < pending.length && isHighSurrogate(pending.charCodeAt(end - 1))) end--;
+        if (isHighSurrogate(pending.charCodeAt(end - 1))) end--;
         await send(pending.slice(0, end), false);
         pending = pending.slice(end);
       }

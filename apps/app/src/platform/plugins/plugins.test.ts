@@ -107,6 +107,10 @@ describe("a file replaced piece by piece", () => {
     await replaceTextFile("/data/a.json", ["{", "\n  ", '"a": 1', "\n}"]);
     expect(written).toEqual([{ piece: 0, text: '{\n  "a": 1\n}', last: true }]);
     written.length = 0;
+    // A pair split between two parts of the text is still sent whole.
+    await replaceTextFile("/data/c.json", ["a".repeat((1 << 21) - 1) + "\ud83d", "\ude00 end"]);
+    expect(written.map((w) => w.text).join("")).toBe("a".repeat((1 << 21) - 1) + "\ud83d\ude00 end");
+    written.length = 0;
     await replaceTextFile("/data/b.json", "");
     expect(written).toEqual([{ piece: 0, text: "", last: true }]);
   });
