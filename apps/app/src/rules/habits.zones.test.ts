@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Habit, HabitCadence, PauseRange, Task } from "@/types/records";
 import { checkInHabit, checkInStreakTask, habitDueOnDay, habitStreakState, STREAK_CHECKIN_XP, streakSegments, uncheckHabit } from "@/rules/habits";
 import { isPausedOn, mergePauseRanges, setPaused } from "@/rules/pause-ranges";
+import { makeTask } from "../../tests/support/task";
 
 // July 2025: Monday the 7th, 14th, 21st, 28th.
 const daily: HabitCadence = { type: "daily" };
@@ -142,42 +143,15 @@ describe("checkInHabit and uncheckHabit", () => {
 
 describe("checkInStreakTask", () => {
   function streakTask(partial: Partial<Task> = {}): Task {
-    return {
-      id: "t1",
+    return makeTask({
       title: "Run",
-      notes: null,
       kind: "streak",
-      stageId: null,
-      goalId: null,
-      sphereId: null,
-      parentTaskId: null,
-      difficulty: "easy",
-      xp: 15,
-      deadline: null,
-      scheduledStart: null,
-      estimatedMinutes: null,
-      priority: null,
-      status: "open",
-      completedAt: null,
-      actualMinutes: null,
-      quality: null,
-      subtasks: [],
-      recurrenceRule: null,
-      lastOccurrenceAt: null,
       targetCount: 5,
-      windowStart: null,
-      windowEnd: null,
       streakMode: "consecutive",
-      currentCount: 0,
-      checkIns: [],
       createdAt: "2025-07-01T00:00:00.000Z",
       updatedAt: "2025-07-01T00:00:00.000Z",
-      deletedAt: null,
-      syncedAt: null,
-      dirty: false,
-      userId: null,
       ...partial,
-    };
+    });
   }
   const at = (day: number, h = 10, mi = 0) => new Date(2025, 6, day, h, mi).getTime();
 

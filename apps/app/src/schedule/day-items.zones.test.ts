@@ -4,6 +4,7 @@ import { allDayForDay, firstFreeHour, itemsForDay, monthCellsFor, type DayItemsC
 import { assignLanes, chipBox, gridMinuteOf, hmAtGridMinute, isoAtGridMinute, itemAtPoint, isDraggable } from "./grid";
 import { expandBlocks } from "./series";
 import { makeBlock } from "../../tests/support/schedule";
+import { makeTask } from "../../tests/support/task";
 
 const local = (y: number, m: number, d: number, h = 0, mi = 0) => new Date(y, m - 1, d, h, mi).toISOString();
 const span = (from: [number, number], to: [number, number], day = 2) => ({
@@ -75,42 +76,7 @@ describe("chip boxes and lanes", () => {
 
 let n = 0;
 function task(fields: Partial<Task>): Task {
-  return {
-    id: `t${++n}`,
-    title: "Task",
-    notes: null,
-    kind: "single",
-    stageId: null,
-    goalId: null,
-    sphereId: null,
-    parentTaskId: null,
-    difficulty: "easy",
-    xp: 15,
-    deadline: null,
-    scheduledStart: null,
-    estimatedMinutes: null,
-    priority: null,
-    status: "open",
-    completedAt: null,
-    actualMinutes: null,
-    quality: null,
-    subtasks: [],
-    recurrenceRule: null,
-    lastOccurrenceAt: null,
-    targetCount: null,
-    windowStart: null,
-    windowEnd: null,
-    streakMode: null,
-    currentCount: 0,
-    checkIns: [],
-    createdAt: "2026-01-01T00:00:00.000Z",
-    updatedAt: "2026-01-01T00:00:00.000Z",
-    deletedAt: null,
-    syncedAt: null,
-    dirty: false,
-    userId: null,
-    ...fields,
-  };
+  return makeTask({ id: `t${++n}`, ...fields });
 }
 
 function habit(fields: Partial<Habit>): Habit {

@@ -67,21 +67,6 @@ function answerDialog(before: string[], keys: string[][]): Promise<void> {
   return answerProgramDialog(app!.programPid(), before, keys);
 }
 
-const AWKWARD_TASKS = 4000;
-const awkwardTitles = ['Zoë ✓ 😀 "quoted" \\ back', "Задача\u2028line", "tab\tand \u0000 nul", "lone \ud800 half", "日本語のタスク"];
-
-const awkwardPlanner = () => {
-  const doc = JSON.parse(smallPlanner("Awkward")) as { tasks: Record<string, unknown>[] };
-  const [task] = doc.tasks;
-  doc.tasks = Array.from({ length: AWKWARD_TASKS }, (_, i) => ({
-    ...task,
-    id: `a${i}`,
-    title: awkwardTitles[i % awkwardTitles.length],
-    subtasks: i % 2 ? [] : [{ id: `s${i}`, title: "😀", done: false }],
-  }));
-  return JSON.stringify(doc);
-};
-
 beforeAll(async () => {
   home = mkdtempSync(path.join(tmpdir(), "morvanith-transfer-"));
   dataDir = path.join(home, "com.hestrovale.morvanith", "morvanith");
@@ -111,6 +96,21 @@ const smallPlanner = (name: string) =>
       updatedAt: "2026-12-01T08:00:00.000Z",
     })),
   });
+
+const AWKWARD_TASKS = 4000;
+const awkwardTitles = ['Zoë ✓ 😀 "quoted" \\ back', "Задача\u2028line", "tab\tand \u0000 nul", "lone \ud800 half", "日本語のタスク"];
+
+const awkwardPlanner = () => {
+  const doc = JSON.parse(smallPlanner("Awkward")) as { tasks: Record<string, unknown>[] };
+  const [task] = doc.tasks;
+  doc.tasks = Array.from({ length: AWKWARD_TASKS }, (_, i) => ({
+    ...task,
+    id: `a${i}`,
+    title: awkwardTitles[i % awkwardTitles.length],
+    subtasks: i % 2 ? [] : [{ id: `s${i}`, title: "😀", done: false }],
+  }));
+  return JSON.stringify(doc);
+};
 
 describe("an import cut off", () => {
   it("a program killed in the middle of an import starts again with its previous data", async () => {
@@ -170,7 +170,7 @@ describe("JSON files through the real dialogs", () => {
     let before = windows();
     await startHook("exportToFile", "morvanith.json");
     await answerDialog(before, [["key", "ctrl+a"], ...typePath(file), ["sleep", "1"], ["key", "Return"]]);
-    expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: true });
+    expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: true });
     const text = readFileSync(file, "utf8");
     expect(text).toBe(Buffer.from(await hook<string>("exportText"), "utf8").toString("utf8"));
     const saved = JSON.parse(text);
@@ -181,7 +181,7 @@ describe("JSON files through the real dialogs", () => {
     before = windows();
     await startHook("importFromFile");
     await answerDialog(before, [...typePath(file), ["sleep", "1"], ["key", "Return"]]);
-    expect(await app!.waitFor("return window.__hook")).toEqual({ ok: true, value: "ok" });
+    expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: "ok" });
     expect(await summary()).toMatchObject({ name: "Exported", tasks: AWKWARD_TASKS });
-  }, 60_000);
+  }, 150_000);
 });

@@ -36,7 +36,24 @@ export function typePath(text: string): string[][] {
   return steps;
 }
 
-/** Waits for a window the program did not show before, and types into it. */
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** Whether the window is still shown, waiting up to `ms` for it to go. */
+async function stillShown(pid: number, window: string, ms: number): Promise<boolean> {
+  const until = Date.now() + ms;
+  while (windowsOf(pid).includes(window)) {
+    if (Date.now() > until) return true;
+    await sleep(200);
+  }
+  return false;
+}
+
+/**
+ * Waits for a window the program did not show before, types into it, and
+ * waits for it to close. On a busy machine the dialog's inline completion can
+ * still overwrite a typed character; a dialog left open that way gets its
+ * field selected and the keys typed again.
+ */
 export async function answerDialog(pid: number, before: string[], keys: string[][]): Promise<void> {
   const until = Date.now() + 15_000;
   let dialog: string | undefined;
@@ -44,16 +61,21 @@ export async function answerDialog(pid: number, before: string[], keys: string[]
     dialog = windowsOf(pid).find((w) => !before.includes(w));
     if (!dialog) {
       if (Date.now() > until) throw new Error("no dialog appeared");
-      await new Promise((r) => setTimeout(r, 100));
+      await sleep(100);
     }
   }
-  await new Promise((r) => setTimeout(r, 500));
-  for (const step of keys) {
-    if (step[0] === "sleep") {
-      await new Promise((r) => setTimeout(r, 1000 * Number(step[1])));
-      continue;
+  await sleep(500);
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const steps = attempt === 0 || keys[0]?.[1] === "ctrl+a" ? keys : [["key", "ctrl+a"], ...keys];
+    for (const step of steps) {
+      if (step[0] === "sleep") {
+        await sleep(1000 * Number(step[1]));
+        continue;
+      }
+      execFileSync("xdotool", ["windowfocus", "--sync", dialog, ...step]);
+      await sleep(300);
     }
-    execFileSync("xdotool", ["windowfocus", "--sync", dialog, ...step]);
-    await new Promise((r) => setTimeout(r, 300));
+    if (!(await stillShown(pid, dialog, 10_000))) return;
   }
+  throw new Error("the dialog stayed open after three answers");
 }

@@ -12,6 +12,7 @@ import path from "node:path";
 
 import { addDaysKey, endOfLogicalDay, isoAt } from "@/lib/day";
 import type { Block, Goal, Habit, LedgerEntry, LifeSphere, Plan, Redemption, Reward, Routine, Stage, SyncFields, Task } from "@/types/records";
+import { makeTask } from "./task";
 
 export interface SeedOptions {
   /** The logical day the planner is seen on (default: the real today at day start 4). */
@@ -144,38 +145,8 @@ export function realisticPlanner(options: SeedOptions = {}) {
     stage(SEED.stages.taper, "Taper", 2, "pending", 90),
   ];
 
-  const task = (id: string, title: string, extra: Partial<Task>): Task => ({
-    id,
-    title,
-    notes: null,
-    kind: "single",
-    stageId: null,
-    goalId: null,
-    sphereId: null,
-    parentTaskId: null,
-    difficulty: "medium",
-    xp: 20,
-    deadline: null,
-    scheduledStart: null,
-    estimatedMinutes: null,
-    priority: null,
-    status: "open",
-    completedAt: null,
-    actualMinutes: null,
-    quality: null,
-    subtasks: [],
-    recurrenceRule: null,
-    lastOccurrenceAt: null,
-    targetCount: null,
-    windowStart: null,
-    windowEnd: null,
-    streakMode: null,
-    currentCount: 0,
-    checkIns: [],
-    createdAt: created,
-    ...sync(),
-    ...extra,
-  });
+  const task = (id: string, title: string, extra: Partial<Task>): Task =>
+    makeTask({ id, title, difficulty: "medium", xp: 20, createdAt: created, ...sync(), ...extra });
   const T = SEED.tasks;
   const tasks: Task[] = [
     task(T.longRun, "Long run, 12 km", {

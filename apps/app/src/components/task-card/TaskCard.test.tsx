@@ -7,46 +7,18 @@ import { todayKey } from "@/lib/day";
 import { useAppStore } from "@/store";
 import type { Task } from "@/types/records";
 
+import { makeTask } from "../../../tests/support/task";
 import { checkPressAction } from "./check-press";
 import { TaskCard } from "./TaskCard";
 
 function task(fields: Partial<Task>): Task {
-  return {
-    id: "t1",
+  return makeTask({
     title: "Write the report",
-    notes: null,
-    kind: "single",
-    stageId: null,
-    goalId: null,
-    sphereId: null,
-    parentTaskId: null,
-    difficulty: "easy",
     xp: 20,
-    deadline: null,
-    scheduledStart: null,
-    estimatedMinutes: null,
-    priority: null,
-    status: "open",
-    completedAt: null,
-    actualMinutes: null,
-    quality: null,
-    subtasks: [],
-    recurrenceRule: null,
-    lastOccurrenceAt: null,
-    targetCount: null,
-    windowStart: null,
-    windowEnd: null,
-    streakMode: null,
-    currentCount: 0,
-    checkIns: [],
     createdAt: "2026-03-01T10:00:00.000Z",
     updatedAt: "2026-03-01T10:00:00.000Z",
-    deletedAt: null,
-    syncedAt: null,
-    dirty: false,
-    userId: null,
     ...fields,
-  };
+  });
 }
 
 describe("check press", () => {
