@@ -27,8 +27,10 @@ type AutomationHooks = {
   exportToFile: (fileName: string) => Promise<boolean>;
   /** Import through the open dialog; null when nothing was chosen. */
   importFromFile: () => Promise<string | null>;
-  /** Export to a path the file plugin allows, with the time it took. */
-  exportToPath: (path: string) => Promise<{ ms: number; textMs: number; chars: number }>;
+  /** Export to a path the file plugin allows, with the time it took from building the text to the file on disk. */
+  exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
+  /** The text `exportState` gives now. */
+  exportText: () => Promise<string>;
   /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
@@ -80,22 +82,32 @@ export function exposeAutomationHooks(): void {
     },
     chooseDataDir: async () => (await import("@/db/data-dir")).chooseDataDir(),
     exportToFile: async (fileName) => {
-      const text = (await store()).getState().exportState();
-      return (await import("@/db/json-files")).exportToJsonFile(text, fileName);
+      const pieces = (await store()).getState().exportPieces();
+      return (await import("@/db/json-files")).exportToJsonFile(pieces, fileName);
     },
     importFromFile: async () => {
       const text = await (await import("@/db/json-files")).importFromJsonFile();
       return text === null ? null : (await store()).getState().importState(text);
     },
     exportToPath: async (path) => {
-      const { writeTextFile } = await import("@/platform/plugins/fs");
+      const { replaceTextFile } = await import("@/platform/plugins/fs");
       const s = await store();
+      let chars = 0;
       const start = performance.now();
-      const text = s.getState().exportState();
-      const textMs = performance.now() - start;
-      await writeTextFile(path, text);
-      return { ms: performance.now() - start, textMs, chars: text.length };
+      // As the settings screen saves it: built piece by piece while the first pieces are written.
+      const pieces = s.getState().exportPieces();
+      await replaceTextFile(
+        path,
+        (function* () {
+          for (const piece of pieces) {
+            chars += piece.length;
+            yield piece;
+          }
+        })(),
+      );
+      return { ms: performance.now() - start, chars };
     },
+    exportText: async () => (await store()).getState().exportState(),
     importFromPath: async (path) => {
       const { readTextFile } = await import("@/platform/plugins/fs");
       const s = await store();

@@ -74,10 +74,12 @@ describe("the folder shown and the file path", () => {
 describe("JSON files", () => {
   it("saves through the save dialog and reads back through the open dialog, as UTF-8 without a byte-order mark", async () => {
     const files = new Map<string, string>();
+    let opened = "";
     fake = installFakeInternals({
       "plugin:dialog|save": () => "/tmp/export.json",
       "plugin:dialog|open": () => "/tmp/export.json",
-      "plugin:fs|write_file": ({ path, text }) => void files.set(path as string, bytesToBase64(new TextEncoder().encode(text as string))),
+      "plugin:fs|open": ({ path }) => (opened = path as string) && 1,
+      "plugin:fs|write": ({ text }) => void files.set(opened, bytesToBase64(new TextEncoder().encode(text as string))),
       "plugin:fs|read_file": ({ path }) => files.get(path as string),
     });
     expect(await exportToJsonFile('{"name":"Zoë"}', "morvanith.json")).toBe(true);
@@ -97,7 +99,7 @@ describe("JSON files", () => {
     fake.uninstall();
     fake = installFakeInternals({
       "plugin:dialog|save": () => "/x.json",
-      "plugin:fs|write_file": () => {
+      "plugin:fs|open": () => {
         throw new Error("forbidden path: /x.json");
       },
     });

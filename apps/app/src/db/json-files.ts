@@ -2,17 +2,22 @@
 // through the shell's dialogs and file plugin on the desktop, through a
 // download link and the file chooser in a browser.
 import { open, save, type DialogFilter } from "@/platform/plugins/dialog";
-import { readTextFile, writeTextFile } from "@/platform/plugins/fs";
+import { readTextFile, replaceTextFile } from "@/platform/plugins/fs";
 import { isDesktopShell } from "@/platform/shell";
 
 const JSON_FILTER: DialogFilter[] = [{ name: "JSON", extensions: ["json"] }];
 
-/** True when the text was saved; false when the user cancelled (or a browser could not start the download). */
-export async function exportToJsonFile(text: string, fileName: string): Promise<boolean> {
+/**
+ * True when the text was saved; false when the user cancelled (or a browser
+ * could not start the download). The text may come in pieces that are built
+ * while the first ones are written.
+ */
+export async function exportToJsonFile(text: string | Iterable<string>, fileName: string): Promise<boolean> {
   if (!isDesktopShell()) return downloadInBrowser(text, fileName);
   const path = await save({ defaultPath: fileName, filters: JSON_FILTER });
   if (typeof path !== "string" || path === "") return false;
-  await writeTextFile(path, text);
+  // An export that fails half-way must not have destroyed the file it was to replace.
+  await replaceTextFile(path, text);
   return true;
 }
 
@@ -24,9 +29,9 @@ export async function importFromJsonFile(): Promise<string | null> {
   return readTextFile(path);
 }
 
-function downloadInBrowser(text: string, fileName: string): boolean {
+function downloadInBrowser(text: string | Iterable<string>, fileName: string): boolean {
   try {
-    const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+    const url = URL.createObjectURL(new Blob(typeof text === "string" ? [text] : [...text], { type: "application/json" }));
     const link = document.createElement("a");
     link.href = url;
     link.download = fileName;

@@ -12,6 +12,7 @@ import { withWriteBarrier } from "@/db/persist";
 import type { BatchStatement } from "@/db/runner";
 import * as T from "@/db/schema";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { jsonPieces } from "@/lib/json-pieces";
 import { nowIso } from "@/lib/day";
 import { clearOnboardingFlags } from "@/lib/prefs";
 import { reportTiming } from "@/lib/timing";
@@ -34,6 +35,9 @@ const EXPORT_KEYS = [
   "dbError",
   "dbErrorDetail",
 ] as const satisfies readonly (keyof AppData)[];
+
+/** About the size of a piece the file writer sends on; it joins smaller ones. */
+const EXPORT_PIECE_CHARS = 1 << 20;
 
 /** The sync state keys that tie the device to an account. */
 export const SYNC_STATE_KEYS = ["cursor", "dek", "generation", "user_id", "reconciled_once", "reset_pending", "failed_seqs", "tombstones_scrubbed"] as const;
@@ -267,6 +271,8 @@ function wipeGoogle(): Promise<void> {
 
 export interface TransferActions {
   exportState(): string;
+  /** The text of `exportState` in pieces, built as they are taken; for writing a file while it is built. */
+  exportPieces(): Iterable<string>;
   importState(text: string): Promise<ImportResult>;
   resetAll(): Promise<boolean>;
 }
@@ -280,12 +286,20 @@ export function transferActions(ctx: StoreContext): TransferActions {
     return out as unknown as AppData;
   }
 
+  function exportDocument(): Row {
+    const state = ctx.get();
+    const doc: Row = {};
+    for (const key of EXPORT_KEYS) doc[key] = key === "schemaVersion" ? SCHEMA_VERSION : state[key];
+    return doc;
+  }
+
   return {
     exportState(): string {
-      const state = ctx.get();
-      const doc: Row = {};
-      for (const key of EXPORT_KEYS) doc[key] = key === "schemaVersion" ? SCHEMA_VERSION : state[key];
-      return JSON.stringify(doc, null, 2);
+      return JSON.stringify(exportDocument(), null, 2);
+    },
+
+    exportPieces(): Iterable<string> {
+      return jsonPieces(exportDocument(), EXPORT_PIECE_CHARS);
     },
 
     async importState(text: string): Promise<ImportResult> {

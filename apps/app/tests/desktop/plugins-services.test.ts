@@ -5,7 +5,7 @@
  * table answers with its own refusals.
  */
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, existsSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, existsSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -103,6 +103,66 @@ describe("file system plugin", () => {
     const target = path.join(dataDir, "forged.json");
     expect(await send(forged, [target])).toEqual({ ok: false, error: "Command refused: the message did not come from the app" });
     expect(existsSync(target)).toBe(false);
+  });
+
+  it("replaces a file piece by piece only once the last piece is on disk, and drops a write that goes wrong or whose page goes away", async () => {
+    const open = async (file: string) => {
+      const opened = await app.invoke("plugin:fs|open", { path: file, options: { write: true, replace: true } });
+      if (!opened.ok) throw new Error(String(opened.error));
+      return opened.value as number;
+    };
+    const write = (rid: number, piece: number, last: boolean, text: string) =>
+      app.executeAsync<{ ok: boolean; value?: number; error?: string }>(
+        `const [rid, piece, last, text, done] = arguments;
+         window.__MORVANITH_INTERNALS__.invokeWithText("plugin:fs|write", { rid, piece, ...(last ? { last } : {}) }, text)
+           .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error }));`,
+        [rid, piece, last, text],
+      );
+    const leftovers = () => readdirSync(dataDir).filter((name) => name.includes(".part-"));
+    const file = path.join(dataDir, "replaced.json");
+    writeFileSync(file, "the previous export");
+
+    const rid = await open(file);
+    const first = '{\n  "name": "Zoë ✓",';
+    expect(await write(rid, 0, false, first)).toEqual({ ok: true, value: Buffer.byteLength(first) });
+    expect(readFileSync(file, "utf8")).toBe("the previous export");
+    expect(leftovers()).toHaveLength(1);
+    expect(await write(rid, 1, true, '\n  "n": 1\n}')).toMatchObject({ ok: true });
+    const done = first + '\n  "n": 1\n}';
+    expect(readFileSync(file, "utf8")).toBe(done);
+    expect(leftovers()).toEqual([]);
+    expect(await write(rid, 2, false, "more")).toEqual({ ok: false, error: `no open file with id ${rid}` });
+
+    // A piece out of order ends the write; so does a page that goes away.
+    const jumbled = await open(file);
+    expect(await write(jumbled, 0, false, "new")).toMatchObject({ ok: true });
+    expect(await write(jumbled, 2, true, "end")).toEqual({ ok: false, error: "piece 2 came where piece 1 belongs" });
+    expect(await write(jumbled, 1, true, "x")).toEqual({ ok: false, error: `no open file with id ${jumbled}` });
+    const abandoned = await open(file);
+    expect(await write(abandoned, 0, false, "half of it")).toMatchObject({ ok: true });
+    // Whoever does not know the key cannot finish it either.
+    const forged = await app.executeAsync(
+      `const [rid, done] = arguments;
+       fetch(location.origin + "/__invoke_with_text", { method: "POST", body: JSON.stringify({ key: "0".repeat(64), cmd: "plugin:fs|write", args: { rid, piece: 1, last: true } }) + "\\nforged" })
+         .then((r) => r.json()).then(done, (e) => done({ ok: false, error: String(e) }));`,
+      [abandoned],
+    );
+    expect(forged).toEqual({ ok: false, error: "Command refused: the message did not come from the app" });
+    expect(leftovers()).toHaveLength(1);
+    await app.executeSync("location.reload(); return 1;");
+    await app.waitFor(`return document.readyState === "complete" && !!window.__MORVANITH_INTERNALS__`);
+    expect(leftovers()).toEqual([]);
+    expect(await write(abandoned, 1, true, "rest")).toEqual({ ok: false, error: `no open file with id ${abandoned}` });
+    expect(readFileSync(file, "utf8")).toBe(done);
+
+    for (const forbidden of [path.join(home, "Desktop", "replaced.json"), path.join(appData, ".dbkey"), path.join(dataDir, "morvanith.db")]) {
+      expect(await app.invoke("plugin:fs|open", { path: forbidden, options: { write: true, replace: true } })).toEqual({
+        ok: false,
+        error: `forbidden path: ${forbidden}`,
+      });
+    }
+    expect(existsSync(path.join(home, "Desktop", "replaced.json"))).toBe(false);
+    expect(readdirSync(path.join(home, "Desktop")).filter((name) => name.includes(".part-"))).toEqual([]);
   });
 
   it("refuses paths outside the scope and writes nothing there", async () => {

@@ -97,6 +97,21 @@ const smallPlanner = (name: string) =>
     })),
   });
 
+const AWKWARD_TASKS = 4000;
+const awkwardTitles = ['Zoë ✓ 😀 "quoted" \\ back', "Задача\u2028line", "tab\tand \u0000 nul", "lone \ud800 half", "日本語のタスク"];
+
+const awkwardPlanner = () => {
+  const doc = JSON.parse(smallPlanner("Awkward")) as { tasks: Record<string, unknown>[] };
+  const [task] = doc.tasks;
+  doc.tasks = Array.from({ length: AWKWARD_TASKS }, (_, i) => ({
+    ...task,
+    id: `a${i}`,
+    title: awkwardTitles[i % awkwardTitles.length],
+    subtasks: i % 2 ? [] : [{ id: `s${i}`, title: "😀", done: false }],
+  }));
+  return JSON.stringify(doc);
+};
+
 describe("an import cut off", () => {
   it("a program killed in the middle of an import starts again with its previous data", async () => {
     const small = path.join(dataDir, "small.json");
@@ -145,6 +160,10 @@ describe("the data folder", () => {
 
 describe("JSON files through the real dialogs", () => {
   it("exports to the file picked in the save dialog and imports it back through the open dialog", async () => {
+    // Enough rows for the file to go in several pieces, with texts that are easy to write wrong.
+    const awkward = path.join(dataDir, "awkward.json");
+    writeFileSync(awkward, awkwardPlanner());
+    expect(await hook("importFromPath", awkward)).toMatchObject({ result: "ok" });
     await hook("setProfileName", "Exported");
     const file = path.join(home, "exports", "planner.json");
     mkdirSync(path.dirname(file), { recursive: true });
@@ -152,15 +171,17 @@ describe("JSON files through the real dialogs", () => {
     await startHook("exportToFile", "morvanith.json");
     await answerDialog(before, [["key", "ctrl+a"], ...typePath(file), ["sleep", "1"], ["key", "Return"]]);
     expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: true });
-    const saved = JSON.parse(readFileSync(file, "utf8"));
+    const text = readFileSync(file, "utf8");
+    expect(text).toBe(Buffer.from(await hook<string>("exportText"), "utf8").toString("utf8"));
+    const saved = JSON.parse(text);
     expect(saved.profile.name).toBe("Exported");
-    expect(saved.tasks).toHaveLength(3);
+    expect(saved.tasks).toHaveLength(AWKWARD_TASKS);
 
     await hook("setProfileName", "Changed since");
     before = windows();
     await startHook("importFromFile");
     await answerDialog(before, [...typePath(file), ["sleep", "1"], ["key", "Return"]]);
     expect(await app!.waitFor("return window.__hook", [], 30_000)).toEqual({ ok: true, value: "ok" });
-    expect(await summary()).toMatchObject({ name: "Exported", tasks: 3 });
+    expect(await summary()).toMatchObject({ name: "Exported", tasks: AWKWARD_TASKS });
   }, 150_000);
 });

@@ -49,6 +49,53 @@ export async function writeTextFile(path: string, text: string, options?: WriteF
   await invokeWithText("plugin:fs|write_file", { path, ...(options ? { options } : {}) }, wellFormed(text));
 }
 
+// A piece of a few megabytes crosses to the shell far faster than one body of
+// tens of megabytes, and while one is written the next is on its way.
+const PIECE_CHARS = 1 << 21;
+const PIECES_IN_FLIGHT = 2;
+
+/**
+ * Replaces the file at `path` with the text as UTF-8 (a lone surrogate as
+ * U+FFFD), sent in pieces; the text may come in pieces too, built while the
+ * first ones are written. The file stays as it was until every piece is on
+ * disk; a failure on the way rejects and leaves it so.
+ */
+export async function replaceTextFile(path: string, text: string | Iterable<string>): Promise<void> {
+  const rid = await invoke<number>("plugin:fs|open", { path, options: { write: true, replace: true } });
+  const sent: Promise<unknown>[] = [];
+  let piece = 0;
+  const send = async (body: string, last: boolean) => {
+    if (sent.length >= PIECES_IN_FLIGHT) await sent.shift();
+    const reply = invokeWithText("plugin:fs|write", { rid, piece: piece++, ...(last ? { last } : {}) }, wellFormed(body));
+    // Once one piece fails, the ones after it fail too; the first failure is the one reported.
+    reply.catch(() => undefined);
+    sent.push(reply);
+  };
+  try {
+    let pending = "";
+    for (const part of typeof text === "string" ? [text] : text) {
+      pending += part;
+      while (pending.length >= PIECE_CHARS) {
+        let end = pending.length <= 2 * PIECE_CHARS ? pending.length : PIECE_CHARS;
+        // A surrogate pair stays in one piece, or each half would become U+FFFD.
+        if (isHighSurrogate(pending.charCodeAt(end - 1))) end--;
+        await send(pending.slice(0, end), false);
+        pending = pending.slice(end);
+      }
+    }
+    await send(pending, true);
+    for (const reply of sent) await reply;
+  } catch (error) {
+    // The shell drops a write whose piece failed; this also ends one that failed on this side.
+    await invoke("plugin:resources|close", { rid }).catch(() => undefined);
+    throw error;
+  }
+}
+
+function isHighSurrogate(code: number): boolean {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
 /** An open file; close it when done. */
 export type FileHandle = {
   rid: number;

@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeInternals, type FakeInternals } from "../../../tests/support/fake-internals";
 import { base64ToBytes, bytesToBase64 } from "./base64";
-import { readFile, readTextFile, writeFile, writeTextFile } from "./fs";
+import { readFile, readTextFile, replaceTextFile, writeFile, writeTextFile } from "./fs";
 import { installLinkClickHandler } from "./opener";
 import { DRAG_REGION_ATTR, installDragRegions } from "./window";
 import { NOTIFICATION_ACTION_EVENT, onAction, sendNotification } from "./notification";
@@ -60,6 +60,78 @@ describe("text files over the bridge", () => {
     expect(fake.calls[0].args).toEqual({ path: "/data/a.json", text: true });
     await writeTextFile("/data/c.json", "x\ud800y", { append: true });
     expect(fake.calls[2].args).toEqual({ path: "/data/c.json", text: "x\ufffdy", options: { append: true } });
+  });
+});
+
+describe("a file replaced piece by piece", () => {
+  // The shell's side: pieces arrive numbered, the last one marked; after a
+  // failed piece the write is gone.
+  function shell(fail?: { piece: number; error: string }) {
+    const written: { piece: number; text: string; last: boolean }[] = [];
+    let gone = false;
+    const internals = installFakeInternals({
+      "plugin:fs|open": () => 7,
+      "plugin:fs|write": ({ piece, text, last }) => {
+        if (gone) throw new Error("no open file with id 7");
+        if (fail && piece === fail.piece) {
+          gone = true;
+          throw new Error(fail.error);
+        }
+        written.push({ piece: piece as number, text: text as string, last: last === true });
+        return (text as string).length;
+      },
+      "plugin:resources|close": () => null,
+    });
+    return { internals, written };
+  }
+
+  it("sends the text in numbered pieces, the last one marked, without splitting a surrogate pair", async () => {
+    const pair = "\ud83d\ude00";
+    const size = 1 << 21;
+    const text = "a".repeat(size - 1) + pair + "b".repeat(2 * size) + "\ud800 lone" + pair;
+    const { internals, written } = shell();
+    fake = internals;
+    await replaceTextFile("/data/export.json", text);
+    expect(fake.calls[0]).toEqual({ cmd: "plugin:fs|open", args: { path: "/data/export.json", options: { write: true, replace: true } } });
+    expect(written.length).toBeGreaterThan(2);
+    expect(written.map((w) => w.piece)).toEqual(written.map((_, i) => i));
+    expect(written.map((w) => w.last)).toEqual(written.map((_, i) => i === written.length - 1));
+    expect(written.map((w) => w.text).join("")).toBe(text.replace("\ud800", "\ufffd"));
+    expect(written[0].text.endsWith("a")).toBe(true);
+    expect(fake.calls.some((c) => c.cmd === "plugin:resources|close")).toBe(false);
+  });
+
+  it("joins small pieces of a text built on the way, and an empty text still replaces the file", async () => {
+    const { internals, written } = shell();
+    fake = internals;
+    await replaceTextFile("/data/a.json", ["{", "\n  ", '"a": 1', "\n}"]);
+    expect(written).toEqual([{ piece: 0, text: '{\n  "a": 1\n}', last: true }]);
+    written.length = 0;
+    // A pair split between two parts of the text is still sent whole.
+    await replaceTextFile("/data/c.json", ["a".repeat((1 << 21) - 1) + "\ud83d", "\ude00 end"]);
+    expect(written.map((w) => w.text).join("")).toBe("a".repeat((1 << 21) - 1) + "\ud83d\ude00 end");
+    written.length = 0;
+    await replaceTextFile("/data/b.json", "");
+    expect(written).toEqual([{ piece: 0, text: "", last: true }]);
+  });
+
+  it.each([
+    { name: "a piece the shell could not write", fail: { piece: 1, error: "failed to write /data/export.json: No space left on device" }, built: false },
+    { name: "a text that fails while it is built", fail: undefined, built: true },
+  ])("$name rejects with that failure and ends the write", async ({ fail, built }) => {
+    const { internals, written } = shell(fail);
+    fake = internals;
+    const text = built
+      ? (function* () {
+          yield "x".repeat(3 << 20);
+          throw new Error("built wrong");
+        })()
+      : "y".repeat(5 << 20);
+    const failure = replaceTextFile("/data/export.json", text);
+    if (fail) await expect(failure).rejects.toBe(fail.error);
+    else await expect(failure).rejects.toThrow("built wrong");
+    expect(written.some((w) => w.last)).toBe(false);
+    expect(fake.calls.at(-1)).toEqual({ cmd: "plugin:resources|close", args: { rid: 7 } });
   });
 });
 

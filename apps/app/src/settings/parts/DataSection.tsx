@@ -138,8 +138,9 @@ export function DataSection({ notify }: { notify: Notify }) {
     if (exporting || !exportAllowed) return;
     setExporting(true);
     try {
-      let text = useAppStore.getState().exportState();
-      if (protectExport) text = await encryptExport(text, exportPassword);
+      const state = useAppStore.getState();
+      // The plain file is written while it is built; the protected one is encrypted whole.
+      const text = protectExport ? await encryptExport(state.exportState(), exportPassword) : state.exportPieces();
       const name = exportFileName(new Date(), useAppStore.getState().settings.dayStartHour, protectExport);
       const saved = await exportToJsonFile(text, name);
       setExportOpen(false);
@@ -248,7 +249,15 @@ export function DataSection({ notify }: { notify: Notify }) {
               <div
                 data-data-file=""
                 title={dataFilePath}
-                style={{ ...Typography.caption, fontFamily: Fonts.mono, color: TextColor.secondary, marginTop: 6, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}
+                style={{
+                  ...Typography.caption,
+                  fontFamily: Fonts.mono,
+                  color: TextColor.secondary,
+                  marginTop: 6,
+                  whiteSpace: "nowrap",
+                  overflow: "hidden",
+                  textOverflow: "ellipsis",
+                }}
               >
                 {dataFilePath}
               </div>
@@ -330,7 +339,19 @@ function DialogFooter({ children }: { children: React.ReactNode }) {
   return <div style={{ display: "flex", justifyContent: "flex-end", gap: 8 }}>{children}</div>;
 }
 
-function PasswordField({ value, onChange, placeholder, label, onSubmit }: { value: string; onChange: (v: string) => void; placeholder: string; label: string; onSubmit?: () => void }) {
+function PasswordField({
+  value,
+  onChange,
+  placeholder,
+  label,
+  onSubmit,
+}: {
+  value: string;
+  onChange: (v: string) => void;
+  placeholder: string;
+  label: string;
+  onSubmit?: () => void;
+}) {
   return (
     <input
       type="password"

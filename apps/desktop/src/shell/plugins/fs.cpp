@@ -1,11 +1,14 @@
 // File reading and writing for the page, confined to the scope of
 // fs_scope.h. File contents travel as Base64 text, or, when the page asks for
 // text, as the JSON string itself: a large export then crosses the bridge
-// without being blown up by a third and decoded byte by byte in script. Also
-// the "resources" plugin, whose close command ends a handle opened here.
+// without being blown up by a third and decoded byte by byte in script. A
+// file opened with the option `replace` is written in numbered pieces and
+// replaces its target only once the last one is on disk (replacing_file.h).
+// Also the "resources" plugin, whose close command ends a handle opened here.
 #include "acl.h"
 #include "base64.h"
 #include "fs_scope.h"
+#include "replacing_file.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
 
@@ -14,10 +17,12 @@
 #include <unistd.h>
 
 #include <glib.h>
+#include <webkit2/webkit2.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace morvanith::shell::plugins {
@@ -37,36 +42,76 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-// Open handles of the run ("rid" on the page side).
+// Open handles of the run ("rid" on the page side): a plain descriptor, or a
+// file that replaces its target when the last piece is written.
+struct Handle {
+  int fd = -1;
+  std::unique_ptr<ReplacingFile> replacing;
+  std::uint64_t next_piece = 0;
+  ~Handle() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 class Handles {
  public:
   static Handles& get() {
     static Handles h;
     return h;
   }
-  std::uint64_t add(int fd) {
+  std::uint64_t add(std::shared_ptr<Handle> handle) {
     std::lock_guard lock(mutex_);
-    handles_[++last_] = fd;
+    handles_[++last_] = std::move(handle);
     return last_;
   }
-  int fd(std::uint64_t rid) {
+  std::shared_ptr<Handle> find(std::uint64_t rid) {
     std::lock_guard lock(mutex_);
     auto it = handles_.find(rid);
-    return it == handles_.end() ? -1 : it->second;
+    return it == handles_.end() ? nullptr : it->second;
   }
+  // Closes the handle; a replacing write not yet committed is discarded.
   bool close(std::uint64_t rid) {
+    std::shared_ptr<Handle> gone;
     std::lock_guard lock(mutex_);
     auto it = handles_.find(rid);
     if (it == handles_.end()) return false;
-    ::close(it->second);
+    gone = std::move(it->second);
     handles_.erase(it);
     return true;
+  }
+  // The page that opened them is gone: nothing will finish them.
+  void close_all() {
+    std::map<std::uint64_t, std::shared_ptr<Handle>> gone;
+    std::lock_guard lock(mutex_);
+    gone.swap(handles_);
   }
 
  private:
   std::mutex mutex_;
-  std::map<std::uint64_t, int> handles_;
+  std::map<std::uint64_t, std::shared_ptr<Handle>> handles_;
   std::uint64_t last_ = 0;
+};
+
+// The bytes of a write: the text as it came (no copy), or decoded Base64.
+class WriteData {
+ public:
+  WriteData(const nlohmann::json& args, const std::string& command) {
+    if (const auto* text = find_arg(args, "text")) {
+      if (!text->is_string())
+        throw ArgumentError("invalid args `text` for command `" + command + "`: expected a string");
+      view_ = text->get_ref<const std::string&>();
+      return;
+    }
+    auto decoded = base64_decode(require_string(args, "data", command));
+    if (!decoded) throw ArgumentError("invalid args `data` for command `" + command + "`: expected Base64 text");
+    owned_ = std::move(*decoded);
+    view_ = owned_;
+  }
+  std::string_view bytes() const { return view_; }
+
+ private:
+  std::string owned_;
+  std::string_view view_;
 };
 
 // O_NOFOLLOW: the scope check resolved every link; one put in place since
@@ -76,7 +121,22 @@ constexpr int kCommonFlags = O_CLOEXEC | O_NOFOLLOW;
 class FsPlugin : public Plugin {
  public:
   std::string name() const override { return "fs"; }
-  void setup(PluginContext& ctx) override { run_fs_scope().set_app_data_dir(ctx.app_data_dir()); }
+  void setup(PluginContext& ctx) override {
+    run_fs_scope().set_app_data_dir(ctx.app_data_dir());
+    // Handles belong to the page that opened them; a reload or a crashed web
+    // process leaves no one to finish them, and an unfinished replacing write
+    // must not linger beside the user's file.
+    if (WebKitWebView* view = ctx.web_view()) {
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_STARTED) Handles::get().close_all();
+                       }),
+                       nullptr);
+      g_signal_connect(
+          view, "web-process-terminated",
+          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) { Handles::get().close_all(); }),
+          nullptr);
+    }
+  }
 
   void handle(const std::string& command, const nlohmann::json& args, PluginContext&, Reply reply) override {
     try {
@@ -126,11 +186,7 @@ class FsPlugin : public Plugin {
   static void write_file(const nlohmann::json& args, const Reply& reply) {
     auto target = scoped(args, "write_file");
     if (!target.ok) return reply.error(target.error);
-    std::optional<std::string> data = optional_string(args, "text", "write_file");
-    if (!data) {
-      data = base64_decode(require_string(args, "data", "write_file"));
-      if (!data) return reply.error("invalid args `data` for command `write_file`: expected Base64 text");
-    }
+    const WriteData data(args, "write_file");
     const auto& options = optional_object(args, "options");
     int flags = O_WRONLY | kCommonFlags;
     flags |= optional_bool(options, "append", false) ? O_APPEND : O_TRUNC;
@@ -140,7 +196,7 @@ class FsPlugin : public Plugin {
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return reply.error(io_error("open", path));
     // Report a full disk here, not as a silently short file.
-    if (!write_all(fd, *data) || ::fsync(fd) != 0) {
+    if (!write_all(fd, data.bytes()) || ::fsync(fd) != 0) {
       std::string err = io_error("write", path);
       ::close(fd);
       return reply.error(err);
@@ -153,6 +209,7 @@ class FsPlugin : public Plugin {
     auto target = scoped(args, "open");
     if (!target.ok) return reply.error(target.error);
     const auto& o = optional_object(args, "options");
+    if (optional_bool(o, "replace", false)) return open_replacing(target.path, o, reply);
     const bool append = optional_bool(o, "append", false);
     const bool write = optional_bool(o, "write", false) || append;
     const bool read = optional_bool(o, "read", !write);
@@ -164,17 +221,55 @@ class FsPlugin : public Plugin {
     const std::string path = target.path.string();
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return reply.error(io_error("open", path));
-    reply.ok(Handles::get().add(fd));
+    auto handle = std::make_shared<Handle>();
+    handle->fd = fd;
+    reply.ok(Handles::get().add(std::move(handle)));
+  }
+
+  // A write that replaces `path` only when complete: the page writes the
+  // pieces in order, numbered from 0 in `piece`, and marks the last with
+  // `last`; the file at `path` is untouched until that last piece is on disk.
+  static void open_replacing(const std::filesystem::path& path, const nlohmann::json& o, const Reply& reply) {
+    if (optional_bool(o, "read", false) || optional_bool(o, "append", false))
+      return reply.error("a replacing write is written from the start and cannot be read");
+    auto handle = std::make_shared<Handle>();
+    handle->replacing = std::make_unique<ReplacingFile>(path);
+    if (!handle->replacing->ok()) return reply.error(handle->replacing->error());
+    reply.ok(Handles::get().add(std::move(handle)));
   }
 
   static void write(const nlohmann::json& args, const Reply& reply) {
     const auto rid = require_uint(args, "rid", "write");
-    auto data = base64_decode(require_string(args, "data", "write"));
-    if (!data) return reply.error("invalid args `data` for command `write`: expected Base64 text");
-    int fd = Handles::get().fd(rid);
-    if (fd < 0) return reply.error("no open file with id " + std::to_string(rid));
-    if (!write_all(fd, *data)) return reply.error(std::string("failed to write: ") + std::strerror(errno));
-    reply.ok(data->size());
+    const WriteData data(args, "write");
+    auto handle = Handles::get().find(rid);
+    if (!handle) return reply.error("no open file with id " + std::to_string(rid));
+    if (handle->replacing) return write_piece(rid, *handle, args, data.bytes(), reply);
+    if (!write_all(handle->fd, data.bytes()))
+      return reply.error(std::string("failed to write: ") + std::strerror(errno));
+    reply.ok(data.bytes().size());
+  }
+
+  static void write_piece(std::uint64_t rid, Handle& handle, const nlohmann::json& args, std::string_view bytes,
+                          const Reply& reply) {
+    ReplacingFile& file = *handle.replacing;
+    // Any failure ends the write: its file is discarded and later pieces find
+    // no handle.
+    auto failed = [&](std::string error) {
+      Handles::get().close(rid);
+      reply.error(std::move(error));
+    };
+    const auto piece = require_uint(args, "piece", "write");
+    if (!file.ok()) return failed("no open file with id " + std::to_string(rid));
+    if (piece != handle.next_piece)
+      return failed("piece " + std::to_string(piece) + " came where piece " + std::to_string(handle.next_piece) +
+                    " belongs");
+    if (!file.append(bytes)) return failed(file.error());
+    ++handle.next_piece;
+    if (optional_bool(args, "last", false)) {
+      if (!file.commit()) return failed(file.error());
+      Handles::get().close(rid);
+    }
+    reply.ok(bytes.size());
   }
 };
 
