@@ -153,6 +153,7 @@ export function contentFits(look: ChipLook, columnWidth: number): boolean {
 // padding: an inset shadow in a rounded box looks the same but doubles the
 // time the engine takes to paint a full week.
 const CHIP_CSS = `
+.mv-chip, .mv-chip-thin { pointer-events: auto; }
 .mv-chip { position: absolute; box-sizing: border-box; border-radius: 6px; display: flex; flex-direction: column; overflow: hidden; cursor: pointer; outline-offset: 1px; user-select: none; -webkit-user-select: none; padding: 3px 6px; justify-content: center; }
 .mv-chip:active { opacity: 0.85; }
 .mv-chip-tall { padding: 5px 6px 3px; justify-content: flex-start; }
@@ -212,8 +213,8 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
   if (thinLane(look.lanes, columnWidth) && !ref) {
     const band = bandOf(item, dayItems, columnWidth, env);
     if (band && band.first !== item.key) return null;
-    if (band) return <div data-item-band={band.id} style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
-    return <div data-item-key={item.key} style={{ position: "absolute", top: look.top, height: look.height, ...slotOf(look, columnWidth), background, borderRadius: 2 }} />;
+    if (band) return <div data-item-band={band.id} className="mv-chip-thin" style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
+    return <div data-item-key={item.key} className="mv-chip-thin" style={{ position: "absolute", top: look.top, height: look.height, ...slotOf(look, columnWidth), background, borderRadius: 2 }} />;
   }
   const start = formatTime(item.startIso, env.timeFormat);
   const end = formatTime(item.endIso, env.timeFormat);

@@ -978,6 +978,9 @@ function MoreChip({ label, a11y, onPress }: { label: string; a11y: string; onPre
   );
 }
 
+/** Passes presses through to the hour tiles; the chips take theirs back. */
+const CHIP_LAYER_STYLE = { position: "absolute", inset: 0, pointerEvents: "none" } as const;
+
 type ColumnProps = {
   dayKey: string;
   hours: number[];
@@ -1025,7 +1028,11 @@ function DayColumn({ dayKey, hours, hourHeight, today, wash, accent, locale, tim
           tile
         );
       })}
-      {children}
+      {/* The chips of one day sit in a layer of that day: a page step swaps
+          the layer whole instead of removing a thousand chips one by one. */}
+      <div key={dayKey} data-chip-layer style={CHIP_LAYER_STYLE}>
+        {children}
+      </div>
       {today ? (
         <div
           data-now-line
