@@ -162,6 +162,7 @@ const CHIP_CSS = `
 .mv-chip.mv-chip-busy { border-left: 3px solid ${Surface.hover}; padding-left: 3px; }
 .mv-chip-narrow.mv-chip-busy { padding-left: 1px; }
 .mv-chip-row { display: flex; align-items: flex-start; gap: 4px; min-width: 0; }
+.mv-chip.mv-chip-flat { flex-direction: row; align-items: flex-start; gap: 4px; }
 .mv-chip-title { flex: 1; min-width: 0; font-weight: 600; font-size: 12px; line-height: 16px; display: -webkit-box; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere; }
 .mv-chip-narrow .mv-chip-title { font-size: 11px; line-height: 13px; }
 .mv-chip-at { font-weight: 400; }
@@ -250,7 +251,9 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
     );
   }
   const main = busy || past ? TextColor.primary : onFill(fill);
-  const kind = narrow ? "mv-chip mv-chip-narrow" : compact ? "mv-chip mv-chip-compact" : look.height >= TALL_CHIP ? "mv-chip mv-chip-tall" : "mv-chip";
+  // A compact chip is its title row alone, so the chip itself is that row:
+  // one element less on each of the hundreds of chips in a week.
+  const kind = narrow ? "mv-chip mv-chip-narrow mv-chip-flat" : compact ? "mv-chip mv-chip-compact mv-chip-flat" : look.height >= TALL_CHIP ? "mv-chip mv-chip-tall" : "mv-chip";
   return (
     <div
       ref={ref}
@@ -273,31 +276,33 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
 function chipContent(item: ScheduleItem, look: ChipLook, env: ChipEnv, main: string, start: string, end: string) {
   const { past, narrow, compact } = look;
   const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
+  const row = (
+    <>
+      {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}
+      <div className="mv-chip-title" style={{ WebkitLineClamp: look.titleLines }}>
+        {item.title}
+        {compact && !narrow ? <span className="mv-chip-at">{`, ${start}`}</span> : null}
+      </div>
+      {look.showDuration ? (
+        <span className="mv-chip-duration" style={{ color: secondary }}>
+          {formatDuration(Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000), env.locale)}
+        </span>
+      ) : null}
+    </>
+  );
+  if (compact) return row;
   return (
     <>
-      <div className="mv-chip-row">
-        {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}
-        <div className="mv-chip-title" style={{ WebkitLineClamp: look.titleLines }}>
-          {item.title}
-          {compact && !narrow ? <span className="mv-chip-at">{`, ${start}`}</span> : null}
-        </div>
-        {look.showDuration ? (
-          <span className="mv-chip-duration" style={{ color: secondary }}>
-            {formatDuration(Math.round((Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000), env.locale)}
+      <div className="mv-chip-row">{row}</div>
+      <div className="mv-chip-meta" style={{ color: secondary }}>
+        {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
+        <span>{`${start}-${end}`}</span>
+        {item.kind === "rest" ? (
+          <span className="mv-chip-xp" style={{ color: main }}>
+            {formatXpAmount(REST_BLOCK_XP)}
           </span>
         ) : null}
       </div>
-      {!compact ? (
-        <div className="mv-chip-meta" style={{ color: secondary }}>
-          {item.fromGoogle ? <Icon name="cloud" size={11} color={secondary} /> : null}
-          <span>{`${start}-${end}`}</span>
-          {item.kind === "rest" ? (
-            <span className="mv-chip-xp" style={{ color: main }}>
-              {formatXpAmount(REST_BLOCK_XP)}
-            </span>
-          ) : null}
-        </div>
-      ) : null}
     </>
   );
 }
