@@ -1,29 +1,18 @@
 #include "shell/bridge.h"
 
-#include <sys/random.h>
-
-#include <cstdio>
 #include <stdexcept>
 
+#include "common/random_hex.h"
 #include "common/utf8.h"
 
 namespace morvanith::shell {
 
 std::string make_invoke_key() {
-  unsigned char bytes[32];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n <= 0) throw std::runtime_error("no random source for the invoke key");
-    got += static_cast<size_t>(n);
+  try {
+    return random_hex(32);
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error("no random source for the invoke key");
   }
-  std::string hex;
-  char buf[3];
-  for (unsigned char b : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x", b);
-    hex += buf;
-  }
-  return hex;
 }
 
 std::string internals_script(std::string_view invoke_key) {
