@@ -4,6 +4,7 @@
 
 #include "db/commands.h"
 #include "db/state.h"
+#include "../support/files.h"
 #include "../support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@ using nlohmann::json;
 
 using morvanith::test_support::TempDir;
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using morvanith::test_support::read_file;
+using morvanith::test_support::write_file;
 
 class DbTest : public ::testing::Test {
  protected:

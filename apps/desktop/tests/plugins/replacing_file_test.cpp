@@ -1,5 +1,6 @@
 #include "replacing_file.h"
 
+#include "../support/files.h"
 #include "../support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +9,15 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using morvanith::shell::plugins::ReplacingFile;
+using morvanith::test_support::read_file;
+using morvanith::test_support::write_file;
 
 namespace {
-
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> names(const fs::path& dir) {
   std::vector<std::string> out;
@@ -65,16 +55,16 @@ class ReplacingFileTest : public ::testing::Test {
 };
 
 TEST_F(ReplacingFileTest, TheTargetChangesOnlyWhenTheLastPieceIsCommitted) {
-  write(target_, "the previous export");
+  write_file(target_, "the previous export");
   ReplacingFile file(target_);
   ASSERT_TRUE(file.ok()) << file.error();
   EXPECT_EQ(file.temporary().parent_path(), dir_);
   ASSERT_TRUE(file.append("{\n  \"name\": \"Zoë ✓\","));
   ASSERT_TRUE(file.append(std::string(3 << 20, 'x')));
   ASSERT_TRUE(file.append("\n}"));
-  EXPECT_EQ(read(target_), "the previous export");
+  EXPECT_EQ(read_file(target_), "the previous export");
   ASSERT_TRUE(file.commit()) << file.error();
-  EXPECT_EQ(read(target_), "{\n  \"name\": \"Zoë ✓\"," + std::string(3 << 20, 'x') + "\n}");
+  EXPECT_EQ(read_file(target_), "{\n  \"name\": \"Zoë ✓\"," + std::string(3 << 20, 'x') + "\n}");
   EXPECT_EQ(names(dir_), std::vector<std::string>{"planner.json"});
 }
 
@@ -86,7 +76,7 @@ TEST_F(ReplacingFileTest, AnEmptyTextMakesAnEmptyFile) {
 }
 
 TEST_F(ReplacingFileTest, AFullDiskInTheMiddleLeavesTheTargetAsItWasAndNoTemporaryFile) {
-  write(target_, "the previous export");
+  write_file(target_, "the previous export");
   ReplacingFile file(target_);
   ASSERT_TRUE(file.ok());
   {
@@ -97,7 +87,7 @@ TEST_F(ReplacingFileTest, AFullDiskInTheMiddleLeavesTheTargetAsItWasAndNoTempora
   EXPECT_NE(file.error().find("failed to write " + target_.string()), std::string::npos) << file.error();
   EXPECT_FALSE(file.append("more"));
   EXPECT_FALSE(file.commit());
-  EXPECT_EQ(read(target_), "the previous export");
+  EXPECT_EQ(read_file(target_), "the previous export");
   EXPECT_EQ(names(dir_), std::vector<std::string>{"planner.json"});
 }
 
@@ -106,15 +96,15 @@ TEST_F(ReplacingFileTest, AFailedSwapLeavesWhatIsThereAndNoTemporaryFile) {
   ASSERT_TRUE(file.append("{}"));
   // Something that a file cannot replace took the name meanwhile.
   fs::create_directory(target_);
-  write(target_ / "inside", "kept");
+  write_file(target_ / "inside", "kept");
   EXPECT_FALSE(file.commit());
   EXPECT_NE(file.error().find("failed to replace"), std::string::npos) << file.error();
-  EXPECT_EQ(read(target_ / "inside"), "kept");
+  EXPECT_EQ(read_file(target_ / "inside"), "kept");
   EXPECT_EQ(names(dir_), std::vector<std::string>{"planner.json"});
 }
 
 TEST_F(ReplacingFileTest, AWriteThatIsNotCommittedLeavesNothingBehind) {
-  write(target_, "the previous export");
+  write_file(target_, "the previous export");
   {
     ReplacingFile file(target_);
     ASSERT_TRUE(file.append("half of it"));
@@ -124,7 +114,7 @@ TEST_F(ReplacingFileTest, AWriteThatIsNotCommittedLeavesNothingBehind) {
   ASSERT_TRUE(discarded.append("half of it"));
   discarded.discard();
   EXPECT_FALSE(discarded.commit());
-  EXPECT_EQ(read(target_), "the previous export");
+  EXPECT_EQ(read_file(target_), "the previous export");
   EXPECT_EQ(names(dir_), std::vector<std::string>{"planner.json"});
 }
 

@@ -8,6 +8,7 @@
 #include "update_manifest.h"
 
 #include "base64.h"
+#include "../support/files.h"
 #include "../support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,8 @@ using morvanith::test_support::TempDir;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using morvanith::test_support::read_file;
+using morvanith::test_support::write_file;
 
 void run(const std::string& command) {
   ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
