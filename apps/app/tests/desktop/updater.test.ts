@@ -249,11 +249,24 @@ describe("self-update", () => {
     expect(exe).toBe(installed);
     expect(sha(readFileSync(`/proc/${pid}/exe`))).toBe(sha(next));
     await app!.close();
-    process.kill(pid, "SIGTERM");
+    // Closing the session may already have ended it.
+    if (existsSync(`/proc/${pid}`)) {
+      try {
+        process.kill(pid, "SIGTERM");
+      } catch {
+        // gone between the check and the signal
+      }
+    }
     app = null;
     // Gone before the next start, which would otherwise hand over to it.
     for (let i = 0; i < 150 && existsSync(`/proc/${pid}`); i++) await new Promise((r) => setTimeout(r, 100));
-    if (existsSync(`/proc/${pid}`)) process.kill(pid, "SIGKILL");
+    if (existsSync(`/proc/${pid}`)) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // gone meanwhile
+      }
+    }
 
     // The new program opens the same database, closed in good order before
     // the restart: the frame comes up without the first-run welcome.
