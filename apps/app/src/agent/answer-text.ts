@@ -12,8 +12,15 @@ export function stripReasoning(text: string): string {
 }
 
 // A tool call the model wrote out as text instead of making it, or a control
-// token that leaked into the answer.
-const MALFORMED = /<unk>|<\|[a-z_]+\|>|<\/?(?:tools|tool_calls?|function_calls?)>|<(?:function|parameter)=/i;
+// token that leaked into the answer. A call tag counts only where it wraps a
+// call (JSON or another tag right inside it) or stands on a line of its
+// own: the answer may quote the user's own titles, and "Sort the <tools>
+// drawer" is a title, not a call.
+const CALL_TAG = "(?:tools|tool_calls?|function_calls?)";
+const MALFORMED = new RegExp(
+  ["<unk>", "<\\|[a-z_]+\\|>", `<${CALL_TAG}>\\s*[[{<]`, `[\\]}>]\\s*</${CALL_TAG}>`, `^[ \\t]*</?${CALL_TAG}>[ \\t]*$`, "<(?:function|parameter)=[\\w.-]+>"].join("|"),
+  "im",
+);
 
 export function isMalformed(text: string): boolean {
   return MALFORMED.test(text);

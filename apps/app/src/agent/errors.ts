@@ -1,5 +1,8 @@
 /** Every way a model call can fail, as the agent store tells them apart. */
-export type AgentErrorKind = "auth" | "credit" | "rate_limit" | "server" | "network" | "model" | "data_policy" | "malformed" | "aborted";
+export type AgentErrorKind = "auth" | "credit" | "rate_limit" | "server" | "network" | "model" | "data_policy" | "malformed" | "aborted" | "cut_off" | "stalled";
+
+/** Failures worth the same request again, unchanged. */
+export const RETRYABLE_KINDS: readonly AgentErrorKind[] = ["cut_off", "stalled", "network", "server", "rate_limit", "malformed"];
 
 /**
  * A failed model call. The message is the gateway's own text or one of ours,

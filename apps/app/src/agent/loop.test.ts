@@ -245,10 +245,10 @@ describe("confirmations", () => {
     const o = await run({ confirm: (r) => r.tool !== "tag_notes" });
     const utc = new Date(2026, 2, 1, 10, 0).toISOString();
     expect(o.asked).toEqual([
-      { tool: "delete_note", summary: 'delete_note({"id":"n1"})', args: { id: "n1" }, appliedSoFar: 0 },
+      { tool: "delete_note", summary: 'Delete note: id "n1"', args: { id: "n1" }, appliedSoFar: 0 },
       { tool: "pin_note", summary: "Pin n1", args: { id: "n1", pinned: true }, appliedSoFar: 2 },
-      { tool: "tag_notes", summary: 'tag_notes({"count":6})', args: { count: 6 }, appliedSoFar: 3 },
-      { tool: "delete_note", summary: `delete_note({"id":"${utc}"})`, args: { id: utc }, appliedSoFar: 3 },
+      { tool: "tag_notes", summary: "Tag notes: count 6", args: { count: 6 }, appliedSoFar: 3 },
+      { tool: "delete_note", summary: `Delete note: id "${utc}"`, args: { id: utc }, appliedSoFar: 3 },
     ]);
     expect(toolContents(o).map((r) => r.ok)).toEqual([true, true, true, false, true]);
     expect(toolContents(o)[3]).toEqual({ ok: false, error: "user declined" });

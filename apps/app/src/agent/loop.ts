@@ -4,6 +4,8 @@
  * run. Everything added to the conversation is reported as an event as it
  * happens, so a run that fails half way has already shown its progress.
  */
+import { uid } from "@/lib/day";
+
 import { isMalformed } from "./answer-text";
 import { AgentError } from "./errors";
 import { runTurn as defaultRunTurn } from "./transport";
@@ -13,6 +15,12 @@ import { localTimes, utcArgs, validate } from "./validation";
 export const MAX_ITERATIONS = 10;
 export const BULK_THRESHOLD = 5;
 export const MAX_MALFORMED_RETRIES = 2;
+/** Calls run from one answer; the rest are refused and the model may ask again. */
+export const MAX_CALLS_PER_ANSWER = 25;
+/** Characters of tool results one turn sends back; every later model call carries them all. */
+export const MAX_RESULT_CHARS_PER_TURN = 200_000;
+
+const TOO_MANY_CALLS = `too many tool calls in one answer: only the first ${MAX_CALLS_PER_ANSWER} were handled; make the rest in your next answer`;
 
 export type RunAgentOptions = {
   apiKey: string;
@@ -48,6 +56,22 @@ export function serializeToolResult(result: ToolResult): string {
   } catch {
     return UNSERIALISABLE;
   }
+}
+
+const SHOWN_VALUE = 80;
+
+function shownValue(value: unknown): string {
+  const text = typeof value === "string" ? JSON.stringify(value) : (JSON.stringify(value) ?? String(value));
+  const chars = [...text];
+  return chars.length > SHOWN_VALUE ? `${chars.slice(0, SHOWN_VALUE).join("")}…` : text;
+}
+
+/** A call as the user reads it on a confirmation: "Create task: title "Buy milk", difficulty "easy"". */
+export function readableCall(name: string, args: ToolArgs): string {
+  const words = name.replace(/_/g, " ").trim();
+  const label = words === "" ? name : words[0].toUpperCase() + words.slice(1);
+  const fields = Object.entries(args).map(([key, value]) => `${key} ${shownValue(value)}`);
+  return fields.length === 0 ? label : `${label}: ${fields.join(", ")}`;
 }
 
 function affectedCount(tool: AgentTool, args: ToolArgs): number {
@@ -92,7 +116,7 @@ export async function executeToolCall(name: string, argsText: string, state: Cal
     const needsConfirmation =
       tool.risk === "confirm" || count > BULK_THRESHOLD || (writing && state.applied >= BULK_THRESHOLD) || (tool.needsConfirm !== undefined && tool.needsConfirm(args) === true);
     if (needsConfirmation) {
-      const summary = tool.summarize?.(args) || `${tool.name}(${JSON.stringify(args)})`;
+      const summary = tool.summarize?.(args) || readableCall(tool.name, args);
       const approved = await options.confirm({ tool: tool.name, summary, args, appliedSoFar: state.applied });
       if (!approved) return { args, tool, result: { ok: false, error: "user declined" } };
       if (options.signal?.aborted) return { args, tool, result: { ok: false, error: "aborted" } };
@@ -106,6 +130,35 @@ export async function executeToolCall(name: string, argsText: string, state: Cal
   }
 }
 
+/**
+ * The tool message's content within what is left of the turn's budget. A
+ * result that does not fit is replaced by a note that keeps its outcome and
+ * as much of its text as fits, so the model knows to ask for less.
+ */
+export function fitResult(content: string, result: ToolResult, left: number): string {
+  if (content.length <= left) return content;
+  const note = "result cut: this turn's tool results reached their size limit; ask for less, for example one record by id";
+  const frame = JSON.stringify({ ok: result.ok, cut: true, note, partial: "" });
+  let partial = content.slice(0, Math.max(0, left - frame.length));
+  // The cut must not split a surrogate pair or the text is not valid to store.
+  const last = partial.charCodeAt(partial.length - 1);
+  if (last >= 0xd800 && last <= 0xdbff) partial = partial.slice(0, -1);
+  return JSON.stringify({ ok: result.ok, cut: true, note, partial });
+}
+
+/** Calls with an id that is present and not used before in the conversation. */
+function withUniqueIds(calls: readonly AgentToolCall[], used: Set<string>): AgentToolCall[] {
+  return calls.map((call) => {
+    let id = call.id;
+    if (typeof id !== "string" || id === "" || used.has(id)) {
+      do id = `call_${uid()}`;
+      while (used.has(id));
+    }
+    used.add(id);
+    return id === call.id ? call : { ...call, id };
+  });
+}
+
 /** Answers one user message; resolves with the conversation and every message the run added. */
 export async function runAgent(messages: readonly ChatMessage[], options: RunAgentOptions): Promise<ChatMessage[]> {
   const list = [...messages];
@@ -113,6 +166,11 @@ export async function runAgent(messages: readonly ChatMessage[], options: RunAge
   const callModel = options.runTurn ?? defaultRunTurn;
   const state: CallState = { applied: 0 };
   let malformed = 0;
+  let resultChars = 0;
+  const usedIds = new Set<string>();
+  for (const m of list) {
+    if (m.role === "assistant") for (const c of m.tool_calls ?? []) usedIds.add(c.id);
+  }
 
   const emit = (event: AgentEvent) => {
     try {
@@ -146,7 +204,7 @@ export async function runAgent(messages: readonly ChatMessage[], options: RunAge
       }
     }
 
-    const calls: AgentToolCall[] = answer.toolCalls;
+    const calls: AgentToolCall[] = withUniqueIds(answer.toolCalls, usedIds);
     const assistant: ChatMessage =
       calls.length > 0 ? { role: "assistant", content: content === "" ? null : content, tool_calls: calls } : { role: "assistant", content: content === "" ? null : content };
     list.push(assistant);
@@ -154,16 +212,16 @@ export async function runAgent(messages: readonly ChatMessage[], options: RunAge
     if (calls.length === 0) return list;
 
     let ended = false;
-    for (const call of calls) {
+    for (const [index, call] of calls.entries()) {
       const handled: ExecutedCall = options.signal?.aborted
         ? { args: {}, tool: null, result: { ok: false, error: "aborted" } }
-        : await executeToolCall(call.function.name, call.function.arguments, state, options);
+        : index >= MAX_CALLS_PER_ANSWER
+          ? { args: {}, tool: null, result: { ok: false, error: TOO_MANY_CALLS } }
+          : await executeToolCall(call.function.name, call.function.arguments, state, options);
       emit({ type: "tool", name: call.function.name, args: handled.args, result: handled.result });
-      const toolMessage: ChatMessage = {
-        role: "tool",
-        tool_call_id: call.id,
-        content: serializeToolResult(handled.result),
-      };
+      const content = fitResult(serializeToolResult(handled.result), handled.result, MAX_RESULT_CHARS_PER_TURN - resultChars);
+      resultChars += content.length;
+      const toolMessage: ChatMessage = { role: "tool", tool_call_id: call.id, content };
       list.push(toolMessage);
       emit({ type: "message", message: toolMessage });
       if (handled.result.ok && handled.tool?.endsTurn) ended = true;

@@ -88,8 +88,20 @@ export function currentStageTitle(goalId: string, plans: readonly Plan[], stages
   return stage?.title ?? null;
 }
 
+/**
+ * Characters of one title in the snapshot. The snapshot rides with every model
+ * call; a title pasted with a whole document in it would otherwise be sent,
+ * in full, on each of them. Tools still read the whole text.
+ */
+export const SNAPSHOT_TEXT_MAX = 120;
+
+export function snapshotText(text: string): string {
+  const chars = [...text];
+  return chars.length > SNAPSHOT_TEXT_MAX ? `${chars.slice(0, SNAPSHOT_TEXT_MAX).join("")}…` : text;
+}
+
 function taskSummary(t: Task): TaskSummary {
-  const out: TaskSummary = { id: t.id, title: t.title, status: t.status };
+  const out: TaskSummary = { id: t.id, title: snapshotText(t.title), status: t.status };
   if (t.deadline) out.deadline = t.deadline;
   if (t.scheduledStart) out.scheduledStart = t.scheduledStart;
   if (t.estimatedMinutes !== null && t.estimatedMinutes !== undefined) out.estimatedMinutes = t.estimatedMinutes;
@@ -98,7 +110,7 @@ function taskSummary(t: Task): TaskSummary {
 
 function blockSummary(b: Block): BlockSummary {
   const out: BlockSummary = { id: b.id, start: b.start, end: b.end, type: b.type };
-  if (b.title) out.title = b.title;
+  if (b.title) out.title = snapshotText(b.title);
   return out;
 }
 
@@ -135,10 +147,10 @@ export function buildSnapshot(input: SnapshotInput): AgentSnapshot {
     todayBlocks: todayBlocks.map(blockSummary),
     todayLoad: dayLoad(dayKey, input.tasks, input.blocks, settings.dailyNormWeight, hour),
     activeGoals: activeGoals.slice(0, SNAPSHOT_GOAL_LIMIT).map((g) => {
-      const out: GoalSummary = { id: g.id, title: g.title };
+      const out: GoalSummary = { id: g.id, title: snapshotText(g.title) };
       if (g.deadline) out.deadline = g.deadline;
       const stage = currentStageTitle(g.id, input.plans, input.stages);
-      if (stage) out.currentStage = stage;
+      if (stage) out.currentStage = snapshotText(stage);
       return out;
     }),
     settings: {

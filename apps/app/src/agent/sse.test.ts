@@ -143,6 +143,11 @@ describe("answer text", () => {
     ["I will call the function create_task for you.", false],
     ["a < b and c > d", false],
     ["<| |>", false],
+    // Planner text quoted in an answer is not a call, whatever tag names it holds.
+    ['Done: renamed "Sort the <tools> drawer".', false],
+    ["Your tasks:\n- Sort the <tools> drawer\n- Check </function_calls> notes", false],
+    ['<tool_call>\n{"name":"create_task"}\n</tool_call>', true],
+    ["<function_calls><invoke>", true],
   ])("isMalformed(%j) = %s", (text, expected) => {
     expect(isMalformed(text)).toBe(expected);
   });

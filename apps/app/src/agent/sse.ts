@@ -65,6 +65,12 @@ export class TurnAccumulator {
   private unforwarded: string[] = [];
   private calls = new Map<number, CallParts>();
   private error: StreamError | null = null;
+  private finishedAnswer = false;
+
+  /** Whether the gateway said the answer is complete (a finish reason came). */
+  get finished(): boolean {
+    return this.finishedAnswer;
+  }
 
   handle(payload: string): void {
     let event: unknown;
@@ -83,6 +89,7 @@ export class TurnAccumulator {
       };
     }
     const choice = Array.isArray(event.choices) ? event.choices[0] : undefined;
+    if (isRecord(choice) && typeof choice.finish_reason === "string" && choice.finish_reason !== "") this.finishedAnswer = true;
     if (!isRecord(choice) || !isRecord(choice.delta)) return;
     const delta = choice.delta;
     if (typeof delta.content === "string" && delta.content !== "") {

@@ -69,7 +69,8 @@ describe("send", () => {
     let listedDuringTurn: string[] = [];
     gw.respond(() => {
       listedDuringTurn = agent.getState().conversations.map((c) => c.title);
-      return textAnswer("<think>hmm</think>Hello there, planner!", 4);
+      // Pieces apart in time: the screen joins those of one frame.
+      return { ...textAnswer("<think>hmm</think>Hello there, planner!", 4), gapMs: 40 };
     });
     const pieces: string[] = [];
     const unsubscribe = agent.subscribe((s) => {
@@ -231,10 +232,30 @@ describe("failures", () => {
     expect(agent.getState().error).toBe("This model is not available on OpenRouter. Pick another model.");
   });
 
-  it("a 401 marks the key missing", async () => {
-    gw.script(errorAnswer(401, `Invalid key ${KEY}`));
+  it("a 401 marks the stored key rejected and keeps the conversation; a restart does not send it again; a new key clears the mark", async () => {
+    gw.script(textAnswer("first answer"), errorAnswer(401, `Invalid key ${KEY}`));
     await agent.getState().send("hi");
-    expect(agent.getState()).toMatchObject({ status: "idle", keyState: "missing", error: "The API key was rejected. Enter it again." });
+    await agent.getState().send("again");
+    const rejected = "The API key was rejected. Enter it again.";
+    expect(agent.getState()).toMatchObject({ status: "idle", keyState: "rejected", error: rejected });
+    expect(agent.getState().conversationId).not.toBeNull();
+    expect(agent.getState().messages.map((m) => m.text)).toEqual(["hi", "first answer", "again"]);
+
+    // As after a restart: the mark is on disk, and sending does not reach the gateway with that key.
+    const restarted = newAgent();
+    await restarted.getState().init();
+    expect(restarted.getState().keyState).toBe("rejected");
+    const calls = chatCalls();
+    await restarted.getState().send("third");
+    expect(chatCalls()).toBe(calls);
+    expect(restarted.getState().error).toBe(rejected);
+
+    await restarted.getState().saveKey(KEY);
+    await newAgent().getState().init();
+    expect(restarted.getState().keyState).toBe("present");
+    const fresh = newAgent();
+    await fresh.getState().init();
+    expect(fresh.getState().keyState).toBe("present");
   });
 
   it("shows the error in the interface language in force when the turn fails", async () => {

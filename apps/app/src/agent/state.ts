@@ -16,7 +16,7 @@ import type { Locale } from "@/lib/languages";
 import { selectQuestsWithProgress } from "@/store/quests";
 import type { AppData } from "@/store/types";
 
-import { AgentError } from "./errors";
+import { AgentError, RETRYABLE_KINDS } from "./errors";
 import { runAgent } from "./loop";
 import { fetchModels as fetchGatewayModels, pickDefault, type ModelEntry } from "./models";
 import { buildSnapshot, systemPrompt, type TimeFormat } from "./prompt";
@@ -26,7 +26,8 @@ import { ASK_USER, toChoices, type AskUserChoices } from "./tools/ask-user";
 import type { AgentEvent, AgentTool, ChatMessage, ConfirmRequest, RunTurn } from "./types";
 
 export type AgentStatus = "idle" | "streaming" | "awaiting-confirm";
-export type KeyState = "unknown" | "present" | "missing";
+/** "rejected": a key is stored but the gateway turned it down; the conversations stay reachable. */
+export type KeyState = "unknown" | "present" | "missing" | "rejected";
 
 export type ToolCallInfo = { name: string; ok: boolean; args: string };
 
@@ -49,11 +50,15 @@ export type AgentStateValues = {
   messages: AgentChatItem[];
   pending: ConfirmRequest | null;
   error: string | null;
+  /** Whether the failure shown can be met by sending the same conversation again. */
+  canRetry: boolean;
 };
 
 export type AgentActions = {
   init(): Promise<void>;
   send(text: string, timeFormat?: TimeFormat): Promise<void>;
+  /** Runs the open conversation again from its last stored message, after a failure worth retrying. */
+  retry(timeFormat?: TimeFormat): Promise<void>;
   approve(): void;
   reject(): void;
   stop(): void;
@@ -139,7 +144,11 @@ const INITIAL: AgentStateValues = {
   messages: [],
   pending: null,
   error: null,
+  canRetry: false,
 };
+
+/** Streamed text reaches the screen at most this often: a frame. */
+const TEXT_FLUSH_MS = 16;
 
 export function createAgentStore(deps: AgentStoreDeps) {
   const fetchModels = deps.fetchModels ?? fetchGatewayModels;
@@ -173,15 +182,21 @@ export function createAgentStore(deps: AgentStoreDeps) {
       resolve(answer);
     }
 
-    async function runTurn(text: string, timeFormat: TimeFormat): Promise<void> {
+    /** One turn for a new user message, or, with null, for the conversation as stored (a retry). */
+    async function runTurn(text: string | null, timeFormat: TimeFormat): Promise<void> {
       const key = await storage.getApiKey();
       if (key === null) {
         set({ error: texts().noKey });
         return;
       }
+      if (await storage.isKeyRejected()) {
+        set({ error: texts().auth, keyState: "rejected" });
+        return;
+      }
       const model = await storage.getModel();
       let conversationId = get().conversationId;
       if (conversationId === null) {
+        if (text === null) return;
         conversationId = await storage.createConversation(storage.titleFrom(text));
         set({ conversationId, conversations: await storage.listConversations() });
       }
@@ -201,20 +216,57 @@ export function createAgentStore(deps: AgentStoreDeps) {
         ledger: planner.ledger,
       });
       const stored = await storage.loadMessages(conversationId);
-      const user: ChatMessage = { role: "user", content: text };
-      const list: ChatMessage[] = [{ role: "system", content: systemPrompt(snapshot) }, ...stored, user];
-      await storage.appendMessage(conversationId, user);
-      set({ messages: [...get().messages, toChatItem(user, null)] });
+      const list: ChatMessage[] = [{ role: "system", content: systemPrompt(snapshot) }, ...stored];
+      if (text !== null) {
+        const user: ChatMessage = { role: "user", content: text };
+        list.push(user);
+        await storage.appendMessage(conversationId, user);
+        set({ messages: [...get().messages, toChatItem(user, null)] });
+      }
 
+      // Messages wait in memory and go out together: when the model speaks
+      // (its calls are then on disk before any of them runs), before a
+      // confirmation is shown (the results so far are on disk while the user
+      // thinks), and at the end of the turn. One answer with hundreds of
+      // calls costs a few statements, not two per message.
       const turnConversation = conversationId;
       let writes: Promise<void> = Promise.resolve();
-      const persist = (message: ChatMessage) => {
+      let unsaved: ChatMessage[] = [];
+      const flushMessages = () => {
+        if (unsaved.length === 0) return;
+        const batch = unsaved;
+        unsaved = [];
         writes = writes.then(() =>
-          storage.appendMessage(turnConversation, message).catch((error: unknown) => {
+          storage.appendMessages(turnConversation, batch).catch((error: unknown) => {
             console.warn("agent store: failed to persist message", error);
           }),
         );
       };
+      const persist = (message: ChatMessage) => {
+        unsaved.push(message);
+        if (message.role === "assistant") flushMessages();
+      };
+
+      // Streamed pieces are joined here and shown once a frame: each shown
+      // piece re-renders the bubble, and a gateway can send thousands a second.
+      let unshown = "";
+      let textTimer: ReturnType<typeof setTimeout> | null = null;
+      const showText = () => {
+        if (textTimer !== null) clearTimeout(textTimer);
+        textTimer = null;
+        if (unshown === "") return;
+        const delta = unshown;
+        unshown = "";
+        if (streamingId !== null) {
+          const id = streamingId;
+          set({ messages: get().messages.map((m) => (m.id === id ? { ...m, text: m.text + delta } : m)) });
+        } else {
+          const item: AgentChatItem = { id: uid(), role: "assistant", text: delta };
+          streamingId = item.id;
+          set({ messages: [...get().messages, item] });
+        }
+      };
+      let lastAnswerEmpty = false;
 
       let lastTool: ToolCallInfo | null = null;
       let streamingId: string | null = null;
@@ -231,16 +283,12 @@ export function createAgentStore(deps: AgentStoreDeps) {
             return;
           }
           case "text":
-            if (streamingId !== null) {
-              const id = streamingId;
-              set({ messages: get().messages.map((m) => (m.id === id ? { ...m, text: m.text + event.delta } : m)) });
-            } else {
-              const item: AgentChatItem = { id: uid(), role: "assistant", text: event.delta };
-              streamingId = item.id;
-              set({ messages: [...get().messages, item] });
-            }
+            unshown += event.delta;
+            textTimer ??= setTimeout(showText, TEXT_FLUSH_MS);
             return;
           case "discard":
+            unshown = "";
+            showText();
             if (streamingId !== null) {
               const id = streamingId;
               streamingId = null;
@@ -253,6 +301,8 @@ export function createAgentStore(deps: AgentStoreDeps) {
           case "message": {
             const message = event.message;
             if (message.role === "system") return;
+            showText();
+            if (message.role === "assistant") lastAnswerEmpty = (message.content ?? "").trim() === "" && (message.tool_calls ?? []).length === 0;
             if (message.role === "assistant" && streamingId !== null) {
               const id = streamingId;
               streamingId = null;
@@ -277,54 +327,78 @@ export function createAgentStore(deps: AgentStoreDeps) {
           signal: controller.signal,
           runTurn: deps.runTurn,
           onEvent,
-          confirm: (request) =>
-            new Promise<boolean>((resolve) => {
+          confirm: (request) => {
+            flushMessages();
+            return new Promise<boolean>((resolve) => {
               resolveConfirm = resolve;
               set({ status: "awaiting-confirm", pending: request });
-            }),
+            });
+          },
         });
+        if (lastAnswerEmpty) set({ error: texts().empty, canRetry: true });
       } finally {
+        // What streamed before a failure stays on screen.
+        showText();
+        flushMessages();
         await writes;
       }
+    }
+
+    async function turn(text: string | null, timeFormat: TimeFormat): Promise<void> {
+      set({ status: "streaming", error: null, canRetry: false });
+      let unexpected: unknown = null;
+      try {
+        await runTurn(text, timeFormat);
+      } catch (error) {
+        if (!(error instanceof AgentError)) {
+          set({ error: texts().unexpected });
+          unexpected = error;
+        } else if (error.kind === "aborted") {
+          set({ error: null });
+        } else if (error.kind === "model") {
+          const switched = await repickModel();
+          set(switched ? { model: switched, error: texts().switchedModel(switched) } : { error: texts().model });
+        } else if (error.kind === "auth") {
+          // The key stays stored but marked, so a restart does not send it again
+          // unasked; the conversation stays where it was.
+          try {
+            await storage.markKeyRejected();
+          } catch (markError) {
+            unexpected ??= markError;
+          }
+          set({ error: texts().auth, keyState: "rejected" });
+        } else {
+          set({ error: texts()[error.kind], canRetry: RETRYABLE_KINDS.includes(error.kind) });
+        }
+      }
+      controller = null;
+      resolveConfirm = null;
+      let conversations = get().conversations;
+      try {
+        conversations = await storage.listConversations();
+      } catch (error) {
+        unexpected ??= error;
+      }
+      set({ status: "idle", pending: null, conversations });
+      if (unexpected !== null) throw unexpected;
     }
 
     return {
       ...INITIAL,
 
       async init() {
-        const [key, model, conversations] = await Promise.all([storage.getApiKey(), storage.getModel(), storage.listConversations()]);
-        set({ keyState: key !== null ? "present" : "missing", model, conversations });
+        const [key, rejected, model, conversations] = await Promise.all([storage.getApiKey(), storage.isKeyRejected(), storage.getModel(), storage.listConversations()]);
+        set({ keyState: key === null ? "missing" : rejected ? "rejected" : "present", model, conversations });
       },
 
       async send(text, timeFormat = "24h") {
         if (get().status !== "idle") return;
-        set({ status: "streaming", error: null });
-        let unexpected: unknown = null;
-        try {
-          await runTurn(text, timeFormat);
-        } catch (error) {
-          if (!(error instanceof AgentError)) {
-            set({ error: texts().unexpected });
-            unexpected = error;
-          } else if (error.kind === "aborted") {
-            set({ error: null });
-          } else if (error.kind === "model") {
-            const switched = await repickModel();
-            set(switched ? { model: switched, error: texts().switchedModel(switched) } : { error: texts().model });
-          } else {
-            set({ error: texts()[error.kind], ...(error.kind === "auth" ? { keyState: "missing" as const } : {}) });
-          }
-        }
-        controller = null;
-        resolveConfirm = null;
-        let conversations = get().conversations;
-        try {
-          conversations = await storage.listConversations();
-        } catch (error) {
-          unexpected ??= error;
-        }
-        set({ status: "idle", pending: null, conversations });
-        if (unexpected !== null) throw unexpected;
+        await turn(text, timeFormat);
+      },
+
+      async retry(timeFormat = "24h") {
+        if (get().status !== "idle" || !get().canRetry || get().conversationId === null) return;
+        await turn(null, timeFormat);
       },
 
       approve: () => answerConfirm(true),
@@ -339,12 +413,12 @@ export function createAgentStore(deps: AgentStoreDeps) {
         if (get().status !== "idle") return;
         const loaded = await storage.loadMessages(id);
         if (get().status !== "idle") return;
-        set({ conversationId: id, messages: chatItemsOf(loaded), pending: null, error: null });
+        set({ conversationId: id, messages: chatItemsOf(loaded), pending: null, error: get().keyState === "rejected" ? get().error : null, canRetry: false });
       },
 
       newConversation() {
         if (get().status !== "idle") return;
-        set({ conversationId: null, messages: [], pending: null, error: null });
+        set({ conversationId: null, messages: [], pending: null, error: get().keyState === "rejected" ? get().error : null, canRetry: false });
       },
 
       async removeConversation(id) {
@@ -357,7 +431,7 @@ export function createAgentStore(deps: AgentStoreDeps) {
       async saveKey(key) {
         if (get().status !== "idle") return;
         await storage.setApiKey(key);
-        set({ keyState: "present", error: null });
+        set({ keyState: "present", error: null, canRetry: false });
       },
 
       async forgetKey() {

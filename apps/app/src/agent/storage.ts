@@ -2,8 +2,8 @@
  * The agent's three local tables: the key and chosen model, the
  * conversations, and their messages. They never sync and are not exported.
  *
- * One statement per call; nothing here is a transaction. `appendMessage`
- * writes the message before renewing its conversation, so a failure between
+ * Nothing here is a transaction. `appendMessages` writes the messages before
+ * renewing their conversation, so a failure between
  * the two leaves a message whose conversation sorts a little too low, never a
  * conversation pointing at nothing.
  */
@@ -16,6 +16,8 @@ import type { AgentToolCall, ChatMessage } from "./types";
 
 export const DEFAULT_MODEL = "qwen/qwen3.8-27b";
 export const KEY_STATE = "openrouter_key";
+/** Present while the stored key is one the gateway turned down. */
+export const KEY_REJECTED_STATE = "openrouter_key_rejected";
 export const MODEL_STATE = "model";
 export const NEW_CHAT_TITLE = "New chat";
 const TITLE_LENGTH = 60;
@@ -37,8 +39,18 @@ export async function deleteAgentState(key: string): Promise<void> {
 }
 
 export const getApiKey = (): Promise<string | null> => getAgentState(KEY_STATE);
-export const setApiKey = (key: string): Promise<void> => setAgentState(KEY_STATE, key);
-export const clearApiKey = (): Promise<void> => deleteAgentState(KEY_STATE);
+export async function setApiKey(key: string): Promise<void> {
+  await setAgentState(KEY_STATE, key);
+  await deleteAgentState(KEY_REJECTED_STATE);
+}
+
+export async function clearApiKey(): Promise<void> {
+  await deleteAgentState(KEY_STATE);
+  await deleteAgentState(KEY_REJECTED_STATE);
+}
+
+export const markKeyRejected = (): Promise<void> => setAgentState(KEY_REJECTED_STATE, "1");
+export const isKeyRejected = async (): Promise<boolean> => (await getAgentState(KEY_REJECTED_STATE)) !== null;
 
 export async function getModel(): Promise<string> {
   return (await getAgentState(MODEL_STATE)) ?? DEFAULT_MODEL;
@@ -81,11 +93,23 @@ export async function listConversations(): Promise<ConversationSummary[]> {
 }
 
 export async function appendMessage(conversationId: string, message: ChatMessage): Promise<void> {
+  await appendMessages(conversationId, [message]);
+}
+
+/** Rows per insert: far below the engine's limit of bound values per statement. */
+const ROWS_PER_INSERT = 500;
+
+/**
+ * Stores messages in the order given. Each insert is one statement, so a
+ * message is stored whole or not at all, and a turn of many tool calls costs
+ * a few statements instead of two per message.
+ */
+export async function appendMessages(conversationId: string, messages: readonly ChatMessage[]): Promise<void> {
+  if (messages.length === 0) return;
   const now = nowIso();
-  const calls = message.role === "assistant" && Array.isArray(message.tool_calls) ? message.tool_calls : null;
-  await getDb()
-    .insert(agentMessages)
-    .values({
+  const rows = messages.map((message) => {
+    const calls = message.role === "assistant" && Array.isArray(message.tool_calls) ? message.tool_calls : null;
+    return {
       id: uid(),
       conversationId,
       role: message.role as "user" | "assistant" | "tool",
@@ -93,7 +117,12 @@ export async function appendMessage(conversationId: string, message: ChatMessage
       toolCalls: calls ? JSON.stringify(calls.map(compactCall)) : null,
       toolCallId: message.role === "tool" ? message.tool_call_id : null,
       createdAt: now,
-    });
+    };
+  });
+  for (let i = 0; i < rows.length; i += ROWS_PER_INSERT)
+    await getDb()
+      .insert(agentMessages)
+      .values(rows.slice(i, i + ROWS_PER_INSERT));
   await getDb().update(agentConversations).set({ updatedAt: now }).where(eq(agentConversations.id, conversationId));
 }
 

@@ -3,12 +3,16 @@ import type { Locale } from "@/lib/languages";
 
 import type { AgentErrorKind } from "./errors";
 
-export type AgentTextKey = Exclude<AgentErrorKind, "aborted"> | "noKey" | "stepLimit" | "unexpected";
+export type AgentTextKey = Exclude<AgentErrorKind, "aborted"> | "noKey" | "stepLimit" | "unexpected" | "empty" | "retry";
 
 export type AgentTexts = Record<AgentTextKey, string> & { switchedModel: (model: string) => string };
 
 export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
   en: {
+    cut_off: "The answer was cut off before it ended. What arrived is shown above.",
+    stalled: "OpenRouter sent nothing for two minutes, so the request was stopped.",
+    empty: "The model returned no answer.",
+    retry: "Try again",
     noKey: "Set an OpenRouter API key first.",
     stepLimit: "The agent stopped after reaching its step limit for this turn.",
     unexpected: "Something went wrong. Try again.",
@@ -23,6 +27,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `The chosen model is gone from OpenRouter. Switched to ${m}. Send your message again.`,
   },
   ru: {
+    cut_off: "Ответ оборвался, не дойдя до конца. Выше показано то, что успело прийти.",
+    stalled: "OpenRouter ничего не присылал две минуты, поэтому запрос остановлен.",
+    empty: "Модель не вернула ответа.",
+    retry: "Повторить",
     noKey: "Сначала укажите API-ключ OpenRouter.",
     stepLimit: "Агент остановился: достигнут предел шагов для этого хода.",
     unexpected: "Что-то пошло не так. Попробуйте ещё раз.",
@@ -37,6 +45,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `Выбранной модели больше нет в OpenRouter. Выбрана ${m}. Отправьте сообщение ещё раз.`,
   },
   uk: {
+    cut_off: "Відповідь обірвалася, не дійшовши до кінця. Вище показано те, що встигло надійти.",
+    stalled: "OpenRouter нічого не надсилав дві хвилини, тому запит зупинено.",
+    empty: "Модель не повернула відповіді.",
+    retry: "Повторити",
     noKey: "Спершу вкажіть API-ключ OpenRouter.",
     stepLimit: "Агент зупинився: досягнуто ліміту кроків для цього ходу.",
     unexpected: "Щось пішло не так. Спробуйте ще раз.",
@@ -51,6 +63,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `Вибраної моделі більше немає в OpenRouter. Вибрано ${m}. Надішліть повідомлення ще раз.`,
   },
   ro: {
+    cut_off: "Răspunsul s-a întrerupt înainte de final. Mai sus este ce a sosit.",
+    stalled: "OpenRouter nu a trimis nimic timp de două minute, așa că cererea a fost oprită.",
+    empty: "Modelul nu a dat niciun răspuns.",
+    retry: "Încercați din nou",
     noKey: "Setați mai întâi o cheie API OpenRouter.",
     stepLimit: "Agentul s-a oprit după ce a atins limita de pași pentru această tură.",
     unexpected: "Ceva nu a mers bine. Încercați din nou.",
@@ -65,6 +81,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `Modelul ales nu mai există pe OpenRouter. S-a trecut la ${m}. Trimiteți din nou mesajul.`,
   },
   de: {
+    cut_off: "Die Antwort brach vor ihrem Ende ab. Was ankam, steht oben.",
+    stalled: "OpenRouter hat zwei Minuten lang nichts gesendet, deshalb wurde die Anfrage beendet.",
+    empty: "Das Modell hat keine Antwort geliefert.",
+    retry: "Erneut versuchen",
     noKey: "Lege zuerst einen OpenRouter-API-Schlüssel fest.",
     stepLimit: "Der Agent hat angehalten, weil er die Schrittgrenze für diese Runde erreicht hat.",
     unexpected: "Etwas ist schiefgelaufen. Versuche es erneut.",
@@ -79,6 +99,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `Das gewählte Modell gibt es bei OpenRouter nicht mehr. Gewechselt zu ${m}. Sende deine Nachricht erneut.`,
   },
   fr: {
+    cut_off: "La réponse a été coupée avant sa fin. Ce qui est arrivé est affiché ci-dessus.",
+    stalled: "OpenRouter n'a rien envoyé pendant deux minutes, la requête a donc été arrêtée.",
+    empty: "Le modèle n'a renvoyé aucune réponse.",
+    retry: "Réessayer",
     noKey: "Définissez d'abord une clé API OpenRouter.",
     stepLimit: "L'agent s'est arrêté après avoir atteint sa limite d'étapes pour ce tour.",
     unexpected: "Un problème est survenu. Réessayez.",
@@ -93,6 +117,10 @@ export const AGENT_TEXTS: Readonly<Record<Locale, AgentTexts>> = {
     switchedModel: (m) => `Le modèle choisi n'existe plus sur OpenRouter. Passage à ${m}. Renvoyez votre message.`,
   },
   es: {
+    cut_off: "La respuesta se cortó antes de terminar. Arriba se muestra lo que llegó.",
+    stalled: "OpenRouter no envió nada durante dos minutos, así que se detuvo la solicitud.",
+    empty: "El modelo no devolvió ninguna respuesta.",
+    retry: "Reintentar",
     noKey: "Primero configura una clave API de OpenRouter.",
     stepLimit: "El agente se detuvo al alcanzar su límite de pasos en este turno.",
     unexpected: "Algo salió mal. Inténtalo de nuevo.",

@@ -3,8 +3,7 @@
 import { nextSphereColor, sphereKey, sphereKeyTaken, type SphereColorKey } from "@/rules/spheres";
 import type { LifeSphere } from "@/types/records";
 
-export const SPHERE_NAME_MAX = 40;
-export const SPHERE_DESCRIPTION_MAX = 140;
+export { SPHERE_DESCRIPTION_MAX, SPHERE_NAME_MAX } from "@/rules/limits";
 
 export interface SphereForm {
   id: string | null;

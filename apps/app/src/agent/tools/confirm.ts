@@ -74,7 +74,15 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       const record = found.record as { title: string };
       return `${verb} ${word} "${record.title}"${suffix(args)}`;
     };
-  const modeSuffix = (args: ToolArgs) => ` (${String(args.mode)} its tasks)`;
+  /** The mode, and how many tasks go with the record or stay behind: the user is asked before they are lost. */
+  const modeSuffix = (tasksOf: (state: WriteState, id: string) => number) => (args: ToolArgs) => {
+    const n = tasksOf(get(), String(args.id));
+    const tasks = `${n} task${n === 1 ? "" : "s"}`;
+    return args.mode === "delete" ? ` and its ${tasks} with it` : args.mode === "unlink" ? ` (its ${tasks} stay)` : ` (${String(args.mode)} its tasks)`;
+  };
+  const stageTasks = (state: WriteState, id: string) => state.tasks.filter((t) => t.stageId === id).length;
+  const goalTasks = (state: WriteState, id: string) => deletionScope(state, { goalId: id }).taskIds.length;
+  const planTasks = (state: WriteState, id: string) => (state.plans.some((p) => p.id === id) ? deletionScope(state, { planId: id }).taskIds.length : 0);
 
   const deletion = (kind: RecordKind, remove: (state: WriteState, id: string, mode?: "unlink" | "delete") => void, withMode = false): Run => {
     return (state, args) => {
@@ -97,7 +105,7 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       "delete_stage",
       'Permanently delete a stage. mode "unlink" detaches its tasks (they survive), mode "delete" removes them too.',
       ID_MODE,
-      titled("Delete", "stage", "stage", modeSuffix),
+      titled("Delete", "stage", "stage", modeSuffix(stageTasks)),
       deletion("stage", (s, id, mode) => s.deleteStage(id, mode!), true),
       { affects: (args) => 1 + get().tasks.filter((t) => t.stageId === args.id).length },
     ),
@@ -105,7 +113,7 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       "delete_goal",
       'Permanently delete a goal with its plans and stages. mode "unlink" keeps their tasks as loose tasks, mode "delete" removes them too. Prefer abandon_goal unless the user asked for deletion.',
       ID_MODE,
-      titled("Delete", "goal", "goal", modeSuffix),
+      titled("Delete", "goal", "goal", modeSuffix(goalTasks)),
       deletion("goal", (s, id, mode) => s.deleteGoal(id, mode!), true),
       {
         affects: (args) => {
@@ -118,7 +126,7 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       "delete_plan",
       'Permanently delete a plan and its stages. mode "unlink" keeps their tasks on the goal as direct tasks, mode "delete" removes them too.',
       ID_MODE,
-      titled("Delete", "plan", "plan", modeSuffix),
+      titled("Delete", "plan", "plan", modeSuffix(planTasks)),
       deletion("plan", (s, id, mode) => s.deletePlan(id, mode!), true),
       {
         affects: (args) => {

@@ -5,6 +5,7 @@
  * fraction in a whole-number field, a blank title). Each check gives the
  * failure text the model reads, or null when the call may go on.
  */
+import { LONG_TEXT_MAX, SPHERE_NAME_MAX, TITLE_MAX, YEAR_MAX, YEAR_MIN, inYearRange } from "@/rules/limits";
 import type { AppState } from "@/store";
 
 import type { ToolArgs } from "../types";
@@ -56,13 +57,41 @@ export type FormRule = "instant" | "whole" | "text";
  */
 export function checkForm(args: ToolArgs, rules: Readonly<Record<string, FormRule>>): string | null {
   for (const [param, value] of Object.entries(args)) {
+    const tooLong = lengthError(param, value);
+    if (tooLong) return tooLong;
     const rule = rules[param];
     if (rule === undefined || value === undefined) continue;
     if (rule === "instant" && !(typeof value === "string" && isUtcInstant(value))) return `${param} must be an ISO timestamp`;
+    if (rule === "instant" && !inYearRange(value as string)) return `${param} must fall between the years ${YEAR_MIN} and ${YEAR_MAX}`;
     if (rule === "whole" && !(typeof value === "number" && Number.isInteger(value))) return `${param} must be a whole number`;
     if (rule === "text" && !(typeof value === "string" && value.trim() !== "")) return `${param} must not be empty`;
   }
   return null;
+}
+
+/** The longest text each named parameter takes, as the forms allow it. */
+const TEXT_LIMITS: Readonly<Record<string, number>> = {
+  title: TITLE_MAX,
+  name: SPHERE_NAME_MAX,
+  notes: LONG_TEXT_MAX,
+  description: LONG_TEXT_MAX,
+  note: LONG_TEXT_MAX,
+  stageTitles: TITLE_MAX,
+};
+
+/** The failure text of a text, or a list of texts, longer than its parameter takes. */
+export function lengthError(param: string, value: unknown): string | null {
+  const max = TEXT_LIMITS[param];
+  if (max === undefined) return null;
+  const texts = Array.isArray(value) ? value : [value];
+  for (const text of texts) if (typeof text === "string" && [...text].length > max) return `${param} must be at most ${max} characters`;
+  return null;
+}
+
+/** A "YYYY-MM-DD" day key outside the planner's years, as a failure text. */
+export function dayKeyError(param: string, value: unknown): string | null {
+  if (typeof value !== "string") return null;
+  return inYearRange(value) ? null : `${param} must fall between the years ${YEAR_MIN} and ${YEAR_MAX}`;
 }
 
 /** The fields of a patch: the arguments without the id (and any others named). */

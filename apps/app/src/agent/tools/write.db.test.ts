@@ -260,7 +260,7 @@ describe("changes", () => {
 describe("what the user is asked", () => {
   it.each([
     ["delete_block", { id: "block-long-run" }, 'Delete schedule block "task"'],
-    ["delete_goal", { id: SEED.goals.marathon, mode: "unlink" }, 'Delete goal "Run a half marathon" (unlink its tasks)'],
+    ["delete_goal", { id: SEED.goals.marathon, mode: "unlink" }, 'Delete goal "Run a half marathon" (its 4 tasks stay)'],
     ["delete_plan", { id: "nope", mode: "delete" }, "Delete plan nope"],
     ["restore_goal", { id: SEED.goals.reading }, 'Restore goal "Read 12 books this year" (takes back its +100 XP bonus and coins)'],
     ["restore_goal", { id: SEED.goals.spanish }, 'Restore goal "Hold a conversation in Spanish"'],

@@ -13,7 +13,7 @@ import type { Block, HabitCadence } from "@/types/records";
 
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import { isUtcInstant, type ArraySchema, type NumberSchema, type ObjectSchema, type Schema, type StringSchema } from "../validation";
-import { checkForm, checkSphereIds, findRecord, patchOf, type FormRule, type WriteState } from "./shared";
+import { checkForm, checkSphereIds, dayKeyError, findRecord, patchOf, type FormRule, type WriteState } from "./shared";
 
 // ---- Parameter schemas: one name, one type and bounds, in every tool.
 
@@ -147,6 +147,46 @@ function withCadence(args: ToolArgs): { args: ToolArgs } | { error: string } {
 
 type Run = (state: WriteState, args: ToolArgs) => ToolResult;
 
+/** How much of a text a confirmation shows on each side of the arrow. */
+const SHOWN_TEXT = 160;
+
+function quoted(text: string): string {
+  const chars = [...text];
+  return JSON.stringify(chars.length > SHOWN_TEXT ? `${chars.slice(0, SHOWN_TEXT).join("")}…` : text);
+}
+
+/**
+ * The texts a call would clear or shorten, each as "field: before → after".
+ * Such an edit loses what the user wrote and nothing can bring it back, so
+ * it asks first like a deletion does; a text that grows or stays as long
+ * does not.
+ */
+export function erasedTexts(record: Readonly<Record<string, unknown>> | undefined, args: ToolArgs, fields: readonly string[]): string[] {
+  if (!record) return [];
+  const lines: string[] = [];
+  for (const field of fields) {
+    const before = record[field];
+    const after = args[field];
+    if (typeof before !== "string" || before.trim() === "" || typeof after !== "string") continue;
+    if ([...after].length >= [...before].length) continue;
+    lines.push(`${field}: ${quoted(before)} → ${after === "" ? "(empty)" : quoted(after)}`);
+  }
+  return lines;
+}
+
+/** `needsConfirm` and `summarize` of an update that may erase text. */
+function erasing(kind: string, find: (id: unknown) => Readonly<Record<string, unknown>> | undefined, fields: readonly string[]): Partial<AgentTool> {
+  return {
+    needsConfirm: (args) => erasedTexts(find(args.id), args, fields).length > 0,
+    summarize: (args) => {
+      const record = find(args.id);
+      const lines = erasedTexts(record, args, fields);
+      if (!record || lines.length === 0) return null;
+      return [`Change ${kind} ${quoted(String(record.title ?? ""))}:`, ...lines].join("\n");
+    },
+  };
+}
+
 export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
   const tool = (name: string, description: string, s: ObjectSchema, run: Run, extra: Partial<AgentTool> = {}): AgentTool => ({
     name,
@@ -234,6 +274,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         state.updateTask(task.id, patchOf(args));
         return ok({ id: args.id });
       },
+      erasing("task", (id) => get().tasks.find((t) => t.id === id), ["title", "notes"]),
     ),
     tool("complete_task", "Mark a task done and pay out its XP through the ledger.", schema({ id: str(), quality: QUALITY }, ["id"]), (state, args) => {
       const error = precheck(state, args, "task");
@@ -299,6 +340,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         state.updateGoal(args.id as string, patch);
         return ok({ id: args.id });
       },
+      erasing("goal", (id) => get().goals.find((g) => g.id === id), ["title", "description"]),
     ),
     tool("complete_goal", "Complete an active goal and pay out its bonus XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const found = findRecord(state, "goal", args.id);
@@ -331,6 +373,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       "Change fields on an existing plan. Only the fields you pass are changed.",
       schema({ id: str(), title: str(), description: str(), deadline: str(), bonusXp: NON_NEGATIVE }, ["id"]),
       update("plan", (state, id, patch) => state.updatePlan(id, patch)),
+      erasing("plan", (id) => get().plans.find((p) => p.id === id), ["title", "description"]),
     ),
     tool("complete_plan", "Complete an active plan and pay out its bonus XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const found = findRecord(state, "plan", args.id);
@@ -459,6 +502,8 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         if (task.status !== "open") return fail(`task ${task.id} is not open (status: ${task.status})`);
         const day = parseDayKey(args.dayKey);
         if (day === null) return fail("dayKey must be YYYY-MM-DD");
+        const outside = dayKeyError("dayKey", args.dayKey);
+        if (outside) return fail(outside);
         const time = parseClockTime(args.startTime);
         if (time === null) return fail("startTime must be HH:MM");
         const error = checkForm(args, FORM);
@@ -488,6 +533,8 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
           if (found.record.status !== "open") return fail(`task ${item.taskId} is not open`);
           const day = parseDayKey(item.dayKey);
           if (day === null) return fail(`dayKey must be YYYY-MM-DD for task ${item.taskId}`);
+          const outside = dayKeyError("dayKey", item.dayKey);
+          if (outside) return fail(`${outside} for task ${item.taskId}`);
           const time = parseClockTime(item.startTime);
           if (time === null) return fail(`startTime must be HH:MM for task ${item.taskId}`);
           planned.push({ id: found.record.id, scheduledStart: isoAt(day, time.hour, time.minute, hour) });
@@ -509,11 +556,18 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       (state, args) => {
         const found = findRecord(state, "routine", args.routineId);
         if ("error" in found) return fail(found.error);
+        const outside = dayKeyError("dayKey", args.dayKey);
+        if (outside) return fail(outside);
         return ok(state.applyRoutineToDay(found.record.id, args.dayKey as string));
       },
       {
         affects: (args) => get().routines.find((r) => r.id === args.routineId)?.blocks.length ?? 1,
-        summarize: (args) => `Apply routine to ${String(args.dayKey)}`,
+        summarize: (args) => {
+          const routine = get().routines.find((r) => r.id === args.routineId);
+          if (!routine) return `Apply routine to ${String(args.dayKey)}`;
+          const n = routine.blocks.length;
+          return `Apply routine "${routine.title}" to ${String(args.dayKey)}: adds ${n} block${n === 1 ? "" : "s"}`;
+        },
       },
     ),
     tool(

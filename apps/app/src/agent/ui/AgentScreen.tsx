@@ -15,14 +15,16 @@ import { Spinner } from "@/components/settings-rows";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { readTimeFormat } from "@/lib/prefs";
+import { useAppStore } from "@/store";
 import { Border, ContentMaxWidth, Functional, Surface, TextColor, Typography } from "@/theme";
 
 import { isChoiceActive, isThinking } from "../state";
+import { AGENT_TEXTS } from "../texts";
 import { useAgentStore } from "../store";
 import { setNavigator } from "../tools/navigate";
 import { KeySetup, KeyToggle, ModelPicker } from "./KeySetup";
 import { ChoiceCard, ConfirmCard, MessageBubble, ToolCallCard } from "./MessageRows";
-import { SquareButton, useAccent, useAgentText } from "./parts";
+import { SquareButton, TextButton, useAccent, useAgentText } from "./parts";
 
 const MOBILE_BREAK = 768;
 
@@ -54,7 +56,10 @@ export default function AgentScreen() {
   }, [navigate]);
 
   if (keyState === "unknown") return null;
-  const present = keyState === "present";
+  // A rejected key keeps the chat: the user can read and copy what was said
+  // while the key card above it asks for a new key.
+  const present = keyState === "present" || keyState === "rejected";
+  const rejected = keyState === "rejected";
   const gap = narrow ? 12 : 20;
 
   return (
@@ -106,7 +111,14 @@ export default function AgentScreen() {
       ) : (
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: isMobile ? "column" : "row", gap }}>
           {!isMobile && listOpen ? <ConversationList onPicked={() => setKeyFormOpen(false)} /> : null}
-          <ConversationPane hidden={keyFormOpen} />
+          {rejected && !keyFormOpen ? (
+            <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", alignItems: "center", gap }}>
+              <KeySetup />
+              <ConversationPane hidden={false} />
+            </div>
+          ) : (
+            <ConversationPane hidden={keyFormOpen} />
+          )}
           {keyFormOpen ? (
             <div style={{ flex: 1, overflowY: "auto", display: "flex", justifyContent: "center", alignItems: "flex-start", paddingBottom: 24 }}>
               <KeySetup onClose={() => setKeyFormOpen(false)} />
@@ -158,6 +170,9 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
   const status = useAgentStore((s) => s.status);
   const pending = useAgentStore((s) => s.pending);
   const error = useAgentStore((s) => s.error);
+  const canRetry = useAgentStore((s) => s.canRetry);
+  const locale = useAppStore((s) => s.locale);
+  const retryText = (AGENT_TEXTS[locale] ?? AGENT_TEXTS.en).retry;
   const thinking = isThinking(status, messages);
   const list = useRef<HTMLDivElement>(null);
 
@@ -183,8 +198,15 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
         {pending ? <ConfirmCard request={pending} /> : null}
       </div>
       {error ? (
-        <div role="alert" style={{ ...Typography.small, color: Functional.danger, padding: "0 4px" }}>
-          {error}
+        <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "0 4px" }}>
+          <div role="alert" style={{ ...Typography.small, color: Functional.danger, flex: 1, minWidth: 0 }}>
+            {error}
+          </div>
+          {canRetry && status === "idle" ? (
+            <TextButton tone="tint" onClick={() => void useAgentStore.getState().retry(readTimeFormat())}>
+              {retryText}
+            </TextButton>
+          ) : null}
         </div>
       ) : null}
       <Composer />

@@ -13,6 +13,7 @@ import { Border, Functional, Radius, Surface, TextColor, Typography, onDanger, w
 import { GATEWAY_ORIGIN } from "../gateway";
 import { fetchModels as catalogueFetch, pickDefault, validateKey as gatewayValidate, type ModelEntry } from "../models";
 import { getApiKey, maskKey } from "../storage";
+import { AGENT_TEXTS } from "../texts";
 import { useAgentStore } from "../store";
 import { SquareButton, TextButton, useAccent, useAgentText } from "./parts";
 
@@ -24,6 +25,7 @@ export function KeySetup({ onClose, validateKey = gatewayValidate }: { onClose?:
   const accent = useAccent();
   const theme = useAppStore((s) => s.settings.theme);
   const keyState = useAgentStore((s) => s.keyState);
+  const locale = useAppStore((s) => s.locale);
   const [typed, setTyped] = useState("");
   const [busy, setBusy] = useState(false);
   const [rejected, setRejected] = useState(false);
@@ -110,6 +112,11 @@ export function KeySetup({ onClose, validateKey = gatewayValidate }: { onClose?:
         <Icon name="key" size={22} color={accent.fill} />
         <div style={{ ...Typography.h2, color: TextColor.primary }}>{t.connect}</div>
       </div>
+      {keyState === "rejected" ? (
+        <div role="alert" data-testid="key-rejected" style={{ ...Typography.small, color: Functional.danger }}>
+          {AGENT_TEXTS[locale]?.auth ?? AGENT_TEXTS.en.auth}
+        </div>
+      ) : null}
       <p style={{ ...Typography.small, color: TextColor.secondary, margin: 0 }}>{t.privacy}</p>
       {keyState === "present" ? (
         <div style={{ display: "flex", gap: 8, alignItems: "baseline" }}>

@@ -8,6 +8,7 @@ import { readTimeFormat } from "@/lib/prefs";
 import { useAppStore } from "@/store";
 import { Functional, Surface, TextColor, Typography, onDanger, withAlpha } from "@/theme";
 
+import { shownPart } from "../markdown";
 import { promptBefore, APP_VERSION_FOR_REPORTS } from "../report";
 import type { AgentChatItem } from "../state";
 import { toolLabel } from "../state";
@@ -120,7 +121,7 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
         {mine ? (
           <div style={{ ...Typography.body, color: accent.on, whiteSpace: "pre-wrap", overflowWrap: "anywhere", userSelect: "text" }}>{message.text}</div>
         ) : (
-          <MarkdownText text={message.text} style={{ ...Typography.body, color: TextColor.primary }} />
+          <AnswerText text={message.text} />
         )}
         {!mine && !streaming ? (
           <div style={{ display: "flex", gap: 4, marginLeft: -6 }}>
@@ -132,6 +133,21 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
     </div>
   );
 });
+
+function AnswerText({ text }: { text: string }) {
+  const t = useAgentText();
+  const shown = shownPart(text);
+  return (
+    <>
+      <MarkdownText text={shown.text} style={{ ...Typography.body, color: TextColor.primary }} />
+      {shown.cut ? (
+        <div data-testid="answer-cut" style={{ ...Typography.small, color: TextColor.secondary }}>
+          {t.answerShortened}
+        </div>
+      ) : null}
+    </>
+  );
+}
 
 export function ToolCallCard({ message }: { message: AgentChatItem }) {
   const colour = message.toolOk === true ? Functional.success : message.toolOk === false ? Functional.danger : TextColor.muted;

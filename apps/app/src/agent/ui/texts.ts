@@ -20,6 +20,7 @@ export type AgentUiText = {
   report: string;
   reportAnswer: string;
   needsConfirmation: string;
+  answerShortened: string;
   applied: (n: number) => string;
   reject: string;
   approve: string;
@@ -75,6 +76,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Report",
     reportAnswer: "Report this answer",
     needsConfirmation: "Needs your confirmation",
+    answerShortened: "The answer is too long to show in full. Copy it to read all of it.",
     applied: (n) => `This turn already applied ${n} change${n === 1 ? "" : "s"}.`,
     reject: "Reject",
     approve: "Approve",
@@ -127,6 +129,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Пожаловаться",
     reportAnswer: "Пожаловаться на ответ",
     needsConfirmation: "Нужно ваше подтверждение",
+    answerShortened: "Ответ слишком длинный, чтобы показать его целиком. Скопируйте его, чтобы прочитать полностью.",
     applied: (n) => `В этом ходе уже применено изменений: ${n}.`,
     reject: "Отклонить",
     approve: "Подтвердить",
@@ -179,6 +182,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Поскаржитися",
     reportAnswer: "Поскаржитися на відповідь",
     needsConfirmation: "Потрібне ваше підтвердження",
+    answerShortened: "Відповідь задовга, щоб показати її повністю. Скопіюйте її, щоб прочитати цілком.",
     applied: (n) => `У цьому ході вже застосовано змін: ${n}.`,
     reject: "Відхилити",
     approve: "Підтвердити",
@@ -231,6 +235,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Raportează",
     reportAnswer: "Raportează acest răspuns",
     needsConfirmation: "Necesită confirmarea ta",
+    answerShortened: "Răspunsul este prea lung pentru a fi afișat integral. Copiați-l pentru a-l citi în întregime.",
     applied: (n) => `În această tură s-au aplicat deja modificări: ${n}.`,
     reject: "Respinge",
     approve: "Aprobă",
@@ -284,6 +289,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Melden",
     reportAnswer: "Diese Antwort melden",
     needsConfirmation: "Deine Bestätigung ist nötig",
+    answerShortened: "Die Antwort ist zu lang, um sie ganz anzuzeigen. Kopiere sie, um alles zu lesen.",
     applied: (n) => (n === 1 ? "In diesem Zug wurde bereits 1 Änderung vorgenommen." : `In diesem Zug wurden bereits ${n} Änderungen vorgenommen.`),
     reject: "Ablehnen",
     approve: "Bestätigen",
@@ -337,6 +343,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Signaler",
     reportAnswer: "Signaler cette réponse",
     needsConfirmation: "Votre confirmation est nécessaire",
+    answerShortened: "La réponse est trop longue pour être affichée en entier. Copiez-la pour la lire en entier.",
     applied: (n) => (n < 2 ? `Ce tour a déjà appliqué ${n} modification.` : `Ce tour a déjà appliqué ${n} modifications.`),
     reject: "Refuser",
     approve: "Approuver",
@@ -390,6 +397,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     report: "Reportar",
     reportAnswer: "Reportar esta respuesta",
     needsConfirmation: "Necesita tu confirmación",
+    answerShortened: "La respuesta es demasiado larga para mostrarla completa. Cópiala para leerla entera.",
     applied: (n) => (n === 1 ? "Este turno ya aplicó 1 cambio." : `Este turno ya aplicó ${n} cambios.`),
     reject: "Rechazar",
     approve: "Aprobar",
