@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { parseInline, parseMarkdown, type Block, type Inline } from "./markdown";
+import { MAX_SHOWN_CHARS, parseInline, parseMarkdown, shownPart, type Block, type Inline } from "./markdown";
 
 const text = (t: string): Inline => ({ type: "text", text: t });
 const p = (...inlines: Inline[]): Block => ({ type: "paragraph", inlines });
@@ -53,5 +53,35 @@ describe("inline runs", () => {
     ["a\\*b", [text("a\\*b")]],
   ])("%s", (source, runs) => {
     expect(parseInline(source)).toEqual(runs);
+  });
+});
+
+describe("hostile answers", () => {
+  // Generous against the machine's load: the old closer search took tens of
+  // seconds on these; the figure for the budget comes from `make bench`.
+  it.each([
+    ["openers without closers", "*a ".repeat(70_000)],
+    ["underscores without closers", "_a ".repeat(70_000)],
+    ["bold pairs around openers", "**a *".repeat(40_000)],
+  ])("parses 200 KB of %s in linear time", (_name, text) => {
+    const started = performance.now();
+    const runs = parseInline(text);
+    expect(performance.now() - started).toBeLessThan(2_000);
+    expect(runs.length).toBeGreaterThan(0);
+  });
+
+  it("shows nesting deeper than it draws as the characters written, not a stack overflow", () => {
+    const deep = "*_".repeat(5_000) + "x" + "_*".repeat(5_000);
+    const flat = (runs: Inline[]): string => runs.map((r) => (r.type === "text" || r.type === "code" ? r.text : flat(r.children))).join("");
+    expect(() => parseInline(deep)).not.toThrow();
+    expect(flat(parseInline("**a *b* c**"))).toBe("a b c");
+  });
+
+  it("cuts what a bubble draws at a character, never inside a surrogate pair", () => {
+    expect(shownPart("short")).toEqual({ text: "short", cut: false });
+    const long = "a".repeat(MAX_SHOWN_CHARS - 1) + "😀" + "b".repeat(10);
+    const shown = shownPart(long);
+    expect(shown.cut).toBe(true);
+    expect(shown.text).toBe("a".repeat(MAX_SHOWN_CHARS - 1));
   });
 });

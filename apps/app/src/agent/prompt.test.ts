@@ -6,7 +6,7 @@ import type { QuestWithProgress } from "@/store/types";
 
 import { blockWith, entryWith, goalWith, habitWith, inZone, planWith, settingsWith, stageWith, taskWith } from "../../tests/support/agent-fixtures";
 import { recordFixtures } from "../../tests/support/record-fixtures";
-import { buildSnapshot, currentStageTitle, snapshotJson, systemPrompt, type SnapshotInput } from "./prompt";
+import { SNAPSHOT_TEXT_MAX, buildSnapshot, currentStageTitle, snapshotJson, systemPrompt, type SnapshotInput } from "./prompt";
 
 const golden = readFileSync(new URL("./prompt.golden.txt", import.meta.url), "utf8");
 
@@ -97,6 +97,16 @@ describe("buildSnapshot", () => {
     expect(snap.todayTasks).toHaveLength(20);
     expect(snap.todayTasks.at(-1)?.id).toBe("t20");
     expect(snap.counts.openTasks).toBe(21);
+  });
+
+  it("bounds each title it carries, so a huge one is not sent with every model call", () => {
+    const huge = "T".repeat(2_000_000);
+    const tasks = [taskWith({ id: "big", title: huge, deadline: "2026-10-04T10:00:00.000Z" }), taskWith({ id: "small", title: "Short", deadline: "2026-10-04T10:00:00.000Z" })];
+    const goals = [goalWith({ id: "g", title: huge })];
+    const text = inZone("UTC", () => systemPrompt(buildSnapshot(input({ tasks, goals }))));
+    expect(text.length).toBeLessThan(20_000);
+    expect(text).toContain(`"title":"${"T".repeat(SNAPSHOT_TEXT_MAX)}…"`);
+    expect(text).toContain('"title":"Short"');
   });
 
   it("counts a series only on the day of its own start and an all-day block on the local day of its UTC midnight", () => {

@@ -200,6 +200,26 @@ describe("confirmation", () => {
   });
 });
 
+describe("streaming", () => {
+  it("thousands of streamed pieces reach the screen in a few updates, and the answer is whole", async () => {
+    const text = "word ".repeat(3_000);
+    gw.script(textAnswer(text, 3_000));
+    let updates = 0;
+    let last = "";
+    const unsubscribe = agent.subscribe((s) => {
+      const entry = s.messages.at(-1);
+      if (entry?.role === "assistant" && entry.text !== last) {
+        updates += 1;
+        last = entry.text;
+      }
+    });
+    await agent.getState().send("talk");
+    unsubscribe();
+    expect(agent.getState().messages.at(-1)?.text).toBe(text.trim());
+    expect(updates).toBeLessThan(300);
+  });
+});
+
 describe("failures", () => {
   it("a 404 for the model switches to the default model when the catalogue offers it", async () => {
     await setModel("gone/model");

@@ -84,7 +84,7 @@ describe("confirmations through the agent", () => {
     const asked = await converse("drop the marathon", [true, true]);
     expect(asked).toEqual([
       { tool: "delete_goal", summary: 'Delete goal "Run a half marathon" (its 4 tasks stay)', appliedSoFar: 0 },
-      { tool: "create_task", summary: "Create task: title \"Breathe\", difficulty \"trivial\"", appliedSoFar: 9 },
+      { tool: "create_task", summary: 'Create task: title "Breathe", difficulty "trivial"', appliedSoFar: 9 },
     ]);
     expect(app.getState().goals.some((g) => g.id === SEED.goals.marathon)).toBe(false);
     // Unlinked, the stage's tasks stay as loose tasks.

@@ -78,7 +78,7 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
   const modeSuffix = (tasksOf: (state: WriteState, id: string) => number) => (args: ToolArgs) => {
     const n = tasksOf(get(), String(args.id));
     const tasks = `${n} task${n === 1 ? "" : "s"}`;
-    return args.mode === "delete" ? ` and its ${tasks} with it` : args.mode === "unlink" ? ` (its ${tasks} stay)` : ` (${String(args.mode)} its tasks)`;
+    return args.mode === "delete" ? ` and its ${tasks} with it` : args.mode === "unlink" ? ` (its ${tasks} ${n === 1 ? "stays" : "stay"})` : ` (${String(args.mode)} its tasks)`;
   };
   const stageTasks = (state: WriteState, id: string) => state.tasks.filter((t) => t.stageId === id).length;
   const goalTasks = (state: WriteState, id: string) => deletionScope(state, { goalId: id }).taskIds.length;

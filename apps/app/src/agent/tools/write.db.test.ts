@@ -258,10 +258,18 @@ describe("changes", () => {
 });
 
 describe("what the user is asked", () => {
+  it("applying a routine says how many blocks it adds", () => {
+    const apply = tools.find((t) => t.name === "apply_routine_to_day")!;
+    expect(apply.summarize!({ routineId: SEED.routine, dayKey: "2026-05-04" })).toBe('Apply routine "Workday" to 2026-05-04: adds 3 blocks');
+  });
+
   it.each([
     ["delete_block", { id: "block-long-run" }, 'Delete schedule block "task"'],
     ["delete_goal", { id: SEED.goals.marathon, mode: "unlink" }, 'Delete goal "Run a half marathon" (its 4 tasks stay)'],
     ["delete_plan", { id: "nope", mode: "delete" }, "Delete plan nope"],
+    ["delete_goal", { id: SEED.goals.marathon, mode: "delete" }, 'Delete goal "Run a half marathon" and its 4 tasks with it'],
+    ["delete_plan", { id: SEED.plan, mode: "delete" }, 'Delete plan "16-week training plan" and its 4 tasks with it'],
+    ["delete_stage", { id: SEED.stages.base, mode: "unlink" }, 'Delete stage "Base building" (its 4 tasks stay)'],
     ["restore_goal", { id: SEED.goals.reading }, 'Restore goal "Read 12 books this year" (takes back its +100 XP bonus and coins)'],
     ["restore_goal", { id: SEED.goals.spanish }, 'Restore goal "Hold a conversation in Spanish"'],
     ["redeem_reward", { id: SEED.rewards.cinema }, 'Redeem "Cinema evening" for 150 coins'],
