@@ -16,6 +16,7 @@ import { errorAnswer, startGatewayStandIn, textAnswer, toolAnswer, type StandIn 
 import { SEED, loadSeedIntoProgram } from "../support/seed";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
+import { WINDOW_RECT_SCRIPT } from "../support/window-rect";
 
 const agentBinary = path.join(`${buildDir}-agent`, "src/lib/morvanith");
 const PORT = Number(process.env.MORVANITH_AGENT_TEST_PORT ?? 47813);
@@ -84,6 +85,29 @@ async function send(text: string) {
   await focus("textarea[aria-label='Ask the agent...']");
   await typeKeys(text);
   await typeKeys("\uE007");
+}
+
+/** A real mouse press in the middle of the button that reads `text`. */
+async function pressText(text: string) {
+  const rect = await app.executeSync<{ left: number; top: number; right: number; bottom: number }>(
+    `${WINDOW_RECT_SCRIPT} const el = [...document.querySelectorAll("button")].find((e) => e.textContent.trim() === arguments[0]);
+     if (!el) throw new Error("no button " + arguments[0]); el.scrollIntoView({ block: "center" }); return windowRect(el);`,
+    [text],
+  );
+  const x = Math.round((rect.left + rect.right) / 2);
+  const y = Math.round((rect.top + rect.bottom) / 2);
+  await app.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", x, y, origin: "viewport" },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
 }
 
 const deletedAt = async (id: string) => ((await app.invoke("db_query", { sql: "SELECT deleted_at FROM tasks WHERE id = ?", params: [id] })) as { value: unknown[][] }).value[0][0];
@@ -201,5 +225,46 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     await clickText("Change API key");
     await waitText("Current key");
     await shot("agent-key-dark");
+  });
+
+  it("a 200 KB answer of unclosed emphasis streams without freezing the screen, and the bubble draws a bounded part", async () => {
+    await clickText("New chat");
+    const text = "*a ".repeat(70_000);
+    gw.script({ ...textAnswer(text, 400), gapMs: 5 });
+    // The page's own clock: a frozen script thread shows as a long gap between ticks.
+    await app.executeSync(
+      `window.__gaps = { last: performance.now(), max: 0 }; window.__tick = setInterval(() => { const now = performance.now(); window.__gaps.max = Math.max(window.__gaps.max, now - window.__gaps.last); window.__gaps.last = now; }, 20);`,
+    );
+    await send("Stress the renderer");
+    await app.waitFor(`return !!document.querySelector("[data-testid=answer-cut]") && !!document.querySelector("button[aria-label=Send]")`, [], 60_000);
+    const maxGap = await app.executeSync<number>(`clearInterval(window.__tick); return window.__gaps.max;`);
+    // Generous against a loaded machine: parsing the whole text on every piece blocked for many seconds.
+    expect(maxGap).toBeLessThan(2_000);
+    expect(await app.executeSync<number>(`return document.querySelector("[data-testid=agent-messages]").innerText.length`)).toBeLessThan(40_000);
+    await shot("agent-long-answer-light");
+  }, 120_000);
+
+  it("a key rejected mid-conversation says so on the key card and keeps the conversation in view", async () => {
+    gw.script(textAnswer("Sure, here is the week."), errorAnswer(401, "No auth credentials found"));
+    await send("Plan my week");
+    await waitText("Sure, here is the week.");
+    await send("And the weekend?");
+    await app.waitFor(`return !!document.querySelector("[data-testid=key-rejected]")`, [], 15_000);
+    await waitText("The API key was rejected. Enter it again.");
+    // The conversation stays: what was said and the composer are on screen beside the key card.
+    await waitText("Sure, here is the week.");
+    await waitText("And the weekend?");
+    await shot("agent-key-rejected-light");
+    // On disk the key is marked, so a restart would not send it again.
+    const marked = (await app.invoke("db_query", { sql: "SELECT COUNT(*) FROM agent_state WHERE key = 'openrouter_key_rejected'", params: [] })) as { value: unknown[][] };
+    expect(marked.value[0][0]).toBe(1);
+
+    await focus("[data-testid=key-setup] input[type=password]");
+    await typeKeys(KEY);
+    await pressText("Save key");
+    await app.waitFor(`return !document.querySelector("[data-testid=key-rejected]")`, [], 15_000);
+    gw.script(textAnswer("Weekend: rest."));
+    await send("And the weekend?");
+    await waitText("Weekend: rest.");
   });
 });

@@ -175,7 +175,8 @@ export function erasedTexts(record: Readonly<Record<string, unknown>> | undefine
 }
 
 /** `needsConfirm` and `summarize` of an update that may erase text. */
-function erasing(kind: string, find: (id: unknown) => Readonly<Record<string, unknown>> | undefined, fields: readonly string[]): Partial<AgentTool> {
+function erasing(kind: string, findRecordOf: (id: unknown) => object | undefined, fields: readonly string[]): Partial<AgentTool> {
+  const find = (id: unknown) => findRecordOf(id) as Readonly<Record<string, unknown>> | undefined;
   return {
     needsConfirm: (args) => erasedTexts(find(args.id), args, fields).length > 0,
     summarize: (args) => {

@@ -212,8 +212,10 @@ export function ModelPicker({ loadModels = catalogueFetch }: { loadModels?: (key
   const [open, setOpen] = useState(false);
   const [load, setLoad] = useState<Load>("idle");
   const [models, setModels] = useState<ModelEntry[]>([]);
+  const openRef = useRef(open);
+  openRef.current = open;
 
-  const start = () => {
+  const start = (quiet = false) => {
     setLoad("loading");
     void (async () => {
       try {
@@ -222,16 +224,25 @@ export function ModelPicker({ loadModels = catalogueFetch }: { loadModels?: (key
         const list = await loadModels(key);
         setModels(list);
         setLoad("loaded");
+        // Fetched only to name the button: the choice changes when the user opens the list.
+        if (quiet) return;
         const current = useAgentStore.getState().model;
         if (list.length > 0 && !list.some((m) => m.id === current)) {
           const fallback = pickDefault(list);
           if (fallback) await useAgentStore.getState().chooseModel(fallback);
         }
       } catch {
-        setLoad("error");
+        // A quiet load that fails stays unsaid unless the list was opened meanwhile.
+        setLoad(quiet && !openRef.current ? "idle" : "error");
       }
     })();
   };
+
+  // The button shows the model's name, not its raw id, from the start.
+  useEffect(() => {
+    start(true);
+    // Once per mount; `start` is remade on every render.
+  }, []);
 
   const toggle = () => {
     if (!open && load === "idle") start();
@@ -309,7 +320,7 @@ export function ModelPicker({ loadModels = catalogueFetch }: { loadModels?: (key
             {load === "loading" || load === "idle" ? (
               <div style={row}>{t.loadingModels}</div>
             ) : load === "error" ? (
-              <button type="button" onClick={start} style={{ ...row, border: 0, background: "none", textAlign: "left", width: "100%", cursor: "pointer", font: "inherit" }}>
+              <button type="button" onClick={() => start()} style={{ ...row, border: 0, background: "none", textAlign: "left", width: "100%", cursor: "pointer", font: "inherit" }}>
                 {t.modelsFailed}
               </button>
             ) : models.length === 0 ? (

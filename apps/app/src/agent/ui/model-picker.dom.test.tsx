@@ -58,3 +58,9 @@ it("a failed load shows the retry row, and only pressing it loads again", async 
   await act(async () => new Promise((r) => setTimeout(r, 5)));
   expect(load).toHaveBeenCalledTimes(2);
 });
+
+it("names the chosen model on its button before the list is opened", async () => {
+  render(<ModelPicker loadModels={async () => models} />);
+  await screen.findByRole("button", { name: /^Qwen/, expanded: false });
+  expect(screen.queryByText("qwen/qwen3.8-27b")).toBeNull();
+});
