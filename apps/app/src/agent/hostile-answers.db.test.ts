@@ -260,7 +260,7 @@ describe("answers that are broken, huge or many", () => {
   it("an empty answer says the model returned nothing", async () => {
     gw.script({ chunks: [sse.done()] });
     await agent.getState().send("hi");
-    expect(agent.getState()).toMatchObject({ status: "idle", error: "The model returned no answer.", canRetry: true });
+    expect(agent.getState()).toMatchObject({ status: "idle", error: "The model returned no answer.", canRetry: false });
   });
 
   it("a gateway that sends nothing is given up on and said to be silent", async () => {

@@ -335,7 +335,7 @@ export function createAgentStore(deps: AgentStoreDeps) {
             });
           },
         });
-        if (lastAnswerEmpty) set({ error: texts().empty, canRetry: true });
+        if (lastAnswerEmpty) set({ error: texts().empty });
       } finally {
         // What streamed before a failure stays on screen.
         showText();

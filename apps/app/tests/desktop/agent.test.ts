@@ -87,10 +87,10 @@ async function send(text: string) {
   await typeKeys("\uE007");
 }
 
-/** A real mouse press in the middle of the button that reads `text`. */
+/** A real mouse press in the middle of the button that reads `text` (after its icon) or is labelled so. */
 async function pressText(text: string) {
   const rect = await app.executeSync<{ left: number; top: number; right: number; bottom: number }>(
-    `${WINDOW_RECT_SCRIPT} const el = [...document.querySelectorAll("button")].find((e) => e.textContent.trim() === arguments[0]);
+    `${WINDOW_RECT_SCRIPT} const el = [...document.querySelectorAll("button, [role=button]")].find((e) => e.getAttribute("aria-label") === arguments[0] || e.textContent.trim().endsWith(arguments[0]));
      if (!el) throw new Error("no button " + arguments[0]); el.scrollIntoView({ block: "center" }); return windowRect(el);`,
     [text],
   );
@@ -228,7 +228,11 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
   });
 
   it("a 200 KB answer of unclosed emphasis streams without freezing the screen, and the bubble draws a bounded part", async () => {
-    await clickText("New chat");
+    // The previous case left the key card open over the chat.
+    await pressText("Cancel");
+    await app.waitFor(`return !document.querySelector("[data-testid=key-setup]")`, [], 10_000);
+    if (!(await app.executeSync(`return !!document.querySelector("[data-testid=conversation-list]")`))) await pressText("Conversations");
+    await pressText("New chat");
     const text = "*a ".repeat(70_000);
     gw.script({ ...textAnswer(text, 400), gapMs: 5 });
     // The page's own clock: a frozen script thread shows as a long gap between ticks.
@@ -241,7 +245,7 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     // Generous against a loaded machine: parsing the whole text on every piece blocked for many seconds.
     expect(maxGap).toBeLessThan(2_000);
     expect(await app.executeSync<number>(`return document.querySelector("[data-testid=agent-messages]").innerText.length`)).toBeLessThan(40_000);
-    await shot("agent-long-answer-light");
+    await shot("agent-long-answer-dark");
   }, 120_000);
 
   it("a key rejected mid-conversation says so on the key card and keeps the conversation in view", async () => {
@@ -254,7 +258,7 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     // The conversation stays: what was said and the composer are on screen beside the key card.
     await waitText("Sure, here is the week.");
     await waitText("And the weekend?");
-    await shot("agent-key-rejected-light");
+    await shot("agent-key-rejected-dark");
     // On disk the key is marked, so a restart would not send it again.
     const marked = (await app.invoke("db_query", { sql: "SELECT COUNT(*) FROM agent_state WHERE key = 'openrouter_key_rejected'", params: [] })) as { value: unknown[][] };
     expect(marked.value[0][0]).toBe(1);

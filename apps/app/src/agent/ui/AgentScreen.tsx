@@ -171,6 +171,8 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
   const pending = useAgentStore((s) => s.pending);
   const error = useAgentStore((s) => s.error);
   const canRetry = useAgentStore((s) => s.canRetry);
+  // The key card above says it already.
+  const keyRejected = useAgentStore((s) => s.keyState === "rejected");
   const locale = useAppStore((s) => s.locale);
   const retryText = (AGENT_TEXTS[locale] ?? AGENT_TEXTS.en).retry;
   const thinking = isThinking(status, messages);
@@ -197,7 +199,7 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
         {thinking ? <ThinkingIndicator /> : null}
         {pending ? <ConfirmCard request={pending} /> : null}
       </div>
-      {error ? (
+      {error && !keyRejected ? (
         <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "0 4px" }}>
           <div role="alert" style={{ ...Typography.small, color: Functional.danger, flex: 1, minWidth: 0 }}>
             {error}
