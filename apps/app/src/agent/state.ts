@@ -225,14 +225,17 @@ export function createAgentStore(deps: AgentStoreDeps) {
       }
 
       // Messages wait in memory and go out together: when the model speaks
-      // (its calls are then on disk before any of them runs), before a
-      // confirmation is shown (the results so far are on disk while the user
-      // thinks), and at the end of the turn. One answer with hundreds of
+      // (its calls are then on disk before any of them runs), once the calls
+      // of an answer have run, before a confirmation is shown (the results so
+      // far are on disk while the user thinks), and at the end of the turn. One answer with hundreds of
       // calls costs a few statements, not two per message.
       const turnConversation = conversationId;
       let writes: Promise<void> = Promise.resolve();
       let unsaved: ChatMessage[] = [];
+      let flushTimer: ReturnType<typeof setTimeout> | null = null;
       const flushMessages = () => {
+        if (flushTimer !== null) clearTimeout(flushTimer);
+        flushTimer = null;
         if (unsaved.length === 0) return;
         const batch = unsaved;
         unsaved = [];
@@ -245,6 +248,9 @@ export function createAgentStore(deps: AgentStoreDeps) {
       const persist = (message: ChatMessage) => {
         unsaved.push(message);
         if (message.role === "assistant") flushMessages();
+        // Calls that need no answer from the user run without yielding to
+        // timers, so this fires once the whole answer's results are in.
+        else flushTimer ??= setTimeout(flushMessages, 0);
       };
 
       // Streamed pieces are joined here and shown once a frame: each shown
