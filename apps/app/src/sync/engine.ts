@@ -7,10 +7,10 @@ import { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRo
 import { defaultContext, type SyncContext } from "./context";
 import { AdoptChoiceRequiredError, PassphraseDowngradeError, PassphraseRequiredError, ensureDek } from "./keys";
 import { pullRemoteRows, scrubOldTombstones } from "./pull";
-import { ResetIncompleteError, StaleKeyError, SyncLimitError, pushDirtyRows, sendSyncPing } from "./push";
+import { ResetIncompleteError, StaleKeyError, SyncLimitError, pushDirtyRows, sendSyncPing, type SetAsideRow } from "./push";
 import { getSyncUserId, guardedHydrate, isHydrating, setReconciledOnce } from "./state";
 
-export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice };
+export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice, type SetAsideRow };
 
 export type SyncStatus = "idle" | "syncing" | "error" | "needs-adopt-choice" | "needs-passphrase" | "needs-downgrade-confirm" | "reset-incomplete" | "quota-exceeded";
 
@@ -18,6 +18,8 @@ export interface SyncState {
   status: SyncStatus;
   lastSyncedAt: string | null;
   error: string | null;
+  /** Rows the last push kept on this device (too large, or refused by the server); the rest synced. */
+  setAside: SetAsideRow[];
   syncNow(): Promise<void>;
   startAutoSync(): () => void;
 }
@@ -65,6 +67,7 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     status: "idle",
     lastSyncedAt: null,
     error: null,
+    setAside: [],
     syncNow: () => syncNow(),
     startAutoSync: () => startAutoSync(),
   }));
@@ -80,8 +83,9 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
         return;
       }
       try {
-        const { accepted } = await pushDirtyRows(dek, ctx);
+        const { accepted, setAside } = await pushDirtyRows(dek, ctx);
         if (accepted > 0) sendSyncPing(ctx);
+        set({ setAside: setAside ?? [] });
       } catch (error) {
         if (error instanceof SyncLimitError) {
           pushPausedUntil = Date.now() + QUOTA_PAUSE_MS;
@@ -105,6 +109,9 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
       const { applied, failed } = await pullRemoteRows(dek, ctx);
       if (failed > 0) {
         if (applied > 0) await guardedHydrate(ctx);
+        // Rows this device cannot read are kept for the retry pass; they never
+        // hold the device's own changes back.
+        if (first) await pushStep();
         set({ status: "error", error: `${failed} row(s) failed to apply during pull` });
         return;
       }
@@ -184,7 +191,7 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     };
     kick();
     const offUser = triggers.subscribeUser((userId) => {
-      set({ status: "idle", error: null });
+      set({ status: "idle", error: null, setAside: [] });
       if (userId) kick();
     });
     const state = triggers.appState();

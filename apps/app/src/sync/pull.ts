@@ -29,6 +29,8 @@ export interface ServerRow {
 export type PullRowOutcome = "applied" | "skipped" | "unknown-table" | "decrypt-failed" | "corrupt-row" | "write-failed";
 
 const PAGE = 500;
+/** How many failed seqs the device keeps for the retry pass (`setFailedSeqs`). */
+const MAX_RETRY_SEQS = 200;
 
 /** Hooks for tests that must land a local write between the pull's read and its write. */
 export const pullHooks: { afterLocalRead?: (table: string, id: string) => Promise<void> } = {};
@@ -260,7 +262,12 @@ export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = default
     }
     applied += pageApplied;
     failed += failedSeqs.length;
-    if (failedSeqs.length > 0 && failedSeqs.length + unknown === rows.length) {
+    // A page of nothing but failures keeps the cursor only when the retry list
+    // could not hold them all (after a key rotation elsewhere, say): past the
+    // cursor they would be lost. Fewer are kept for the retry pass and counted
+    // once, so one unreadable last row is not read and reported every cycle.
+    const retryRoom = MAX_RETRY_SEQS - retry.size;
+    if (failedSeqs.length > 0 && failedSeqs.length + unknown === rows.length && failedSeqs.length > retryRoom) {
       console.error(`[sync] pull page made no progress (${failedSeqs.length} failed) - cursor left at ${cursor ?? 0}`);
       break;
     }
