@@ -24,6 +24,14 @@ export interface AuthFormText {
   checkEmail: string;
   forgotPassword: string;
   continueWithGoogle: string;
+  passwordLong: string;
+  serviceUnavailable: string;
+  network: string;
+  invalidCredentials: string;
+  emailNotConfirmed: string;
+  alreadyRegistered: string;
+  weakPassword: string;
+  rateLimited: string;
 }
 
 export const AUTH_FORM_TEXT: Table<AuthFormText> = {
@@ -48,6 +56,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Check your email to confirm the account before signing in",
     forgotPassword: "Forgot password?",
     continueWithGoogle: "Continue with Google",
+    passwordLong: "Password can have at most 256 characters",
+    serviceUnavailable: "The account service is not available right now. Try again in a few minutes.",
+    network: "Cannot reach the server. Check your connection and try again.",
+    invalidCredentials: "Wrong email or password",
+    emailNotConfirmed: "Confirm your email first: open the link we sent you, then sign in",
+    alreadyRegistered: "An account with this email already exists. Sign in instead",
+    weakPassword: "This password is too weak. Choose a stronger one.",
+    rateLimited: "Too many attempts. Wait a minute and try again.",
   },
   ru: {
     signInTab: "Вход",
@@ -70,6 +86,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Проверь почту и подтверди аккаунт, прежде чем входить",
     forgotPassword: "Забыл пароль?",
     continueWithGoogle: "Продолжить с Google",
+    passwordLong: "Пароль может быть не длиннее 256 символов",
+    serviceUnavailable: "Сервис аккаунтов сейчас недоступен. Попробуй через несколько минут.",
+    network: "Нет связи с сервером. Проверь подключение и попробуй ещё раз.",
+    invalidCredentials: "Неверная почта или пароль",
+    emailNotConfirmed: "Сначала подтверди почту: открой ссылку из письма, затем войди",
+    alreadyRegistered: "Аккаунт с этой почтой уже есть. Войди в него",
+    weakPassword: "Этот пароль слишком слабый. Выбери понадёжнее.",
+    rateLimited: "Слишком много попыток. Подожди минуту и попробуй снова.",
   },
   uk: {
     signInTab: "Вхід",
@@ -92,6 +116,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Перевір пошту й підтвердь акаунт, перш ніж входити",
     forgotPassword: "Забув пароль?",
     continueWithGoogle: "Продовжити з Google",
+    passwordLong: "Пароль може мати щонайбільше 256 символів",
+    serviceUnavailable: "Сервіс акаунтів зараз недоступний. Спробуй за кілька хвилин.",
+    network: "Немає зв'язку з сервером. Перевір підключення і спробуй ще раз.",
+    invalidCredentials: "Неправильна пошта або пароль",
+    emailNotConfirmed: "Спершу підтверди пошту: відкрий посилання з листа, потім увійди",
+    alreadyRegistered: "Акаунт із цією поштою вже існує. Увійди в нього",
+    weakPassword: "Цей пароль надто слабкий. Обери надійніший.",
+    rateLimited: "Забагато спроб. Зачекай хвилину і спробуй знову.",
   },
   ro: {
     signInTab: "Conectare",
@@ -114,6 +146,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Verifică-ți e-mailul și confirmă contul înainte să te conectezi",
     forgotPassword: "Ai uitat parola?",
     continueWithGoogle: "Continuă cu Google",
+    passwordLong: "Parola poate avea cel mult 256 de caractere",
+    serviceUnavailable: "Serviciul de conturi nu este disponibil acum. Încearcă din nou peste câteva minute.",
+    network: "Serverul nu poate fi contactat. Verifică conexiunea și încearcă din nou.",
+    invalidCredentials: "E-mail sau parolă greșită",
+    emailNotConfirmed: "Confirmă întâi adresa de e-mail: deschide linkul trimis, apoi conectează-te",
+    alreadyRegistered: "Există deja un cont cu acest e-mail. Conectează-te",
+    weakPassword: "Parola este prea slabă. Alege una mai puternică.",
+    rateLimited: "Prea multe încercări. Așteaptă un minut și încearcă din nou.",
   },
   de: {
     signInTab: "Anmelden",
@@ -136,6 +176,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Bestätige das Konto über die E-Mail in deinem Postfach, bevor du dich anmeldest",
     forgotPassword: "Passwort vergessen?",
     continueWithGoogle: "Weiter mit Google",
+    passwordLong: "Das Passwort darf höchstens 256 Zeichen haben",
+    serviceUnavailable: "Der Kontodienst ist gerade nicht erreichbar. Versuch es in ein paar Minuten noch einmal.",
+    network: "Der Server ist nicht erreichbar. Prüf deine Verbindung und versuch es noch einmal.",
+    invalidCredentials: "E-Mail oder Passwort falsch",
+    emailNotConfirmed: "Bestätige zuerst deine E-Mail: Öffne den zugeschickten Link und melde dich dann an",
+    alreadyRegistered: "Ein Konto mit dieser E-Mail gibt es schon. Melde dich stattdessen an",
+    weakPassword: "Dieses Passwort ist zu schwach. Wähle ein stärkeres.",
+    rateLimited: "Zu viele Versuche. Warte eine Minute und versuch es noch einmal.",
   },
   fr: {
     signInTab: "Connexion",
@@ -158,6 +206,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Confirme ton compte depuis l'e-mail reçu avant de te connecter",
     forgotPassword: "Mot de passe oublié ?",
     continueWithGoogle: "Continuer avec Google",
+    passwordLong: "Le mot de passe peut compter au plus 256 caractères",
+    serviceUnavailable: "Le service de comptes n'est pas disponible pour le moment. Réessaie dans quelques minutes.",
+    network: "Impossible de joindre le serveur. Vérifie ta connexion et réessaie.",
+    invalidCredentials: "E-mail ou mot de passe incorrect",
+    emailNotConfirmed: "Confirme d'abord ton e-mail : ouvre le lien envoyé, puis connecte-toi",
+    alreadyRegistered: "Un compte existe déjà avec cet e-mail. Connecte-toi plutôt",
+    weakPassword: "Ce mot de passe est trop faible. Choisis-en un plus solide.",
+    rateLimited: "Trop de tentatives. Attends une minute et réessaie.",
   },
   es: {
     signInTab: "Iniciar sesión",
@@ -180,6 +236,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Revisa tu correo y confirma la cuenta antes de iniciar sesión",
     forgotPassword: "¿Olvidaste la contraseña?",
     continueWithGoogle: "Continuar con Google",
+    passwordLong: "La contraseña puede tener como máximo 256 caracteres",
+    serviceUnavailable: "El servicio de cuentas no está disponible ahora. Inténtalo de nuevo en unos minutos.",
+    network: "No se puede contactar con el servidor. Revisa tu conexión e inténtalo de nuevo.",
+    invalidCredentials: "Correo o contraseña incorrectos",
+    emailNotConfirmed: "Primero confirma tu correo: abre el enlace que te enviamos y luego inicia sesión",
+    alreadyRegistered: "Ya existe una cuenta con este correo. Inicia sesión",
+    weakPassword: "Esta contraseña es demasiado débil. Elige una más segura.",
+    rateLimited: "Demasiados intentos. Espera un minuto e inténtalo de nuevo.",
   },
 };
 

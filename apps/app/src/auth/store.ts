@@ -7,7 +7,7 @@ import { createRecoveryClient, endClient, forgetStoredSession, getSupabase, type
 import { isSyncConfigured } from "@/auth/config";
 import { completeGoogleRedirect, signInWithGoogle as googleSignIn } from "@/auth/google-sign-in";
 import { forgetCachedDataKey, googleSignOutCleanup } from "@/auth/neighbours";
-import { PasswordResetError, toResetError } from "@/auth/rules";
+import { PasswordResetError, toAuthServiceError, toResetError } from "@/auth/rules";
 import { toAuthUser, type AuthUser } from "@/auth/user";
 
 export type { AuthUser } from "@/auth/user";
@@ -64,7 +64,7 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     const { data, error } = await getSupabase().auth.signUp({ email: email.trim(), password, options: { captchaToken } });
     if (error) {
       set(signedIn(null));
-      throw new Error(error.message);
+      throw toAuthServiceError(error);
     }
     if (!data.session) {
       set(signedIn(null));
@@ -79,7 +79,7 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     const { data, error } = await getSupabase().auth.signInWithPassword({ email: email.trim(), password, options: { captchaToken } });
     if (error) {
       set(signedIn(null));
-      throw new Error(error.message);
+      throw toAuthServiceError(error);
     }
     set(signedIn(toAuthUser(data.user)));
   },
