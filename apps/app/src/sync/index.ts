@@ -5,7 +5,7 @@ export { canExportProtected, decryptExport, encryptExport, InvalidExportFormatEr
 export { getReconciledOnce } from "./state";
 export { useSyncNow } from "./sync-now";
 export { localRowCounts, remoteRowCount, type AdoptChoice } from "./engine";
-export { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod, PassphraseAlreadyOnError } from "./keys";
+export { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod, PassphraseAlreadyOnError, WrongPassphraseError } from "./keys";
 export { finishLocalReset, resetCloud } from "./reset";
 export { clearCursorAndDek } from "./state";
 export { AUTHORED_TABLES, SYNC_TABLES } from "./tables";

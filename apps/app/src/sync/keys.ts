@@ -118,12 +118,27 @@ async function cacheUnlockedDek(userId: string, dek: Uint8Array, generation: num
   await S.setSyncUserId(userId, ctx);
 }
 
+/** The passphrase does not open the account's key wrap. */
+export class WrongPassphraseError extends Error {
+  constructor(message = "wrong passphrase") {
+    super(message);
+    this.name = "WrongPassphraseError";
+  }
+}
+
 async function unwrapWithPassphrase(wrap: WrapRow, passphrase: string): Promise<Uint8Array> {
   if (wrap.kdf !== "argon2id") throw new Error(`unsupported key derivation function: ${String(wrap.kdf)}`);
   if (!isSaneArgon2Params(wrap.argon2_params)) throw new Error("stored key wrap has invalid or missing argon2 parameters");
   if (!isValidNorm(wrap.norm)) throw new Error("stored key wrap has an invalid or missing normalization form");
   const kek = await deriveKek(passphrase, fromPgHex(wrap.salt ?? ""), wrap.argon2_params, wrap.norm);
-  return unwrapDek(fromPgHex(wrap.wrapped_dek ?? ""), kek);
+  const wrapped = fromPgHex(wrap.wrapped_dek ?? "");
+  try {
+    return unwrapDek(wrapped, kek);
+  } catch {
+    // Only the cipher's authentication can fail here: the key derived from
+    // this passphrase is not the one the wrap was made with.
+    throw new WrongPassphraseError();
+  }
 }
 
 async function obtainServerKey(ctx: SyncContext): Promise<{ key: Uint8Array; keyId: string }> {

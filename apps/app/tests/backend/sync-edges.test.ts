@@ -10,7 +10,8 @@ import { createClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { getSupabase, setBackendTarget } from "@/auth/client";
-import { ensureDek } from "@/sync/keys";
+import { passphraseFailureOf } from "@/settings/passphrase-rules";
+import { enablePassphrase, ensureDek } from "@/sync/keys";
 import { BACKEND_REQUEST_BYTES } from "@/sync/limits";
 import { pushDirtyRows } from "@/sync/push";
 
@@ -182,6 +183,24 @@ describe("habits checked in on two devices", () => {
         dirty: false,
       });
     }
+  });
+});
+
+describe("the passphrase, entered on another device", () => {
+  it("a wrong one is told apart from a server that cannot be reached", async () => {
+    const { account, ds } = await joined("a");
+    await ds[0].engine.withSyncPaused(() => enablePassphrase("correct horse battery", ds[0].ctx));
+    const b = await openDevice("b", standIn, account);
+    open.push(b);
+    await b.engine.syncNow();
+    expect(b.engine.useSyncStore.getState().status).toBe("needs-passphrase");
+    const wrong = await ensureDek("battery staple horse", b.ctx).catch((e: unknown) => e);
+    expect(passphraseFailureOf(wrong)).toBe("wrong");
+    vi.spyOn(globalThis, "fetch").mockRejectedValue(new TypeError("fetch failed"));
+    const offline = await ensureDek("correct horse battery", b.ctx).catch((e: unknown) => e);
+    expect(passphraseFailureOf(offline)).toBe("network");
+    vi.restoreAllMocks();
+    expect(await ensureDek("correct horse battery", b.ctx)).toHaveLength(32);
   });
 });
 
