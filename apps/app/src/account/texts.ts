@@ -533,6 +533,14 @@ export interface AccountScreenText {
   neverSynced: string;
   lastSynced: (relative: string) => string;
   e2eNote: string;
+  accountDeleted: string;
+  /** Changes still only on this device when signing out; null when they could not be counted. */
+  unsyncedWarning: (n: number | null) => string;
+  signOutAnyway: string;
+  staySignedIn: string;
+  tooLarge: (title: string) => string;
+  refused: (title: string) => string;
+  untitled: string;
 }
 
 export const ACCOUNT_TEXT: Table<AccountScreenText> = {
@@ -547,6 +555,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Not synced yet",
     lastSynced: (r) => `Last synced ${r}`,
     e2eNote: "One account for every device. With a passphrase, only your devices can unlock your data.",
+    accountDeleted: "This account no longer exists, so this device was signed out. Your planner stays here.",
+    unsyncedWarning: (n) => (n === null ? "Some changes may not have reached the cloud yet. If you sign out now, they stay on this device only." : `Changes not yet in the cloud: ${n}. If you sign out now, they stay on this device only.`),
+    signOutAnyway: "Sign out anyway",
+    staySignedIn: "Stay signed in",
+    tooLarge: (title) => `“${title}” is too large to sync`,
+    refused: (title) => `“${title}” could not be synced`,
+    untitled: "An item",
   },
   ru: {
     title: "Аккаунт",
@@ -559,6 +574,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Ещё не синхронизировано",
     lastSynced: (r) => `Синхронизировано ${r}`,
     e2eNote: "Один аккаунт для всех устройств. С парольной фразой открыть твои данные смогут только твои устройства.",
+    accountDeleted: "Этого аккаунта больше нет, поэтому устройство вышло из него. Твой планировщик остался здесь.",
+    unsyncedWarning: (n) => (n === null ? "Возможно, часть изменений ещё не попала в облако. Если выйти сейчас, они останутся только на этом устройстве." : `Изменений ещё не в облаке: ${n}. Если выйти сейчас, они останутся только на этом устройстве.`),
+    signOutAnyway: "Всё равно выйти",
+    staySignedIn: "Остаться",
+    tooLarge: (title) => `«${title}» слишком велико для синхронизации`,
+    refused: (title) => `«${title}» не удалось синхронизировать`,
+    untitled: "Запись",
   },
   uk: {
     title: "Акаунт",
@@ -571,6 +593,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Ще не синхронізовано",
     lastSynced: (r) => `Синхронізовано ${r}`,
     e2eNote: "Один акаунт для всіх пристроїв. З парольною фразою відкрити твої дані зможуть лише твої пристрої.",
+    accountDeleted: "Цього акаунта більше немає, тому пристрій вийшов із нього. Твій планувальник лишився тут.",
+    unsyncedWarning: (n) => (n === null ? "Можливо, частина змін ще не потрапила в хмару. Якщо вийти зараз, вони лишаться тільки на цьому пристрої." : `Змін ще не в хмарі: ${n}. Якщо вийти зараз, вони лишаться тільки на цьому пристрої.`),
+    signOutAnyway: "Однаково вийти",
+    staySignedIn: "Лишитися",
+    tooLarge: (title) => `«${title}» завелике для синхронізації`,
+    refused: (title) => `«${title}» не вдалося синхронізувати`,
+    untitled: "Запис",
   },
   ro: {
     title: "Cont",
@@ -583,6 +612,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Încă nesincronizat",
     lastSynced: (r) => `Sincronizat ${r}`,
     e2eNote: "Un singur cont pentru toate dispozitivele. Cu o frază de acces, doar dispozitivele tale îți pot debloca datele.",
+    accountDeleted: "Acest cont nu mai există, așa că dispozitivul a fost deconectat. Planificatorul tău rămâne aici.",
+    unsyncedWarning: (n) => (n === null ? "Unele modificări poate nu au ajuns încă în cloud. Dacă te deconectezi acum, rămân doar pe acest dispozitiv." : `Modificări care nu sunt încă în cloud: ${n}. Dacă te deconectezi acum, rămân doar pe acest dispozitiv.`),
+    signOutAnyway: "Deconectează-te oricum",
+    staySignedIn: "Rămâi conectat",
+    tooLarge: (title) => `„${title}” este prea mare pentru sincronizare`,
+    refused: (title) => `„${title}” nu a putut fi sincronizat`,
+    untitled: "Un element",
   },
   de: {
     title: "Konto",
@@ -595,6 +631,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Noch nicht synchronisiert",
     lastSynced: (r) => `Zuletzt synchronisiert ${r}`,
     e2eNote: "Ein Konto für alle Geräte. Mit einer Passphrase können nur deine Geräte deine Daten entsperren.",
+    accountDeleted: "Dieses Konto gibt es nicht mehr, daher wurde dieses Gerät abgemeldet. Dein Planer bleibt hier.",
+    unsyncedWarning: (n) => (n === null ? "Manche Änderungen sind vielleicht noch nicht in der Cloud. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät." : `Änderungen, die noch nicht in der Cloud sind: ${n}. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät.`),
+    signOutAnyway: "Trotzdem abmelden",
+    staySignedIn: "Angemeldet bleiben",
+    tooLarge: (title) => `„${title}“ ist zu groß zum Synchronisieren`,
+    refused: (title) => `„${title}“ konnte nicht synchronisiert werden`,
+    untitled: "Ein Eintrag",
   },
   fr: {
     title: "Compte",
@@ -607,6 +650,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Pas encore synchronisé",
     lastSynced: (r) => `Dernière synchro ${r}`,
     e2eNote: "Un seul compte pour tous tes appareils. Avec une phrase secrète, seuls tes appareils peuvent déverrouiller tes données.",
+    accountDeleted: "Ce compte n'existe plus, cet appareil a donc été déconnecté. Ton planning reste ici.",
+    unsyncedWarning: (n) => (n === null ? "Certaines modifications ne sont peut-être pas encore dans le cloud. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil." : `Modifications pas encore dans le cloud : ${n}. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil.`),
+    signOutAnyway: "Se déconnecter quand même",
+    staySignedIn: "Rester connecté",
+    tooLarge: (title) => `« ${title} » est trop volumineux pour être synchronisé`,
+    refused: (title) => `« ${title} » n'a pas pu être synchronisé`,
+    untitled: "Un élément",
   },
   es: {
     title: "Cuenta",
@@ -619,6 +669,13 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Aún sin sincronizar",
     lastSynced: (r) => `Última sincronización ${r}`,
     e2eNote: "Una cuenta para todos tus dispositivos. Con una frase de acceso, solo tus dispositivos pueden desbloquear tus datos.",
+    accountDeleted: "Esta cuenta ya no existe, así que este dispositivo cerró la sesión. Tu planificador sigue aquí.",
+    unsyncedWarning: (n) => (n === null ? "Puede que algunos cambios aún no estén en la nube. Si cierras sesión ahora, solo quedarán en este dispositivo." : `Cambios que aún no están en la nube: ${n}. Si cierras sesión ahora, solo quedarán en este dispositivo.`),
+    signOutAnyway: "Cerrar sesión igualmente",
+    staySignedIn: "Seguir conectado",
+    tooLarge: (title) => `«${title}» es demasiado grande para sincronizarse`,
+    refused: (title) => `No se pudo sincronizar «${title}»`,
+    untitled: "Un elemento",
   },
 };
 
@@ -1010,6 +1067,8 @@ export interface AdoptText {
   discardTitle: string;
   discardDesc: string;
   discardConfirm: (device: string) => string;
+  /** How many of the rows to be erased exist on no other device. */
+  discardUnsynced: (n: number) => string;
   discardConfirmButton: string;
   cancel: string;
   busy: string;
@@ -1031,6 +1090,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Use the account's data",
     discardDesc: "Erase everything on this device and replace it with the account.",
     discardConfirm: (d) => `This permanently deletes ${d} from this device. This cannot be undone.`,
+    discardUnsynced: (n) => `Not synced anywhere else: ${n}.`,
     discardConfirmButton: "Erase this device",
     cancel: "Cancel",
     busy: "Working...",
@@ -1059,6 +1119,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Взять данные аккаунта",
     discardDesc: "Стереть всё на этом устройстве и заменить данными аккаунта.",
     discardConfirm: (d) => `С этого устройства навсегда удалится: ${d}. Это нельзя отменить.`,
+    discardUnsynced: (n) => `Нигде больше не сохранено: ${n}.`,
     discardConfirmButton: "Стереть устройство",
     cancel: "Отмена",
     busy: "Выполняется...",
@@ -1087,6 +1148,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Узяти дані акаунта",
     discardDesc: "Стерти все на цьому пристрої й замінити даними акаунта.",
     discardConfirm: (d) => `З цього пристрою назавжди зникне: ${d}. Цього не можна скасувати.`,
+    discardUnsynced: (n) => `Ніде більше не збережено: ${n}.`,
     discardConfirmButton: "Стерти пристрій",
     cancel: "Скасувати",
     busy: "Виконується...",
@@ -1115,6 +1177,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Folosește datele contului",
     discardDesc: "Șterge tot de pe acest dispozitiv și înlocuiește cu datele contului.",
     discardConfirm: (d) => `Se șterg definitiv de pe acest dispozitiv: ${d}. Acțiunea nu poate fi anulată.`,
+    discardUnsynced: (n) => `Nesincronizate în altă parte: ${n}.`,
     discardConfirmButton: "Șterge dispozitivul",
     cancel: "Anulează",
     busy: "Se lucrează...",
@@ -1143,6 +1206,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Daten des Kontos nehmen",
     discardDesc: "Alles auf diesem Gerät löschen und durch das Konto ersetzen.",
     discardConfirm: (d) => `Das löscht ${d} endgültig von diesem Gerät. Das lässt sich nicht rückgängig machen.`,
+    discardUnsynced: (n) => `Nirgendwo sonst gespeichert: ${n}.`,
     discardConfirmButton: "Dieses Gerät löschen",
     cancel: "Abbrechen",
     busy: "Wird erledigt...",
@@ -1171,6 +1235,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Utiliser les données du compte",
     discardDesc: "Effacer tout le contenu de cet appareil et le remplacer par le compte.",
     discardConfirm: (d) => `Cela supprime définitivement ${d} de cet appareil. C'est irréversible.`,
+    discardUnsynced: (n) => `Enregistrés nulle part ailleurs : ${n}.`,
     discardConfirmButton: "Effacer cet appareil",
     cancel: "Annuler",
     busy: "En cours...",
@@ -1199,6 +1264,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Usar los datos de la cuenta",
     discardDesc: "Borrar todo lo de este dispositivo y sustituirlo por la cuenta.",
     discardConfirm: (d) => `Esto borra para siempre ${d} de este dispositivo. No se puede deshacer.`,
+    discardUnsynced: (n) => `Sin guardar en ningún otro lugar: ${n}.`,
     discardConfirmButton: "Borrar este dispositivo",
     cancel: "Cancelar",
     busy: "Trabajando...",

@@ -3,14 +3,14 @@
 // overlap with it.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 
-import { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice } from "./adopt";
+import { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, unsyncedAuthoredRowCount, unsyncedChangeCount, type AdoptChoice } from "./adopt";
 import { defaultContext, type SyncContext } from "./context";
 import { AdoptChoiceRequiredError, PassphraseDowngradeError, PassphraseRequiredError, ensureDek } from "./keys";
 import { pullRemoteRows, scrubOldTombstones } from "./pull";
 import { ResetIncompleteError, StaleKeyError, SyncLimitError, pushDirtyRows, sendSyncPing, type SetAsideRow } from "./push";
 import { getSyncUserId, guardedHydrate, isHydrating, setReconciledOnce } from "./state";
 
-export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice, type SetAsideRow };
+export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, unsyncedAuthoredRowCount, type AdoptChoice, type SetAsideRow };
 
 export type SyncStatus = "idle" | "syncing" | "error" | "needs-adopt-choice" | "needs-passphrase" | "needs-downgrade-confirm" | "reset-incomplete" | "quota-exceeded";
 
@@ -52,6 +52,17 @@ export interface SyncEngine {
   applyFirstSyncChoice(choice: AdoptChoice, userId: string): Promise<void>;
   /** Whether a cycle or paused job runs now. */
   busy(): boolean;
+  /**
+   * Gives the device's changes one more chance to reach the cloud before the
+   * session ends: runs a cycle (or joins the running one), then answers how
+   * many changes are still only on this device.
+   */
+  pushBeforeSignOut(): Promise<number>;
+}
+
+/** The backend's word for a session whose account was deleted (on another device). */
+function isAccountGone(error: unknown): boolean {
+  return messageOf(error).includes("account_deleted");
 }
 
 function messageOf(error: unknown): string {
@@ -139,7 +150,11 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
       else if (error instanceof AdoptChoiceRequiredError) set({ status: "needs-adopt-choice", error: null });
       else if (error instanceof ResetIncompleteError) set({ status: "reset-incomplete", error: null });
       else if (error instanceof StaleKeyError) set({ status: "idle", error: null });
-      else set({ status: "error", error: messageOf(error) });
+      else if (isAccountGone(error)) {
+        set({ status: "idle", error: null, setAside: [] });
+        // Not awaited: signing out holds sync off, which waits for this very cycle.
+        void ctx.onAccountGone?.().catch((e: unknown) => console.error("[sync] signing out of a deleted account failed", e));
+      } else set({ status: "error", error: messageOf(error) });
     }
   }
 
@@ -237,6 +252,10 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     startAutoSync,
     applyFirstSyncChoice: (choice, userId) => withSyncPaused(() => applyAdoptChoice(choice, userId, context())),
     busy: () => runningJob !== null,
+    pushBeforeSignOut: async () => {
+      await syncNow();
+      return unsyncedChangeCount(context());
+    },
   };
 }
 
@@ -293,6 +312,7 @@ export const withSyncPaused = page.withSyncPaused;
 export const clearPushPause = page.clearPushPause;
 export const startAutoSync = page.startAutoSync;
 export const applyFirstSyncChoice = page.applyFirstSyncChoice;
+export const pushBeforeSignOut = page.pushBeforeSignOut;
 
 /** Push-token service: nothing to register in this build. */
 export const startPushTokenSync = (): (() => void) => () => {};

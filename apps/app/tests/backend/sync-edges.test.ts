@@ -11,6 +11,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest
 
 import { getSupabase, setBackendTarget } from "@/auth/client";
 import { passphraseFailureOf } from "@/settings/passphrase-rules";
+import { unsyncedAuthoredRowCount } from "@/sync/adopt";
 import { enablePassphrase, ensureDek } from "@/sync/keys";
 import { BACKEND_REQUEST_BYTES } from "@/sync/limits";
 import { pushDirtyRows } from "@/sync/push";
@@ -183,6 +184,53 @@ describe("habits checked in on two devices", () => {
         dirty: false,
       });
     }
+  });
+});
+
+describe("leaving an account", () => {
+  it("sign-out pushes what is dirty first; offline it counts what would stay behind", async () => {
+    const { ds } = await joined("a", "b");
+    const [a, b] = ds;
+    await insertRow(a, "tasks", "late", { title: "Written just before leaving" }, T(1));
+    expect(await a.engine.pushBeforeSignOut()).toBe(0);
+    await b.engine.syncNow();
+    expect((await readOne(b, "tasks", "late"))?.title).toBe("Written just before leaving");
+
+    await insertRow(a, "tasks", "offline-1", { title: "one" }, T(2));
+    await insertRow(a, "goals", "offline-2", { title: "two" }, T(2));
+    vi.spyOn(globalThis, "fetch").mockRejectedValue(new TypeError("fetch failed"));
+    expect(await a.engine.pushBeforeSignOut()).toBe(2);
+  });
+
+  it("the erase warning counts the authored rows that exist on no other device", async () => {
+    const { ds } = await joined("a");
+    const [a] = ds;
+    await insertRow(a, "tasks", "synced", { title: "on the server" }, T(1));
+    await a.engine.syncNow();
+    await insertRow(a, "tasks", "new", { title: "only here" }, T(2));
+    await insertRow(a, "habits", "changed", { title: "only here too" }, T(2));
+    await insertRow(a, "ledger", "xp", {}, T(2));
+    expect(await unsyncedAuthoredRowCount(a.ctx)).toBe(2);
+  });
+
+  it("an account deleted on another device signs this one out and leaves its planner in place", async () => {
+    const { account, ds } = await joined("a");
+    const [a] = ds;
+    await insertRow(a, "tasks", "kept", { title: "Still mine" }, T(1));
+    await a.engine.syncNow();
+    const other = createClient(standIn.url, standIn.publishableKey, { auth: { persistSession: false, autoRefreshToken: false } });
+    expect((await other.auth.signInWithPassword({ email: account.email, password: account.password })).error).toBeNull();
+    expect((await other.rpc("delete_my_account")).error).toBeNull();
+
+    let signedOut = 0;
+    a.ctx.onAccountGone = async () => {
+      signedOut++;
+    };
+    await editRow(a, "tasks", "kept", { title: "Still mine, edited" }, T(2));
+    await a.engine.syncNow();
+    await vi.waitFor(() => expect(signedOut).toBe(1));
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+    expect(await readOne(a, "tasks", "kept")).toMatchObject({ title: "Still mine, edited", deletedAt: null });
   });
 });
 
