@@ -113,7 +113,8 @@ function AdoptContent({ userId, onDone }: { userId: string; onDone: () => void }
       </p>
       {confirming ? (
         <>
-          <p style={{ margin: 0, fontSize: 14, lineHeight: "20px", color: Functional.danger }}>{t.discardConfirm(device)}
+          <p style={{ margin: 0, fontSize: 14, lineHeight: "20px", color: Functional.danger }}>
+            {t.discardConfirm(device)}
             {unsynced > 0 ? <span data-adopt-unsynced={unsynced}> {t.discardUnsynced(unsynced)}</span> : null}
           </p>
           <div style={{ display: "flex", justifyContent: "space-between", gap: 8 }}>
