@@ -83,7 +83,8 @@ export function AuthForm({ initialMode = "signin", onSignedIn, onSignedUp }: Aut
         onSignedIn?.();
       }
     } catch (failure) {
-      if (!(failure instanceof CaptchaError)) setError(failure instanceof AuthServiceError ? authFailureText(failure, t) : failure instanceof Error ? failure.message : String(failure));
+      if (!(failure instanceof CaptchaError))
+        setError(failure instanceof AuthServiceError ? authFailureText(failure, t) : failure instanceof Error ? failure.message : String(failure));
     } finally {
       busyRef.current = false;
       setBusy(false);

@@ -36,10 +36,7 @@ export function validateAuthForm(mode: AuthMode, email: string, password: string
 /** The form's own wording of a refused sign-in or sign-up; the service's message only when it has no other. */
 export function authFailureText(
   failure: AuthServiceError,
-  t: Pick<
-    AuthFormText,
-    "serviceUnavailable" | "network" | "invalidCredentials" | "emailNotConfirmed" | "alreadyRegistered" | "weakPassword" | "rateLimited" | "emailInvalid"
-  >,
+  t: Pick<AuthFormText, "serviceUnavailable" | "network" | "invalidCredentials" | "emailNotConfirmed" | "alreadyRegistered" | "weakPassword" | "rateLimited" | "emailInvalid">,
 ): string {
   switch (failure.kind) {
     case "unavailable":

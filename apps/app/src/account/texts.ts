@@ -556,7 +556,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Last synced ${r}`,
     e2eNote: "One account for every device. With a passphrase, only your devices can unlock your data.",
     accountDeleted: "This account no longer exists, so this device was signed out. Your planner stays here.",
-    unsyncedWarning: (n) => (n === null ? "Some changes may not have reached the cloud yet. If you sign out now, they stay on this device only." : `Changes not yet in the cloud: ${n}. If you sign out now, they stay on this device only.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Some changes may not have reached the cloud yet. If you sign out now, they stay on this device only."
+        : `Changes not yet in the cloud: ${n}. If you sign out now, they stay on this device only.`,
     signOutAnyway: "Sign out anyway",
     staySignedIn: "Stay signed in",
     tooLarge: (title) => `“${title}” is too large to sync`,
@@ -575,7 +578,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Синхронизировано ${r}`,
     e2eNote: "Один аккаунт для всех устройств. С парольной фразой открыть твои данные смогут только твои устройства.",
     accountDeleted: "Этого аккаунта больше нет, поэтому устройство вышло из него. Твой планировщик остался здесь.",
-    unsyncedWarning: (n) => (n === null ? "Возможно, часть изменений ещё не попала в облако. Если выйти сейчас, они останутся только на этом устройстве." : `Изменений ещё не в облаке: ${n}. Если выйти сейчас, они останутся только на этом устройстве.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Возможно, часть изменений ещё не попала в облако. Если выйти сейчас, они останутся только на этом устройстве."
+        : `Изменений ещё не в облаке: ${n}. Если выйти сейчас, они останутся только на этом устройстве.`,
     signOutAnyway: "Всё равно выйти",
     staySignedIn: "Остаться",
     tooLarge: (title) => `«${title}» слишком велико для синхронизации`,
@@ -594,7 +600,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Синхронізовано ${r}`,
     e2eNote: "Один акаунт для всіх пристроїв. З парольною фразою відкрити твої дані зможуть лише твої пристрої.",
     accountDeleted: "Цього акаунта більше немає, тому пристрій вийшов із нього. Твій планувальник лишився тут.",
-    unsyncedWarning: (n) => (n === null ? "Можливо, частина змін ще не потрапила в хмару. Якщо вийти зараз, вони лишаться тільки на цьому пристрої." : `Змін ще не в хмарі: ${n}. Якщо вийти зараз, вони лишаться тільки на цьому пристрої.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Можливо, частина змін ще не потрапила в хмару. Якщо вийти зараз, вони лишаться тільки на цьому пристрої."
+        : `Змін ще не в хмарі: ${n}. Якщо вийти зараз, вони лишаться тільки на цьому пристрої.`,
     signOutAnyway: "Однаково вийти",
     staySignedIn: "Лишитися",
     tooLarge: (title) => `«${title}» завелике для синхронізації`,
@@ -613,7 +622,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Sincronizat ${r}`,
     e2eNote: "Un singur cont pentru toate dispozitivele. Cu o frază de acces, doar dispozitivele tale îți pot debloca datele.",
     accountDeleted: "Acest cont nu mai există, așa că dispozitivul a fost deconectat. Planificatorul tău rămâne aici.",
-    unsyncedWarning: (n) => (n === null ? "Unele modificări poate nu au ajuns încă în cloud. Dacă te deconectezi acum, rămân doar pe acest dispozitiv." : `Modificări care nu sunt încă în cloud: ${n}. Dacă te deconectezi acum, rămân doar pe acest dispozitiv.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Unele modificări poate nu au ajuns încă în cloud. Dacă te deconectezi acum, rămân doar pe acest dispozitiv."
+        : `Modificări care nu sunt încă în cloud: ${n}. Dacă te deconectezi acum, rămân doar pe acest dispozitiv.`,
     signOutAnyway: "Deconectează-te oricum",
     staySignedIn: "Rămâi conectat",
     tooLarge: (title) => `„${title}” este prea mare pentru sincronizare`,
@@ -632,7 +644,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Zuletzt synchronisiert ${r}`,
     e2eNote: "Ein Konto für alle Geräte. Mit einer Passphrase können nur deine Geräte deine Daten entsperren.",
     accountDeleted: "Dieses Konto gibt es nicht mehr, daher wurde dieses Gerät abgemeldet. Dein Planer bleibt hier.",
-    unsyncedWarning: (n) => (n === null ? "Manche Änderungen sind vielleicht noch nicht in der Cloud. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät." : `Änderungen, die noch nicht in der Cloud sind: ${n}. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Manche Änderungen sind vielleicht noch nicht in der Cloud. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät."
+        : `Änderungen, die noch nicht in der Cloud sind: ${n}. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät.`,
     signOutAnyway: "Trotzdem abmelden",
     staySignedIn: "Angemeldet bleiben",
     tooLarge: (title) => `„${title}“ ist zu groß zum Synchronisieren`,
@@ -651,7 +666,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Dernière synchro ${r}`,
     e2eNote: "Un seul compte pour tous tes appareils. Avec une phrase secrète, seuls tes appareils peuvent déverrouiller tes données.",
     accountDeleted: "Ce compte n'existe plus, cet appareil a donc été déconnecté. Ton planning reste ici.",
-    unsyncedWarning: (n) => (n === null ? "Certaines modifications ne sont peut-être pas encore dans le cloud. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil." : `Modifications pas encore dans le cloud : ${n}. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Certaines modifications ne sont peut-être pas encore dans le cloud. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil."
+        : `Modifications pas encore dans le cloud : ${n}. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil.`,
     signOutAnyway: "Se déconnecter quand même",
     staySignedIn: "Rester connecté",
     tooLarge: (title) => `« ${title} » est trop volumineux pour être synchronisé`,
@@ -670,7 +688,10 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     lastSynced: (r) => `Última sincronización ${r}`,
     e2eNote: "Una cuenta para todos tus dispositivos. Con una frase de acceso, solo tus dispositivos pueden desbloquear tus datos.",
     accountDeleted: "Esta cuenta ya no existe, así que este dispositivo cerró la sesión. Tu planificador sigue aquí.",
-    unsyncedWarning: (n) => (n === null ? "Puede que algunos cambios aún no estén en la nube. Si cierras sesión ahora, solo quedarán en este dispositivo." : `Cambios que aún no están en la nube: ${n}. Si cierras sesión ahora, solo quedarán en este dispositivo.`),
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Puede que algunos cambios aún no estén en la nube. Si cierras sesión ahora, solo quedarán en este dispositivo."
+        : `Cambios que aún no están en la nube: ${n}. Si cierras sesión ahora, solo quedarán en este dispositivo.`,
     signOutAnyway: "Cerrar sesión igualmente",
     staySignedIn: "Seguir conectado",
     tooLarge: (title) => `«${title}» es demasiado grande para sincronizarse`,

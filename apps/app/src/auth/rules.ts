@@ -63,15 +63,7 @@ export function toResetError(error: unknown): PasswordResetError {
 
 /** What a failed sign-in or sign-up means to the person at the form. */
 export type AuthFailureKind =
-  | "network"
-  | "unavailable"
-  | "invalid-credentials"
-  | "email-not-confirmed"
-  | "already-registered"
-  | "weak-password"
-  | "rate-limited"
-  | "invalid-email"
-  | "unknown";
+  "network" | "unavailable" | "invalid-credentials" | "email-not-confirmed" | "already-registered" | "weak-password" | "rate-limited" | "invalid-email" | "unknown";
 
 /** A refused sign-in or sign-up; the message is the service's own, the kind is what the form words. */
 export class AuthServiceError extends Error {

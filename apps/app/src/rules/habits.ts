@@ -1,7 +1,19 @@
 // Habit cadences, due days, streaks with the monthly freeze, check-ins, and
 // the check-in of streak tasks. Day keys are logical days and compare as text.
 
-import { addDaysKey, DAY_START_HOUR_DEFAULT, dateFromKey, daysBetweenKeys, dayKeyOf, keyOfLocalDate, nowIso, toDate, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
+import {
+  addDaysKey,
+  DAY_START_HOUR_DEFAULT,
+  dateFromKey,
+  daysBetweenKeys,
+  dayKeyOf,
+  keyOfLocalDate,
+  nowIso,
+  toDate,
+  weekdayOfKey,
+  weekStartKey,
+  type InstantInput,
+} from "@/lib/day";
 import type { DayKey, Habit, HabitCadence, PauseRange, Task } from "@/types/records";
 import { isPausedOn } from "@/rules/pause-ranges";
 import { roundHalfUp } from "@/rules/round";

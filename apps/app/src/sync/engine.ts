@@ -3,7 +3,16 @@
 // overlap with it.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 
-import { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, unsyncedAuthoredRowCount, unsyncedChangeCount, type AdoptChoice } from "./adopt";
+import {
+  applyAdoptChoice,
+  hasAuthoredLocalData,
+  localRowCounts,
+  reassignLocalRows,
+  remoteRowCount,
+  unsyncedAuthoredRowCount,
+  unsyncedChangeCount,
+  type AdoptChoice,
+} from "./adopt";
 import { defaultContext, type SyncContext } from "./context";
 import { AdoptChoiceRequiredError, PassphraseDowngradeError, PassphraseRequiredError, ensureDek } from "./keys";
 import { pullRemoteRows, scrubOldTombstones } from "./pull";
