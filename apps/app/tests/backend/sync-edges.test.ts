@@ -88,6 +88,30 @@ describe("rows the server cannot take", () => {
     expect((await readOne(b, "habits", "after"))?.title).toBe("A table after tasks");
   });
 
+  it("turning on the passphrase re-encrypts a cloud copy of large notes in requests the front accepts", async () => {
+    const { account, ds } = await joined("a");
+    const [a] = ds;
+    for (let i = 0; i < 200; i++) await insertRow(a, "tasks", `p${String(i).padStart(3, "0")}`, { title: `note ${i}`, notes: note(25_000, `p${i}`) }, T(1));
+    await a.engine.syncNow();
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", setAside: [] });
+    const stages: number[] = [];
+    const real = a.client.rpc.bind(a.client);
+    vi.spyOn(a.client, "rpc").mockImplementation(((name: string, args: unknown) => {
+      if (name === "stage_rotated_rows") stages.push(new TextEncoder().encode(JSON.stringify(args)).length);
+      return real(name, args as never);
+    }) as never);
+    await a.engine.withSyncPaused(() => enablePassphrase("large notes passphrase", a.ctx));
+    expect(stages.length).toBeGreaterThan(1);
+    expect(Math.max(...stages)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES);
+
+    const b = await openDevice("b", standIn, account);
+    open.push(b);
+    await ensureDek("large notes passphrase", b.ctx);
+    await b.engine.syncNow();
+    expect(b.engine.useSyncStore.getState().status).toBe("idle");
+    expect((await readOne(b, "tasks", "p123"))?.notes).toBe(note(25_000, "p123"));
+  });
+
   it("a row the server refuses is found in its slice and kept aside; its neighbours are accepted", async () => {
     const { ds } = await joined("a");
     const [a] = ds;
