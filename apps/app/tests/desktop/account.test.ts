@@ -273,6 +273,7 @@ describe("the account screens", () => {
     expect(await app.executeSync(`return document.body.innerText.includes("{}")`)).toBe(false);
     await shotBoth("sign-in-service-unavailable");
     faults.auth = null;
+    await fill("#auth-email", "no-shape-check");
 
     await click('[data-auth-mode="signup"]');
     // Switching keeps the fields and clears the message.
