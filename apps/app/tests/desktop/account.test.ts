@@ -310,6 +310,20 @@ describe("the account screens", () => {
     await shotBoth("account-signed-in");
   }, 120_000);
 
+  it("names a task too large to sync and syncs the rest", async () => {
+    const [[id, title]] = await query<string[][]>("SELECT id, title FROM tasks WHERE deleted_at IS NULL ORDER BY id LIMIT 1");
+    // Notes beyond what the field takes, as an older version or an import could leave them.
+    await app.invoke("db_execute", { sql: "UPDATE tasks SET notes = printf('%.*c', 1100000, 'x'), dirty = 1 WHERE id = ?", params: [id] });
+    await press('[data-account-action="sync-now"]');
+    await app.waitFor(`return document.querySelector("[data-sync-set-aside]")?.innerText`, [], 30_000);
+    expect(await app.executeSync<string>(`return document.querySelector("[data-sync-set-aside]").innerText`)).toBe(`“${title}” is too large to sync`);
+    await shotBoth("sync-set-aside");
+    await app.invoke("db_execute", { sql: "UPDATE tasks SET notes = NULL, dirty = 1 WHERE id = ?", params: [id] });
+    await press('[data-account-action="sync-now"]');
+    await gone("[data-sync-set-aside]", 30_000);
+    await until(async () => (await localCount("tasks", "dirty = 1")) === 0);
+  }, 120_000);
+
   it("asks before signing out with changes the cloud has not got, and signs out once they are sent", async () => {
     await app.invoke("db_execute", { sql: "UPDATE tasks SET dirty = 1 WHERE id = (SELECT id FROM tasks WHERE deleted_at IS NULL LIMIT 1)", params: [] });
     faults.rest = 503;
