@@ -155,8 +155,10 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         setAside.push(known);
         continue;
       }
-      if (row.id.length < 1 || row.id.length > MAX_SYNC_ID_LENGTH) {
-        console.error("[sync] row id cannot be stored by the server; row kept on this device", name, row.id.length);
+      // Counted in code points, as the server's check counts characters.
+      const idLength = [...row.id].length;
+      if (idLength < 1 || idLength > MAX_SYNC_ID_LENGTH) {
+        console.error("[sync] row id cannot be stored by the server; row kept on this device", name, idLength);
         aside(row, "refused");
         continue;
       }

@@ -134,6 +134,19 @@ describe("rows the server cannot take", () => {
     }
   });
 
+  it("an id longer than the server holds is kept aside; one of 200 characters outside the basic plane goes out", async () => {
+    const { account, ds } = await joined("a");
+    const [a] = ds;
+    const tooLong = "i".repeat(201);
+    const astral = "\u{1F600}".repeat(200);
+    await insertRow(a, "tasks", tooLong, { title: "Imported long ago" }, T(1));
+    await insertRow(a, "tasks", astral, { title: "Smiles" }, T(1));
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const dek = await ensureDek(undefined, a.ctx);
+    expect(await pushDirtyRows(dek, a.ctx)).toEqual({ accepted: 1, setAside: [{ table: "tasks", id: tooLong, title: "Imported long ago", reason: "refused" }] });
+    expect((await standIn.pool.query("select id from public.sync_rows where table_name = 'tasks' and user_id = $1", [account.id])).rows).toEqual([{ id: astral }]);
+  });
+
   it("the front answers an oversized request with 413 and its size instead of cutting the connection", async () => {
     const response = await fetch(`${standIn.url}/rest/v1/rpc/push_sync_rows`, {
       method: "POST",
