@@ -15,7 +15,8 @@ const opt = (name, fallback) => {
   return i >= 0 ? args[i + 1] : fallback;
 };
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const cluster = await startCluster({ dir: opt("--data", join(root, "build", "stand-in")) });
+const dataDir = opt("--data", join(root, "build", "stand-in"));
+const cluster = await startCluster({ dir: dataDir });
 const admin = new pg.Client({ connectionString: cluster.url() });
 await admin.connect();
 const exists = (await admin.query("select 1 from pg_database where datname = 'morvanith'")).rowCount > 0;
@@ -25,6 +26,7 @@ await migrate(cluster.url("morvanith"));
 const standIn = await startStandIn({
   databaseUrl: cluster.url("morvanith"),
   port: Number(opt("--port", "54321")),
+  secretFile: join(dataDir, "jwt-secret"),
   settings: { autoConfirm: !args.includes("--confirm"), accessTokenSeconds: Number(opt("--token-seconds", "3600")) },
   log: (line) => console.log(line),
 });

@@ -30,12 +30,15 @@ export interface StandIn {
 }
 export const STAND_IN_PUBLISHABLE_KEY: string;
 export const DEFAULT_SETTINGS: Readonly<StandInSettings>;
+export const REQUEST_BODY_LIMIT: number;
 export function migrate(databaseUrl: string): Promise<void>;
 export function startStandIn(options: {
   databaseUrl: string;
   port?: number;
   publishableKey?: string;
   settings?: Partial<StandInSettings>;
+  /** Where the token-signing secret is kept between runs; drawn afresh at every start without one. */
+  secretFile?: string;
   functions?: Record<string, StandInFunction>;
   log?: (line: string) => void;
 }): Promise<StandIn>;

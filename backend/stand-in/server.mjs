@@ -3,7 +3,7 @@
 // (/functions/v1), in front of a PostgreSQL database that holds the
 // project's migrations. Listens on 127.0.0.1 only.
 import { randomBytes } from "node:crypto";
-import { readdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -52,31 +52,59 @@ const CORS = {
   "access-control-max-age": "600",
 };
 
-function readBody(req, limit = 8 * 1024 * 1024) {
+/**
+ * The largest request body the front accepts: the figure the client packs its
+ * calls under (apps/app/build-settings.json), so the two cannot drift apart.
+ */
+export const REQUEST_BODY_LIMIT = JSON.parse(readFileSync(join(backendDir, "..", "apps", "app", "build-settings.json"), "utf8")).backendRequestBytes;
+
+function readBody(req, limit = REQUEST_BODY_LIMIT) {
   return new Promise((resolve, reject) => {
     const chunks = [];
     let size = 0;
     req.on("data", (c) => {
       size += c.length;
-      if (size > limit) {
-        reject(new RestFailure(413, { code: "PGRST413", details: null, hint: null, message: "request body too large" }));
-        req.destroy();
-      } else chunks.push(c);
+      // Past the limit the rest is read and dropped: the client gets its 413
+      // answer instead of a reset connection it could not tell from being offline.
+      if (size <= limit) chunks.push(c);
     });
-    req.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
+    req.on("end", () => {
+      if (size > limit) {
+        reject(new RestFailure(413, { code: "PGRST413", details: null, hint: null, message: `request body too large (${size} bytes, limit ${limit})` }));
+      } else resolve(Buffer.concat(chunks).toString("utf8"));
+    });
     req.on("error", reject);
   });
 }
 
 /**
+ * The secret that signs access tokens. Kept in a file when one is named (the
+ * stand-in's data folder), so tokens issued before a restart stay valid like
+ * the accounts in the database do; drawn afresh otherwise.
+ */
+function signingSecret(file) {
+  if (!file) return randomBytes(32).toString("hex");
+  try {
+    const kept = readFileSync(file, "utf8").trim();
+    if (/^[0-9a-f]{64}$/.test(kept)) return kept;
+  } catch (e) {
+    if (e?.code !== "ENOENT") throw e;
+  }
+  const fresh = randomBytes(32).toString("hex");
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(file, `${fresh}\n`, { mode: 0o600 });
+  return fresh;
+}
+
+/**
  * Starts the stand-in on a database that `migrate` has prepared.
- * @param {{ databaseUrl: string, port?: number, publishableKey?: string, settings?: Partial<typeof DEFAULT_SETTINGS>,
+ * @param {{ databaseUrl: string, port?: number, publishableKey?: string, settings?: Partial<typeof DEFAULT_SETTINGS>, secretFile?: string,
  *           functions?: Record<string, (call: { userId: string, body: any }) => Promise<{ status: number, body: any }>>,
  *           log?: (line: string) => void }} options
  */
 export async function startStandIn(options) {
   const pool = new pg.Pool({ connectionString: options.databaseUrl, max: 12 });
-  const secret = randomBytes(32).toString("hex");
+  const secret = signingSecret(options.secretFile);
   const publishableKey = options.publishableKey ?? STAND_IN_PUBLISHABLE_KEY;
   /** @type {any} */
   const settings = structuredClone({ ...DEFAULT_SETTINGS, ...options.settings });

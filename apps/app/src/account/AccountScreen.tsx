@@ -10,7 +10,7 @@ import { PageHeader } from "@/components/PageHeader";
 import { Spinner } from "@/components/settings-rows";
 import { formatRelativeTime } from "@/lib/texts";
 import { useAppStore } from "@/store";
-import { syncNow, useSyncNow, useSyncStore } from "@/sync";
+import { pushBeforeSignOut, syncNow, useSyncNow, useSyncStore, type SetAsideRow } from "@/sync";
 import { Border, Functional, Radius, Surface, TextColor } from "@/theme";
 import { accentTint, themeAccent } from "@/theme/palettes";
 
@@ -27,6 +27,10 @@ export default function AccountScreen() {
   const user = useAuthStore((s) => s.user);
   const status = useSyncStore((s) => s.status);
   const lastSyncedAt = useSyncStore((s) => s.lastSyncedAt);
+  const setAside = useSyncStore((s) => s.setAside);
+  const accountDeleted = useAuthStore((s) => s.accountDeleted);
+  // Changes still only on this device, once a sign-out found some: the question is shown.
+  const [unsynced, setUnsynced] = useState<number | null | undefined>(undefined);
   const sync = useSyncNow();
   const navigate = useNavigate();
   const [params] = useSearchParams();
@@ -40,10 +44,22 @@ export default function AccountScreen() {
     if (user && returnTo) void navigate(returnTo, { replace: true });
   }, [user, returnTo, navigate]);
 
-  const signOut = async () => {
+  const signOut = async (anyway = false) => {
     setSignOutError(null);
     setSigningOut(true);
     try {
+      if (!anyway) {
+        // One more cycle first, so that what is dirty goes up while the session lasts.
+        const left = await pushBeforeSignOut().catch((error: unknown) => {
+          console.warn("[sync] could not count the changes left before sign-out", error);
+          return null;
+        });
+        if (left !== 0) {
+          setUnsynced(left);
+          return;
+        }
+      }
+      setUnsynced(undefined);
       await useAuthStore.getState().signOut();
     } catch (error) {
       setSignOutError(error instanceof Error ? error.message : String(error));
@@ -92,6 +108,11 @@ export default function AccountScreen() {
                 <span data-account-sync-line="" style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>
                   {statusLine}
                 </span>
+                {setAside.map((row) => (
+                  <span key={`${row.table}:${row.id}`} data-sync-set-aside={row.id} style={{ fontSize: 13, lineHeight: "18px", color: Functional.danger }}>
+                    {setAsideText(row, t)}
+                  </span>
+                ))}
               </div>
             </div>
             <div style={{ height: 1, background: Border.hairline, marginLeft: 16 }} />
@@ -105,11 +126,30 @@ export default function AccountScreen() {
               onPress={sync.press}
             />
             <div style={{ height: 1, background: Border.hairline, marginLeft: 16 }} />
+            {unsynced !== undefined ? (
+              <div data-sign-out-unsynced={unsynced ?? ""} style={{ padding: "0 16px 12px", display: "flex", flexDirection: "column", gap: 8 }}>
+                <div style={{ height: 1, background: Border.hairline }} />
+                <span style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>{t.unsyncedWarning(unsynced)}</span>
+                <div style={{ display: "flex", gap: 8, flexWrap: "wrap" }}>
+                  <button type="button" data-sign-out-anyway="" disabled={signingOut} onClick={() => void signOut(true)} style={smallButton(Functional.danger)}>
+                    {t.signOutAnyway}
+                  </button>
+                  <button type="button" data-stay-signed-in="" disabled={signingOut} onClick={() => setUnsynced(undefined)} style={smallButton(TextColor.primary)}>
+                    {t.staySignedIn}
+                  </button>
+                </div>
+              </div>
+            ) : null}
             <ActionRow testId="sign-out" icon="logout" label={t.signOut} colour={Functional.danger} busy={signingOut} disabled={signingOut} onPress={() => void signOut()} />
           </div>
         ) : (
           <div style={{ display: "flex", flexDirection: "column", gap: 16 }}>
             {signOutError ? <span style={{ fontSize: 13, lineHeight: "18px", color: Functional.danger }}>{signOutError}</span> : null}
+            {accountDeleted ? (
+              <span data-account-deleted="" style={{ fontSize: 13, lineHeight: "18px", color: TextColor.secondary }}>
+                {t.accountDeleted}
+              </span>
+            ) : null}
             <AuthForm />
           </div>
         )}
@@ -124,6 +164,25 @@ export default function AccountScreen() {
       <AdoptDialog visible={status === "needs-adopt-choice" && user !== null} userId={user?.id ?? ""} onDone={() => void syncNow()} />
     </AccountPage>
   );
+}
+
+function setAsideText(row: SetAsideRow, t: (typeof ACCOUNT_TEXT)[keyof typeof ACCOUNT_TEXT]): string {
+  const title = row.title ?? t.untitled;
+  return row.reason === "too-large" ? t.tooLarge(title) : t.refused(title);
+}
+
+function smallButton(colour: string): React.CSSProperties {
+  return {
+    minHeight: 32,
+    padding: "6px 12px",
+    borderRadius: Radius.chip,
+    border: `1px solid ${Border.hairline}`,
+    background: Surface.card,
+    color: colour,
+    fontSize: 13,
+    fontWeight: 600,
+    cursor: "pointer",
+  };
 }
 
 function ActionRow({

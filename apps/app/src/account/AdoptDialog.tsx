@@ -6,7 +6,7 @@ import { Dialog } from "@/components/Dialog";
 import { Spinner } from "@/components/settings-rows";
 import { plural } from "@/lib/texts";
 import { useAppStore } from "@/store";
-import { applyFirstSyncChoice, localRowCounts, remoteRowCount, type AdoptChoice } from "@/sync";
+import { applyFirstSyncChoice, localRowCounts, remoteRowCount, unsyncedAuthoredRowCount, type AdoptChoice } from "@/sync";
 import { Border, Functional, Radius, Surface, TextColor, Typography, withAlpha } from "@/theme";
 import { accentTint, onDanger, themeAccent } from "@/theme/palettes";
 
@@ -34,6 +34,7 @@ function AdoptContent({ userId, onDone }: { userId: string; onDone: () => void }
   const accent = themeAccent(theme).primary;
   const [local, setLocal] = useState<Record<string, number> | null>(null);
   const [remote, setRemote] = useState<number | null>(null);
+  const [unsynced, setUnsynced] = useState(0);
   const [confirming, setConfirming] = useState(false);
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -44,6 +45,10 @@ function AdoptContent({ userId, onDone }: { userId: string; onDone: () => void }
     localRowCounts().then(
       (counts) => open && setLocal(counts),
       (error: unknown) => console.warn("[sync] could not count this device's rows", error),
+    );
+    unsyncedAuthoredRowCount().then(
+      (n) => open && setUnsynced(n),
+      (error: unknown) => console.warn("[sync] could not count this device's unsynced rows", error),
     );
     remoteRowCount().then(
       (n) => open && setRemote(n),
@@ -108,7 +113,10 @@ function AdoptContent({ userId, onDone }: { userId: string; onDone: () => void }
       </p>
       {confirming ? (
         <>
-          <p style={{ margin: 0, fontSize: 14, lineHeight: "20px", color: Functional.danger }}>{t.discardConfirm(device)}</p>
+          <p style={{ margin: 0, fontSize: 14, lineHeight: "20px", color: Functional.danger }}>
+            {t.discardConfirm(device)}
+            {unsynced > 0 ? <span data-adopt-unsynced={unsynced}> {t.discardUnsynced(unsynced)}</span> : null}
+          </p>
           <div style={{ display: "flex", justifyContent: "space-between", gap: 8 }}>
             <button
               type="button"

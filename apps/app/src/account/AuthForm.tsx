@@ -2,7 +2,7 @@
 import { motion } from "motion/react";
 import { useRef, useState } from "react";
 
-import { Captcha, CaptchaError, checkSignupEmail, isSyncConfigured, useAuthStore } from "@/auth";
+import { AuthServiceError, Captcha, CaptchaError, checkSignupEmail, isSyncConfigured, MAX_EMAIL_LENGTH, MAX_PASSWORD_LENGTH, useAuthStore } from "@/auth";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { useAppStore } from "@/store";
 
@@ -10,7 +10,7 @@ import { authFormStyles as S } from "./parts/auth-styles";
 import { CredentialForm, type CredentialFormHandle } from "./parts/CredentialForm";
 import { ErrorBox, Field, InfoBox, LegalAgreement, LinkButton, PasswordInput, PrimaryButton, Separator, TextInput } from "./parts/widgets";
 import { PasswordResetForm } from "./PasswordResetForm";
-import { validateAuthForm, type AuthMode } from "./rules";
+import { authFailureText, validateAuthForm, type AuthMode } from "./rules";
 import { AUTH_FORM_TEXT } from "./texts";
 
 export interface AuthFormProps {
@@ -83,7 +83,8 @@ export function AuthForm({ initialMode = "signin", onSignedIn, onSignedUp }: Aut
         onSignedIn?.();
       }
     } catch (failure) {
-      if (!(failure instanceof CaptchaError)) setError(failure instanceof Error ? failure.message : String(failure));
+      if (!(failure instanceof CaptchaError))
+        setError(failure instanceof AuthServiceError ? authFailureText(failure, t) : failure instanceof Error ? failure.message : String(failure));
     } finally {
       busyRef.current = false;
       setBusy(false);
@@ -125,6 +126,7 @@ export function AuthForm({ initialMode = "signin", onSignedIn, onSignedUp }: Aut
             spellCheck={false}
             autoComplete="username"
             placeholder={t.emailPlaceholder}
+            maxLength={MAX_EMAIL_LENGTH}
             value={email}
             onChange={(e) => setEmail(e.target.value)}
             onKeyDown={(e) => {
@@ -143,6 +145,7 @@ export function AuthForm({ initialMode = "signin", onSignedIn, onSignedUp }: Aut
             required
             autoComplete={mode === "signup" ? "new-password" : "current-password"}
             placeholder={t.passwordPlaceholder}
+            maxLength={MAX_PASSWORD_LENGTH}
             value={password}
             shown={shown}
             onToggle={() => setShown((v) => !v)}
@@ -167,6 +170,7 @@ export function AuthForm({ initialMode = "signin", onSignedIn, onSignedUp }: Aut
                 required
                 autoComplete="new-password"
                 placeholder={t.confirmPassword}
+                maxLength={MAX_PASSWORD_LENGTH}
                 value={confirmation}
                 shown={shown}
                 eye={false}

@@ -3,7 +3,35 @@ import { describe, expect, it } from "vitest";
 import { WrongCodeError, WrongPasswordError } from "@/auth";
 import { AUTHORED_TABLES, SYNC_TABLES } from "@/sync";
 
-import { AUTHORED_ORDER, classifyDeleteError, cooldownLeft, DeleteRpcError, deviceSummary, resolveReturnTo, validateAuthForm, validateResetForm } from "./rules";
+import { AuthError, AuthRetryableFetchError, AuthApiError } from "@supabase/supabase-js";
+
+import { toAuthServiceError } from "@/auth/rules";
+
+import { AUTH_FORM_TEXT } from "./texts";
+import { AUTHORED_ORDER, authFailureText, classifyDeleteError, cooldownLeft, DeleteRpcError, deviceSummary, resolveReturnTo, validateAuthForm, validateResetForm } from "./rules";
+
+describe("what a refused sign-in or sign-up tells the person", () => {
+  const t = AUTH_FORM_TEXT.de;
+  // the service's error → the form's text (German, so no English message slips through)
+  it.each([
+    ["a 500 whose body the client could not read", new AuthApiError("{}", 500, undefined), t.serviceUnavailable],
+    ["a 503 from the gateway", new AuthRetryableFetchError("{}", 503), t.serviceUnavailable],
+    ["no answer at all", new AuthRetryableFetchError("fetch failed", 0), t.network],
+    ["wrong credentials by code", new AuthApiError("Invalid login credentials", 400, "invalid_credentials"), t.invalidCredentials],
+    ["wrong credentials by message only", new AuthError("Invalid login credentials", 400), t.invalidCredentials],
+    ["an unconfirmed address", new AuthApiError("Email not confirmed", 400, "email_not_confirmed"), t.emailNotConfirmed],
+    ["an address taken", new AuthApiError("User already registered", 422, "user_already_exists"), t.alreadyRegistered],
+    ["too many tries", new AuthApiError("Request rate limit reached", 429, "over_request_rate_limit"), t.rateLimited],
+    ["an address the service refuses", new AuthApiError("Unable to validate email address: invalid format", 400, "validation_failed"), t.emailInvalid],
+    ["anything else, in the service's own words", new AuthApiError("Signups not allowed for this instance", 422, "signup_disabled"), "Signups not allowed for this instance"],
+  ])("%s", (_, error, text) => {
+    expect(authFailureText(toAuthServiceError(error), t)).toBe(text);
+  });
+
+  it("every language has every text", () => {
+    for (const table of Object.values(AUTH_FORM_TEXT)) for (const key of Object.keys(AUTH_FORM_TEXT.en)) expect(table[key as keyof typeof table]).toBeTruthy();
+  });
+});
 
 describe("the sign-in and sign-up checks", () => {
   // mode, address, password, confirmation → the one problem reported
@@ -17,6 +45,13 @@ describe("the sign-in and sign-up checks", () => {
     ["signup", "a@example.com", "abcdef", "abcdeX", "passwordsMismatch"],
     ["signin", "a@example.com", "abcdef", "other", null],
     ["signup", "a@example.com", "abcdef", "abcdef", null],
+    // A NUL or another control character is never part of an address, in either mode.
+    ["signin", "a\u0000@example.com", "abcdef", "", "emailInvalid"],
+    ["signup", "a@example.com\u0007", "abcdef", "abcdef", "emailInvalid"],
+    ["signin", `${"a".repeat(242)}@example.com`, "abcdef", "", null],
+    ["signin", `${"a".repeat(243)}@example.com`, "abcdef", "", "emailInvalid"],
+    ["signin", "a@example.com", "p".repeat(256), "", null],
+    ["signup", "a@example.com", "p".repeat(257), "p".repeat(257), "passwordLong"],
   ] as const)("%s with %j / %j / %j gives %s", (mode, email, password, confirmation, problem) => {
     expect(validateAuthForm(mode, email, password, confirmation)).toBe(problem);
   });

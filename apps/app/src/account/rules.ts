@@ -1,18 +1,63 @@
 // The account forms' checks, in the order the user is told about them, and
 // the rules of the account screens: where a finished sign-in may return to
 // and what a failed deletion means.
-import { isPlausibleEmail, isPlausibleResetCode, MIN_PASSWORD_LENGTH, normalizeResetCode, WrongCodeError, WrongPasswordError } from "@/auth";
+import {
+  type AuthServiceError,
+  isPlausibleEmail,
+  isPlausibleResetCode,
+  MAX_EMAIL_LENGTH,
+  MAX_PASSWORD_LENGTH,
+  MIN_PASSWORD_LENGTH,
+  normalizeResetCode,
+  WrongCodeError,
+  WrongPasswordError,
+} from "@/auth";
+
+import type { AuthFormText } from "./texts";
 
 export type AuthMode = "signin" | "signup";
-export type AuthFormProblem = "emailRequired" | "emailInvalid" | "passwordShort" | "passwordsMismatch";
+export type AuthFormProblem = "emailRequired" | "emailInvalid" | "passwordShort" | "passwordLong" | "passwordsMismatch";
+
+// Control characters (NUL among them) are never part of an address; sent on,
+// they come back as the database's own complaint.
+const CONTROL = /[\u0000-\u001f\u007f]/;
 
 /** The first problem of the sign-in or sign-up fields, or null. Only sign-up checks the address's shape. */
 export function validateAuthForm(mode: AuthMode, email: string, password: string, confirmation: string): AuthFormProblem | null {
   if (email.trim() === "") return "emailRequired";
+  if (CONTROL.test(email) || email.trim().length > MAX_EMAIL_LENGTH) return "emailInvalid";
   if (mode === "signup" && !isPlausibleEmail(email)) return "emailInvalid";
   if (password.length < MIN_PASSWORD_LENGTH) return "passwordShort";
+  if (password.length > MAX_PASSWORD_LENGTH) return "passwordLong";
   if (mode === "signup" && password !== confirmation) return "passwordsMismatch";
   return null;
+}
+
+/** The form's own wording of a refused sign-in or sign-up; the service's message only when it has no other. */
+export function authFailureText(
+  failure: AuthServiceError,
+  t: Pick<AuthFormText, "serviceUnavailable" | "network" | "invalidCredentials" | "emailNotConfirmed" | "alreadyRegistered" | "weakPassword" | "rateLimited" | "emailInvalid">,
+): string {
+  switch (failure.kind) {
+    case "unavailable":
+      return t.serviceUnavailable;
+    case "network":
+      return t.network;
+    case "invalid-credentials":
+      return t.invalidCredentials;
+    case "email-not-confirmed":
+      return t.emailNotConfirmed;
+    case "already-registered":
+      return t.alreadyRegistered;
+    case "weak-password":
+      return t.weakPassword;
+    case "rate-limited":
+      return t.rateLimited;
+    case "invalid-email":
+      return t.emailInvalid;
+    case "unknown":
+      return failure.message;
+  }
 }
 
 export type ResetFormProblem = "codeFormat" | "passwordShort" | "passwordsMismatch";

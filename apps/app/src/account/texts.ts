@@ -24,6 +24,14 @@ export interface AuthFormText {
   checkEmail: string;
   forgotPassword: string;
   continueWithGoogle: string;
+  passwordLong: string;
+  serviceUnavailable: string;
+  network: string;
+  invalidCredentials: string;
+  emailNotConfirmed: string;
+  alreadyRegistered: string;
+  weakPassword: string;
+  rateLimited: string;
 }
 
 export const AUTH_FORM_TEXT: Table<AuthFormText> = {
@@ -48,6 +56,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Check your email to confirm the account before signing in",
     forgotPassword: "Forgot password?",
     continueWithGoogle: "Continue with Google",
+    passwordLong: "Password can have at most 256 characters",
+    serviceUnavailable: "The account service is not available right now. Try again in a few minutes.",
+    network: "Cannot reach the server. Check your connection and try again.",
+    invalidCredentials: "Wrong email or password",
+    emailNotConfirmed: "Confirm your email first: open the link we sent you, then sign in",
+    alreadyRegistered: "An account with this email already exists. Sign in instead",
+    weakPassword: "This password is too weak. Choose a stronger one.",
+    rateLimited: "Too many attempts. Wait a minute and try again.",
   },
   ru: {
     signInTab: "Вход",
@@ -70,6 +86,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Проверь почту и подтверди аккаунт, прежде чем входить",
     forgotPassword: "Забыл пароль?",
     continueWithGoogle: "Продолжить с Google",
+    passwordLong: "Пароль может быть не длиннее 256 символов",
+    serviceUnavailable: "Сервис аккаунтов сейчас недоступен. Попробуй через несколько минут.",
+    network: "Нет связи с сервером. Проверь подключение и попробуй ещё раз.",
+    invalidCredentials: "Неверная почта или пароль",
+    emailNotConfirmed: "Сначала подтверди почту: открой ссылку из письма, затем войди",
+    alreadyRegistered: "Аккаунт с этой почтой уже есть. Войди в него",
+    weakPassword: "Этот пароль слишком слабый. Выбери понадёжнее.",
+    rateLimited: "Слишком много попыток. Подожди минуту и попробуй снова.",
   },
   uk: {
     signInTab: "Вхід",
@@ -92,6 +116,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Перевір пошту й підтвердь акаунт, перш ніж входити",
     forgotPassword: "Забув пароль?",
     continueWithGoogle: "Продовжити з Google",
+    passwordLong: "Пароль може мати щонайбільше 256 символів",
+    serviceUnavailable: "Сервіс акаунтів зараз недоступний. Спробуй за кілька хвилин.",
+    network: "Немає зв'язку з сервером. Перевір підключення і спробуй ще раз.",
+    invalidCredentials: "Неправильна пошта або пароль",
+    emailNotConfirmed: "Спершу підтверди пошту: відкрий посилання з листа, потім увійди",
+    alreadyRegistered: "Акаунт із цією поштою вже існує. Увійди в нього",
+    weakPassword: "Цей пароль надто слабкий. Обери надійніший.",
+    rateLimited: "Забагато спроб. Зачекай хвилину і спробуй знову.",
   },
   ro: {
     signInTab: "Conectare",
@@ -114,6 +146,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Verifică-ți e-mailul și confirmă contul înainte să te conectezi",
     forgotPassword: "Ai uitat parola?",
     continueWithGoogle: "Continuă cu Google",
+    passwordLong: "Parola poate avea cel mult 256 de caractere",
+    serviceUnavailable: "Serviciul de conturi nu este disponibil acum. Încearcă din nou peste câteva minute.",
+    network: "Serverul nu poate fi contactat. Verifică conexiunea și încearcă din nou.",
+    invalidCredentials: "E-mail sau parolă greșită",
+    emailNotConfirmed: "Confirmă întâi adresa de e-mail: deschide linkul trimis, apoi conectează-te",
+    alreadyRegistered: "Există deja un cont cu acest e-mail. Conectează-te",
+    weakPassword: "Parola este prea slabă. Alege una mai puternică.",
+    rateLimited: "Prea multe încercări. Așteaptă un minut și încearcă din nou.",
   },
   de: {
     signInTab: "Anmelden",
@@ -136,6 +176,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Bestätige das Konto über die E-Mail in deinem Postfach, bevor du dich anmeldest",
     forgotPassword: "Passwort vergessen?",
     continueWithGoogle: "Weiter mit Google",
+    passwordLong: "Das Passwort darf höchstens 256 Zeichen haben",
+    serviceUnavailable: "Der Kontodienst ist gerade nicht erreichbar. Versuch es in ein paar Minuten noch einmal.",
+    network: "Der Server ist nicht erreichbar. Prüf deine Verbindung und versuch es noch einmal.",
+    invalidCredentials: "E-Mail oder Passwort falsch",
+    emailNotConfirmed: "Bestätige zuerst deine E-Mail: Öffne den zugeschickten Link und melde dich dann an",
+    alreadyRegistered: "Ein Konto mit dieser E-Mail gibt es schon. Melde dich stattdessen an",
+    weakPassword: "Dieses Passwort ist zu schwach. Wähle ein stärkeres.",
+    rateLimited: "Zu viele Versuche. Warte eine Minute und versuch es noch einmal.",
   },
   fr: {
     signInTab: "Connexion",
@@ -158,6 +206,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Confirme ton compte depuis l'e-mail reçu avant de te connecter",
     forgotPassword: "Mot de passe oublié ?",
     continueWithGoogle: "Continuer avec Google",
+    passwordLong: "Le mot de passe peut compter au plus 256 caractères",
+    serviceUnavailable: "Le service de comptes n'est pas disponible pour le moment. Réessaie dans quelques minutes.",
+    network: "Impossible de joindre le serveur. Vérifie ta connexion et réessaie.",
+    invalidCredentials: "E-mail ou mot de passe incorrect",
+    emailNotConfirmed: "Confirme d'abord ton e-mail : ouvre le lien envoyé, puis connecte-toi",
+    alreadyRegistered: "Un compte existe déjà avec cet e-mail. Connecte-toi plutôt",
+    weakPassword: "Ce mot de passe est trop faible. Choisis-en un plus solide.",
+    rateLimited: "Trop de tentatives. Attends une minute et réessaie.",
   },
   es: {
     signInTab: "Iniciar sesión",
@@ -180,6 +236,14 @@ export const AUTH_FORM_TEXT: Table<AuthFormText> = {
     checkEmail: "Revisa tu correo y confirma la cuenta antes de iniciar sesión",
     forgotPassword: "¿Olvidaste la contraseña?",
     continueWithGoogle: "Continuar con Google",
+    passwordLong: "La contraseña puede tener como máximo 256 caracteres",
+    serviceUnavailable: "El servicio de cuentas no está disponible ahora. Inténtalo de nuevo en unos minutos.",
+    network: "No se puede contactar con el servidor. Revisa tu conexión e inténtalo de nuevo.",
+    invalidCredentials: "Correo o contraseña incorrectos",
+    emailNotConfirmed: "Primero confirma tu correo: abre el enlace que te enviamos y luego inicia sesión",
+    alreadyRegistered: "Ya existe una cuenta con este correo. Inicia sesión",
+    weakPassword: "Esta contraseña es demasiado débil. Elige una más segura.",
+    rateLimited: "Demasiados intentos. Espera un minuto e inténtalo de nuevo.",
   },
 };
 
@@ -469,6 +533,14 @@ export interface AccountScreenText {
   neverSynced: string;
   lastSynced: (relative: string) => string;
   e2eNote: string;
+  accountDeleted: string;
+  /** Changes still only on this device when signing out; null when they could not be counted. */
+  unsyncedWarning: (n: number | null) => string;
+  signOutAnyway: string;
+  staySignedIn: string;
+  tooLarge: (title: string) => string;
+  refused: (title: string) => string;
+  untitled: string;
 }
 
 export const ACCOUNT_TEXT: Table<AccountScreenText> = {
@@ -483,6 +555,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Not synced yet",
     lastSynced: (r) => `Last synced ${r}`,
     e2eNote: "One account for every device. With a passphrase, only your devices can unlock your data.",
+    accountDeleted: "This account no longer exists, so this device was signed out. Your planner stays here.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Some changes may not have reached the cloud yet. If you sign out now, they stay on this device only."
+        : `Changes not yet in the cloud: ${n}. If you sign out now, they stay on this device only.`,
+    signOutAnyway: "Sign out anyway",
+    staySignedIn: "Stay signed in",
+    tooLarge: (title) => `“${title}” is too large to sync`,
+    refused: (title) => `“${title}” could not be synced`,
+    untitled: "An item",
   },
   ru: {
     title: "Аккаунт",
@@ -495,6 +577,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Ещё не синхронизировано",
     lastSynced: (r) => `Синхронизировано ${r}`,
     e2eNote: "Один аккаунт для всех устройств. С парольной фразой открыть твои данные смогут только твои устройства.",
+    accountDeleted: "Этого аккаунта больше нет, поэтому устройство вышло из него. Твой планировщик остался здесь.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Возможно, часть изменений ещё не попала в облако. Если выйти сейчас, они останутся только на этом устройстве."
+        : `Изменений ещё не в облаке: ${n}. Если выйти сейчас, они останутся только на этом устройстве.`,
+    signOutAnyway: "Всё равно выйти",
+    staySignedIn: "Остаться",
+    tooLarge: (title) => `«${title}» слишком велико для синхронизации`,
+    refused: (title) => `«${title}» не удалось синхронизировать`,
+    untitled: "Запись",
   },
   uk: {
     title: "Акаунт",
@@ -507,6 +599,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Ще не синхронізовано",
     lastSynced: (r) => `Синхронізовано ${r}`,
     e2eNote: "Один акаунт для всіх пристроїв. З парольною фразою відкрити твої дані зможуть лише твої пристрої.",
+    accountDeleted: "Цього акаунта більше немає, тому пристрій вийшов із нього. Твій планувальник лишився тут.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Можливо, частина змін ще не потрапила в хмару. Якщо вийти зараз, вони лишаться тільки на цьому пристрої."
+        : `Змін ще не в хмарі: ${n}. Якщо вийти зараз, вони лишаться тільки на цьому пристрої.`,
+    signOutAnyway: "Однаково вийти",
+    staySignedIn: "Лишитися",
+    tooLarge: (title) => `«${title}» завелике для синхронізації`,
+    refused: (title) => `«${title}» не вдалося синхронізувати`,
+    untitled: "Запис",
   },
   ro: {
     title: "Cont",
@@ -519,6 +621,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Încă nesincronizat",
     lastSynced: (r) => `Sincronizat ${r}`,
     e2eNote: "Un singur cont pentru toate dispozitivele. Cu o frază de acces, doar dispozitivele tale îți pot debloca datele.",
+    accountDeleted: "Acest cont nu mai există, așa că dispozitivul a fost deconectat. Planificatorul tău rămâne aici.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Unele modificări poate nu au ajuns încă în cloud. Dacă te deconectezi acum, rămân doar pe acest dispozitiv."
+        : `Modificări care nu sunt încă în cloud: ${n}. Dacă te deconectezi acum, rămân doar pe acest dispozitiv.`,
+    signOutAnyway: "Deconectează-te oricum",
+    staySignedIn: "Rămâi conectat",
+    tooLarge: (title) => `„${title}” este prea mare pentru sincronizare`,
+    refused: (title) => `„${title}” nu a putut fi sincronizat`,
+    untitled: "Un element",
   },
   de: {
     title: "Konto",
@@ -531,6 +643,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Noch nicht synchronisiert",
     lastSynced: (r) => `Zuletzt synchronisiert ${r}`,
     e2eNote: "Ein Konto für alle Geräte. Mit einer Passphrase können nur deine Geräte deine Daten entsperren.",
+    accountDeleted: "Dieses Konto gibt es nicht mehr, daher wurde dieses Gerät abgemeldet. Dein Planer bleibt hier.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Manche Änderungen sind vielleicht noch nicht in der Cloud. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät."
+        : `Änderungen, die noch nicht in der Cloud sind: ${n}. Wenn du dich jetzt abmeldest, bleiben sie nur auf diesem Gerät.`,
+    signOutAnyway: "Trotzdem abmelden",
+    staySignedIn: "Angemeldet bleiben",
+    tooLarge: (title) => `„${title}“ ist zu groß zum Synchronisieren`,
+    refused: (title) => `„${title}“ konnte nicht synchronisiert werden`,
+    untitled: "Ein Eintrag",
   },
   fr: {
     title: "Compte",
@@ -543,6 +665,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Pas encore synchronisé",
     lastSynced: (r) => `Dernière synchro ${r}`,
     e2eNote: "Un seul compte pour tous tes appareils. Avec une phrase secrète, seuls tes appareils peuvent déverrouiller tes données.",
+    accountDeleted: "Ce compte n'existe plus, cet appareil a donc été déconnecté. Ton planning reste ici.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Certaines modifications ne sont peut-être pas encore dans le cloud. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil."
+        : `Modifications pas encore dans le cloud : ${n}. Si tu te déconnectes maintenant, elles restent seulement sur cet appareil.`,
+    signOutAnyway: "Se déconnecter quand même",
+    staySignedIn: "Rester connecté",
+    tooLarge: (title) => `« ${title} » est trop volumineux pour être synchronisé`,
+    refused: (title) => `« ${title} » n'a pas pu être synchronisé`,
+    untitled: "Un élément",
   },
   es: {
     title: "Cuenta",
@@ -555,6 +687,16 @@ export const ACCOUNT_TEXT: Table<AccountScreenText> = {
     neverSynced: "Aún sin sincronizar",
     lastSynced: (r) => `Última sincronización ${r}`,
     e2eNote: "Una cuenta para todos tus dispositivos. Con una frase de acceso, solo tus dispositivos pueden desbloquear tus datos.",
+    accountDeleted: "Esta cuenta ya no existe, así que este dispositivo cerró la sesión. Tu planificador sigue aquí.",
+    unsyncedWarning: (n) =>
+      n === null
+        ? "Puede que algunos cambios aún no estén en la nube. Si cierras sesión ahora, solo quedarán en este dispositivo."
+        : `Cambios que aún no están en la nube: ${n}. Si cierras sesión ahora, solo quedarán en este dispositivo.`,
+    signOutAnyway: "Cerrar sesión igualmente",
+    staySignedIn: "Seguir conectado",
+    tooLarge: (title) => `«${title}» es demasiado grande para sincronizarse`,
+    refused: (title) => `No se pudo sincronizar «${title}»`,
+    untitled: "Un elemento",
   },
 };
 
@@ -946,6 +1088,8 @@ export interface AdoptText {
   discardTitle: string;
   discardDesc: string;
   discardConfirm: (device: string) => string;
+  /** How many of the rows to be erased exist on no other device. */
+  discardUnsynced: (n: number) => string;
   discardConfirmButton: string;
   cancel: string;
   busy: string;
@@ -967,6 +1111,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Use the account's data",
     discardDesc: "Erase everything on this device and replace it with the account.",
     discardConfirm: (d) => `This permanently deletes ${d} from this device. This cannot be undone.`,
+    discardUnsynced: (n) => `Not synced anywhere else: ${n}.`,
     discardConfirmButton: "Erase this device",
     cancel: "Cancel",
     busy: "Working...",
@@ -995,6 +1140,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Взять данные аккаунта",
     discardDesc: "Стереть всё на этом устройстве и заменить данными аккаунта.",
     discardConfirm: (d) => `С этого устройства навсегда удалится: ${d}. Это нельзя отменить.`,
+    discardUnsynced: (n) => `Нигде больше не сохранено: ${n}.`,
     discardConfirmButton: "Стереть устройство",
     cancel: "Отмена",
     busy: "Выполняется...",
@@ -1023,6 +1169,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Узяти дані акаунта",
     discardDesc: "Стерти все на цьому пристрої й замінити даними акаунта.",
     discardConfirm: (d) => `З цього пристрою назавжди зникне: ${d}. Цього не можна скасувати.`,
+    discardUnsynced: (n) => `Ніде більше не збережено: ${n}.`,
     discardConfirmButton: "Стерти пристрій",
     cancel: "Скасувати",
     busy: "Виконується...",
@@ -1051,6 +1198,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Folosește datele contului",
     discardDesc: "Șterge tot de pe acest dispozitiv și înlocuiește cu datele contului.",
     discardConfirm: (d) => `Se șterg definitiv de pe acest dispozitiv: ${d}. Acțiunea nu poate fi anulată.`,
+    discardUnsynced: (n) => `Nesincronizate în altă parte: ${n}.`,
     discardConfirmButton: "Șterge dispozitivul",
     cancel: "Anulează",
     busy: "Se lucrează...",
@@ -1079,6 +1227,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Daten des Kontos nehmen",
     discardDesc: "Alles auf diesem Gerät löschen und durch das Konto ersetzen.",
     discardConfirm: (d) => `Das löscht ${d} endgültig von diesem Gerät. Das lässt sich nicht rückgängig machen.`,
+    discardUnsynced: (n) => `Nirgendwo sonst gespeichert: ${n}.`,
     discardConfirmButton: "Dieses Gerät löschen",
     cancel: "Abbrechen",
     busy: "Wird erledigt...",
@@ -1107,6 +1256,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Utiliser les données du compte",
     discardDesc: "Effacer tout le contenu de cet appareil et le remplacer par le compte.",
     discardConfirm: (d) => `Cela supprime définitivement ${d} de cet appareil. C'est irréversible.`,
+    discardUnsynced: (n) => `Enregistrés nulle part ailleurs : ${n}.`,
     discardConfirmButton: "Effacer cet appareil",
     cancel: "Annuler",
     busy: "En cours...",
@@ -1135,6 +1285,7 @@ export const ADOPT_TEXT: Table<AdoptText> = {
     discardTitle: "Usar los datos de la cuenta",
     discardDesc: "Borrar todo lo de este dispositivo y sustituirlo por la cuenta.",
     discardConfirm: (d) => `Esto borra para siempre ${d} de este dispositivo. No se puede deshacer.`,
+    discardUnsynced: (n) => `Sin guardar en ningún otro lugar: ${n}.`,
     discardConfirmButton: "Borrar este dispositivo",
     cancel: "Cancelar",
     busy: "Trabajando...",

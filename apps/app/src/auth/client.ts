@@ -20,6 +20,34 @@ let target: BackendTarget = { url: BACKEND_URL, key: BACKEND_PUBLISHABLE_KEY };
 let main: BackendClient | null = null;
 let recoveryCounter = 0;
 
+/**
+ * A fetch that answers a refused access token once by refreshing the session
+ * and sending the request again with the new token. The client refreshes by
+ * the token's expiry only; a token the backend no longer accepts before then
+ * (its signing secret changed, the session was cut short) would otherwise fail
+ * every table read and procedure call until the expiry passed.
+ */
+export function refreshingFetch(clientOf: () => BackendClient | null, base: typeof fetch = (...args) => fetch(...args)): typeof fetch {
+  return async (input, init) => {
+    const response = await base(input, init);
+    if (response.status !== 401) return response;
+    const url = typeof input === "string" ? input : input instanceof URL ? input.href : input.url;
+    if (!/\/(rest|functions)\/v1\//.test(url)) return response;
+    const headers = new Headers(init?.headers ?? (input instanceof Request ? input.headers : undefined));
+    const sent = headers.get("authorization");
+    const apiKey = headers.get("apikey");
+    // Only a user's token can be renewed; the publishable key sent as the bearer cannot.
+    if (!sent?.startsWith("Bearer ") || sent === `Bearer ${apiKey}`) return response;
+    const client = clientOf();
+    if (!client) return response;
+    const { data, error } = await client.auth.refreshSession();
+    const token = data.session?.access_token;
+    if (error || !token || `Bearer ${token}` === sent) return response;
+    headers.set("authorization", `Bearer ${token}`);
+    return base(input instanceof Request ? new Request(input, { headers }) : input, { ...init, headers });
+  };
+}
+
 /** The one client of the page; created on first use. */
 export function getSupabase(): BackendClient {
   main ??= createClient(target.url, target.key, {
@@ -29,6 +57,7 @@ export function getSupabase(): BackendClient {
       autoRefreshToken: true,
       detectSessionInUrl: false,
     },
+    global: { fetch: refreshingFetch(() => main) },
   });
   return main;
 }

@@ -82,6 +82,11 @@ describe("address shape and domain", () => {
     ["a@@example.com", false],
     ["@example.com", false],
     ["a@example", false],
+    ["user@example.XN--P1AI", true],
+    ["user@example.Xn--p1ai", true],
+    ["a@example..test", false],
+    ["a@.example.test", false],
+    ["a@example.test.", false],
   ])("%j plausible: %s", (text, plausible) => {
     expect(isPlausibleEmail(text)).toBe(plausible);
   });

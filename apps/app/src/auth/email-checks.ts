@@ -10,7 +10,8 @@ export type SignupEmailVerdict = "disposable" | "undeliverable" | null;
 export type Fetch = typeof fetch;
 
 export function isPlausibleEmail(text: string): boolean {
-  return /^[^\s@]+@[^\s@]+\.(?:[A-Za-z]{2,63}|xn--[A-Za-z0-9-]{1,59})$/.test(text.trim());
+  // Labels of the domain are never empty; "xn--" is matched in either case, as letters are.
+  return /^[^\s@]+@(?:[^\s@.]+\.)+(?:[A-Za-z]{2,63}|[Xx][Nn]--[A-Za-z0-9-]{1,59})$/.test(text.trim());
 }
 
 export function emailDomain(email: string): string {

@@ -7,7 +7,18 @@ export type { AuthUser } from "@/auth/user";
 export { Captcha } from "@/auth/turnstile-widget";
 export { CaptchaError } from "@/auth/captcha";
 export { sendReauthCode, WrongCodeError, WrongPasswordError } from "@/auth/identity";
-export { checkNewPassword, isPlausibleResetCode, MIN_PASSWORD_LENGTH, normalizeResetCode, PasswordResetError, RESEND_COOLDOWN_SECONDS } from "@/auth/rules";
+export {
+  AuthServiceError,
+  checkNewPassword,
+  isPlausibleResetCode,
+  MAX_EMAIL_LENGTH,
+  MAX_PASSWORD_LENGTH,
+  MIN_PASSWORD_LENGTH,
+  normalizeResetCode,
+  PasswordResetError,
+  RESEND_COOLDOWN_SECONDS,
+  type AuthFailureKind,
+} from "@/auth/rules";
 export { checkSignupEmail, isPlausibleEmail } from "@/auth/email-checks";
 export { BACKEND_PUBLISHABLE_KEY, BACKEND_URL, isSyncConfigured } from "@/auth/config";
 export { runLoopbackAuth } from "@/auth/loopback";

@@ -7,7 +7,7 @@ import { createRecoveryClient, endClient, forgetStoredSession, getSupabase, type
 import { isSyncConfigured } from "@/auth/config";
 import { completeGoogleRedirect, signInWithGoogle as googleSignIn } from "@/auth/google-sign-in";
 import { forgetCachedDataKey, googleSignOutCleanup } from "@/auth/neighbours";
-import { PasswordResetError, toResetError } from "@/auth/rules";
+import { PasswordResetError, toAuthServiceError, toResetError } from "@/auth/rules";
 import { toAuthUser, type AuthUser } from "@/auth/user";
 
 export type { AuthUser } from "@/auth/user";
@@ -23,6 +23,8 @@ export interface AuthState {
   user: AuthUser | null;
   status: AuthStatus;
   googleError: string | null;
+  /** Set when this device was signed out because its account no longer exists; cleared by the next sign-in. */
+  accountDeleted: boolean;
   signUp(email: string, password: string): Promise<SignUpResult>;
   signIn(email: string, password: string): Promise<void>;
   signInWithGoogle(): Promise<void>;
@@ -30,6 +32,8 @@ export interface AuthState {
   resetPassword(email: string, code: string, newPassword: string): Promise<void>;
   cancelPasswordReset(): Promise<void>;
   signOut(): Promise<void>;
+  /** Signs out of an account deleted elsewhere; the local planner stays. */
+  signOutDeletedAccount(): Promise<void>;
   restore(): Promise<void>;
 }
 
@@ -58,19 +62,20 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
   user: null,
   status: "unknown",
   googleError: null,
+  accountDeleted: false,
 
   async signUp(email, password) {
     const captchaToken = await getCaptchaToken();
     const { data, error } = await getSupabase().auth.signUp({ email: email.trim(), password, options: { captchaToken } });
     if (error) {
       set(signedIn(null));
-      throw new Error(error.message);
+      throw toAuthServiceError(error);
     }
     if (!data.session) {
       set(signedIn(null));
       return { needsConfirmation: true };
     }
-    set(signedIn(toAuthUser(data.user)));
+    set({ ...signedIn(toAuthUser(data.user)), accountDeleted: false });
     return { needsConfirmation: false };
   },
 
@@ -79,9 +84,9 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     const { data, error } = await getSupabase().auth.signInWithPassword({ email: email.trim(), password, options: { captchaToken } });
     if (error) {
       set(signedIn(null));
-      throw new Error(error.message);
+      throw toAuthServiceError(error);
     }
-    set(signedIn(toAuthUser(data.user)));
+    set({ ...signedIn(toAuthUser(data.user)), accountDeleted: false });
   },
 
   async signInWithGoogle() {
@@ -138,6 +143,15 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     await forgetCachedDataKey();
     await googleSignOutCleanup();
     if (failure) throw new Error(failure instanceof Error ? failure.message : String((failure as { message?: unknown }).message ?? failure));
+  },
+
+  async signOutDeletedAccount() {
+    try {
+      await get().signOut();
+    } catch {
+      // The backend may refuse to end a session of an account it no longer has; this device is signed out all the same.
+    }
+    set({ accountDeleted: true });
   },
 
   async restore() {

@@ -1,8 +1,20 @@
 // Habit cadences, due days, streaks with the monthly freeze, check-ins, and
 // the check-in of streak tasks. Day keys are logical days and compare as text.
 
-import { addDaysKey, DAY_START_HOUR_DEFAULT, dateFromKey, daysBetweenKeys, dayKeyOf, keyOfLocalDate, nowIso, toDate, weekdayOfKey, weekStartKey, type InstantInput } from "@/lib/day";
-import type { Habit, HabitCadence, PauseRange, Task } from "@/types/records";
+import {
+  addDaysKey,
+  DAY_START_HOUR_DEFAULT,
+  dateFromKey,
+  daysBetweenKeys,
+  dayKeyOf,
+  keyOfLocalDate,
+  nowIso,
+  toDate,
+  weekdayOfKey,
+  weekStartKey,
+  type InstantInput,
+} from "@/lib/day";
+import type { DayKey, Habit, HabitCadence, PauseRange, Task } from "@/types/records";
 import { isPausedOn } from "@/rules/pause-ranges";
 import { roundHalfUp } from "@/rules/round";
 
@@ -239,4 +251,34 @@ export function streakSegments(task: Pick<Task, "targetCount" | "currentCount">,
   if (!(target > 0)) return Array.from({ length: n }, () => false);
   const filled = roundHalfUp(((task.currentCount ?? 0) / target) * n);
   return Array.from({ length: n }, (_, i) => i < filled);
+}
+
+// ---- two versions of one habit ----
+
+type MergeableHabit = Pick<Habit, "cadence" | "checkIns" | "bestStreak">;
+
+/**
+ * When two versions of a habit meet (another device checked in while this
+ * one did), the check-ins are the union of both sides: every day that was
+ * paid for stays recorded. The streak and the freeze follow from the union,
+ * as of its last day; the best streak is the best either side has seen.
+ * Null when the winning version already holds every day of the other.
+ */
+export function mergedCheckIns(
+  winner: MergeableHabit,
+  other: Pick<Habit, "checkIns" | "bestStreak">,
+  pauseRanges: readonly PauseRange[] = [],
+): Pick<Habit, "checkIns" | "currentStreak" | "bestStreak" | "freezesLeft"> | null {
+  const own = Array.isArray(winner.checkIns) ? winner.checkIns : [];
+  const theirs = Array.isArray(other.checkIns) ? other.checkIns : [];
+  const have = new Set(own);
+  if (theirs.every((day) => typeof day !== "string" || have.has(day))) return null;
+  const checkIns = [...new Set([...own, ...theirs.filter((day): day is DayKey => typeof day === "string")])].sort();
+  const state = habitStreakState(winner, checkIns, checkIns[checkIns.length - 1], pauseRanges);
+  return {
+    checkIns,
+    currentStreak: state.streak,
+    freezesLeft: state.freezesLeft,
+    bestStreak: Math.max(winner.bestStreak ?? 0, other.bestStreak ?? 0, state.streak),
+  };
 }

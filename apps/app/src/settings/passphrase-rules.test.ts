@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 
-import { canSubmit, MIN_PASSPHRASE_LEN, reduceDialogPhase, validatePassphraseFields, type DialogAction, type DialogPhase } from "./passphrase-rules";
+import { PassphraseAlreadyOnError, WrongPassphraseError } from "@/sync";
+
+import { canSubmit, MIN_PASSPHRASE_LEN, passphraseFailureOf, reduceDialogPhase, validatePassphraseFields, type DialogAction, type DialogPhase } from "./passphrase-rules";
 
 describe("validatePassphraseFields", () => {
   it("keeps the passphrase minimum equal to the export password minimum", () => {
@@ -43,5 +45,18 @@ describe("the dialog's phases", () => {
 
   it("refuses a second submit only while one runs", () => {
     expect([canSubmit("idle"), canSubmit("error"), canSubmit("submitting")]).toEqual([true, true, false]);
+  });
+});
+
+describe("why the dialog's operation failed", () => {
+  it.each([
+    ["the key wrap refused the passphrase", new WrongPassphraseError(), "wrong"],
+    ["extra privacy turned on elsewhere", new PassphraseAlreadyOnError(), "already-on"],
+    ["the page's fetch could not connect", new TypeError("Failed to fetch"), "network"],
+    ["the backend client's wording of the same", new Error("TypeError: fetch failed"), "network"],
+    ["the backend refused", new Error("permission denied for function switch_to_server"), "failed"],
+    ["not signed in any more", new Error("not signed in"), "failed"],
+  ])("%s: %s", (_, error, kind) => {
+    expect(passphraseFailureOf(error)).toBe(kind);
   });
 });

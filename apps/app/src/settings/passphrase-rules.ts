@@ -1,6 +1,6 @@
 // The passphrase dialog's field rules and phase machine. Lengths count the
 // text exactly as typed: the key derivation normalises the passphrase itself.
-import { MIN_EXPORT_PASSWORD_LEN } from "@/sync";
+import { MIN_EXPORT_PASSWORD_LEN, PassphraseAlreadyOnError, WrongPassphraseError } from "@/sync";
 
 export const MIN_PASSPHRASE_LEN = MIN_EXPORT_PASSWORD_LEN;
 
@@ -34,4 +34,17 @@ export function reduceDialogPhase(phase: DialogPhase, action: DialogAction): Dia
     case "edit":
       return phase === "error" ? "idle" : phase;
   }
+}
+
+/** Why the dialog's operation failed, as far as the person can act on it. */
+export type PassphraseFailure = "already-on" | "wrong" | "network" | "failed";
+
+// What the page's fetch and the backend client say when a request never arrived.
+const UNREACHABLE = /fetch failed|failed to fetch|networkerror|load failed|network request failed|could not connect/i;
+
+export function passphraseFailureOf(error: unknown): PassphraseFailure {
+  if (error instanceof PassphraseAlreadyOnError) return "already-on";
+  if (error instanceof WrongPassphraseError) return "wrong";
+  if (error instanceof TypeError || UNREACHABLE.test(error instanceof Error ? error.message : String(error))) return "network";
+  return "failed";
 }

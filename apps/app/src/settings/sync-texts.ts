@@ -327,6 +327,8 @@ export interface PassphraseText {
   ackLabel: string;
   wrongPassphrase: string;
   enableFailed: string;
+  unreachable: string;
+  actionFailed: string;
   alreadyOn: string;
   cancel: string;
 }
@@ -355,6 +357,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "I understand that if I forget this passphrase, nobody, including morvanith, can recover my data in the cloud.",
     wrongPassphrase: "Wrong passphrase",
     enableFailed: "Could not turn this on. Try again.",
+    unreachable: "Cannot reach the server. Check your connection and try again.",
+    actionFailed: "Something went wrong. Try again.",
     alreadyOn: "Extra privacy is already on. Close this and enter your passphrase to keep syncing.",
     cancel: "Cancel",
   },
@@ -381,6 +385,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Я понимаю: если я забуду эту фразу, никто, включая morvanith, не сможет восстановить мои данные в облаке.",
     wrongPassphrase: "Неверная парольная фраза",
     enableFailed: "Не удалось включить. Попробуй ещё раз.",
+    unreachable: "Нет связи с сервером. Проверь подключение и попробуй ещё раз.",
+    actionFailed: "Что-то пошло не так. Попробуй ещё раз.",
     alreadyOn: "Дополнительная приватность уже включена. Закрой это окно и введи парольную фразу, чтобы продолжить синхронизацию.",
     cancel: "Отмена",
   },
@@ -407,6 +413,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Я розумію: якщо я забуду цю фразу, ніхто, зокрема morvanith, не зможе відновити мої дані в хмарі.",
     wrongPassphrase: "Неправильна парольна фраза",
     enableFailed: "Не вдалося ввімкнути. Спробуй ще раз.",
+    unreachable: "Немає зв'язку з сервером. Перевір підключення і спробуй ще раз.",
+    actionFailed: "Щось пішло не так. Спробуй ще раз.",
     alreadyOn: "Додаткова приватність уже ввімкнена. Закрий це вікно й введи парольну фразу, щоб продовжити синхронізацію.",
     cancel: "Скасувати",
   },
@@ -438,6 +446,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Înțeleg că, dacă uit această frază, nimeni, nici morvanith, nu îmi poate recupera datele din cloud.",
     wrongPassphrase: "Frază de acces greșită",
     enableFailed: "Nu s-a putut porni. Încearcă din nou.",
+    unreachable: "Serverul nu poate fi contactat. Verifică conexiunea și încearcă din nou.",
+    actionFailed: "Ceva nu a mers. Încearcă din nou.",
     alreadyOn: "Confidențialitatea suplimentară este deja pornită. Închide asta și introdu fraza de acces ca să continui sincronizarea.",
     cancel: "Anulează",
   },
@@ -469,6 +479,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Mir ist klar: Vergesse ich diese Passphrase, kann niemand, auch morvanith nicht, meine Daten in der Cloud wiederherstellen.",
     wrongPassphrase: "Falsche Passphrase",
     enableFailed: "Das Einschalten hat nicht geklappt. Versuch es noch einmal.",
+    unreachable: "Der Server ist nicht erreichbar. Prüf deine Verbindung und versuch es noch einmal.",
+    actionFailed: "Etwas ist schiefgelaufen. Versuch es noch einmal.",
     alreadyOn: "Die zusätzliche Privatsphäre ist schon eingeschaltet. Schließ das hier und gib deine Passphrase ein, um weiter zu synchronisieren.",
     cancel: "Abbrechen",
   },
@@ -500,6 +512,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Je comprends que si j'oublie cette phrase, personne, pas même morvanith, ne pourra récupérer mes données dans le cloud.",
     wrongPassphrase: "Phrase secrète incorrecte",
     enableFailed: "Impossible d'activer. Réessaie.",
+    unreachable: "Impossible de joindre le serveur. Vérifie ta connexion et réessaie.",
+    actionFailed: "Un problème est survenu. Réessaie.",
     alreadyOn: "La confidentialité renforcée est déjà active. Ferme ceci et saisis ta phrase secrète pour continuer la synchronisation.",
     cancel: "Annuler",
   },
@@ -531,6 +545,8 @@ export const PASSPHRASE_TEXT: Readonly<Record<Locale, PassphraseText>> = {
     ackLabel: "Entiendo que si olvido esta frase, nadie, ni siquiera morvanith, podrá recuperar mis datos en la nube.",
     wrongPassphrase: "Frase de acceso incorrecta",
     enableFailed: "No se pudo activar. Inténtalo de nuevo.",
+    unreachable: "No se puede contactar con el servidor. Revisa tu conexión e inténtalo de nuevo.",
+    actionFailed: "Algo salió mal. Inténtalo de nuevo.",
     alreadyOn: "La privacidad adicional ya está activada. Cierra esto y escribe tu frase de acceso para seguir sincronizando.",
     cancel: "Cancelar",
   },

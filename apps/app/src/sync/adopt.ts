@@ -1,6 +1,6 @@
 // The first-sync choice: what a device does with data it holds before it
 // first syncs with an account.
-import { count, eq, isNull } from "drizzle-orm";
+import { and, count, eq, isNull, or } from "drizzle-orm";
 
 import { googleLinks } from "@/db/schema";
 
@@ -41,6 +41,41 @@ export async function localRowCounts(ctx: SyncContext = defaultContext()): Promi
     out[name] = Number(row?.n ?? 0);
   }
   return out;
+}
+
+/**
+ * Live rows of the authored tables that no server copy holds as they are
+ * (never synced from here, or changed since): what erasing this device would
+ * lose for good.
+ */
+export async function unsyncedAuthoredRowCount(ctx: SyncContext = defaultContext()): Promise<number> {
+  let total = 0;
+  for (const { name, table } of SYNC_TABLES) {
+    if (!AUTHORED_TABLES.has(name)) continue;
+    const row = await ctx
+      .db()
+      .select({ n: count() })
+      .from(table)
+      .where(and(isNull(col(table, "deletedAt")), or(eq(col(table, "dirty"), true), isNull(col(table, "syncedAt")))))
+      .get();
+    total += Number(row?.n ?? 0);
+  }
+  return total;
+}
+
+/** Rows of every synced table with a change the server has not accepted; a deletion counts too. */
+export async function unsyncedChangeCount(ctx: SyncContext = defaultContext()): Promise<number> {
+  let total = 0;
+  for (const { table } of SYNC_TABLES) {
+    const row = await ctx
+      .db()
+      .select({ n: count() })
+      .from(table)
+      .where(eq(col(table, "dirty"), true))
+      .get();
+    total += Number(row?.n ?? 0);
+  }
+  return total;
 }
 
 export async function remoteRowCount(ctx: SyncContext = defaultContext()): Promise<number> {

@@ -16,6 +16,8 @@ export interface SyncContext {
   googlePullIdle(): Promise<void>;
   /** Forgets the Google Calendar state when the device's data changes hands. */
   forgetGoogleCalendarOnSwitch(): Promise<void>;
+  /** The signed-in account was deleted elsewhere: sign this device out, keeping its planner. */
+  onAccountGone?(): Promise<void>;
   /** Set while `guardedHydrate` runs. */
   hydrating: boolean;
 }
@@ -45,6 +47,7 @@ function pageFactory(): SyncContext {
     },
     googlePullIdle: () => googleCall("googlePullIdle", 5000),
     forgetGoogleCalendarOnSwitch: () => googleCall("forgetGoogleCalendarOnSwitch"),
+    onAccountGone: () => useAuthStore.getState().signOutDeletedAccount(),
     hydrating: false,
   };
 }

@@ -107,12 +107,12 @@ describe("cycles", () => {
     expect(log).toEqual(["pull", "hydrate", "push"]);
   });
 
-  it("a first cycle whose pull fails to apply rows pushes nothing and the next is again first", async () => {
+  it("a first cycle whose pull fails to apply rows still pushes the device's changes, and the next is again first", async () => {
     vi.mocked(pull.pullRemoteRows).mockImplementationOnce(async () => (log.push("pull"), { applied: 0, failed: 2, cursor: null }));
     await engine.syncNow();
     expect(engine.useSyncStore.getState()).toMatchObject({ status: "error", error: "2 row(s) failed to apply during pull", lastSyncedAt: null });
     await engine.syncNow();
-    expect(log).toEqual(["pull", "pull", "hydrate", "push"]);
+    expect(log).toEqual(["pull", "push", "pull", "hydrate", "push"]);
   });
 
   it("a quota refusal pauses pushes for ten minutes; pulls go on", async () => {

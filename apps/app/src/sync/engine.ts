@@ -3,14 +3,23 @@
 // overlap with it.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 
-import { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice } from "./adopt";
+import {
+  applyAdoptChoice,
+  hasAuthoredLocalData,
+  localRowCounts,
+  reassignLocalRows,
+  remoteRowCount,
+  unsyncedAuthoredRowCount,
+  unsyncedChangeCount,
+  type AdoptChoice,
+} from "./adopt";
 import { defaultContext, type SyncContext } from "./context";
 import { AdoptChoiceRequiredError, PassphraseDowngradeError, PassphraseRequiredError, ensureDek } from "./keys";
 import { pullRemoteRows, scrubOldTombstones } from "./pull";
-import { ResetIncompleteError, StaleKeyError, SyncLimitError, pushDirtyRows, sendSyncPing } from "./push";
+import { ResetIncompleteError, StaleKeyError, SyncLimitError, pushDirtyRows, sendSyncPing, type SetAsideRow } from "./push";
 import { getSyncUserId, guardedHydrate, isHydrating, setReconciledOnce } from "./state";
 
-export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, type AdoptChoice };
+export { applyAdoptChoice, hasAuthoredLocalData, localRowCounts, reassignLocalRows, remoteRowCount, unsyncedAuthoredRowCount, type AdoptChoice, type SetAsideRow };
 
 export type SyncStatus = "idle" | "syncing" | "error" | "needs-adopt-choice" | "needs-passphrase" | "needs-downgrade-confirm" | "reset-incomplete" | "quota-exceeded";
 
@@ -18,6 +27,8 @@ export interface SyncState {
   status: SyncStatus;
   lastSyncedAt: string | null;
   error: string | null;
+  /** Rows the last push kept on this device (too large, or refused by the server); the rest synced. */
+  setAside: SetAsideRow[];
   syncNow(): Promise<void>;
   startAutoSync(): () => void;
 }
@@ -50,6 +61,17 @@ export interface SyncEngine {
   applyFirstSyncChoice(choice: AdoptChoice, userId: string): Promise<void>;
   /** Whether a cycle or paused job runs now. */
   busy(): boolean;
+  /**
+   * Gives the device's changes one more chance to reach the cloud before the
+   * session ends: runs a cycle (or joins the running one), then answers how
+   * many changes are still only on this device.
+   */
+  pushBeforeSignOut(): Promise<number>;
+}
+
+/** The backend's word for a session whose account was deleted (on another device). */
+function isAccountGone(error: unknown): boolean {
+  return messageOf(error).includes("account_deleted");
 }
 
 function messageOf(error: unknown): string {
@@ -65,6 +87,7 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     status: "idle",
     lastSyncedAt: null,
     error: null,
+    setAside: [],
     syncNow: () => syncNow(),
     startAutoSync: () => startAutoSync(),
   }));
@@ -80,8 +103,9 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
         return;
       }
       try {
-        const { accepted } = await pushDirtyRows(dek, ctx);
+        const { accepted, setAside } = await pushDirtyRows(dek, ctx);
         if (accepted > 0) sendSyncPing(ctx);
+        set({ setAside: setAside ?? [] });
       } catch (error) {
         if (error instanceof SyncLimitError) {
           pushPausedUntil = Date.now() + QUOTA_PAUSE_MS;
@@ -105,6 +129,9 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
       const { applied, failed } = await pullRemoteRows(dek, ctx);
       if (failed > 0) {
         if (applied > 0) await guardedHydrate(ctx);
+        // Rows this device cannot read are kept for the retry pass; they never
+        // hold the device's own changes back.
+        if (first) await pushStep();
         set({ status: "error", error: `${failed} row(s) failed to apply during pull` });
         return;
       }
@@ -132,7 +159,11 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
       else if (error instanceof AdoptChoiceRequiredError) set({ status: "needs-adopt-choice", error: null });
       else if (error instanceof ResetIncompleteError) set({ status: "reset-incomplete", error: null });
       else if (error instanceof StaleKeyError) set({ status: "idle", error: null });
-      else set({ status: "error", error: messageOf(error) });
+      else if (isAccountGone(error)) {
+        set({ status: "idle", error: null, setAside: [] });
+        // Not awaited: signing out holds sync off, which waits for this very cycle.
+        void ctx.onAccountGone?.().catch((e: unknown) => console.error("[sync] signing out of a deleted account failed", e));
+      } else set({ status: "error", error: messageOf(error) });
     }
   }
 
@@ -184,7 +215,7 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     };
     kick();
     const offUser = triggers.subscribeUser((userId) => {
-      set({ status: "idle", error: null });
+      set({ status: "idle", error: null, setAside: [] });
       if (userId) kick();
     });
     const state = triggers.appState();
@@ -230,6 +261,10 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
     startAutoSync,
     applyFirstSyncChoice: (choice, userId) => withSyncPaused(() => applyAdoptChoice(choice, userId, context())),
     busy: () => runningJob !== null,
+    pushBeforeSignOut: async () => {
+      await syncNow();
+      return unsyncedChangeCount(context());
+    },
   };
 }
 
@@ -286,6 +321,7 @@ export const withSyncPaused = page.withSyncPaused;
 export const clearPushPause = page.clearPushPause;
 export const startAutoSync = page.startAutoSync;
 export const applyFirstSyncChoice = page.applyFirstSyncChoice;
+export const pushBeforeSignOut = page.pushBeforeSignOut;
 
 /** Push-token service: nothing to register in this build. */
 export const startPushTokenSync = (): (() => void) => () => {};

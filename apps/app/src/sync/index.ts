@@ -4,8 +4,8 @@ export { AUTO_SYNC_INTERVAL_MS, applyFirstSyncChoice, clearPushPause, startAutoS
 export { canExportProtected, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "./export";
 export { getReconciledOnce } from "./state";
 export { useSyncNow } from "./sync-now";
-export { localRowCounts, remoteRowCount, type AdoptChoice } from "./engine";
-export { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod, PassphraseAlreadyOnError } from "./keys";
+export { localRowCounts, pushBeforeSignOut, remoteRowCount, unsyncedAuthoredRowCount, type AdoptChoice, type SetAsideRow } from "./engine";
+export { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod, PassphraseAlreadyOnError, WrongPassphraseError } from "./keys";
 export { finishLocalReset, resetCloud } from "./reset";
 export { clearCursorAndDek } from "./state";
 export { AUTHORED_TABLES, SYNC_TABLES } from "./tables";

@@ -8,6 +8,7 @@ import { fromPgHex, randomBytes, toHex, toPgHex, utf8 } from "./bytes";
 import { canonicalInstant, reencryptRow, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import * as S from "./state";
+import { BACKEND_REQUEST_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
 import { markAllRowsDirty } from "./rows";
 
 export interface Argon2Params {
@@ -117,12 +118,27 @@ async function cacheUnlockedDek(userId: string, dek: Uint8Array, generation: num
   await S.setSyncUserId(userId, ctx);
 }
 
+/** The passphrase does not open the account's key wrap. */
+export class WrongPassphraseError extends Error {
+  constructor(message = "wrong passphrase") {
+    super(message);
+    this.name = "WrongPassphraseError";
+  }
+}
+
 async function unwrapWithPassphrase(wrap: WrapRow, passphrase: string): Promise<Uint8Array> {
   if (wrap.kdf !== "argon2id") throw new Error(`unsupported key derivation function: ${String(wrap.kdf)}`);
   if (!isSaneArgon2Params(wrap.argon2_params)) throw new Error("stored key wrap has invalid or missing argon2 parameters");
   if (!isValidNorm(wrap.norm)) throw new Error("stored key wrap has an invalid or missing normalization form");
   const kek = await deriveKek(passphrase, fromPgHex(wrap.salt ?? ""), wrap.argon2_params, wrap.norm);
-  return unwrapDek(fromPgHex(wrap.wrapped_dek ?? ""), kek);
+  const wrapped = fromPgHex(wrap.wrapped_dek ?? "");
+  try {
+    return unwrapDek(wrapped, kek);
+  } catch {
+    // Only the cipher's authentication can fail here: the key derived from
+    // this passphrase is not the one the wrap was made with.
+    throw new WrongPassphraseError();
+  }
 }
 
 async function obtainServerKey(ctx: SyncContext): Promise<{ key: Uint8Array; keyId: string }> {
@@ -134,7 +150,10 @@ async function obtainServerKey(ctx: SyncContext): Promise<{ key: Uint8Array; key
 }
 
 async function rpc(ctx: SyncContext, name: string, args: Record<string, unknown>): Promise<unknown> {
-  const { data, error } = await ctx.client().rpc(name, args);
+  const { data, error, status } = await ctx.client().rpc(name, args);
+  if (error && isRequestTooLarge(error, status)) {
+    throw new Error(`${name}: the request (${jsonBytes(args)} bytes) is larger than the backend accepts (${BACKEND_REQUEST_BYTES} bytes)`);
+  }
   if (error) throw new Error(error.message);
   return data;
 }
@@ -221,7 +240,9 @@ async function restageRows(oldKey: Uint8Array, newKey: Uint8Array, ctx: SyncCont
       updated_at: r.updated_at,
       ciphertext_hex: toHex(reencryptRow(fromPgHex(r.ciphertext), oldKey, newKey, rowAad(r.user_id, r.table_name, r.id, canonicalInstant(r.updated_at)))),
     }));
-    await rpc(ctx, "stage_rotated_rows", { p_rows: items });
+    // One call per group that fits the backend's request size: rows near the
+    // row limit would otherwise make a page of them too large to send.
+    for (const group of packByBytes(items, jsonBytes, RESTAGE_PAGE)) await rpc(ctx, "stage_rotated_rows", { p_rows: group });
     last = rows[rows.length - 1].seq;
     if (rows.length < RESTAGE_PAGE) return;
   }

@@ -3,10 +3,11 @@
 import { and, eq, inArray, isNotNull } from "drizzle-orm";
 
 import { blankContent } from "@/db/persist";
-import type { SyncedTable } from "@/db/schema";
+import { syncedTables, type SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
+import { mergedCheckIns } from "@/rules/habits";
 import { mergePauseRanges } from "@/rules/pause-ranges";
-import type { PauseRange } from "@/types/records";
+import type { Habit, PauseRange } from "@/types/records";
 
 import { fromPgHex, MalformedPgHexError } from "./bytes";
 import { canonicalInstant, decryptRow, instantMs, rowAad } from "./cipher";
@@ -29,6 +30,8 @@ export interface ServerRow {
 export type PullRowOutcome = "applied" | "skipped" | "unknown-table" | "decrypt-failed" | "corrupt-row" | "write-failed";
 
 const PAGE = 500;
+/** How many failed seqs the device keeps for the retry pass (`setFailedSeqs`). */
+const MAX_RETRY_SEQS = 200;
 
 /** Hooks for tests that must land a local write between the pull's read and its write. */
 export const pullHooks: { afterLocalRead?: (table: string, id: string) => Promise<void> } = {};
@@ -120,6 +123,18 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             // one the user chose to upload (owned by the account) competes normally.
             const seedSingleton = SINGLETON_TABLES.has(name) && local.syncedAt === null && local.userId === null;
             if (localMs !== null && localMs > remoteMs && !seedSingleton) {
+              // The newer local habit still takes the other side's check-ins.
+              const merged = name === "habits" ? await habitMerge(local, o.record, ctx) : null;
+              if (merged && localMs !== null) {
+                await ctx
+                  .db()
+                  .update(table)
+                  .set({ ...merged, dirty: true, updatedAt: new Date(localMs + 1).toISOString() } as never)
+                  .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
+                  .run();
+                outcomes[o.index] = "applied";
+                continue;
+              }
               outcomes[o.index] = "skipped";
               continue;
             }
@@ -138,6 +153,16 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           values.updatedAt = o.remoteAt;
           values.dirty = false;
           values.syncedAt = nowIso();
+          if (name === "habits" && local) {
+            // The union of both sides' check-ins is a version neither device
+            // has sent: newer than both, and dirty so that it goes up.
+            const merged = await habitMerge(o.record, local, ctx);
+            if (merged) {
+              Object.assign(values, merged);
+              values.dirty = true;
+              values.updatedAt = new Date(Math.max(Date.parse(o.remoteAt), instantMs(local.updatedAt) ?? 0) + 1).toISOString();
+            }
+          }
           if (name === "settings" && local && Array.isArray(o.record.pauseRanges)) {
             const localRanges = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
             values.pauseRanges = mergePauseRanges(localRanges, o.record.pauseRanges as PauseRange[]);
@@ -192,6 +217,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
     }
   }
   return outcomes;
+}
+
+/**
+ * The check-ins of two live versions of a habit, merged into the winner; null
+ * when the winner already holds every day, or when either side is deleted
+ * (a deletion wins or loses whole).
+ */
+async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, ctx: SyncContext): Promise<Record<string, unknown> | null> {
+  if (winner.deletedAt != null || other.deletedAt != null) return null;
+  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit);
+  if (!probe) return null;
+  const settings = (await ctx.db().select().from(syncedTables.settings).get()) as { pauseRanges?: unknown } | undefined;
+  const ranges = Array.isArray(settings?.pauseRanges) ? (settings.pauseRanges as PauseRange[]) : [];
+  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, ranges);
 }
 
 export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ applied: number; failed: number; cursor: string | null }> {
@@ -260,7 +299,12 @@ export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = default
     }
     applied += pageApplied;
     failed += failedSeqs.length;
-    if (failedSeqs.length > 0 && failedSeqs.length + unknown === rows.length) {
+    // A page of nothing but failures keeps the cursor only when the retry list
+    // could not hold them all (after a key rotation elsewhere, say): past the
+    // cursor they would be lost. Fewer are kept for the retry pass and counted
+    // once, so one unreadable last row is not read and reported every cycle.
+    const retryRoom = MAX_RETRY_SEQS - retry.size;
+    if (failedSeqs.length > 0 && failedSeqs.length + unknown === rows.length && failedSeqs.length > retryRoom) {
       console.error(`[sync] pull page made no progress (${failedSeqs.length} failed) - cursor left at ${cursor ?? 0}`);
       break;
     }

@@ -1,16 +1,19 @@
 // Sends every dirty row, encrypted, and marks clean what the server accepted.
-import { and, eq, inArray, or } from "drizzle-orm";
+import { and, eq, inArray, or, sql, type SQL } from "drizzle-orm";
+
+import type { SyncedTable } from "@/db/schema";
 
 import { nowIso } from "@/lib/day";
 
 import { toHex } from "./bytes";
-import { canonicalInstant, encryptRow, rowAad } from "./cipher";
+import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
+import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
 import { applyPulledRow, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
 import { getCachedGeneration, isResetPending } from "./state";
-import { SYNC_TABLES, fieldsOf } from "./tables";
+import { SYNC_TABLES, columnsOf, fieldsOf } from "./tables";
 
 export class ResetIncompleteError extends Error {
   constructor(message = 'a cloud reset did not finish - retry "Reset cloud copy" before syncing') {
@@ -44,6 +47,15 @@ export interface PushRow {
 const SLICE = 200;
 const matchKey = (table: string, id: string, at: string) => `${table}\u0000${id}\u0000${at}`;
 
+/** A dirty row the push keeps back, and why; the rest of the data syncs around it. */
+export interface SetAsideRow {
+  table: string;
+  id: string;
+  /** The row's own title (or name), to tell the user which one it is. */
+  title: string | null;
+  reason: "too-large" | "refused";
+}
+
 /** The row plaintext: every field in mapping order, `updatedAt` canonical. */
 export function rowPlaintext(fields: readonly string[], row: LocalRow, updatedAt: string): Record<string, unknown> {
   const out: Record<string, unknown> = {};
@@ -51,45 +63,139 @@ export function rowPlaintext(fields: readonly string[], row: LocalRow, updatedAt
   return out;
 }
 
-export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ accepted: number }> {
+// Versions the server refused, per device context: sent again only once the
+// row changes, so one bad row does not cost a search through its slice every
+// cycle.
+const refusedVersions = new WeakMap<SyncContext, Map<string, SetAsideRow>>();
+
+function refusedOf(ctx: SyncContext): Map<string, SetAsideRow> {
+  let map = refusedVersions.get(ctx);
+  if (!map) refusedVersions.set(ctx, (map = new Map()));
+  return map;
+}
+
+// Bookkeeping columns that a push itself writes; every other column belongs
+// to the version that was sent.
+const BOOKKEEPING = new Set(["dirty", "syncedAt"]);
+
+/**
+ * SQLite's own text of a row's content, compared when the row is marked clean:
+ * a write that landed after the read, even one stamped with the same
+ * millisecond, changes it and keeps the row dirty.
+ */
+function contentFingerprint(table: SyncedTable): SQL<string> {
+  const columns = Object.entries(columnsOf(table))
+    .filter(([field]) => !BOOKKEEPING.has(field))
+    .map(([, column]) => column);
+  return sql<string>`json_array(${sql.join(columns, sql`, `)})`;
+}
+
+function titleOf(row: LocalRow): string | null {
+  const title = row.title ?? row.name;
+  return typeof title === "string" && title !== "" ? title : null;
+}
+
+function errorMessage(error: { message?: string } | null | undefined): string {
+  return error?.message ?? String(error);
+}
+
+/** A refusal that one row of the call can cause: its size, its id, one of its values. */
+function isRowRefusal(error: { code?: string; message?: string }, status: number | undefined): boolean {
+  if (isRequestTooLarge(error, status)) return true;
+  if (errorMessage(error).includes("sync_limit:row_size")) return true;
+  const code = error.code ?? "";
+  // Data exceptions and integrity violations of PostgreSQL name a value, not the account.
+  return /^2[23][0-9A-Z]{3}$/.test(code);
+}
+
+interface Outgoing {
+  row: LocalRow & { __fp: string };
+  at: string;
+  push: PushRow;
+  bytes: number;
+}
+
+export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ accepted: number; setAside: SetAsideRow[] }> {
   const user = await currentUserId(ctx);
   if (await isResetPending(ctx)) throw new ResetIncompleteError();
   const generation = (await getCachedGeneration(ctx)) ?? 1;
+  const refused = refusedOf(ctx);
+  const setAside: SetAsideRow[] = [];
+  const stillRefused = new Set<string>();
   let accepted = 0;
   for (const { name, table } of SYNC_TABLES) {
     const dirty = (await ctx
       .db()
-      .select()
+      .select({ ...columnsOf(table), __fp: contentFingerprint(table) })
       .from(table)
       .where(eq(col(table, "dirty"), true))
-      .all()) as LocalRow[];
+      .all()) as (LocalRow & { __fp: string })[];
     if (dirty.length === 0) continue;
     const fields = fieldsOf(table);
+    const aside = (row: LocalRow, reason: SetAsideRow["reason"]) => {
+      const entry: SetAsideRow = { table: name, id: row.id, title: titleOf(row), reason };
+      setAside.push(entry);
+      return entry;
+    };
     // A row whose instant cannot be read stays dirty and is named in the log;
     // the rows after it still go out.
-    const sendable: { row: LocalRow; at: string }[] = [];
+    const outgoing: Outgoing[] = [];
     for (const row of dirty) {
+      let at: string;
       try {
-        sendable.push({ row, at: canonicalInstant(row.updatedAt) });
+        at = canonicalInstant(row.updatedAt);
       } catch {
         console.error("[sync] row has an unreadable updatedAt and was not pushed", name, row.id);
+        continue;
       }
+      const versionKey = matchKey(name, row.id, at);
+      const known = refused.get(versionKey);
+      if (known) {
+        stillRefused.add(versionKey);
+        setAside.push(known);
+        continue;
+      }
+      // Counted in code points, as the server's check counts characters.
+      const idLength = [...row.id].length;
+      if (idLength < 1 || idLength > MAX_SYNC_ID_LENGTH) {
+        console.error("[sync] row id cannot be stored by the server; row kept on this device", name, idLength);
+        aside(row, "refused");
+        continue;
+      }
+      const cipher = encryptRow(rowPlaintext(fields, row, at), dek, rowAad(user, name, row.id, at));
+      if (cipher.length > SYNC_ROW_BYTES) {
+        console.warn("[sync] row too large to sync; kept on this device", name, row.id, cipher.length);
+        aside(row, "too-large");
+        continue;
+      }
+      const push: PushRow = { table_name: name, id: row.id, updated_at: at, deleted_at: row.deletedAt ?? null, ciphertext_hex: toHex(cipher) };
+      outgoing.push({ row, at, push, bytes: jsonBytes(push) });
     }
-    for (let i = 0; i < sendable.length; i += SLICE) {
-      const slice = sendable.slice(i, i + SLICE);
-      const pushRows: PushRow[] = slice.map(({ row, at }) => ({
-        table_name: name,
-        id: row.id,
-        updated_at: at,
-        deleted_at: row.deletedAt ?? null,
-        ciphertext_hex: toHex(encryptRow(rowPlaintext(fields, row, at), dek, rowAad(user, name, row.id, at))),
-      }));
-      const { data, error } = await ctx.client().rpc("push_sync_rows", { p_rows: pushRows, p_generation: generation });
+
+    const send = async (group: Outgoing[]): Promise<void> => {
+      const { data, error, status } = await ctx.client().rpc("push_sync_rows", { p_rows: group.map((o) => o.push), p_generation: generation });
       if (error) {
-        const message = error.message ?? String(error);
+        const message = errorMessage(error);
         if (message.includes("stale dek generation")) {
           await recoverFromKeyRotation(ctx);
           throw new StaleKeyError();
+        }
+        if (isRowRefusal(error, status)) {
+          if (group.length > 1) {
+            // Halve until the refused row stands alone; its neighbours go through.
+            const half = Math.ceil(group.length / 2);
+            await send(group.slice(0, half));
+            await send(group.slice(half));
+            return;
+          }
+          const [only] = group;
+          const tooLarge = isRequestTooLarge(error, status) || message.includes("sync_limit:row_size");
+          console.error("[sync] the server refused a row; kept on this device", name, only.row.id, message);
+          const entry = aside(only.row, tooLarge ? "too-large" : "refused");
+          const key = matchKey(name, only.row.id, only.at);
+          refused.set(key, entry);
+          stillRefused.add(key);
+          return;
         }
         const limit = message.indexOf("sync_limit:");
         if (limit >= 0) throw new SyncLimitError(message.slice(limit + "sync_limit:".length).trim());
@@ -105,34 +211,61 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       }
       accepted += keys.size;
       const declined: string[] = [];
-      const taken: { id: string; updatedAt: string }[] = [];
-      for (const { row, at } of slice) {
-        if (keys.has(matchKey(name, row.id, at))) taken.push({ id: row.id, updatedAt: row.updatedAt });
-        else declined.push(row.id);
+      const taken: Outgoing[] = [];
+      for (const o of group) {
+        if (keys.has(matchKey(name, o.row.id, o.at))) taken.push(o);
+        else declined.push(o.row.id);
       }
-      if (taken.length > 0) {
-        // Clean only where the row still holds the instant that was read: a
-        // change made meanwhile stays dirty and goes out next time.
-        await ctx
-          .db()
-          .update(table)
-          .set({ dirty: false, syncedAt: nowIso() } as never)
-          .where(
-            and(
-              // The key lookup first, so the pairs are checked on these rows only.
-              inArray(
-                col(table, "id"),
-                taken.map((t) => t.id),
-              ),
-              or(...taken.map((t) => and(eq(col(table, "id"), t.id), eq(col(table, "updatedAt"), t.updatedAt)))),
-            ),
-          )
-          .run();
-      }
+      if (taken.length > 0) await markClean(table, taken, ctx);
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
-    }
+    };
+
+    for (const group of packByBytes(outgoing, (o) => o.bytes, SLICE)) await send(group);
   }
-  return { accepted };
+  // A refused version that is no longer dirty, or has changed, is forgotten.
+  for (const key of [...refused.keys()]) if (!stillRefused.has(key)) refused.delete(key);
+  return { accepted, setAside };
+}
+
+/**
+ * Marks clean the rows that still hold exactly the version that was sent. A
+ * row rewritten meanwhile under the very instant that was sent cannot go out
+ * again under that instant (the server keeps the first version it got for it),
+ * so its stamp moves on by one millisecond and it stays dirty.
+ */
+async function markClean(table: SyncedTable, taken: Outgoing[], ctx: SyncContext): Promise<void> {
+  const fingerprint = contentFingerprint(table);
+  const ids = taken.map((o) => o.row.id);
+  await ctx
+    .db()
+    .update(table)
+    .set({ dirty: false, syncedAt: nowIso() } as never)
+    .where(
+      and(
+        // The key lookup first, so the versions are checked on these rows only.
+        inArray(col(table, "id"), ids),
+        or(...taken.map((o) => and(eq(col(table, "id"), o.row.id), eq(col(table, "updatedAt"), o.row.updatedAt), eq(fingerprint, o.row.__fp)))),
+      ),
+    )
+    .run();
+  const left = (await ctx
+    .db()
+    .select({ id: col(table, "id"), updatedAt: col(table, "updatedAt") })
+    .from(table)
+    .where(and(inArray(col(table, "id"), ids), eq(col(table, "dirty"), true)))
+    .all()) as { id: string; updatedAt: string }[];
+  const sentAt = new Map(taken.map((o) => [o.row.id, o.row.updatedAt]));
+  for (const row of left) {
+    if (row.updatedAt !== sentAt.get(row.id)) continue;
+    const ms = instantMs(row.updatedAt);
+    if (ms === null) continue;
+    await ctx
+      .db()
+      .update(table)
+      .set({ updatedAt: new Date(ms + 1).toISOString() } as never)
+      .where(and(eq(col(table, "id"), row.id), eq(col(table, "updatedAt"), row.updatedAt)))
+      .run();
+  }
 }
 
 /**

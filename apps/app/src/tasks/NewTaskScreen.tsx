@@ -22,6 +22,7 @@ import { suggestXp } from "@/rules/ledger";
 import { alignToRule, type MonthlyDay } from "@/rules/task-recurrence";
 import { useAppStore } from "@/store";
 import { accentTint, Border, Difficulty, FloatSurface, Functional, Radius, Scrim, Sphere, Surface, TextColor, themeAccent, Typography } from "@/theme";
+import type { Locale } from "@/lib/languages";
 import type { DifficultyLevel, StreakMode, TaskKind, TaskPriority } from "@/types/records";
 
 import { readDateTime, readXp } from "./date-text";
@@ -29,6 +30,7 @@ import { canSave, checkStep, hasContent, initialLink, linkOptions, ruleText, sph
 import { TASK_FORM_TEXT, type TaskFormTexts } from "./form-texts";
 import { MenuOption as Option, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS } from "./texts";
+import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const FIELD_ATTR = "data-form-list";
@@ -444,7 +446,7 @@ export default function NewTaskScreen() {
               </div>
               <div style={cell}>
                 <FieldLabel label={texts.notes} optional />
-                <NotesBox value={notes} onChange={setNotes} />
+                <NotesBox value={notes} onChange={setNotes} locale={locale} />
               </div>
             </Group>
           ) : null}
@@ -579,7 +581,7 @@ function Chip({ label, onPress }: { label: string; onPress: () => void }) {
   );
 }
 
-function NotesBox({ value, onChange }: { value: string; onChange: (v: string) => void }) {
+function NotesBox({ value, onChange, locale }: { value: string; onChange: (v: string) => void; locale: Locale }) {
   const ref = useRef<HTMLTextAreaElement | null>(null);
   useLayoutEffect(() => {
     const el = ref.current;
@@ -587,14 +589,23 @@ function NotesBox({ value, onChange }: { value: string; onChange: (v: string) =>
     el.style.height = "auto";
     el.style.height = `${Math.max(72, el.scrollHeight)}px`;
   }, [value]);
+  const hint = notesLimitHint(value.length, locale);
   return (
-    <textarea
-      ref={ref}
-      data-field="notes"
-      value={value}
-      onChange={(e) => onChange(e.target.value)}
-      style={{ ...inputStyle, height: 72, minHeight: 72, padding: 10, resize: "none", overflow: "hidden" }}
-    />
+    <>
+      <textarea
+        ref={ref}
+        data-field="notes"
+        value={value}
+        maxLength={MAX_TASK_NOTES_LENGTH}
+        onChange={(e) => onChange(e.target.value)}
+        style={{ ...inputStyle, height: 72, minHeight: 72, padding: 10, resize: "none", overflow: "hidden" }}
+      />
+      {hint ? (
+        <span data-notes-limit="" style={{ fontSize: 12, lineHeight: "16px", color: TextColor.secondary }}>
+          {hint}
+        </span>
+      ) : null}
+    </>
   );
 }
 

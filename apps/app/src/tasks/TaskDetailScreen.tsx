@@ -22,6 +22,7 @@ import { streakSegments } from "@/rules/habits";
 import { describeRecurrence } from "@/rules/task-recurrence";
 import { useAppStore } from "@/store";
 import { accentTint, Border, ContentMaxWidth, Difficulty, Functional, Radius, Sphere, Surface, TextColor, themeAccent, Typography, withAlpha } from "@/theme";
+import type { Locale } from "@/lib/languages";
 import type { DifficultyLevel, Task, TaskPriority } from "@/types/records";
 
 import { oneLineTitle, readXp, writeDateTime } from "./date-text";
@@ -29,6 +30,7 @@ import { datePatch, scheduledEnd } from "./detail-rules";
 import { TASK_DETAIL_TEXT, type TaskDetailTexts } from "./detail-texts";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS } from "./texts";
+import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const PRIORITIES: readonly TaskPriority[] = ["low", "normal", "high"];
@@ -205,7 +207,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
             ) : null}
           </div>
           <Block title={texts.notes}>
-            <NotesField value={task.notes ?? ""} label={texts.notes} placeholder={texts.notesPlaceholder} onChange={(v) => update({ notes: v ? v : null })} />
+            <NotesField value={task.notes ?? ""} label={texts.notes} placeholder={texts.notesPlaceholder} locale={locale} onChange={(v) => update({ notes: v ? v : null })} />
           </Block>
           {!task.parentTaskId || subtasks.length > 0 ? (
             <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
@@ -658,7 +660,7 @@ function NumberField({
   );
 }
 
-function NotesField({ value, label, placeholder, onChange }: { value: string; label: string; placeholder: string; onChange: (v: string) => void }) {
+function NotesField({ value, label, placeholder, locale, onChange }: { value: string; label: string; placeholder: string; locale: Locale; onChange: (v: string) => void }) {
   const ref = useRef<HTMLTextAreaElement | null>(null);
   useLayoutEffect(() => {
     const el = ref.current;
@@ -666,26 +668,35 @@ function NotesField({ value, label, placeholder, onChange }: { value: string; la
     el.style.height = "auto";
     el.style.height = `${Math.max(72, el.scrollHeight)}px`;
   }, [value]);
+  const hint = notesLimitHint(value.length, locale);
   return (
-    <textarea
-      ref={ref}
-      aria-label={label}
-      placeholder={placeholder}
-      value={value}
-      onChange={(e) => onChange(e.target.value)}
-      style={{
-        ...Typography.body,
-        minHeight: 72,
-        resize: "none",
-        border: 0,
-        outline: 0,
-        borderRadius: Radius.card,
-        background: Surface.card,
-        color: TextColor.primary,
-        padding: 14,
-        overflow: "hidden",
-      }}
-    />
+    <>
+      <textarea
+        ref={ref}
+        aria-label={label}
+        placeholder={placeholder}
+        maxLength={MAX_TASK_NOTES_LENGTH}
+        value={value}
+        onChange={(e) => onChange(e.target.value)}
+        style={{
+          ...Typography.body,
+          minHeight: 72,
+          resize: "none",
+          border: 0,
+          outline: 0,
+          borderRadius: Radius.card,
+          background: Surface.card,
+          color: TextColor.primary,
+          padding: 14,
+          overflow: "hidden",
+        }}
+      />
+      {hint ? (
+        <span data-notes-limit="" style={{ fontSize: 12, lineHeight: "16px", color: TextColor.secondary }}>
+          {hint}
+        </span>
+      ) : null}
+    </>
   );
 }
 

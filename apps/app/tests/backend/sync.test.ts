@@ -127,7 +127,7 @@ describe("devices converge", () => {
       return real(name, args as never);
     }) as never);
     const dek = await ensureDek(undefined, a.ctx);
-    expect(await pushDirtyRows(dek, a.ctx)).toEqual({ accepted: 451 });
+    expect(await pushDirtyRows(dek, a.ctx)).toEqual({ accepted: 451, setAside: [] });
     expect(calls).toEqual([
       { table: "goals", n: 1 },
       { table: "tasks", n: 200 },

@@ -21,7 +21,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { startCluster } from "../../../../backend/stand-in/cluster.mjs";
 import { createDatabase, migrate, startStandIn, type StandIn } from "../../../../backend/stand-in/server.mjs";
-import { CAPTCHA_TOKEN as CAPTCHA, startAccountFront } from "../support/account-front";
+import { CAPTCHA_TOKEN as CAPTCHA, startAccountFront, type FrontFaults } from "../support/account-front";
 import { loadSeedIntoProgram } from "../support/seed";
 import { createAccount, insertRow, openDevice, type Account } from "../support/sync-device";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
@@ -39,6 +39,7 @@ let standIn: StandIn;
 /** Every request line the stand-in answered. */
 const requests: string[] = [];
 let front: Server;
+const faults: FrontFaults = { auth: null, rest: null };
 let app: ProgramSession;
 let remoteA1: Account;
 let remoteA2: Account;
@@ -88,6 +89,29 @@ const clickText = (text: string, scope = "body") =>
     15_000,
   );
 
+/** Presses the element with the mouse, at its centre, as a person does. */
+async function press(selector: string) {
+  const at = await app.waitFor<{ x: number; y: number }>(
+    `const el = document.querySelector(arguments[0]); if (!el || el.disabled) return null;
+     el.scrollIntoView({ block: "center" }); const r = el.getBoundingClientRect();
+     return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`,
+    [selector],
+    15_000,
+  );
+  await app.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", x: at.x, y: at.y, origin: "viewport" },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+}
+
 const waitText = (text: string, timeout = 20_000) => app.waitFor(`return document.body.innerText.includes(arguments[0])`, [text], timeout);
 const gone = (selector: string, timeout = 20_000) => app.waitFor(`return !document.querySelector(arguments[0])`, [selector], timeout);
 
@@ -133,7 +157,7 @@ async function query<T = unknown[][]>(sql: string): Promise<T> {
 
 /** Polls `check` until it holds: a sync cycle runs on its own after the choice. */
 async function until(check: () => Promise<boolean>, timeoutMs = 30_000) {
-  for (const end = Date.now() + timeoutMs; Date.now() < end; ) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end;) {
     if (await check()) return;
     await new Promise((r) => setTimeout(r, 250));
   }
@@ -174,6 +198,9 @@ async function signIn(email: string, password: string) {
 
 async function signOut() {
   await click('[data-account-action="sign-out"]');
+  // Sign-out sends what is dirty first; should anything stay behind, it asks.
+  const asked = await app.waitFor<string>(`return document.getElementById("auth-email") ? "out" : document.querySelector("[data-sign-out-anyway]") ? "asked" : null`, [], 30_000);
+  if (asked === "asked") await press("[data-sign-out-anyway]");
   await app.waitFor(`return !!document.getElementById("auth-email")`, [], 20_000);
 }
 
@@ -205,7 +232,7 @@ beforeAll(async () => {
   remoteA2 = await accountWithGoal("remote-goal-a2", "Goal from the account A2");
   // From here on every sign-in, sign-up and code request must carry the captcha page's token.
   standIn.configure({ captchaToken: CAPTCHA });
-  front = await startAccountFront(standIn.url, PORT);
+  front = await startAccountFront(standIn.url, PORT, faults);
   await start(homeA);
   await loadSeedIntoProgram(app, dataDirOf(homeA), { name: "Alex" });
   seededTasks = await localCount("tasks");
@@ -236,6 +263,17 @@ describe("the account screens", () => {
     await click("[data-primary-action]");
     await waitText("Password needs at least 6 characters");
     expect(requests.length).toBe(before);
+
+    // A failing service is told in the program's words, not as its unreadable body.
+    faults.auth = 503;
+    await fill("#auth-email", "someone@example.test");
+    await fill("#auth-password", "secret-pass-1");
+    await press("[data-primary-action]");
+    await waitText("The account service is not available right now. Try again in a few minutes.");
+    expect(await app.executeSync(`return document.body.innerText.includes("{}")`)).toBe(false);
+    await shotBoth("sign-in-service-unavailable");
+    faults.auth = null;
+    await fill("#auth-email", "no-shape-check");
 
     await click('[data-auth-mode="signup"]');
     // Switching keeps the fields and clears the message.
@@ -270,6 +308,41 @@ describe("the account screens", () => {
     await until(async () => (await serverCounts(user)).tasks === seededTasks);
     expect(await localCount("tasks", `deleted_at IS NULL AND user_id = '${user}' AND dirty = 0`)).toBe(seededTasks);
     await shotBoth("account-signed-in");
+  }, 120_000);
+
+  it("names a task too large to sync and syncs the rest", async () => {
+    const [[id, title]] = await query<string[][]>("SELECT id, title FROM tasks WHERE deleted_at IS NULL ORDER BY id LIMIT 1");
+    // Notes beyond what the field takes, as an older version or an import could leave them.
+    await app.invoke("db_execute", { sql: "UPDATE tasks SET notes = printf('%.*c', 1100000, 'x'), dirty = 1 WHERE id = ?", params: [id] });
+    await press('[data-account-action="sync-now"]');
+    await app.waitFor(`return document.querySelector("[data-sync-set-aside]")?.innerText`, [], 30_000);
+    expect(await app.executeSync<string>(`return document.querySelector("[data-sync-set-aside]").innerText`)).toBe(`“${title}” is too large to sync`);
+    await shotBoth("sync-set-aside");
+    await app.invoke("db_execute", { sql: "UPDATE tasks SET notes = NULL, dirty = 1 WHERE id = ?", params: [id] });
+    await press('[data-account-action="sync-now"]');
+    await gone("[data-sync-set-aside]", 30_000);
+    await until(async () => (await localCount("tasks", "dirty = 1")) === 0);
+  }, 120_000);
+
+  it("asks before signing out with changes the cloud has not got, and signs out once they are sent", async () => {
+    await app.invoke("db_execute", { sql: "UPDATE tasks SET dirty = 1 WHERE id = (SELECT id FROM tasks WHERE deleted_at IS NULL LIMIT 1)", params: [] });
+    faults.rest = 503;
+    try {
+      await press('[data-account-action="sign-out"]');
+      await app.waitFor(`return !!document.querySelector("[data-sign-out-unsynced]")`, [], 30_000);
+      expect(await app.executeSync<string>(`return document.querySelector("[data-sign-out-unsynced]").innerText`)).toMatch(/Changes not yet in the cloud: [1-9]\d*\./);
+      await shotBoth("sign-out-unsynced");
+      await press("[data-stay-signed-in]");
+      await gone("[data-sign-out-unsynced]");
+      expect(await app.executeSync(`return !!document.querySelector("[data-account-email]")`)).toBe(true);
+    } finally {
+      faults.rest = null;
+    }
+    // With the service back, sign-out sends the change and asks nothing.
+    await press('[data-account-action="sign-out"]');
+    await app.waitFor(`return !!document.getElementById("auth-email")`, [], 30_000);
+    expect(await localCount("tasks", "dirty = 1")).toBe(0);
+    await signIn("device-first@example.test", "secret-pass-1");
   }, 120_000);
 
   it("merges this device's data with another account's", async () => {

@@ -19,11 +19,28 @@ const CAPTCHA_PAGE = `<!doctype html><html><head><meta charset="utf-8"></head>
   });
 </script></body></html>`;
 
+/** Statuses the front answers with instead of the backend, as a failing gateway does; null passes requests on. */
+export interface FrontFaults {
+  /** For sign-in and refresh (`/auth/v1/token`). */
+  auth: number | null;
+  /** For tables and procedures (`/rest/v1/`). */
+  rest: number | null;
+}
+
 /** Listens on 127.0.0.1:`port`; `target` is the backend stand-in's URL. */
-export function startAccountFront(target: string, port: number): Promise<Server> {
+export function startAccountFront(target: string, port: number, faults: FrontFaults = { auth: null, rest: null }): Promise<Server> {
   const backend = new URL(target);
   const server = createServer((req, res) => {
-    if ((req.url ?? "").startsWith("/captcha.html")) {
+    const path = req.url ?? "";
+    const fault = req.method === "OPTIONS" ? null : path.startsWith("/auth/v1/token") ? faults.auth : path.startsWith("/rest/v1/") ? faults.rest : null;
+    if (fault !== null) {
+      // The gateway's own page: nothing the client can read as an error body.
+      req.resume();
+      res.writeHead(fault, { "content-type": "text/html", "access-control-allow-origin": "*" });
+      res.end("<html><body><h1>Service Unavailable</h1></body></html>");
+      return;
+    }
+    if (path.startsWith("/captcha.html")) {
       res.writeHead(200, { "content-type": "text/html; charset=utf-8" });
       res.end(CAPTCHA_PAGE);
       return;

@@ -9,6 +9,8 @@ import { createDatabase, dropDatabase, startStandIn, type StandIn, type StandInS
 export type { StandIn } from "../../../../backend/stand-in/server.mjs";
 
 export interface StandInHandle extends StandIn {
+  /** The test file's own database, for a second stand-in over the same accounts. */
+  databaseUrl: string;
   /** Every request line the stand-in answered, "METHOD path status". */
   requests: string[];
   stop(): Promise<void>;
@@ -21,6 +23,7 @@ export async function startTestStandIn(settings: Partial<StandInSettings> = {}):
   const requests: string[] = [];
   const standIn = await startStandIn({ databaseUrl, settings, log: (line) => requests.push(line) });
   return Object.assign(standIn, {
+    databaseUrl,
     requests,
     async stop() {
       await standIn.close();

@@ -126,6 +126,14 @@ export async function openDevice(name: string, standIn: Backend, account: Accoun
   return device;
 }
 
+/** The page starts again over the same database: a new sync engine with nothing in memory. */
+export function restartEngine(device: Device): void {
+  device.engine = createSyncEngine(
+    () => device.ctx,
+    () => noTriggers,
+  );
+}
+
 export function tableOf(key: TableKey): SyncedTable {
   return allTables[key] as SyncedTable;
 }

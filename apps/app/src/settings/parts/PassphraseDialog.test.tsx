@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 
-import { PassphraseAlreadyOnError } from "@/sync";
+import { PassphraseAlreadyOnError, WrongPassphraseError } from "@/sync";
 
 import { PassphraseDialog } from "./PassphraseDialog";
 
@@ -60,19 +60,24 @@ describe("the passphrase dialog", () => {
     expect(input("[data-passphrase-confirm]").value).toBe("");
   });
 
-  it("shows a failure until the next edit, and the already-on text in any mode", async () => {
+  it("shows a failure until the next edit, each kind in its own words", async () => {
     const pending: Pending[] = [];
     const { getByTestId } = render(<Host pending={pending} mode="unlock" />);
     expect(document.querySelector("[data-passphrase-confirm]")).toBeNull();
     type("[data-passphrase-input]", "x");
     fireEvent.click(submit());
-    await act(async () => pending[0].reject(new Error("network down")));
+    await act(async () => pending[0].reject(new WrongPassphraseError()));
     expect(document.body.textContent).toContain("Wrong passphrase");
     expect(getByTestId("state").textContent).toBe("open");
     type("[data-passphrase-input]", "xy");
     expect(document.body.textContent).not.toContain("Wrong passphrase");
     fireEvent.click(submit());
-    await act(async () => pending[1].reject(new PassphraseAlreadyOnError()));
+    await act(async () => pending[1].reject(new TypeError("Failed to fetch")));
+    expect(document.body.textContent).toContain("Cannot reach the server.");
+    expect(document.body.textContent).not.toContain("Wrong passphrase");
+    type("[data-passphrase-input]", "xyz");
+    fireEvent.click(submit());
+    await act(async () => pending[2].reject(new PassphraseAlreadyOnError()));
     expect(document.body.textContent).toContain("Extra privacy is already on.");
   });
 });

@@ -8,11 +8,19 @@ import { Checkbox } from "@/components/controls";
 import { Dialog } from "@/components/Dialog";
 import { Spinner } from "@/components/settings-rows";
 import { useAppStore } from "@/store";
-import { PassphraseAlreadyOnError } from "@/sync";
 import { Border, Functional, Radius, Surface, TextColor, Typography } from "@/theme";
 import { accentTint, themeAccent } from "@/theme/palettes";
 
-import { canSubmit, MIN_PASSPHRASE_LEN, reduceDialogPhase, validatePassphraseFields, type DialogPhase, type PassphraseMode } from "../passphrase-rules";
+import {
+  canSubmit,
+  MIN_PASSPHRASE_LEN,
+  passphraseFailureOf,
+  reduceDialogPhase,
+  validatePassphraseFields,
+  type DialogPhase,
+  type PassphraseFailure,
+  type PassphraseMode,
+} from "../passphrase-rules";
 import { PASSPHRASE_TEXT } from "../sync-texts";
 
 export interface PassphraseDialogProps {
@@ -55,7 +63,7 @@ function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: Pa
   const [confirmation, setConfirmation] = useState("");
   const [acknowledged, setAcknowledged] = useState(false);
   const [phase, setPhase] = useState<DialogPhase>("idle");
-  const [failure, setFailure] = useState<"already-on" | "failed" | null>(null);
+  const [failure, setFailure] = useState<PassphraseFailure | null>(null);
   const check = validatePassphraseFields(mode, passphrase, confirmation, acknowledged);
   const submitting = phase === "submitting";
   const ready = check.ok && canSubmit(phase);
@@ -78,14 +86,27 @@ function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: Pa
       onClose();
     } catch (error) {
       setPhase((p) => reduceDialogPhase(p, "failure"));
-      setFailure(error instanceof PassphraseAlreadyOnError ? "already-on" : "failed");
+      setFailure(passphraseFailureOf(error));
     } finally {
       busyRef.current = false;
     }
   };
 
   const hint = mode === "enable" && !check.ok ? (check.reason === "too-short" ? t.tooShort(MIN_PASSPHRASE_LEN) : check.reason === "mismatch" ? t.mismatch : null) : null;
-  const failureText = failure === "already-on" ? t.alreadyOn : failure ? (mode === "enable" ? t.enableFailed : t.wrongPassphrase) : null;
+  const failureText = (() => {
+    switch (failure) {
+      case null:
+        return null;
+      case "already-on":
+        return t.alreadyOn;
+      case "wrong":
+        return t.wrongPassphrase;
+      case "network":
+        return t.unreachable;
+      case "failed":
+        return mode === "enable" ? t.enableFailed : t.actionFailed;
+    }
+  })();
   const noEnter = (e: React.KeyboardEvent) => {
     if (e.key === "Enter") e.preventDefault();
   };

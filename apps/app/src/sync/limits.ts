@@ -1,0 +1,57 @@
+// What one request to the backend may carry. The backend's front refuses a
+// larger body before any procedure sees it, so the client packs its calls
+// under the same figure the stand-in enforces: both read build-settings.json.
+import settings from "../../build-settings.json";
+
+/** Largest request body the backend's front accepts, in bytes. */
+export const BACKEND_REQUEST_BYTES: number = settings.backendRequestBytes;
+
+/** Room kept for the call's own envelope (argument names, generation, brackets). */
+const ENVELOPE_BYTES = 1024;
+
+/** What the rows of one call may add up to, as JSON text in UTF-8. */
+export const REQUEST_ROWS_BUDGET = BACKEND_REQUEST_BYTES - ENVELOPE_BYTES;
+
+/** Largest stored ciphertext of one row that the server keeps (its quota row says the same). */
+export const SYNC_ROW_BYTES: number = settings.syncRowBytes;
+
+/** Longest row id the server's table holds. */
+export const MAX_SYNC_ID_LENGTH = 200;
+
+const encoder = new TextEncoder();
+
+/** Bytes of a value once it is JSON text in a request body. */
+export function jsonBytes(value: unknown): number {
+  return encoder.encode(JSON.stringify(value)).length;
+}
+
+/**
+ * Cuts items into groups of at most `maxCount` whose JSON text stays within
+ * `budget` bytes. An item that alone exceeds the budget gets a group of its
+ * own, so the caller sees it refused as what it is.
+ */
+export function packByBytes<T>(items: readonly T[], sizeOf: (item: T) => number, maxCount: number, budget: number = REQUEST_ROWS_BUDGET): T[][] {
+  const groups: T[][] = [];
+  let current: T[] = [];
+  let bytes = 0;
+  for (const item of items) {
+    // One comma between array elements.
+    const size = sizeOf(item) + 1;
+    if (current.length > 0 && (current.length >= maxCount || bytes + size > budget)) {
+      groups.push(current);
+      current = [];
+      bytes = 0;
+    }
+    current.push(item);
+    bytes += size;
+  }
+  if (current.length > 0) groups.push(current);
+  return groups;
+}
+
+/** Whether a backend error is the front refusing the size of the request. */
+export function isRequestTooLarge(error: { code?: string; message?: string } | null | undefined, status?: number): boolean {
+  if (status === 413) return true;
+  if (!error) return false;
+  return error.code === "PGRST413" || /request (body|entity) too large|payload too large/i.test(error.message ?? "");
+}
