@@ -26,6 +26,8 @@ const defaults = JSON.parse(readFileSync(new URL("./build-settings.json", import
   googleOAuthOrigin: string;
   googleApiOrigin: string;
   downloadOrigin: string;
+  backendRequestBytes: number;
+  syncRowBytes: number;
 };
 
 /** Google's three origins: the consent page, the OAuth service (revocation) and the Calendar API. */
@@ -79,8 +81,12 @@ export function buildDefines(settings: WebBuildSettings): Record<string, string>
     __MORVANITH_SITE_URL__: JSON.stringify(settings.siteUrl),
     __MORVANITH_GOOGLE_ORIGINS__: JSON.stringify(settings.google),
     __MORVANITH_DOWNLOAD_ORIGIN__: JSON.stringify(settings.downloadOrigin),
+    __MORVANITH_SYNC_LIMITS__: JSON.stringify(syncLimits),
   };
 }
+
+/** What one backend request and one synced row may carry (the stand-in reads the same file). */
+export const syncLimits = { backendRequestBytes: defaults.backendRequestBytes, syncRowBytes: defaults.syncRowBytes };
 
 /** Compile-time constants of the page; `src/types/build.d.ts` declares them. */
 export const define = {

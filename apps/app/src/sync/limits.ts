@@ -1,7 +1,8 @@
 // What one request to the backend may carry. The backend's front refuses a
 // larger body before any procedure sees it, so the client packs its calls
-// under the same figure the stand-in enforces: both read build-settings.json.
-import settings from "../../build-settings.json";
+// under the same figure the stand-in enforces: both read build-settings.json
+// (the page through a build constant).
+const settings = __MORVANITH_SYNC_LIMITS__;
 
 /** Largest request body the backend's front accepts, in bytes. */
 export const BACKEND_REQUEST_BYTES: number = settings.backendRequestBytes;

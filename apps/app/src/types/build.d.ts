@@ -8,3 +8,5 @@ declare const __MORVANITH_SITE_URL__: string;
 declare const __MORVANITH_GOOGLE_ORIGINS__: { accounts: string; oauth: string; api: string };
 /** The product's download host (release files for the install offer), https. */
 declare const __MORVANITH_DOWNLOAD_ORIGIN__: string;
+/** What one backend request and one synced row may carry, in bytes (build-settings.json; the stand-in enforces the same). */
+declare const __MORVANITH_SYNC_LIMITS__: { backendRequestBytes: number; syncRowBytes: number };
