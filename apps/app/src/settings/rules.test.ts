@@ -87,10 +87,14 @@ describe("export file name", () => {
 describe("import result notice", () => {
   it.each([
     ["ok", "imported"],
-    ["write-failed", "writeFailed"],
+    // Memory and disk hold the previous data again: not the notice of unsaved changes.
+    ["write-failed", "importWriteFailed"],
     ["rollback-failed", "rollbackFailed"],
     ["signed-in", "signOutFirst"],
     ["invalid", "invalidFile"],
+    ["too-large", "importTooLarge"],
+    ["newer-version", "importNewerVersion"],
+    ["broken-links", "importBrokenLinks"],
     ["something new", "invalidFile"],
   ])("%s shows %s", (result, notice) => {
     expect(importNotice(result)).toBe(notice);

@@ -165,7 +165,10 @@ describe("exportState", () => {
     expect(doc.schemaVersion).toBe(1);
     expect(doc).not.toHaveProperty("ready");
     expect(doc.settings.uiScale).toBe(1);
-    expect(store.getState().exportState()).toContain('\n  "profile": {');
+    // Compact, so that a large planner's file stays within what an import takes; the pieces join to the same text.
+    expect(store.getState().exportState()).toContain('"profile":{');
+    expect(store.getState().exportState()).not.toContain("\n");
+    expect([...store.getState().exportPieces()].join("")).toBe(store.getState().exportState());
   });
 });
 
