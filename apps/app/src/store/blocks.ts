@@ -206,6 +206,8 @@ export function blockActions(ctx: StoreContext): BlockActions {
     deleteBlock(id: string): void {
       const state = ctx.get();
       const block = state.blocks.find((b) => b.id === id);
+      // A series goes with its edited occurrences, which would otherwise live on as plain blocks.
+      if (block?.isRecurring) return applyBlockPlan({ insert: [], update: [], remove: [block, ...state.blocks.filter((b) => b.seriesId === id)] });
       ctx.commit({ blocks: state.blocks.filter((b) => b.id !== id) }, [write.delete(T.blocks, id)]);
       if (block) pushBlockRemoval(block);
     },
