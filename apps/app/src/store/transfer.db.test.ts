@@ -9,9 +9,10 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { flushDb, onWriteFailure } from "@/db/persist";
-import { IMPORT_MAX_CHARS } from "@/db/import-data";
+import { IMPORT_MAX_BYTES, IMPORT_MAX_CHARS, IMPORT_MAX_ROWS, IMPORT_TABLE_KEYS, linksResolve, pickImportData } from "@/db/import-data";
 import type { NativeInvoke } from "@/db/runner";
 
+import { GOALS, SPHERE_IDS, entryAt, goalAt, planAt, sphereAt, stageAt, taskAt } from "../../bench/store-data";
 import type { AppStore } from "./create";
 import { comparable, openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
@@ -404,6 +405,29 @@ describe("import refusals", () => {
     expect(Object.keys(entry).sort()).toEqual(["coinDelta", "goalId", "id", "note", "occurredAt", "releaseOf", "sourceId", "sourceType", "sphereId", "status", "xpDelta"]);
     expect(store.getState().exportState()).not.toMatch(/colour|constructor|__proto__/);
     await expectMemoryOnDisk();
+  });
+});
+
+describe("the import's limits and the export", () => {
+  it("a planner of 100,000 tasks and 500,000 ledger entries exports within them and is taken back whole", { timeout: 300_000 }, () => {
+    const sphereList = SPHERE_IDS.map(sphereAt);
+    store.setState({
+      spheres: sphereList,
+      goals: Array.from({ length: GOALS }, (_, i) => goalAt(i)),
+      plans: Array.from({ length: GOALS }, (_, i) => planAt(i)),
+      stages: Array.from({ length: GOALS }, (_, i) => stageAt(i)),
+      tasks: Array.from({ length: 100_000 }, (_, i) => taskAt(i)),
+      ledger: Array.from({ length: 500_000 }, (_, i) => entryAt(i)),
+    });
+    const text = store.getState().exportState();
+    expect(text.length).toBeLessThanOrEqual(IMPORT_MAX_CHARS);
+    expect(Buffer.byteLength(text)).toBeLessThanOrEqual(IMPORT_MAX_BYTES);
+    expect(IMPORT_MAX_ROWS).toBeGreaterThanOrEqual(500_000);
+    const picked = pickImportData(JSON.parse(text))!;
+    expect(picked.tables.tasks).toHaveLength(100_000);
+    expect(picked.tables.ledger).toHaveLength(500_000);
+    const tables = Object.fromEntries(IMPORT_TABLE_KEYS.map((k) => [k, picked.tables[k] ?? []])) as unknown as Parameters<typeof linksResolve>[0];
+    expect(linksResolve(tables, new Set(IMPORT_TABLE_KEYS))).toBe(true);
   });
 });
 
