@@ -1,6 +1,6 @@
 // The large planner of the store benchmarks: tasks spread over goal stages,
 // two in five of them done, and a long ledger of paid task entries.
-import type { Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
+import type { Goal, Habit, LedgerEntry, LifeSphere, Plan, Stage, Task } from "@/types/records";
 
 import { recordFixtures } from "../tests/support/record-fixtures";
 
@@ -10,6 +10,13 @@ export const HABITS = 500;
 export const LEDGER = 50_000;
 
 const at = "2026-12-01T08:00:00.000Z";
+
+/** The spheres the records below name. */
+export const SPHERE_IDS = ["sp-health", "sp-growth", "sp-rest"] as const;
+export function sphereAt(id: string, order: number): LifeSphere {
+  const key = id.slice(3);
+  return { ...recordFixtures(id).spheres, name: key[0].toUpperCase() + key.slice(1), colorKey: key, isArchived: false, order };
+}
 
 export function goalAt(i: number): Goal {
   return { ...recordFixtures(`goal-${i}`).goals, status: "active", completedAt: null };

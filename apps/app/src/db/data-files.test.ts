@@ -7,7 +7,8 @@ import { installFakeInternals, type FakeInternals } from "../../tests/support/fa
 import { bytesToBase64 } from "@/platform/plugins/base64";
 
 import { chooseDataDir, clearCustomDataDir, getCurrentDataFilePath, getDataDirForDisplay } from "./data-dir";
-import { exportToJsonFile, importFromJsonFile } from "./json-files";
+import { IMPORT_MAX_BYTES } from "./import-data";
+import { exportToJsonFile, ImportFileTooLargeError, importFromJsonFile } from "./json-files";
 
 let fake: FakeInternals | undefined;
 afterEach(() => {
@@ -104,6 +105,30 @@ describe("JSON files", () => {
       },
     });
     await expect(exportToJsonFile("{}", "x.json")).rejects.toBe("forbidden path: /x.json");
+  });
+
+  it("refuses a file above the import's size by its size, before reading it", async () => {
+    fake = installFakeInternals({
+      "plugin:dialog|open": () => "/big.json",
+      // The shell's answer when the file's size is above `maxBytes`.
+      "plugin:fs|read_file": ({ maxBytes }) => {
+        throw new Error(`file too large: 600000000 bytes, at most ${String(maxBytes)}`);
+      },
+    });
+    await expect(importFromJsonFile()).rejects.toBeInstanceOf(ImportFileTooLargeError);
+    expect(fake.calls.find((c) => c.cmd === "plugin:fs|read_file")!.args).toMatchObject({ path: "/big.json", maxBytes: IMPORT_MAX_BYTES });
+    fake.uninstall();
+    fake = undefined;
+
+    const read = vi.spyOn(FileReader.prototype, "readAsText");
+    vi.spyOn(HTMLInputElement.prototype, "click").mockImplementation(function (this: HTMLInputElement) {
+      const file = new File(["{}"], "big.json", { type: "application/json" });
+      Object.defineProperty(file, "size", { value: IMPORT_MAX_BYTES + 1 });
+      Object.defineProperty(this, "files", { value: [file] });
+      this.dispatchEvent(new Event("change"));
+    });
+    await expect(importFromJsonFile()).rejects.toBeInstanceOf(ImportFileTooLargeError);
+    expect(read).not.toHaveBeenCalled();
   });
 
   it("in a browser, saves through a download link and reads the chosen file", async () => {

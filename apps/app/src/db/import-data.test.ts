@@ -2,7 +2,7 @@
 // and a refusal covers every value the tables or the rules could not hold.
 import { describe, expect, it } from "vitest";
 
-import { IMPORT_MAX_ROWS, pickImportData } from "./import-data";
+import { IMPORT_MAX_ROWS, IMPORT_TABLE_KEYS, linksResolve, pickImportData, type ImportTableKey } from "./import-data";
 
 const AT = "2025-03-12T09:00:00.000Z";
 
@@ -54,6 +54,10 @@ describe("pickImportData", () => {
     { name: "a list that is not an array", doc: { ledger: {} } },
     { name: "a row without a text id", doc: { ledger: [{ ...entry("a"), id: 7 }] } },
     { name: "a repeated id", doc: { ledger: [], tasks: [task("a"), task("a")] } },
+    // The sync server holds ids of 1 to 200 characters.
+    { name: "an empty id", doc: { ledger: [entry("")] } },
+    { name: "an id of 201 characters", doc: { ledger: [], tasks: [task("x".repeat(201))] } },
+    { name: "an id of 201 characters outside the basic plane", doc: { ledger: [entry("🦊".repeat(201))] } },
     { name: "an empty sphere list", doc: { ledger: [], spheres: [] } },
     { name: "a missing required field", doc: { ledger: [], tasks: [{ ...task("a"), title: undefined }] } },
     { name: "null in a required field", doc: { ledger: [], tasks: [task("a", { xp: null })] } },
@@ -91,10 +95,17 @@ describe("pickImportData", () => {
   it("takes the same id in two tables, a legacy task without subtasks, and valid rows whole", () => {
     const legacy = { ...task("x") } as Record<string, unknown>;
     delete legacy.subtasks;
-    const picked = pickImportData({ ledger: [entry("x")], tasks: [legacy], habits: [habit({ id: "x", extra: 1 })], spheres: [sphere] })!;
+    const picked = pickImportData({ ledger: [entry("x".repeat(200))], tasks: [legacy], habits: [habit({ id: "🦊".repeat(200) })], spheres: [sphere] })!;
     expect(picked.tables.tasks![0].subtasks).toEqual([]);
-    expect(picked.tables.habits![0]).toMatchObject({ id: "x", extra: 1 });
+    expect(picked.tables.habits![0]).toEqual(habit({ id: "🦊".repeat(200) }));
     expect(picked.tables.spheres).toEqual([sphere]);
+  });
+
+  it("drops keys the table has no column for, own keys named like Object's members included", () => {
+    const doc = JSON.parse(JSON.stringify({ ledger: [], habits: [habit({ extra: 1, constructor: "x", toString: 2 })] }).replace('"extra":1', '"extra":1,"__proto__":{"polluted":true}'));
+    const [taken] = pickImportData(doc)!.tables.habits!;
+    expect(Object.keys(taken).sort()).toEqual(Object.keys(habit()).sort());
+    expect(taken).toEqual(habit());
   });
 
   it("drops settings of another kind and a language it does not know, without refusing", () => {
@@ -105,10 +116,63 @@ describe("pickImportData", () => {
     expect(pickImportData({ ledger: [], locale: "fr" })!.locale).toBe("fr");
   });
 
-  it("takes 100,000 rows of a table and refuses 100,001", { timeout: 60_000 }, () => {
+  it("takes the most rows a table may have and refuses one more", { timeout: 120_000 }, () => {
     const rows = Array.from({ length: IMPORT_MAX_ROWS }, (_, i) => entry(`e${i}`));
     expect(pickImportData({ ledger: rows })!.tables.ledger).toHaveLength(IMPORT_MAX_ROWS);
     rows.push(entry("one-more"));
     expect(pickImportData({ ledger: rows })).toBeNull();
+  });
+});
+
+describe("linksResolve", () => {
+  const AT2 = AT;
+  const base = (): Record<ImportTableKey, Record<string, unknown>[]> => {
+    const tables = Object.fromEntries(IMPORT_TABLE_KEYS.map((k) => [k, []])) as unknown as Record<ImportTableKey, Record<string, unknown>[]>;
+    tables.spheres = [{ id: "s" }];
+    tables.goals = [{ id: "g", primarySphereId: "s", secondarySphereIds: ["s"] }];
+    tables.plans = [{ id: "p", goalId: "g" }];
+    tables.stages = [{ id: "st", planId: "p" }];
+    tables.tasks = [{ id: "t", stageId: "st", goalId: null, sphereId: "s", parentTaskId: null }, { id: "sub", parentTaskId: "t" }];
+    tables.habits = [{ id: "h", sphereId: "s", goalId: "g" }];
+    tables.ledger = [
+      { id: "held", status: "held", sourceType: "task", sourceId: "t", note: "stage:st", occurredAt: AT2 },
+      // A release names the held entry it replaced, which is gone once released.
+      { id: "rel", status: "paid", sourceType: "escrow_release", sourceId: "t", releaseOf: "gone-held" },
+      // History may name what was deleted since.
+      { id: "old", status: "paid", sourceType: "task", sourceId: "deleted-task", goalId: "deleted-goal", sphereId: "s" },
+    ];
+    return tables;
+  };
+  const all = new Set(IMPORT_TABLE_KEYS);
+
+  it("takes a planner whose links all resolve, history naming deleted records included", () => {
+    expect(linksResolve(base(), all)).toBe(true);
+  });
+
+  it.each<[string, (t: Record<ImportTableKey, Record<string, unknown>[]>) => void]>([
+    ["a task in a missing stage", (t) => (t.tasks[0].stageId = "nope")],
+    ["a task in a missing sphere", (t) => (t.tasks[0].sphereId = "nope")],
+    ["a subtask of a missing task", (t) => (t.tasks[1].parentTaskId = "nope")],
+    ["a goal with a missing second sphere", (t) => (t.goals[0].secondarySphereIds = ["s", "nope"])],
+    ["a stage of a missing plan", (t) => (t.stages[0].planId = "nope")],
+    ["a plan of a missing goal", (t) => (t.plans[0].goalId = "nope")],
+    ["a habit of a missing goal", (t) => (t.habits[0].goalId = "nope")],
+    ["escrow held for a missing stage", (t) => (t.ledger[0].note = "stage:nope")],
+    ["escrow held without a stage", (t) => (t.ledger[0].note = null)],
+    ["a release that names nothing", (t) => (t.ledger[1].releaseOf = null)],
+    ["two releases of one held entry", (t) => t.ledger.push({ ...t.ledger[1], id: "rel2" })],
+  ])("refuses %s", (_name, damage) => {
+    const tables = base();
+    damage(tables);
+    expect(linksResolve(tables, all)).toBe(false);
+  });
+
+  it("checks a link where either end comes from the file, and leaves links among kept tables alone", () => {
+    const tables = base();
+    tables.tasks[0].sphereId = "gone";
+    // Only the sphere list is replaced: the kept tasks would point at a sphere it drops.
+    expect(linksResolve(tables, new Set(["spheres", "ledger"]))).toBe(false);
+    // Neither the tasks nor the spheres come from the file: not the file's fault.
+    expect(linksResolve(tables, new Set(["ledger"]))).toBe(true);
   });
 });

@@ -33,8 +33,21 @@ import type {
   ThemeId,
 } from "@/types/records";
 
-export const IMPORT_MAX_CHARS = 50_000_000;
-export const IMPORT_MAX_ROWS = 100_000;
+/**
+ * The largest import text, and the largest file read for one. The export
+ * is a single text, and no engine the page runs in holds a text much longer
+ * than 2^29 characters (Chromium's limit; WebKit's is larger): a planner the
+ * program can export at all fits under this, and so imports back. A file is
+ * refused by its size in bytes before it is read; UTF-8 takes at least one
+ * byte per character, so a file within the byte limit is a text within the
+ * character limit.
+ */
+export const IMPORT_MAX_CHARS = 500_000_000;
+export const IMPORT_MAX_BYTES = IMPORT_MAX_CHARS;
+/** Rows per table; a planner of years of daily use stays far below it. */
+export const IMPORT_MAX_ROWS = 1_000_000;
+/** Ids the sync server can hold: 1 to 200 characters (code points). */
+export const ID_MAX_CHARS = 200;
 
 export const IMPORT_TABLE_KEYS = [
   "spheres",
@@ -71,6 +84,19 @@ export const IMPORT_TABLES = {
 } as const satisfies Record<ImportTableKey, T.SyncedTable>;
 
 type PlainRecord = Record<string, unknown>;
+
+export function isSyncableId(id: unknown): id is string {
+  if (typeof id !== "string" || id.length === 0) return false;
+  if (id.length <= ID_MAX_CHARS) return true;
+  // Past 200 UTF-16 units only a text of surrogate pairs may still fit.
+  if (id.length > 2 * ID_MAX_CHARS) return false;
+  let points = 0;
+  for (const _ of id) if (++points > ID_MAX_CHARS) return false;
+  return true;
+}
+
+/** Why an import was refused before anything changed. */
+export type ImportRefusal = "invalid" | "too-large" | "newer-version" | "broken-links";
 
 export interface ImportData {
   tables: Partial<Record<ImportTableKey, PlainRecord[]>>;
@@ -240,6 +266,28 @@ function rulesOf(key: ImportTableKey): FieldRule[] {
   return list;
 }
 
+// The record fields of each table: one per column, nothing else.
+const fieldsOf = new Map<ImportTableKey, string[]>();
+function recordFields(key: ImportTableKey): string[] {
+  let fields = fieldsOf.get(key);
+  if (!fields) {
+    fields = Object.keys(getTableColumns(IMPORT_TABLES[key]));
+    fieldsOf.set(key, fields);
+  }
+  return fields;
+}
+
+/**
+ * The record with only the fields its table has a column for: a key the
+ * tables cannot hold would otherwise stay in memory, unlike on disk, and go
+ * out again with the next export.
+ */
+function columnsOnly(key: ImportTableKey, record: PlainRecord): PlainRecord {
+  const out: PlainRecord = {};
+  for (const field of recordFields(key)) if (Object.hasOwn(record, field)) out[field] = record[field];
+  return out;
+}
+
 /** Whether one record can be written to its table and read by the rules. */
 function validRecord(key: ImportTableKey, record: PlainRecord): boolean {
   if (record.deletedAt !== undefined && record.deletedAt !== null) return false;
@@ -297,10 +345,12 @@ export function pickImportData(parsed: unknown): ImportData | null {
     const records: PlainRecord[] = new Array(list.length);
     for (let i = 0; i < list.length; i++) {
       const item: unknown = list[i];
-      if (!isPlainObject(item) || !isText(item.id) || ids.has(item.id)) return null;
+      if (!isPlainObject(item) || !isSyncableId(item.id) || ids.has(item.id)) return null;
       ids.add(item.id);
       if (!validRecord(key, item)) return null;
-      records[i] = key === "tasks" && item.subtasks == null ? { ...item, subtasks: [] } : item;
+      const record = columnsOnly(key, item);
+      if (key === "tasks" && record.subtasks == null) record.subtasks = [];
+      records[i] = record;
     }
     out.tables[key] = records;
   }
@@ -326,4 +376,77 @@ export function pickImportData(parsed: unknown): ImportData | null {
 
   if (isLocale(parsed.locale)) out.locale = parsed.locale;
   return out;
+}
+
+/** A field of one table that names a record of another (or the same) table. */
+interface Link {
+  from: ImportTableKey;
+  field: string;
+  to: ImportTableKey;
+}
+
+// The links the planner follows to find a record's place and pay for it. A
+// ledger entry's task, goal or sphere is history and may be gone; a
+// redemption's reward may be deleted; a block's task or habit is freed when
+// they go. None of those is checked.
+const LINKS: readonly Link[] = [
+  { from: "goals", field: "primarySphereId", to: "spheres" },
+  { from: "goals", field: "secondarySphereIds", to: "spheres" },
+  { from: "plans", field: "goalId", to: "goals" },
+  { from: "stages", field: "planId", to: "plans" },
+  { from: "tasks", field: "stageId", to: "stages" },
+  { from: "tasks", field: "goalId", to: "goals" },
+  { from: "tasks", field: "sphereId", to: "spheres" },
+  { from: "tasks", field: "parentTaskId", to: "tasks" },
+  { from: "habits", field: "sphereId", to: "spheres" },
+  { from: "habits", field: "goalId", to: "goals" },
+];
+
+const STAGE_NOTE = "stage:";
+
+/**
+ * Whether the planner an import leaves behind (the file's tables, and the
+ * kept ones for tables the file does not carry) has every link resolved:
+ * checked where either end comes from the file, so a file does not answer
+ * for what the device already held. Held escrow must name a stage that can
+ * still release it, and every release must name the one entry it pays for,
+ * each entry paid once.
+ */
+export function linksResolve(tables: Readonly<Record<ImportTableKey, readonly PlainRecord[]>>, fromFile: ReadonlySet<ImportTableKey>): boolean {
+  const ids = new Map<ImportTableKey, Set<string>>();
+  const idsOf = (key: ImportTableKey) => {
+    let set = ids.get(key);
+    if (!set) {
+      set = new Set(tables[key].map((r) => r.id as string));
+      ids.set(key, set);
+    }
+    return set;
+  };
+  for (const link of LINKS) {
+    if (!fromFile.has(link.from) && !fromFile.has(link.to)) continue;
+    const targets = idsOf(link.to);
+    for (const record of tables[link.from]) {
+      const value = record[link.field];
+      if (value === null || value === undefined) continue;
+      const named = Array.isArray(value) ? value : [value];
+      for (const id of named) if (typeof id !== "string" || !targets.has(id)) return false;
+    }
+  }
+  const checkLedger = fromFile.has("ledger") || fromFile.has("stages");
+  if (checkLedger) {
+    const stages = idsOf("stages");
+    const released = new Set<string>();
+    for (const e of tables.ledger) {
+      if (e.status === "held") {
+        const note = e.note;
+        if (typeof note !== "string" || !note.startsWith(STAGE_NOTE) || !stages.has(note.slice(STAGE_NOTE.length))) return false;
+      }
+      if (e.sourceType === "escrow_release") {
+        const of = e.releaseOf;
+        if (typeof of !== "string" || of === "" || released.has(of)) return false;
+        released.add(of);
+      }
+    }
+  }
+  return true;
 }

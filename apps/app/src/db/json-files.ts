@@ -1,6 +1,7 @@
 // Saving an export text to a JSON file and reading one back for import:
 // through the shell's dialogs and file plugin on the desktop, through a
 // download link and the file chooser in a browser.
+import { IMPORT_MAX_BYTES } from "@/db/import-data";
 import { open, save, type DialogFilter } from "@/platform/plugins/dialog";
 import { readTextFile, replaceTextFile } from "@/platform/plugins/fs";
 import { isDesktopShell } from "@/platform/shell";
@@ -21,12 +22,30 @@ export async function exportToJsonFile(text: string | Iterable<string>, fileName
   return true;
 }
 
-/** The chosen file's text, or null when the user chose nothing. */
+/** The chosen file is larger than an import may be; it was not read. */
+export class ImportFileTooLargeError extends Error {
+  constructor(readonly bytes: number | null) {
+    super(`the file is larger than ${IMPORT_MAX_BYTES} bytes`);
+    this.name = "ImportFileTooLargeError";
+  }
+}
+
+/**
+ * The chosen file's text, or null when the user chose nothing. A file above
+ * the import's size limit rejects with `ImportFileTooLargeError` before it is
+ * read: reading it whole would take long and end in a refusal anyway.
+ */
 export async function importFromJsonFile(): Promise<string | null> {
   if (!isDesktopShell()) return pickInBrowser();
   const path: unknown = await open({ multiple: false, filters: JSON_FILTER });
   if (typeof path !== "string" || path === "") return null;
-  return readTextFile(path);
+  try {
+    return await readTextFile(path, { maxBytes: IMPORT_MAX_BYTES });
+  } catch (error) {
+    const match = /^file too large: (\d+)/.exec(typeof error === "string" ? error : error instanceof Error ? error.message : "");
+    if (match) throw new ImportFileTooLargeError(Number(match[1]));
+    throw error;
+  }
 }
 
 function downloadInBrowser(text: string | Iterable<string>, fileName: string): boolean {
@@ -53,6 +72,7 @@ function pickInBrowser(): Promise<string | null> {
     input.addEventListener("change", () => {
       const file = input.files?.[0];
       if (!file) return resolve(null);
+      if (file.size > IMPORT_MAX_BYTES) return reject(new ImportFileTooLargeError(file.size));
       const reader = new FileReader();
       reader.onload = () => resolve(String(reader.result ?? ""));
       reader.onerror = () => reject(reader.error);

@@ -164,7 +164,13 @@ export function endOfLogicalDay(key: string, dayStartHour: number): string {
   // its clocks at 03:00 and 04:00) that wall time is missing, putting the end
   // inside the next day, or there twice, the first an hour early.
   const next = Date.parse(isoAt(addDaysKey(key, 1), dayStartHour, 0, dayStartHour));
-  return new Date(next - 60_000).toISOString();
+  let end = next - 60_000;
+  // Where the clocks skip the day-start hour itself, and not by a whole hour
+  // (Pacific/Chatham moves from 02:45 to 03:45), that wall time resolves to
+  // an instant after the next day has begun: step back to the day's own
+  // last minute. A change moves the clock by at most a few hours.
+  for (let i = 0; i < 6 * 60 && dayKeyOf(end, dayStartHour) !== key; i++) end -= 60_000;
+  return new Date(end).toISOString();
 }
 
 export function isEndOfLogicalDay(text: string, dayStartHour: number): boolean {

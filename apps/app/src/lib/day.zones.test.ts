@@ -209,3 +209,18 @@ inZone("Asia/Kolkata", () => {
     expect(formatTime("2025-06-01T22:30:00.000Z", "12h")).toBe("4:00 AM");
   });
 });
+
+inZone("Pacific/Chatham", () => {
+  it("puts the end of every logical day inside it, and the next minute in the next day, at every day start", () => {
+    // The clocks here move by 45 minutes off the whole hour: 02:45 → 03:45 on 28 September 2025.
+    expect(dayKeyOf(endOfLogicalDay("2025-09-27", 3), 3)).toBe("2025-09-27");
+    for (let key = "2025-01-01"; key < "2026-01-01"; key = addDaysKey(key, 1)) {
+      for (let start = 0; start < 24; start++) {
+        const end = endOfLogicalDay(key, start);
+        expect(dayKeyOf(end, start), `${key} start ${start}`).toBe(key);
+        expect(dayKeyOf(Date.parse(end) + 60_000, start), `${key} start ${start}`).toBe(addDaysKey(key, 1));
+        expect(isEndOfLogicalDay(end, start)).toBe(true);
+      }
+    }
+  });
+});

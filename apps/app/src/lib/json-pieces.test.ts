@@ -28,15 +28,15 @@ const awkward = {
 };
 
 describe("jsonPieces", () => {
-  it.each([1, 40, 1_000, 1 << 20])("joins to exactly JSON.stringify(value, null, 2) with pieces of about %i characters", (size) => {
+  it.each([1, 40, 1_000, 1 << 20])("joins to exactly JSON.stringify(value) with pieces of about %i characters", (size) => {
     const pieces = [...jsonPieces(awkward as Record<string, unknown>, size)];
-    expect(pieces.join("")).toBe(JSON.stringify(awkward, null, 2));
+    expect(pieces.join("")).toBe(JSON.stringify(awkward));
     if (size === 40) expect(pieces.length).toBeGreaterThan(100);
   });
 
   it("gives the same text for objects without long arrays, and for an empty object", () => {
     for (const value of [{}, { a: [], b: { c: [1] } }, { only: [{ x: 1 }] }]) {
-      expect([...jsonPieces(value, 10)].join("")).toBe(JSON.stringify(value, null, 2));
+      expect([...jsonPieces(value, 10)].join("")).toBe(JSON.stringify(value));
     }
   });
 

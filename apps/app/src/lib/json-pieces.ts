@@ -1,5 +1,5 @@
 /**
- * The text of `JSON.stringify(value, null, 2)` for an object, in pieces of
+ * The text of `JSON.stringify(value)` for an object, in pieces of
  * about `pieceChars` characters whose concatenation is exactly that text. The
  * long arrays directly under the object are written a slice of rows at a
  * time, so the first pieces can be on their way while the rest is built.
@@ -23,31 +23,27 @@ export function* jsonPieces(value: Record<string, unknown>, pieceChars: number):
       outline[key] = field;
     }
   }
-  const text = JSON.stringify(outline, null, 2);
+  const text = JSON.stringify(outline);
   let at = 0;
   for (let i = 0; i < arrays.length; i++) {
     const placeholder = JSON.stringify(mark + i);
     const found = text.indexOf(placeholder, at);
-    yield text.slice(at, found) + "[\n";
+    yield text.slice(at, found) + "[";
     yield* rowPieces(value[arrays[i]] as unknown[], pieceChars);
-    yield "\n  ]";
+    yield "]";
     at = found + placeholder.length;
   }
   yield text.slice(at);
 }
 
-// The rows of an array one level down, as JSON.stringify indents them there:
-// "    {…},\n    {…}", without the brackets.
-const HEAD = '{\n  "r": [\n';
-const TAIL = "\n  ]\n}";
-
+// The rows of an array as JSON.stringify writes them, without the brackets.
 function* rowPieces(rows: unknown[], pieceChars: number): Generator<string> {
   let count = 64;
   for (let from = 0; from < rows.length;) {
     const to = Math.min(rows.length, from + count);
-    const wrapped = JSON.stringify({ r: rows.slice(from, to) }, null, 2);
-    const piece = wrapped.slice(HEAD.length, wrapped.length - TAIL.length);
-    yield from === 0 ? piece : ",\n" + piece;
+    const wrapped = JSON.stringify(rows.slice(from, to));
+    const piece = wrapped.slice(1, wrapped.length - 1);
+    yield from === 0 ? piece : "," + piece;
     // Aim the next slice at the piece size from what this one came to.
     count = Math.max(1, Math.min(100_000, Math.round(((to - from) * pieceChars) / Math.max(1, piece.length))));
     from = to;

@@ -28,7 +28,8 @@ export const profileLedgerFigures: (ledger: readonly LedgerLike[], today: string
     const dayOf = logicalDayFinder(days, dayStartHour);
     const index = new Map(days.map((d, i) => [d, i]));
     const xpByDay = days.map(() => 0);
-    const xpBySphere: Record<string, number> = {};
+    // Keyed by id without a prototype: an id such as "constructor" must start at nothing.
+    const xpBySphere: Record<string, number> = Object.create(null) as Record<string, number>;
     const releasedTaskIds = new Set<string>();
     for (const e of ledger) {
       if (e.sourceType === "escrow_release" && e.sourceId) releasedTaskIds.add(e.sourceId);

@@ -249,6 +249,16 @@ describe("xpByDay and xpBySphere", () => {
     expect(sums).toEqual({ a: 14, b: 5 });
     expect(Object.keys(sums)).toEqual(["a", "b"]);
   });
+
+  it("sums spheres whose ids are names of an object's members", () => {
+    const odd = ["constructor", "__proto__", "toString"].map((sphereId, i) => entry({ sourceType: "task", xpDelta: 3 + i, occurredAt: "2025-07-08T10:00:00.000Z", sphereId }));
+    const sums = xpBySphere([...odd, ...odd]);
+    expect(Object.entries(sums)).toEqual([
+      ["constructor", 6],
+      ["__proto__", 8],
+      ["toString", 10],
+    ]);
+  });
 });
 
 // ---------------------------------------------------------------------------

@@ -260,7 +260,8 @@ export function xpByDay(entries: readonly LedgerLike[], dayKeys: readonly string
 
 /** Positive paid XP per sphere id, keys in the order the spheres first occur. */
 export function xpBySphere(entries: readonly LedgerLike[]): Record<string, number> {
-  const out: Record<string, number> = {};
+  // Keyed by id without a prototype: an id such as "constructor" must start at nothing.
+  const out: Record<string, number> = Object.create(null) as Record<string, number>;
   for (const e of entries) {
     if (!isPaid(e) || !(e.xpDelta > 0) || !e.sphereId) continue;
     out[e.sphereId] = (out[e.sphereId] ?? 0) + e.xpDelta;

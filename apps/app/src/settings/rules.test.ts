@@ -12,6 +12,7 @@ import {
   scalePercent,
   stepUiScale,
 } from "./rules";
+import { SETTINGS_COPY } from "./texts";
 
 describe("day start field", () => {
   it.each([
@@ -87,13 +88,28 @@ describe("export file name", () => {
 describe("import result notice", () => {
   it.each([
     ["ok", "imported"],
-    ["write-failed", "writeFailed"],
+    // Memory and disk hold the previous data again: not the notice of unsaved changes.
+    ["write-failed", "importWriteFailed"],
     ["rollback-failed", "rollbackFailed"],
     ["signed-in", "signOutFirst"],
     ["invalid", "invalidFile"],
+    ["too-large", "importTooLarge"],
+    ["newer-version", "importNewerVersion"],
+    ["broken-links", "importBrokenLinks"],
     ["something new", "invalidFile"],
   ])("%s shows %s", (result, notice) => {
     expect(importNotice(result)).toBe(notice);
+  });
+
+  it("tells every outcome apart in every language", () => {
+    const results = ["ok", "write-failed", "rollback-failed", "signed-in", "invalid", "too-large", "newer-version", "broken-links"];
+    for (const [locale, texts] of Object.entries(SETTINGS_COPY)) {
+      const shown = results.map((r) => texts[importNotice(r)]);
+      expect(new Set(shown).size, locale).toBe(results.length);
+      // Nothing was changed by a failed import: never the notice of unsaved changes.
+      expect(shown, locale).not.toContain(texts.writeFailed);
+      expect(new Set([texts.wrongPassword, texts.damagedExport, texts.invalidExportFormat]).size, locale).toBe(3);
+    }
   });
 });
 

@@ -55,7 +55,15 @@ export function exportFileName(now: Date, dayStartHour: number, protectedExport:
   return `morvanith-export-${dayKeyOf(now, dayStartHour)}${protectedExport ? ".morvanith.json" : ".json"}`;
 }
 
-export type ImportNotice = "imported" | "writeFailed" | "rollbackFailed" | "signOutFirst" | "invalidFile";
+export type ImportNotice =
+  | "imported"
+  | "importWriteFailed"
+  | "rollbackFailed"
+  | "signOutFirst"
+  | "invalidFile"
+  | "importTooLarge"
+  | "importNewerVersion"
+  | "importBrokenLinks";
 
 /** The notice an import result shows. */
 export function importNotice(result: string): ImportNotice {
@@ -63,12 +71,19 @@ export function importNotice(result: string): ImportNotice {
     case "ok":
       return "imported";
     case "write-failed":
-      return "writeFailed";
+      // The previous data is in memory and on disk again: nothing is unsaved.
+      return "importWriteFailed";
     case "rollback-failed":
       return "rollbackFailed";
     case "signed-in":
       // The store refuses a signed-in import itself when the account signs in after the press.
       return "signOutFirst";
+    case "too-large":
+      return "importTooLarge";
+    case "newer-version":
+      return "importNewerVersion";
+    case "broken-links":
+      return "importBrokenLinks";
     default:
       return "invalidFile";
   }

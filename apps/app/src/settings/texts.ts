@@ -95,6 +95,11 @@ export type SettingsCopy = {
   writeFailed: string;
   rollbackFailed: string;
   signOutFirst: string;
+  importTooLarge: string;
+  importNewerVersion: string;
+  importBrokenLinks: string;
+  importWriteFailed: string;
+  damagedExport: string;
   confirmResetTitle: string;
   confirmResetDesc: string;
   cancel: string;
@@ -208,6 +213,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Saved in memory but failed to write to disk - restart before making changes",
     rollbackFailed: "Import failed and your data could not be written back to disk. Export your data now, before closing the app",
     signOutFirst: "Sign out of sync first - this replaces local data outside the row-level sync model and would silently diverge your account",
+    importTooLarge: "This file is too large to import",
+    importNewerVersion: "This file comes from a newer version of morvanith - update the app to import it",
+    importBrokenLinks: "This file is damaged: some of its records point at records that are missing. Nothing was imported",
+    importWriteFailed: "The import could not be written to disk. Nothing has changed",
+    damagedExport: "The password is right, but the file is damaged",
     confirmResetTitle: "Delete all data?",
     confirmResetDesc: "Goals, tasks, streaks, and the XP ledger. This cannot be undone",
     cancel: "Cancel",
@@ -316,6 +326,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Сохранено в памяти, но не записано на диск. Перезапусти приложение, прежде чем что-то менять",
     rollbackFailed: "Импорт не удался, и прежние данные не удалось записать обратно на диск. Экспортируй данные сейчас, до закрытия приложения",
     signOutFirst: "Сначала выйди из синхронизации: импорт заменяет локальные данные в обход построчной синхронизации, и аккаунт незаметно разойдётся с устройством",
+    importTooLarge: "Файл слишком большой для импорта",
+    importNewerVersion: "Этот файл из более новой версии morvanith. Обнови приложение, чтобы импортировать его",
+    importBrokenLinks: "Файл повреждён: его записи ссылаются на отсутствующие записи. Ничего не импортировано",
+    importWriteFailed: "Импорт не удалось записать на диск. Ничего не изменилось",
+    damagedExport: "Пароль верный, но файл повреждён",
     confirmResetTitle: "Удалить все данные?",
     confirmResetDesc: "Цели, задачи, серии и журнал XP. Это нельзя отменить",
     cancel: "Отмена",
@@ -424,6 +439,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Збережено в пам'яті, але не записано на диск. Перезапусти застосунок, перш ніж щось змінювати",
     rollbackFailed: "Імпорт не вдався, і попередні дані не вдалося записати назад на диск. Експортуй дані зараз, до закриття застосунку",
     signOutFirst: "Спершу вийди із синхронізації: імпорт замінює локальні дані в обхід порядкової синхронізації, і акаунт непомітно розійдеться з пристроєм",
+    importTooLarge: "Файл завеликий для імпорту",
+    importNewerVersion: "Цей файл із новішої версії morvanith. Онови застосунок, щоб імпортувати його",
+    importBrokenLinks: "Файл пошкоджено: його записи посилаються на відсутні записи. Нічого не імпортовано",
+    importWriteFailed: "Імпорт не вдалося записати на диск. Нічого не змінилося",
+    damagedExport: "Пароль правильний, але файл пошкоджено",
     confirmResetTitle: "Видалити всі дані?",
     confirmResetDesc: "Цілі, завдання, серії та журнал XP. Це не можна скасувати",
     cancel: "Скасувати",
@@ -532,6 +552,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Salvat în memorie, dar nu s-a putut scrie pe disc - repornește înainte de a face modificări",
     rollbackFailed: "Importul a eșuat, iar datele tale nu au putut fi scrise înapoi pe disc. Exportă-ți datele acum, înainte să închizi aplicația",
     signOutFirst: "Ieși mai întâi din sincronizare - importul înlocuiește datele locale în afara sincronizării pe rânduri și contul s-ar desincroniza pe tăcute",
+    importTooLarge: "Fișierul este prea mare pentru import",
+    importNewerVersion: "Acest fișier provine dintr-o versiune mai nouă de morvanith - actualizează aplicația ca să-l imporți",
+    importBrokenLinks: "Fișierul este deteriorat: unele înregistrări trimit la înregistrări care lipsesc. Nu s-a importat nimic",
+    importWriteFailed: "Importul nu a putut fi scris pe disc. Nu s-a schimbat nimic",
+    damagedExport: "Parola este corectă, dar fișierul este deteriorat",
     confirmResetTitle: "Ștergi toate datele?",
     confirmResetDesc: "Obiective, sarcini, serii și registrul XP. Nu se poate anula",
     cancel: "Anulează",
@@ -640,6 +665,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Im Speicher gesichert, aber nicht auf die Festplatte geschrieben - starte neu, bevor du etwas änderst",
     rollbackFailed: "Der Import ist fehlgeschlagen und deine Daten konnten nicht zurückgeschrieben werden. Exportiere deine Daten jetzt, bevor du die App schließt",
     signOutFirst: "Melde dich zuerst von der Synchronisierung ab - der Import ersetzt lokale Daten an der zeilenweisen Synchronisierung vorbei, und dein Konto würde unbemerkt abweichen",
+    importTooLarge: "Die Datei ist zu groß für den Import",
+    importNewerVersion: "Diese Datei stammt aus einer neueren Version von morvanith - aktualisiere die App, um sie zu importieren",
+    importBrokenLinks: "Die Datei ist beschädigt: Einige Einträge verweisen auf fehlende Einträge. Nichts wurde importiert",
+    importWriteFailed: "Der Import konnte nicht auf die Festplatte geschrieben werden. Nichts hat sich geändert",
+    damagedExport: "Das Passwort stimmt, aber die Datei ist beschädigt",
     confirmResetTitle: "Alle Daten löschen?",
     confirmResetDesc: "Ziele, Aufgaben, Serien und das XP-Journal. Das lässt sich nicht rückgängig machen",
     cancel: "Abbrechen",
@@ -748,6 +778,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Enregistré en mémoire mais pas sur le disque - redémarre avant de faire des changements",
     rollbackFailed: "L'import a échoué et tes données n'ont pas pu être réécrites sur le disque. Exporte tes données maintenant, avant de fermer l'app",
     signOutFirst: "Déconnecte d'abord la synchronisation - l'import remplace les données locales en dehors de la synchronisation ligne par ligne et ton compte divergerait sans bruit",
+    importTooLarge: "Ce fichier est trop volumineux pour être importé",
+    importNewerVersion: "Ce fichier vient d'une version plus récente de morvanith - mets l'app à jour pour l'importer",
+    importBrokenLinks: "Ce fichier est endommagé : certains éléments renvoient à des éléments absents. Rien n'a été importé",
+    importWriteFailed: "L'import n'a pas pu être écrit sur le disque. Rien n'a changé",
+    damagedExport: "Le mot de passe est correct, mais le fichier est endommagé",
     confirmResetTitle: "Supprimer toutes les données ?",
     confirmResetDesc: "Objectifs, tâches, séries et journal d'XP. C'est irréversible",
     cancel: "Annuler",
@@ -856,6 +891,11 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     writeFailed: "Guardado en memoria pero no en el disco - reinicia antes de hacer cambios",
     rollbackFailed: "La importación falló y tus datos no se pudieron volver a escribir en el disco. Exporta tus datos ahora, antes de cerrar la app",
     signOutFirst: "Primero cierra la sesión de sincronización: la importación sustituye los datos locales al margen de la sincronización por filas y tu cuenta se desviaría sin avisar",
+    importTooLarge: "El archivo es demasiado grande para importarlo",
+    importNewerVersion: "Este archivo es de una versión más reciente de morvanith - actualiza la app para importarlo",
+    importBrokenLinks: "El archivo está dañado: algunos registros apuntan a registros que faltan. No se importó nada",
+    importWriteFailed: "La importación no se pudo escribir en el disco. No ha cambiado nada",
+    damagedExport: "La contraseña es correcta, pero el archivo está dañado",
     confirmResetTitle: "¿Borrar todos los datos?",
     confirmResetDesc: "Metas, tareas, rachas y el registro de XP. No se puede deshacer",
     cancel: "Cancelar",

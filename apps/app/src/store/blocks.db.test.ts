@@ -152,6 +152,20 @@ describe("blocks and Google Calendar", () => {
     await expectMemoryOnDisk();
   });
 
+  it("deleting a series' own block takes its edited occurrences with it and sends one deletion", async () => {
+    const series = store.getState().addBlock({ ...HOUR, type: "free", calendarId: "cal-a", recurrenceRule: "RRULE:FREQ=DAILY" });
+    const occurrence = { seriesId: series.id, originalStart: "2025-03-13T09:00:00.000Z", start: "2025-03-13T09:00:00.000Z", end: "2025-03-13T10:00:00.000Z" };
+    store.getState().editOccurrence(occurrence, "this", { title: "Moved" });
+    const other = store.getState().addBlock({ ...HOUR, type: "rest" });
+    google.calls.length = 0;
+    store.getState().deleteBlock(series.id);
+    expect(store.getState().blocks.map((b) => b.id)).toEqual([other.id]);
+    expect(google.calls.map((c) => [c.kind, c.block.id])).toEqual([["delete", series.id]]);
+    await flushDb();
+    expect(await harness.query("SELECT count(*) FROM blocks WHERE deleted_at IS NULL")).toEqual([[1]]);
+    await expectMemoryOnDisk();
+  });
+
   it("removing a calendar drops its untouched imports, keeps the rest unlinked and sends nothing", async () => {
     const cal = store.getState().addCalendar({ name: "Work", colorKey: "career", googleCalendarId: "g-work" });
     const mine = store.getState().addBlock({ ...HOUR, type: "free", calendarId: cal.id });

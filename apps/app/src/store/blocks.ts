@@ -2,7 +2,7 @@
 // series and per-occurrence edits, and day templates (routines). A change to
 // a block of a connected calendar is sent to Google Calendar after it is
 // stored; the push runs in the background and never reaches the caller.
-import { nullCleared } from "@/db/persist";
+import { editablePatch, nullCleared } from "@/db/persist";
 import * as T from "@/db/schema";
 import { dateFromKey, nowIso, uid } from "@/lib/day";
 import {
@@ -184,9 +184,11 @@ export function blockActions(ctx: StoreContext): BlockActions {
       const at = nowIso();
       // A field named without a value is left as stored (memory too, so the
       // two agree), except the calendar, which is how a block leaves one.
-      const change: BlockPatch = Object.fromEntries(Object.entries(patch).filter(([, v]) => v !== undefined));
+      const defined: BlockPatch = Object.fromEntries(Object.entries(patch).filter(([, v]) => v !== undefined));
+      if ("calendarId" in patch && patch.calendarId == null) defined.calendarId = null;
+      // What the row cannot hold (null in a required field, a field it has no column for) never reaches memory either.
+      const change = editablePatch(T.blocks, defined as never) as BlockPatch;
       change.updatedAt = at;
-      if ("calendarId" in patch && patch.calendarId == null) change.calendarId = null;
       // Moving to another calendar: the old calendar's event goes first, and
       // the push below makes a new one in the new calendar.
       const moves = !!before && "calendarId" in patch && (patch.calendarId ?? null) !== (before.calendarId ?? null) && !!before.googleEventId;
@@ -204,6 +206,8 @@ export function blockActions(ctx: StoreContext): BlockActions {
     deleteBlock(id: string): void {
       const state = ctx.get();
       const block = state.blocks.find((b) => b.id === id);
+      // A series goes with its edited occurrences, which would otherwise live on as plain blocks.
+      if (block?.isRecurring) return applyBlockPlan({ insert: [], update: [], remove: [block, ...state.blocks.filter((b) => b.seriesId === id)] });
       ctx.commit({ blocks: state.blocks.filter((b) => b.id !== id) }, [write.delete(T.blocks, id)]);
       if (block) pushBlockRemoval(block);
     },

@@ -1,4 +1,5 @@
 import type { Written } from "@/db/persist";
+import { wellFormedDeep } from "@/lib/well-formed";
 
 import type { Write } from "./commit";
 import type { AppData } from "./types";
@@ -26,5 +27,7 @@ export interface StoreContext {
 export type NewRecord<T> = Omit<T, "deletedAt" | "syncedAt" | "dirty" | "userId">;
 
 export function asRecord<T>(record: NewRecord<T>): T {
-  return record as T;
+  // The disk takes text only well-formed (a lone half of an emoji becomes
+  // U+FFFD on the way); memory takes it so too, or the two would differ.
+  return wellFormedDeep(record) as T;
 }

@@ -190,6 +190,31 @@ describe("closing and restoring plans and goals", () => {
   });
 });
 
+describe("escrow of stages that can no longer close", () => {
+  const heldXp = () => s().ledger.filter((e) => e.status === "held").reduce((sum, e) => sum + e.xpDelta, 0);
+  const paidXp = () => s().ledger.filter((e) => e.status !== "held").reduce((sum, e) => sum + e.xpDelta, 0);
+
+  it.each([
+    { name: "the goal archived", close: (goal: string) => s().archiveGoal(goal) },
+    { name: "the goal abandoned", close: (goal: string) => s().abandonGoal(goal) },
+    { name: "the plan archived", close: (_goal: string, plan: string) => s().archivePlan(plan) },
+  ])("with $name: what the stages held is paid out, and later tasks are paid in full", async ({ close }) => {
+    await withEscrow();
+    const { goal, plan, stages } = goalWithPlan(["A", "B"]);
+    const first = s().addTask({ title: "t1", difficulty: "medium", stageId: stages[0].id });
+    s().completeTask(first.id);
+    expect(heldXp()).toBe(12);
+    close(goal.id, plan.id);
+    expect(heldXp()).toBe(0);
+    expect(paidXp()).toBe(25);
+    const later = s().addTask({ title: "t2", difficulty: "medium", stageId: stages[1].id });
+    expect(s().completeTask(later.id)).toMatchObject({ xpHeld: 0 });
+    expect([heldXp(), paidXp()]).toEqual([0, 50]);
+    await flushDb();
+    await expectMemoryOnDisk();
+  });
+});
+
 describe("deletion cascades", () => {
   async function layout() {
     await withEscrow();

@@ -88,9 +88,31 @@ export function goalActions(ctx: StoreContext): GoalActions {
     patchOne(key, id, edit, at, [write.patch(table, id, { ...edit, updatedAt: at } as never)]);
   }
 
-  function setStatus<K extends "goals" | "plans">(key: K, id: string, status: string): void {
+  /**
+   * Archives or abandons a goal or plan. Its open stages can no longer be
+   * closed, so what they hold in escrow is released now, as when they close.
+   */
+  function setStatus<K extends "goals" | "plans">(key: K, id: string, status: "archived" | "abandoned"): void {
+    const state = ctx.get();
     const at = nowIso();
-    patchOne(key, id, { status }, at, [write.patch(T[key], id, { status, updatedAt: at } as never)]);
+    const planIds = new Set(key === "plans" ? [id] : state.plans.filter((p) => p.goalId === id).map((p) => p.id));
+    const stuck = state.stages.filter((s) => planIds.has(s.planId) && s.status !== "completed").map((s) => s.id);
+    const escrow = releaseStagesEscrow(state.ledger, stuck, at);
+    const writes: Write[] = [write.patch(T[key], id, { status, updatedAt: at } as never)];
+    if (escrow.releases.length > 0) {
+      const released = new Set(escrow.heldIds);
+      writes.push(write.insertMany(T.ledger, escrow.releases), write.deleteMany(T.ledger, escrow.heldIds));
+      const list = state[key] as Array<{ id: string }>;
+      ctx.commit(
+        {
+          [key]: list.map((r) => (r.id === id ? { ...r, status, updatedAt: at } : r)),
+          ledger: [...state.ledger.filter((e) => !released.has(e.id)), ...escrow.releases],
+        } as never,
+        writes,
+      );
+      return;
+    }
+    patchOne(key, id, { status }, at, writes);
   }
 
   const actions: GoalActions = {

@@ -7,6 +7,7 @@ import { dayKeyOf, nowIso, todayKey, uid } from "@/lib/day";
 import { checkInHabit as checkInRule, uncheckHabit as uncheckRule } from "@/rules/habits";
 import { makeEntry, makeReversalEntry, reversalNote, suggestCoins } from "@/rules/ledger";
 import type { Habit, LedgerEntry } from "@/types/records";
+import { wellFormed } from "@/lib/well-formed";
 
 import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
@@ -144,7 +145,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
       if (!habit || habit.polarity !== "negative" || !state.settings.penaltiesEnabled) return null;
       const taken = coinsToTake(state, coinPenaltyOf(habit));
       if (taken <= 0) return { coins: 0 };
-      const entry = makeEntry({ sourceType: "penalty", sourceId: id, coinDelta: -taken, sphereId: habit.sphereId ?? null, note: `slip:${habit.title}` }, nowIso());
+      const entry = makeEntry({ sourceType: "penalty", sourceId: id, coinDelta: -taken, sphereId: habit.sphereId ?? null, note: wellFormed(`slip:${habit.title}`) }, nowIso());
       ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { coins: taken, entryId: entry.id };
     },

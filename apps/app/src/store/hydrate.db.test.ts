@@ -271,6 +271,40 @@ describe("loading while the user acts", () => {
     expect(await count(harness, "ledger", `source_id = '${task.id}'`)).toBe(1);
   });
 
+  it("ends equal to the disk however many reads an action lands in", { timeout: 120_000 }, async () => {
+    // An action in each of the first 25 reads of the ledger: more than any fixed number of rereads would wait for.
+    const ACTIONS = 25;
+    let act: (() => void) | null = null;
+    let acted = 0;
+    harness = await openHarness({
+      invoke: (inner) => async (cmd, args) => {
+        const reply = await inner(cmd, args);
+        if (act && acted < ACTIONS && typeof args.sql === "string" && /from "ledger"/i.test(args.sql)) {
+          acted++;
+          act();
+        }
+        return reply;
+      },
+    });
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    const tasks = Array.from({ length: ACTIONS }, (_, i) => store.getState().addTask({ title: `Task ${i}`, difficulty: "easy" }));
+    await flushDb();
+
+    let next = 0;
+    act = () => void store.getState().completeTask(tasks[next++].id);
+    await store.getState().hydrate();
+    act = null;
+    expect(acted).toBe(ACTIONS);
+    // Every task completed during the load shows done, so none can be paid again.
+    expect(store.getState().tasks.filter((t) => t.status === "done")).toHaveLength(ACTIONS);
+    for (const task of tasks) expect(store.getState().completeTask(task.id)).toBeNull();
+    await flushDb();
+    const { memory, disk } = await reloadSides(harness, store);
+    expect(disk).toEqual(memory);
+  });
+
   it("two overlapping init runs keep each other's new quests", async () => {
     harness = await openHarness();
     const store = harness.newStore();

@@ -13,24 +13,23 @@ export interface LoadActions {
   hydrate(): Promise<void>;
 }
 
-/** A load gives up waiting for a quiet moment after this many rereads and takes what it read last. */
-const MAX_REREADS = 20;
+/** After this many rereads a load says that it is still waiting for a quiet moment. */
+const REREADS_BEFORE_WARNING = 20;
 
 export function hydrateActions(ctx: StoreContext): LoadActions {
   async function load(): Promise<void> {
     await initDb();
-    let loaded: Loaded | null = null;
-    for (let attempt = 0; ; attempt++) {
+    let loaded: Loaded;
+    for (let attempt = 1; ; attempt++) {
       const before = ctx.actionCount();
       loaded = await loadOnce(ctx);
       // An action that ran while the rows were read changed memory the rows
       // do not show yet: setting them would undo it in memory (and let the
-      // user pay twice). Its writes are issued, so wait for them and read again.
+      // user pay twice). Its writes are issued, so wait for them and read
+      // again, for as long as it takes: a read taken anyway would leave
+      // memory behind the disk.
       if (ctx.actionCount() === before) break;
-      if (attempt >= MAX_REREADS) {
-        console.warn("[store] load found no quiet moment; taking the last read");
-        break;
-      }
+      if (attempt === REREADS_BEFORE_WARNING) console.warn("[store] load still waiting for a read without an action in between");
       await flushDb();
     }
     ctx.commitLoaded(loaded.data);

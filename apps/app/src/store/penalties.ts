@@ -5,6 +5,7 @@ import * as T from "@/db/schema";
 import { nowIso } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { coinsAfterPenalty, ledgerTotals, makeEntry, penaltyAllowance } from "@/rules/ledger";
+import { wellFormed } from "@/lib/well-formed";
 import { write } from "./commit";
 import type { StoreContext } from "./context";
 import type { AppData } from "./types";
@@ -44,7 +45,7 @@ export function penaltyActions(ctx: StoreContext): PenaltyActions {
       const state = ctx.get();
       const taken = coinsToTake(state, coins);
       if (taken <= 0) return { applied: 0 };
-      const entry = makeEntry({ sourceType: "penalty", sourceId: "manual", coinDelta: -taken, note: note || MANUAL_PENALTY_NOTE[state.locale] }, nowIso());
+      const entry = makeEntry({ sourceType: "penalty", sourceId: "manual", coinDelta: -taken, note: wellFormed(note || MANUAL_PENALTY_NOTE[state.locale]) }, nowIso());
       ctx.commit({ ledger: [...state.ledger, entry] }, [write.insert(T.ledger, entry)]);
       return { applied: taken };
     },

@@ -5,10 +5,12 @@
 import { and, eq, inArray, isNull } from "drizzle-orm";
 
 import { getDb } from "@/db/adapter";
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, todayKey } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { setStoredLocale } from "@/lib/prefs";
+import { wellFormed } from "@/lib/well-formed";
 import { questTitle } from "@/lib/texts";
 import { releaseEntry } from "@/rules/ledger";
 import { setPaused } from "@/rules/pause-ranges";
@@ -72,7 +74,8 @@ export function settingsActions(ctx: StoreContext): SettingsActions {
   }
 
   return {
-    setProfileName(name: string): void {
+    setProfileName(raw: string): void {
+      const name = wellFormed(raw);
       const at = nowIso();
       ctx.commit({ profile: { ...ctx.get().profile, name } }, [write.patch(T.profile, "singleton", { name, updatedAt: at })]);
     },
@@ -109,13 +112,17 @@ export function settingsActions(ctx: StoreContext): SettingsActions {
     updateSettings(patch: SettingsPatch): void {
       const state = ctx.get();
       const at = nowIso();
-      // Fields without a value are not cleared, in memory as on disk.
-      const change: SettingsPatch = Object.fromEntries(Object.entries(patch).filter(([, v]) => v !== undefined));
-      if ("pauseMode" in patch && patch.pauseMode !== undefined) {
-        change.pauseRanges = setPaused(state.settings.pauseRanges ?? [], !!patch.pauseMode, todayKey(state.settings.dayStartHour));
+      // Fields without a value are not cleared, in memory as on disk; what
+      // the row cannot hold (null in a required field, a field it has no
+      // column for) is left out of memory too. The scale lives in memory only.
+      const { uiScale, ...defined } = Object.fromEntries(Object.entries(patch).filter(([, v]) => v !== undefined)) as SettingsPatch;
+      const change = editablePatch(T.settings, defined as Partial<SettingsRow>) as SettingsPatch;
+      if (typeof uiScale === "number" && Number.isFinite(uiScale)) change.uiScale = uiScale;
+      if (change.pauseMode !== undefined) {
+        change.pauseRanges = setPaused(state.settings.pauseRanges ?? [], !!change.pauseMode, todayKey(state.settings.dayStartHour));
       }
       const settings: Settings = { ...state.settings, ...change, updatedAt: at };
-      const held = patch.escrow && patch.escrow.enabled === false ? state.ledger.filter((e) => e.status === "held") : [];
+      const held = change.escrow && change.escrow.enabled === false ? state.ledger.filter((e) => e.status === "held") : [];
       if (held.length > 0) {
         const releases = held.map((e) => releaseEntry(e, at));
         ctx.commit({ settings, ledger: [...state.ledger.filter((e) => e.status !== "held"), ...releases] }, [

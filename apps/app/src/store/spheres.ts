@@ -1,5 +1,6 @@
 // Sphere actions: add a life area (or get the equal one back) and change one
 // within the guards that keep the rest sphere and one visible sphere.
+import { editablePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { guardSpherePatch, SPHERE_ICONS, sphereKey, type SphereColorKey, type SpherePatch } from "@/rules/spheres";
@@ -41,7 +42,9 @@ export function sphereActions(ctx: StoreContext): SphereActions {
 
     updateSphere(id: string, patch: SpherePatch): void {
       const state = ctx.get();
-      const allowed = guardSpherePatch(state.spheres, id, patch);
+      // What the row cannot hold (a null name, a field it has no column for) never reaches memory either.
+      const defined = Object.fromEntries(Object.entries(patch).filter(([field, v]) => v !== undefined || field === "description")) as SpherePatch;
+      const allowed = guardSpherePatch(state.spheres, id, editablePatch(T.spheres, defined) as SpherePatch);
       if (Object.keys(allowed).length === 0) return;
       const at = nowIso();
       const stored: Partial<LifeSphere> = { ...allowed, updatedAt: at };

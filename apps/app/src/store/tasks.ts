@@ -60,7 +60,20 @@ function paidXp(entries: readonly LedgerEntry[]): number {
   return sum;
 }
 
-function taskPayout(state: Pick<AppData, "settings">, task: Task, links: TaskLinks, at: string): TaskPayout {
+/**
+ * Whether the stage can still be closed and so release what it would hold:
+ * not when it is closed already, nor when its plan or goal is no longer
+ * active (archived or abandoned), since nothing closes it then.
+ */
+function stageCanClose(state: Pick<AppData, "plans" | "goals">, stage: TaskLinks["stage"]): boolean {
+  if (!stage || stage.status === "completed") return false;
+  const plan = state.plans.find((p) => p.id === stage.planId);
+  if (!plan || plan.status !== "active") return false;
+  const goal = state.goals.find((g) => g.id === plan.goalId);
+  return !!goal && goal.status === "active";
+}
+
+function taskPayout(state: Pick<AppData, "settings" | "plans" | "goals">, task: Task, links: TaskLinks, at: string): TaskPayout {
   return payoutForTask(
     {
       sourceType: "task",
@@ -68,8 +81,8 @@ function taskPayout(state: Pick<AppData, "settings">, task: Task, links: TaskLin
       xp: task.xp,
       sphereId: links.sphereId,
       goalId: links.goalId,
-      // A closed stage releases nothing any more: what would be held is paid.
-      inStage: !!links.stage && links.stage.status !== "completed",
+      // A stage that cannot close releases nothing: what would be held is paid.
+      inStage: stageCanClose(state, links.stage),
       escrowEnabled: !!state.settings.escrow?.enabled,
       payoutPercent: state.settings.escrow?.payoutPercent ?? 50,
       note: links.stage ? stageNote(links.stage.id) : null,

@@ -9,8 +9,10 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { flushDb, onWriteFailure } from "@/db/persist";
+import { IMPORT_MAX_BYTES, IMPORT_MAX_CHARS, IMPORT_MAX_ROWS, IMPORT_TABLE_KEYS, linksResolve, pickImportData } from "@/db/import-data";
 import type { NativeInvoke } from "@/db/runner";
 
+import { GOALS, SPHERE_IDS, entryAt, goalAt, planAt, sphereAt, stageAt, taskAt } from "../../bench/store-data";
 import type { AppStore } from "./create";
 import { comparable, openHarness, reloadSides, type StoreHarness } from "../../tests/support/store-harness";
 
@@ -165,7 +167,10 @@ describe("exportState", () => {
     expect(doc.schemaVersion).toBe(1);
     expect(doc).not.toHaveProperty("ready");
     expect(doc.settings.uiScale).toBe(1);
-    expect(store.getState().exportState()).toContain('\n  "profile": {');
+    // Compact, so that a large planner's file stays within what an import takes; the pieces join to the same text.
+    expect(store.getState().exportState()).toContain('"profile":{');
+    expect(store.getState().exportState()).not.toContain("\n");
+    expect([...store.getState().exportPieces()].join("")).toBe(store.getState().exportState());
   });
 });
 
@@ -353,6 +358,76 @@ describe("importState", () => {
     expect(store.getState().tasks.some((t) => t.id === made)).toBe(false);
     wire.failAt = -1;
     await expectMemoryOnDisk();
+  });
+});
+
+describe("import refusals", () => {
+  const AT = "2025-03-11T09:00:00.000Z";
+  const paid = { id: "e1", occurredAt: AT, sourceType: "quest", sourceId: "q", xpDelta: 20, coinDelta: 4, status: "paid" };
+  const held = (stageId: string) => ({ id: "h1", occurredAt: AT, sourceType: "task", sourceId: "t", xpDelta: 500, coinDelta: 0, status: "held", note: `stage:${stageId}` });
+  const release = { id: "r1", occurredAt: AT, sourceType: "escrow_release", sourceId: "t", xpDelta: 9000, coinDelta: 0, status: "paid", releaseOf: null };
+  const sphere = { id: "only", name: "Only", colorKey: "career", icon: "star", isArchived: false, order: 0, createdAt: AT, updatedAt: AT };
+
+  it.each<[string, () => string, string]>([
+    ["a file from a newer version", () => JSON.stringify({ schemaVersion: 2, ledger: [paid], tasks: [{ id: "t", shape: "unknown to this version" }] }), "newer-version"],
+    ["a text longer than an import may be", () => "x".repeat(IMPORT_MAX_CHARS + 1), "too-large"],
+    ["escrow held for a stage neither the file nor the planner has", () => JSON.stringify({ ledger: [held("nope")] }), "broken-links"],
+    ["a release that names no held entry", () => JSON.stringify({ ledger: [paid, release] }), "broken-links"],
+    ["a sphere list that drops the spheres goals and habits are in", () => JSON.stringify({ ledger: [], spheres: [sphere] }), "broken-links"],
+    ["an id the sync server cannot hold", () => JSON.stringify({ ledger: [{ ...paid, id: "x".repeat(201) }] }), "invalid"],
+  ])("refuses %s, changing nothing in memory or on disk", async (_name, text, result) => {
+    fillPlanner();
+    await linkGoogleAndSync();
+    await flushDb();
+    const rows = await dump();
+    const before = store.getState();
+    expect(await store.getState().importState(text())).toBe(result);
+    for (const key of ["ledger", "spheres", "tasks", "habits", "goals", "settings", "profile"] as const) expect(store.getState()[key], key).toBe(before[key]);
+    expect(await dump()).toEqual(rows);
+    expect(seams.events).not.toContain("wipe");
+  });
+
+  it("a file with only some tables replaces those, its links resolved against the tables it keeps", async () => {
+    fillPlanner();
+    await flushDb();
+    const stage = store.getState().stages[0];
+    const spheres = store.getState().spheres;
+    expect(await store.getState().importState(JSON.stringify({ ledger: [paid, held(stage.id)] }))).toBe("ok");
+    expect(store.getState().ledger.map((e) => e.id)).toEqual(["e1", "h1"]);
+    expect(store.getState().spheres).toBe(spheres);
+    await expectMemoryOnDisk();
+  });
+
+  it("drops fields no column holds, in memory as on disk, so the next export does not carry them", async () => {
+    const text = JSON.stringify({ ledger: [{ ...paid, colour: "red", constructor: 1 }] }).replace('"colour"', '"__proto__":{"x":1},"colour"');
+    expect(await store.getState().importState(text)).toBe("ok");
+    const [entry] = store.getState().ledger as unknown as Record<string, unknown>[];
+    expect(Object.keys(entry).sort()).toEqual(["coinDelta", "goalId", "id", "note", "occurredAt", "releaseOf", "sourceId", "sourceType", "sphereId", "status", "xpDelta"]);
+    expect(store.getState().exportState()).not.toMatch(/colour|constructor|__proto__/);
+    await expectMemoryOnDisk();
+  });
+});
+
+describe("the import's limits and the export", () => {
+  it("a planner of 100,000 tasks and 500,000 ledger entries exports within them and is taken back whole", { timeout: 300_000 }, () => {
+    const sphereList = SPHERE_IDS.map(sphereAt);
+    store.setState({
+      spheres: sphereList,
+      goals: Array.from({ length: GOALS }, (_, i) => goalAt(i)),
+      plans: Array.from({ length: GOALS }, (_, i) => planAt(i)),
+      stages: Array.from({ length: GOALS }, (_, i) => stageAt(i)),
+      tasks: Array.from({ length: 100_000 }, (_, i) => taskAt(i)),
+      ledger: Array.from({ length: 500_000 }, (_, i) => entryAt(i)),
+    });
+    const text = store.getState().exportState();
+    expect(text.length).toBeLessThanOrEqual(IMPORT_MAX_CHARS);
+    expect(Buffer.byteLength(text)).toBeLessThanOrEqual(IMPORT_MAX_BYTES);
+    expect(IMPORT_MAX_ROWS).toBeGreaterThanOrEqual(500_000);
+    const picked = pickImportData(JSON.parse(text))!;
+    expect(picked.tables.tasks).toHaveLength(100_000);
+    expect(picked.tables.ledger).toHaveLength(500_000);
+    const tables = Object.fromEntries(IMPORT_TABLE_KEYS.map((k) => [k, picked.tables[k] ?? []])) as unknown as Parameters<typeof linksResolve>[0];
+    expect(linksResolve(tables, new Set(IMPORT_TABLE_KEYS))).toBe(true);
   });
 });
 

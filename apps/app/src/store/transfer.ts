@@ -7,7 +7,7 @@ import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import type { Db, RawBatch } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
-import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, pickImportData, type ImportTableKey } from "@/db/import-data";
+import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, isPlainObject, linksResolve, pickImportData, type ImportTableKey } from "@/db/import-data";
 import { withWriteBarrier } from "@/db/persist";
 import type { BatchStatement } from "@/db/runner";
 import * as T from "@/db/schema";
@@ -108,19 +108,18 @@ export interface RewriteOptions {
 
 /**
  * Sends statements in batches of about `BATCH_VALUES` bound values, each
- * batch one native command, without waiting for one batch before building
- * the next: the shell runs them in arrival order, each inside the open
- * transaction, and stops at the first failure. A batch sent after a failed
- * one may still run, but only inside the transaction the caller then rolls
- * back (and none runs once the engine itself ended it).
+ * batch one command to the runner, and each only once the one before it has
+ * finished: a runner is free to interleave the statements of two batches in
+ * flight (the browser's engine does), and a table's inserts must never land
+ * before its delete. After a failure nothing more is sent; the caller rolls
+ * the transaction back.
  */
 const BATCH_VALUES = 30_000;
 
 class BatchSender {
   private list: BatchStatement[] = [];
   private values = 0;
-  private readonly sent: Promise<void>[] = [];
-  private failed = false;
+  private tail: Promise<void> = Promise.resolve();
 
   constructor(private readonly batch: RawBatch) {}
 
@@ -140,17 +139,16 @@ class BatchSender {
     const list = this.list;
     this.list = [];
     this.values = 0;
-    // After a failure the rest would only be rolled back.
-    if (this.failed) return;
-    const done = this.batch(list);
-    done.catch(() => (this.failed = true));
-    this.sent.push(done);
+    // A rejected tail skips every later batch and keeps the first failure.
+    this.tail = this.tail.then(() => this.batch(list));
+    // Seen by `finish`; until then an early failure is not an unhandled one.
+    this.tail.catch(() => undefined);
   }
 
-  /** Resolves when every statement ran; rejects with the first failure, in order. */
+  /** Resolves when every statement ran; rejects with the first failure. */
   async finish(): Promise<void> {
     this.send();
-    for (const done of this.sent) await done;
+    await this.tail;
   }
 }
 
@@ -295,7 +293,8 @@ export function transferActions(ctx: StoreContext): TransferActions {
 
   return {
     exportState(): string {
-      return JSON.stringify(exportDocument(), null, 2);
+      // Compact: indentation would make a large planner's file a fifth larger for no reader.
+      return JSON.stringify(exportDocument());
     },
 
     exportPieces(): Iterable<string> {
@@ -303,7 +302,8 @@ export function transferActions(ctx: StoreContext): TransferActions {
     },
 
     async importState(text: string): Promise<ImportResult> {
-      if (typeof text !== "string" || text.length > IMPORT_MAX_CHARS) return "invalid";
+      if (typeof text !== "string") return "invalid";
+      if (text.length > IMPORT_MAX_CHARS) return "too-large";
       let mark = performance.now();
       const lap = (name: string) => {
         const now = performance.now();
@@ -317,6 +317,8 @@ export function transferActions(ctx: StoreContext): TransferActions {
         return "invalid";
       }
       lap("import.parse");
+      // A later version's file may hold what this one cannot read; taking the rest would lose it quietly.
+      if (isPlainObject(parsed) && typeof parsed.schemaVersion === "number" && parsed.schemaVersion > SCHEMA_VERSION) return "newer-version";
       const picked = pickImportData(parsed);
       if (!picked) return "invalid";
       lap("import.check");
@@ -336,6 +338,8 @@ export function transferActions(ctx: StoreContext): TransferActions {
         const records = picked.tables[key];
         if (records) (next as unknown as Row)[key] = records.map((r) => asStored(key, r));
       }
+      const fromFile = new Set(IMPORT_TABLE_KEYS.filter((key) => picked.tables[key] !== undefined));
+      if (!linksResolve(next as unknown as Record<ImportTableKey, Row[]>, fromFile)) return "broken-links";
       if (picked.profile) next.profile = picked.profile;
       if (picked.locale) next.locale = picked.locale;
       ctx.commit(next);

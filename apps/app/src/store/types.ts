@@ -205,9 +205,12 @@ export interface AddRoutineInput {
 
 /**
  * "signed-in": refused because an account is signed in (its sync would carry
- * the rewrite to every device); "invalid": refused before anything changed;
+ * the rewrite to every device); "invalid": not a planner file; "too-large":
+ * longer than an import may be; "newer-version": written by a later version
+ * of the program; "broken-links": its records name records that neither it
+ * nor the kept planner holds. None of these changed anything.
  * "write-failed": the tables could not be written and hold the previous data,
  * as memory does again; "rollback-failed": in addition the transaction could
  * not be rolled back, so the tables are in doubt until the next start.
  */
-export type ImportResult = "ok" | "invalid" | "signed-in" | "write-failed" | "rollback-failed";
+export type ImportResult = "ok" | "invalid" | "too-large" | "newer-version" | "broken-links" | "signed-in" | "write-failed" | "rollback-failed";

@@ -76,6 +76,77 @@ describe("broken text", () => {
   });
 });
 
+describe("broken text in every action that takes it", () => {
+  const half = "\uD83D";
+  const sphere = () => store.getState().spheres[0].id;
+  it.each<[string, () => void]>([
+    ["a habit", () => void store.getState().addHabit({ title: `Run ${half}`, description: `far ${half}`, sphereId: sphere() })],
+    ["a reward", () => void store.getState().addReward({ title: `Cake ${half}`, category: "bonus", cost: 5 })],
+    ["a sphere", () => void store.getState().addSphere({ name: `Music ${half}`, colorKey: "career", description: `loud ${half}` })],
+    ["a calendar", () => void store.getState().addCalendar({ name: `Work ${half}`, colorKey: "career", googleCalendarId: `cal ${half}` })],
+    ["a block", () => void store.getState().addBlock({ start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z", type: "rest", title: `Nap ${half}` })],
+    ["a routine", () => void store.getState().addRoutine({ title: `Morning ${half}`, blocks: [{ title: `Tea ${half}`, type: "rest", startMinute: 420, endMinute: 450 }] })],
+    ["the profile name", () => store.getState().setProfileName(`Ann ${half}`)],
+    [
+      "a penalty note",
+      () => {
+        store.getState().updateSettings({ penaltiesEnabled: true });
+        store.getState().completeTask(store.getState().addTask({ title: "earn", difficulty: "hard" }).id);
+        expect(store.getState().applyManualPenalty(3, `late ${half}`).applied).toBe(3);
+      },
+    ],
+  ])("%s keeps it as the disk does, the half replaced", async (_name, act) => {
+    act();
+    // The export writes a lone half as an escape, and the replacement as it is.
+    const text = store.getState().exportState();
+    expect(text).not.toMatch(/\\ud83d/i);
+    expect(text).toContain("\uFFFD");
+    await expectMemoryOnDisk();
+  });
+});
+
+describe("patches the row cannot hold", () => {
+  it.each<[string, () => Record<string, unknown>, () => unknown, string[], Record<string, unknown>]>([
+    [
+      "settings",
+      () => (store.getState().updateSettings({ theme: null, dayStartHour: Number.NaN, questCount: null, penaltiesEnabled: true, bogus: 1 } as never), {}),
+      () => store.getState().settings,
+      ["theme", "dayStartHour", "questCount"],
+      { penaltiesEnabled: true },
+    ],
+    [
+      "a sphere",
+      () => {
+        const id = store.getState().spheres[0].id;
+        store.getState().updateSphere(id, { name: null, isArchived: null, order: Number.NaN, icon: "star" } as never);
+        return { id };
+      },
+      () => store.getState().spheres[0],
+      ["name", "isArchived", "order"],
+      { icon: "star" },
+    ],
+    [
+      "a block",
+      () => {
+        const block = store.getState().addBlock({ start: "2026-03-02T09:00:00.000Z", end: "2026-03-02T10:00:00.000Z", type: "rest", title: "Nap" });
+        store.getState().updateBlock(block.id, { start: null, type: null, isAllDay: null, title: "Long nap", bogus: 1 } as never);
+        return { id: block.id };
+      },
+      () => store.getState().blocks[0],
+      ["start", "type", "isAllDay"],
+      { title: "Long nap" },
+    ],
+  ])("leaves required fields of %s as they are and takes the rest, in memory as on disk", async (_name, act, read, required, taken) => {
+    act();
+    const shown = read() as Record<string, unknown>;
+    for (const field of required) expect(shown[field], field).not.toBeNull();
+    expect(shown).toMatchObject(taken);
+    expect(shown).not.toHaveProperty("bogus");
+    expect(Object.values(shown)).not.toContain(undefined);
+    await expectMemoryOnDisk();
+  });
+});
+
 describe("a failed background write", () => {
   it("is told to the user once, in the store's language", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});

@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 
 import { toBase64, utf8 } from "./bytes";
-import { canExportProtected, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport } from "./export";
+import { canExportProtected, DamagedExportError, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, WrongExportPasswordError } from "./export";
 import { xchacha20poly1305 } from "@noble/ciphers/chacha.js";
 import { deriveKek } from "./keys";
 
@@ -23,7 +23,7 @@ describe("encrypted export", { timeout: 60_000 }, () => {
     const one = await encryptExport(TEXT, "password1");
     const two = await encryptExport(TEXT, "password1");
     const [a, b] = [JSON.parse(one), JSON.parse(two)];
-    expect(Object.keys(a)).toEqual(["v", "kdf", "magic", "salt", "nonce", "data", "params", "norm"]);
+    expect(Object.keys(a)).toEqual(["v", "kdf", "magic", "salt", "nonce", "data", "params", "norm", "check"]);
     expect(a.params).toEqual({ m: 19456, t: 2, p: 1 });
     expect(a.salt).not.toBe(b.salt);
     expect(a.nonce).not.toBe(b.nonce);
@@ -32,8 +32,21 @@ describe("encrypted export", { timeout: 60_000 }, () => {
     expect(isEncryptedExport(one)).toBe(true);
     // A wrong password is not a format error, so the caller can say which it was.
     const wrong = await decryptExport(one, "password2").catch((e: unknown) => e);
-    expect(wrong).toBeInstanceOf(Error);
-    expect(wrong).not.toBeInstanceOf(InvalidExportFormatError);
+    expect(wrong).toBeInstanceOf(WrongExportPasswordError);
+  });
+
+  it("tells a changed or cut protected file from a wrong password", async () => {
+    const file = JSON.parse(await encryptExport(TEXT, "password1")) as Record<string, string>;
+    const bytes = Uint8Array.from(atob(file.data), (c) => c.charCodeAt(0));
+    const flipped = bytes.slice();
+    flipped[3] ^= 1;
+    for (const data of [toBase64(flipped), toBase64(bytes.subarray(0, bytes.length - 5))]) {
+      const damaged = JSON.stringify({ ...file, data });
+      await expect(decryptExport(damaged, "password1")).rejects.toBeInstanceOf(DamagedExportError);
+      await expect(decryptExport(damaged, "password2")).rejects.toBeInstanceOf(WrongExportPasswordError);
+    }
+    // A file from before the check cannot tell the two apart; it says wrong password, as it always did.
+    await expect(decryptExport(await fileWith({ m: 19456, t: 2, p: 1 }, "NFKC"), "password2")).rejects.toBeInstanceOf(WrongExportPasswordError);
   });
 
   it("opens a file written with the strongest accepted parameters, using them", async () => {

@@ -429,7 +429,8 @@ describe("screens", () => {
     await seededShots("dark");
     await heavyShots("dark");
     // The seeded planner with its goal side emptied.
-    await importDocument({ ...JSON.parse(realisticPlannerText()), goals: [], plans: [], stages: [], tasks: [] });
+    const seeded = JSON.parse(realisticPlannerText());
+    await importDocument({ ...seeded, goals: [], plans: [], stages: [], tasks: [], habits: seeded.habits.map((h: object) => ({ ...h, goalId: null })) });
     await go("/goals");
     await a().waitFor(`return document.querySelector('[data-screen="goals"]')?.textContent.includes("No goals yet")`);
     await shot("list-empty-dark");

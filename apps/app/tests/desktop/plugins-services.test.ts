@@ -81,6 +81,13 @@ describe("file system plugin", () => {
     expect(await app.invoke("plugin:fs|read_file", { path: raw, text: true })).toEqual({ ok: true, value: { data: Buffer.from([0x7b, 0xe9, 0x7d]).toString("base64") } });
   });
 
+  it("refuses to read a file above the size the caller can take, and reads one at it", async () => {
+    const file = path.join(dataDir, "sized.json");
+    writeFileSync(file, '{"ledger":[]}');
+    expect(await app.invoke("plugin:fs|read_file", { path: file, text: true, maxBytes: 12 })).toEqual({ ok: false, error: "file too large: 13 bytes, at most 12" });
+    expect(await app.invoke("plugin:fs|read_file", { path: file, text: true, maxBytes: 13 })).toEqual({ ok: true, value: { text: '{"ledger":[]}' } });
+  });
+
   it("takes a long text as a request body with the same checks: the key, the permission set and the path scope", async () => {
     const send = (script: string, args: unknown[]) => app.executeAsync<{ ok: boolean; error?: string }>(script, args);
     const viaBody = `const [file, text, done] = arguments;

@@ -31,8 +31,10 @@ export async function readFile(path: string): Promise<Uint8Array> {
  * sends a UTF-8 file as the text itself, and anything else as bytes, decoded
  * here with replacement characters as before.
  */
-export async function readTextFile(path: string): Promise<string> {
-  const reply = await invoke<string | { text?: string; data?: string }>("plugin:fs|read_file", { path, text: true });
+export async function readTextFile(path: string, options: { maxBytes?: number } = {}): Promise<string> {
+  // A file above `maxBytes` is refused by its size, unread ("file too large: …").
+  const args = options.maxBytes === undefined ? { path, text: true } : { path, text: true, maxBytes: options.maxBytes };
+  const reply = await invoke<string | { text?: string; data?: string }>("plugin:fs|read_file", args);
   const text =
     typeof reply === "object" && reply !== null && typeof reply.text === "string"
       ? reply.text

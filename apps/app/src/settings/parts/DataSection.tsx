@@ -12,12 +12,12 @@ import { Dialog } from "@/components/Dialog";
 import { RowButton, SettingRow, SettingsGroup, SettingsSection } from "@/components/settings-rows";
 import { useAuthStore } from "@/auth";
 import { chooseDataDir, clearCustomDataDir, DEFAULT_DATA_DIR_NAME, getCurrentDataFilePath, getCustomDataDir } from "@/db/data-dir";
-import { exportToJsonFile, importFromJsonFile } from "@/db/json-files";
+import { exportToJsonFile, ImportFileTooLargeError, importFromJsonFile } from "@/db/json-files";
 import { flushDb } from "@/db/persist";
 import { dbRelocate } from "@/platform/commands";
 import { isDesktopShell } from "@/platform/shell";
 import { useAppStore } from "@/store";
-import { canExportProtected, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "@/sync";
+import { canExportProtected, DamagedExportError, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "@/sync";
 import { accentTint, themeAccent } from "@/theme/palettes";
 import { Border, Fonts, Functional, Surface, TextColor, Typography, withAlpha } from "@/theme";
 
@@ -67,7 +67,7 @@ export function DataSection({ notify }: { notify: Notify }) {
   const [exporting, setExporting] = useState(false);
   const [pendingImport, setPendingImport] = useState<string | null>(null);
   const [importPassword, setImportPassword] = useState("");
-  const [importError, setImportError] = useState<null | "invalid-format" | "wrong-password">(null);
+  const [importError, setImportError] = useState<null | "invalid-format" | "wrong-password" | "damaged">(null);
   const [unlocking, setUnlocking] = useState(false);
   const [resetConfirmOpen, setResetConfirmOpen] = useState(false);
   const live = useRef(true);
@@ -164,7 +164,7 @@ export function DataSection({ notify }: { notify: Notify }) {
         text = await importFromJsonFile();
       } catch (error) {
         console.warn("[settings] import read failed", error);
-        notify(t.invalidFile);
+        notify(error instanceof ImportFileTooLargeError ? t.importTooLarge : t.invalidFile);
         return;
       }
       if (text === null) return;
@@ -197,7 +197,7 @@ export function DataSection({ notify }: { notify: Notify }) {
       try {
         plain = await decryptExport(text, importPassword);
       } catch (error) {
-        setImportError(error instanceof InvalidExportFormatError ? "invalid-format" : "wrong-password");
+        setImportError(error instanceof InvalidExportFormatError ? "invalid-format" : error instanceof DamagedExportError ? "damaged" : "wrong-password");
         setUnlocking(false);
         return;
       }
@@ -296,7 +296,15 @@ export function DataSection({ notify }: { notify: Notify }) {
       <Dialog visible={pendingImport !== null} onDismiss={closePasswordDialog} label={t.importPasswordTitle}>
         <DialogTitle text={t.importPasswordTitle} />
         <DialogText
-          text={importError === "invalid-format" ? t.invalidExportFormat : importError === "wrong-password" ? t.wrongPassword : t.importPasswordDesc}
+          text={
+            importError === "invalid-format"
+              ? t.invalidExportFormat
+              : importError === "damaged"
+                ? t.damagedExport
+                : importError === "wrong-password"
+                  ? t.wrongPassword
+                  : t.importPasswordDesc
+          }
           danger={importError !== null}
         />
         <PasswordField

@@ -20,6 +20,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -159,8 +160,23 @@ class FsPlugin : public Plugin {
     auto target = scoped(args, "read_file");
     if (!target.ok) return reply.error(target.error);
     const std::string path = target.path.string();
+    // A caller that cannot take more than `maxBytes` is told so before the
+    // file is read (and again should it grow while being read), instead of
+    // after seconds of reading and sending a file it will refuse anyway.
+    const auto* max_arg = args.is_object() && args.contains("maxBytes") ? &args["maxBytes"] : nullptr;
+    if (max_arg && !max_arg->is_number_unsigned())
+      throw ArgumentError("invalid args `maxBytes` for command `read_file`: expected a whole number");
+    const std::uint64_t max_bytes = max_arg ? max_arg->get<std::uint64_t>() : UINT64_MAX;
+    const auto too_large = [&](std::uint64_t size) {
+      return "file too large: " + std::to_string(size) + " bytes, at most " + std::to_string(max_bytes);
+    };
     int fd = ::open(path.c_str(), O_RDONLY | kCommonFlags);
     if (fd < 0) return reply.error(io_error("open", path));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+      ::close(fd);
+      return reply.error(too_large(static_cast<std::uint64_t>(info.st_size)));
+    }
     std::string bytes;
     char buf[1 << 16];
     for (;;) {
@@ -173,6 +189,10 @@ class FsPlugin : public Plugin {
       }
       if (n == 0) break;
       bytes.append(buf, static_cast<std::size_t>(n));
+      if (bytes.size() > max_bytes) {
+        ::close(fd);
+        return reply.error(too_large(bytes.size()));
+      }
     }
     ::close(fd);
     if (!optional_bool(args, "text", false)) return reply.ok(base64_encode(bytes));
