@@ -9,6 +9,7 @@ import { makeEntry, makeReversalEntry, reversalNote, suggestCoins } from "@/rule
 import type { Habit, LedgerEntry } from "@/types/records";
 
 import { write, type Write } from "./commit";
+import { pushChangedBlocks } from "./google-push";
 import { asRecord, type StoreContext } from "./context";
 import { coinsToTake } from "./penalties";
 import type { AddHabitInput } from "./types";
@@ -173,6 +174,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
         write.delete(T.habits, id),
         write.patchMany(T.blocks, freed, { habitId: null, type: "free", updatedAt: at }),
       ]);
+      pushChangedBlocks(ctx, freed);
     },
   };
 }
