@@ -291,23 +291,37 @@ export async function drainOwedPushes(options: { beforePull?: boolean } = {}): P
   }
 }
 
+let starting = 0;
+
 /** Resolves when no push or delete of a block is on its way. */
 export async function pushesIdle(): Promise<void> {
-  while (queues.size > 0) await Promise.allSettled([...queues.values()]);
+  // One turn of the event loop lets a push the store has just asked for start.
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  while (queues.size > 0 || starting > 0) {
+    if (queues.size > 0) await Promise.allSettled([...queues.values()]);
+    else await new Promise((resolve) => setTimeout(resolve, 5));
+  }
 }
 
 export async function pushBlockToGoogle(block: Block, onPatch?: (link: LinkFields) => void): Promise<void> {
+  let queued: Promise<void> | null = null;
+  starting++;
   try {
     if (!isGoogleCalendarConfigured() || !block.calendarId) return;
     if (decidePushAction(block) === "skip") return;
     await owe(block.id, { kind: "push" });
-    await enqueue(block.id, () => runOwed(block.id, onPatch));
+    queued = enqueue(block.id, () => runOwed(block.id, onPatch));
   } catch (error) {
     console.warn("[google-calendar] push failed", error);
+  } finally {
+    starting--;
   }
+  await queued?.catch((error: unknown) => console.warn("[google-calendar] push failed", error));
 }
 
 export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
+  let queued: Promise<void> | null = null;
+  starting++;
   try {
     if (!isGoogleCalendarConfigured()) return;
     if (block.isRecurring && !isExpandableSeries(block)) return;
@@ -321,10 +335,13 @@ export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
       isRecurring: block.isRecurring,
       recurrenceRule: block.recurrenceRule,
     });
-    await enqueue(block.id, () => runOwed(block.id));
+    queued = enqueue(block.id, () => runOwed(block.id));
   } catch (error) {
     console.warn("[google-calendar] delete push failed", error);
+  } finally {
+    starting--;
   }
+  await queued?.catch((error: unknown) => console.warn("[google-calendar] delete push failed", error));
 }
 
 // ---- pull ----
