@@ -91,6 +91,10 @@ export interface GoogleStandIn {
   /** Holds the next matching request until the returned function is called. */
   hold(method: string, path: RegExp): () => void;
   invalidateSyncTokens(calendarId?: string): void;
+  /** Forgets the failures, drops and delays still planned. */
+  clearFailures(): void;
+  /** Every occurrence a person would see in the calendar between the two instants: single events, and each series' instances with their exceptions. */
+  occurrences(calendarId: string, fromMs: number, toMs: number): { eventId: string; start: string; end: string; summary?: string }[];
   /** A grant as a finished consent leaves it; for tests that skip the consent page. */
   issueGrant(): { refreshToken: string; accessToken: string; expiresAt: string };
   revokeGrant(refreshToken: string): void;
@@ -268,6 +272,25 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       let release!: () => void;
       holds.push({ method, path, gate: new Promise<void>((resolve) => (release = resolve)) });
       return () => release();
+    },
+    clearFailures() {
+      failures.length = 0;
+    },
+    occurrences(calendarId, fromMs, toMs) {
+      const cal = calendars.get(calendarId)!;
+      const at = (t?: GTime) => new Date(Date.parse(t?.dateTime ?? `${t?.date}T00:00:00Z`)).toISOString();
+      const out: { eventId: string; start: string; end: string; summary?: string }[] = [];
+      for (const e of cal.events.values()) {
+        if (e.status === "cancelled" || e.recurringEventId || !e.start || !e.end) continue;
+        const list = e.recurrence?.length ? instancesOf(cal, e, fromMs - 86_400_000, toMs) : [e];
+        for (const o of list) {
+          if (o.status === "cancelled" || !o.start || !o.end) continue;
+          const start = Date.parse(at(o.start));
+          if (start < fromMs || start >= toMs) continue;
+          out.push({ eventId: o.id, start: at(o.start), end: at(o.end), summary: o.summary });
+        }
+      }
+      return out;
     },
     invalidateSyncTokens(calendarId) {
       for (const id of calendarId ? [calendarId] : calendars.keys()) minSeq.set(id, seq + 1);

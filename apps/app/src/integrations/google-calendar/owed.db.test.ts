@@ -249,6 +249,36 @@ describe("pushes of one block", () => {
   });
 });
 
+describe("an occurrence edited before its series reached Google", () => {
+  it("stays owed on its own, so a refused patch of it is sent again", async () => {
+    const calendar = await linkedCalendar();
+    const release = g.hold("POST", /\/events$/);
+    const series = store.getState().addBlock({
+      start: "2026-12-21T09:00:00.000Z",
+      end: "2026-12-21T10:00:00.000Z",
+      type: "free",
+      title: "Standup",
+      calendarId: calendar.id,
+      recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
+    });
+    await new Promise((r) => setTimeout(r, 50));
+    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
+      title: "Standup (moved)",
+      start: "2026-12-28T11:00:00.000Z",
+      end: "2026-12-28T12:00:00.000Z",
+    });
+    await new Promise((r) => setTimeout(r, 50));
+    g.failNext({ method: "PATCH", path: /_\d+T\d+Z$/, status: 503 });
+    release();
+    await pushesIdle();
+    expect([...g.calendars.get(CAL)!.events.values()].filter((e) => e.recurringEventId)).toEqual([]);
+    await pullGoogleCalendarEvents();
+    const instance = [...g.calendars.get(CAL)!.events.values()].find((e) => e.recurringEventId);
+    expect(instance).toMatchObject({ summary: "Standup (moved)", start: { dateTime: "2026-12-28T11:00:00.000Z" } });
+    expect(await owedKeys()).toEqual([]);
+  });
+});
+
 describe("deleted blocks", () => {
   it("a block deleted while its insert is out is deleted in Google too and never comes back", async () => {
     const calendar = await linkedCalendar();

@@ -98,22 +98,24 @@ async function recordPush(block: Block, eventId: string): Promise<void> {
     .run();
 }
 
-async function sendBlock(block: Block, token: string, onPatch?: (link: LinkFields) => void): Promise<void> {
+/** "waiting": an occurrence whose series Google does not have yet; it stays owed until the series' insert sends it. */
+async function sendBlock(block: Block, token: string, onPatch?: (link: LinkFields) => void): Promise<"done" | "waiting"> {
   const action = decidePushAction(block);
-  if (action === "skip" || !block.calendarId) return;
+  if (action === "skip" || !block.calendarId) return "done";
   const calendar = await liveCalendar(block.calendarId);
-  if (!calendar?.googleCalendarId) return;
+  if (!calendar?.googleCalendarId) return "done";
   const googleId = calendar.googleCalendarId;
   let event: GoogleEvent;
   if (block.seriesId) {
     const master = await liveBlock(block.seriesId);
-    if (!master?.googleEventId || !block.originalStart) return;
+    if (master && !master.googleEventId && master.calendarId && decidePushAction(master) !== "skip") return "waiting";
+    if (!master?.googleEventId || !block.originalStart) return "done";
     let instanceId = block.googleEventId;
     if (!instanceId) {
       const [first] = await listInstances(token, googleId, master.googleEventId, { originalStart: block.originalStart });
       instanceId = first?.id ?? null;
     }
-    if (!instanceId) return;
+    if (!instanceId) return "done";
     event = await updateEvent(token, googleId, instanceId, toGoogleEventInput(block, master.timeZone || deviceZone()));
   } else if (action === "create") {
     const body = toGoogleEventInput(block, deviceZone());
@@ -133,8 +135,13 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
       .select()
       .from(blocksTable)
       .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt), isNull(blocksTable.googleEventId)))) as Block[];
-    for (const o of overrides) await sendBlock(o, token);
+    // Each in its own queue and owed on its own: one that fails is retried like any push, not lost with this one's success.
+    for (const o of overrides) {
+      await owe(o.id, { kind: "push" });
+      void enqueue(o.id, () => runOwed(o.id)).catch(() => undefined);
+    }
   }
+  return "done";
 }
 
 // ---- owed pushes ----
@@ -238,12 +245,12 @@ async function runOwed(blockId: string, onPatch?: (link: LinkFields) => void): P
   if (!owed) return;
   try {
     await flushDb();
-    await withToken(async (token) => {
+    const result = await withToken(async (token) => {
       if (owed.kind === "delete") return sendDelete(blockId, owed, token);
       const row = await liveBlock(blockId);
-      if (row) await sendBlock(row, token, onPatch);
+      return row ? sendBlock(row, token, onPatch) : undefined;
     });
-    await settleOwedPush(blockId, owed.n);
+    if (result !== "waiting") await settleOwedPush(blockId, owed.n);
   } catch (error) {
     const outcome = outcomeOf(error);
     console.warn(owed.kind === "delete" ? "[google-calendar] delete push failed" : "[google-calendar] push failed", error);
