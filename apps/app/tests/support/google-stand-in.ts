@@ -553,6 +553,17 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     if (method === "PATCH") {
       if (stored.status === "cancelled") return send(410, googleError(410, "deleted"));
       const next = self.putEvent(cal.id, { ...stored, ...(body as Partial<GEvent>), id });
+      // A series whose times changed loses the exceptions of occurrences it no longer has.
+      if (next.recurrence?.length && next.start && !next.recurringEventId) {
+        for (const e of [...cal.events.values()]) {
+          if (e.recurringEventId !== id || !e.originalStartTime) continue;
+          const at = Date.parse(e.originalStartTime.dateTime ?? `${e.originalStartTime.date}T00:00:00Z`);
+          if (expandRecurrence(next.start, next.recurrence, at, at + 1).includes(at)) continue;
+          // A cancelled one is forgotten: moving the series back does not bring its cancellation back.
+          if (e.status === "cancelled") cal.events.delete(e.id);
+          else self.putEvent(cal.id, { ...e, status: "cancelled" });
+        }
+      }
       return send(200, wire(next));
     }
     if (method === "DELETE") {

@@ -156,6 +156,17 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
           else store.getState().deleteBlock(b.id);
           appTitle.delete(b.id);
           log.push(`app delete ${b.title}`);
+        } else if (roll < 44) {
+          // The whole series an hour or two later (or earlier), from its first occurrence.
+          const m = r.pick(series);
+          if (!m) continue;
+          const by = (r.chance(0.5) ? 1 : -1) * (1 + r.int(2)) * 3_600_000;
+          store.getState().editOccurrence({ seriesId: m.id, originalStart: m.start, start: m.start, end: m.end }, "all", {
+            start: new Date(Date.parse(m.start) + by).toISOString(),
+            end: new Date(Date.parse(m.end) + by).toISOString(),
+          });
+          appTitle.set(m.id, { title: m.title ?? "", step });
+          log.push(`app move series ${m.title} by ${by / 3_600_000}h`);
         } else if (roll < 47) {
           const m = r.pick(series);
           if (!m) continue;

@@ -5,6 +5,7 @@ import { eq, isNull, like } from "drizzle-orm";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
+import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
@@ -174,6 +175,16 @@ describe("a push Google did not take", () => {
     expect(await owedKeys()).toEqual([]);
   });
 
+  it("an edit of an event deleted in Google meanwhile leaves an app block, not a link to nothing", async () => {
+    const calendar = await linkedCalendar();
+    const block = await pushedBlock(calendar);
+    g.cancelEvent(CAL, block.googleEventId!);
+    store.getState().updateBlock(block.id, { title: "Edited" });
+    await pushesIdle();
+    expect(await row(block.id)).toMatchObject({ deletedAt: null, title: "Edited", googleEventId: null, calendarId: null });
+    expect(await owedKeys()).toEqual([]);
+  });
+
   it("a refusal that no retry can mend is given up and logged", async () => {
     const calendar = await linkedCalendar();
     const block = await pushedBlock(calendar);
@@ -275,6 +286,47 @@ describe("an occurrence edited before its series reached Google", () => {
     await pullGoogleCalendarEvents();
     const instance = [...g.calendars.get(CAL)!.events.values()].find((e) => e.recurringEventId);
     expect(instance).toMatchObject({ summary: "Standup (moved)", start: { dateTime: "2026-12-28T11:00:00.000Z" } });
+    expect(await owedKeys()).toEqual([]);
+  });
+});
+
+describe("a whole series moved after one occurrence was edited", () => {
+  it("shows the same weeks on both sides, the edited occurrence included", async () => {
+    const calendar = await linkedCalendar();
+    const series = store.getState().addBlock({
+      start: "2026-12-21T09:00:00.000Z",
+      end: "2026-12-21T10:00:00.000Z",
+      type: "free",
+      title: "Standup",
+      calendarId: calendar.id,
+      recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
+    });
+    await pushesIdle();
+    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", { title: "Standup, long" });
+    await pushesIdle();
+    await pullGoogleCalendarEvents();
+    // The whole series two hours later.
+    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-21T09:00:00.000Z", start: "2026-12-21T09:00:00.000Z", end: "2026-12-21T10:00:00.000Z" }, "all", {
+      start: "2026-12-21T11:00:00.000Z",
+      end: "2026-12-21T12:00:00.000Z",
+    });
+    await pushesIdle();
+    await pullGoogleCalendarEvents();
+    g.invalidateSyncTokens();
+    await pullGoogleCalendarEvents();
+
+    const from = Date.parse("2026-12-20T00:00:00.000Z");
+    const to = Date.parse("2027-01-20T00:00:00.000Z");
+    const app = expandBlocks(await liveRows(), from, to)
+      .map((b) => `${b.start} ${b.title}`)
+      .sort();
+    const google = g
+      .occurrences(CAL, from, to)
+      .map((o) => `${o.start} ${o.summary}`)
+      .sort();
+    expect(app).toEqual(google);
+    expect(app).toContain("2026-12-28T09:00:00.000Z Standup, long");
+    expect(app).toContain("2027-01-04T11:00:00.000Z Standup");
     expect(await owedKeys()).toEqual([]);
   });
 });

@@ -108,7 +108,8 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
   let event: GoogleEvent;
   if (block.seriesId) {
     const master = await liveBlock(block.seriesId);
-    if (master && !master.googleEventId && master.calendarId && decidePushAction(master) !== "skip") return "waiting";
+    // Google's series must be the app's before its instance is looked up by the app's occurrence start.
+    if (master && master.calendarId && decidePushAction(master) !== "skip") return "waiting";
     if (!master?.googleEventId || !block.originalStart) return "done";
     let instanceId = block.googleEventId;
     if (!instanceId) {
@@ -129,15 +130,18 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
   }
   await recordPush(block, event.id);
   onPatch?.({ googleEventId: event.id, googleUpdatedAt: block.updatedAt });
-  if (action === "create" && block.isRecurring && !block.seriesId) {
+  if (block.isRecurring && !block.seriesId) {
     await flushDb();
     const overrides = (await (await db())
       .select()
       .from(blocksTable)
-      .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt), isNull(blocksTable.googleEventId)))) as Block[];
-    // Each in its own queue and owed on its own: one that fails is retried like any push, not lost with this one's success.
+      .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt)))) as Block[];
+    const owed = await readOwedPushes();
+    // Occurrences that waited for this series go now, each in its own queue and
+    // owed on its own: one that fails is retried like any push.
     for (const o of overrides) {
-      await owe(o.id, { kind: "push" });
+      if (!(owed.has(o.id) || (action === "create" && !o.googleEventId))) continue;
+      if (!owed.has(o.id)) await owe(o.id, { kind: "push" });
       void enqueue(o.id, () => runOwed(o.id)).catch(() => undefined);
     }
   }
@@ -159,6 +163,8 @@ export const RETRY_BASE_MS = 2_000;
 export const RETRY_MAX_MS = 600_000;
 
 const queues = new Map<string, Promise<void>>();
+/** Pushes between their call and their place in a queue. */
+let starting = 0;
 let retryTimer: ReturnType<typeof setTimeout> | null = null;
 let retryAt = Infinity;
 
@@ -255,6 +261,7 @@ async function runOwed(blockId: string, onPatch?: (link: LinkFields) => void): P
     const outcome = outcomeOf(error);
     console.warn(owed.kind === "delete" ? "[google-calendar] delete push failed" : "[google-calendar] push failed", error);
     if (outcome === "drop") {
+      if (owed.kind === "push" && error instanceof GoogleApiError && (error.status === 404 || error.status === 410)) await unlinkGoneEvent(blockId);
       await settleOwedPush(blockId, owed.n);
     } else if (outcome === "retry") {
       const wait = retryDelay(owed.attempts, error instanceof GoogleApiError ? error.retryAfterMs : undefined);
@@ -264,6 +271,20 @@ async function runOwed(blockId: string, onPatch?: (link: LinkFields) => void): P
       armRetry(due);
     }
   }
+}
+
+/**
+ * The event of a block changed here is gone in Google: the block stays, as an
+ * app block, as a pull that saw the deletion would leave it. A pull may never
+ * report the deletion (a full re-read does not list deleted events), so the
+ * push that learns of it ends the link itself.
+ */
+async function unlinkGoneEvent(blockId: string): Promise<void> {
+  const row = await liveBlock(blockId);
+  if (!row?.googleEventId || row.seriesId) return;
+  const now = nowIso();
+  await patchBlock(row.id, detachPatch(now, false));
+  for (const o of row.isRecurring ? await overridesOf(row.id) : []) await patchBlock(o.id, detachPatch(now, false));
 }
 
 async function owe(blockId: string, owed: Omit<OwedPush, "n" | "attempts" | "due">): Promise<void> {
@@ -278,6 +299,8 @@ async function owe(blockId: string, owed: Omit<OwedPush, "n" | "attempts" | "due
 export async function drainOwedPushes(options: { beforePull?: boolean } = {}): Promise<void> {
   try {
     if (!isGoogleCalendarConfigured()) return;
+    // A push the store has just asked for writes its record first: wait for that.
+    while (starting > 0) await new Promise((resolve) => setTimeout(resolve, 5));
     const now = Date.now();
     const jobs: Promise<void>[] = [];
     let later = Infinity;
@@ -297,8 +320,6 @@ export async function drainOwedPushes(options: { beforePull?: boolean } = {}): P
     console.warn("[google-calendar] retry of owed pushes failed", error);
   }
 }
-
-let starting = 0;
 
 /** Resolves when no push or delete of a block is on its way. */
 export async function pushesIdle(): Promise<void> {
