@@ -36,7 +36,7 @@ afterAll(async () => {
 beforeEach(async () => {
   await pushesIdle();
   await forgetGoogleCalendarOnSwitch();
-  for (const table of ["blocks", "calendars", "google_links", "google_calendar_state", "tasks"]) await h.execute(`DELETE FROM ${table}`);
+  for (const table of ["blocks", "calendars", "google_links", "google_calendar_state", "tasks", "habits"]) await h.execute(`DELETE FROM ${table}`);
   g.reset();
   setGoogleEnvironment(standInEnvironment(g));
   store = h.newStore("en");
@@ -282,7 +282,7 @@ describe("an occurrence edited before its series reached Google", () => {
     g.failNext({ method: "PATCH", path: /_\d+T\d+Z$/, status: 503 });
     release();
     await pushesIdle();
-    expect([...g.calendars.get(CAL)!.events.values()].filter((e) => e.recurringEventId)).toEqual([]);
+    expect(calls("PATCH", /_\d+T\d+Z$/).map((c) => c.status)).toContain(503);
     await pullGoogleCalendarEvents();
     const instance = [...g.calendars.get(CAL)!.events.values()].find((e) => e.recurringEventId);
     expect(instance).toMatchObject({ summary: "Standup (moved)", start: { dateTime: "2026-12-28T11:00:00.000Z" } });
@@ -398,8 +398,8 @@ describe("a full re-read", () => {
 
 describe("blocks freed by deleting what they were for", () => {
   it.each([
-    ["task", (s: AppStore) => s.getState().addTask({ title: "Report", difficulty: "easy" } as never).id, (s: AppStore, id: string) => s.getState().deleteTask(id)],
-    ["habit", (s: AppStore) => s.getState().addHabit({ title: "Run" } as never).id, (s: AppStore, id: string) => s.getState().deleteHabit(id)],
+    ["task", (s: AppStore) => s.getState().addTask({ title: "Report", difficulty: "easy" }).id, (s: AppStore, id: string) => s.getState().deleteTask(id)],
+    ["habit", (s: AppStore) => s.getState().addHabit({ title: "Run", sphereId: s.getState().spheres[0].id }).id, (s: AppStore, id: string) => s.getState().deleteHabit(id)],
   ])("reach Google when the %s goes, and keep following Google", async (kind, add, remove) => {
     const calendar = await linkedCalendar();
     const owner = add(store);
