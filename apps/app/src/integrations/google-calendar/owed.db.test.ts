@@ -9,7 +9,7 @@ import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
-import { standInEnvironment } from "../../../tests/support/google-env";
+import { standInEnvironment, type TestGoogleEnvironment } from "../../../tests/support/google-env";
 import { expandRecurrence, startGoogleStandIn, type GoogleStandIn } from "../../../tests/support/google-stand-in";
 import { openHarness, type StoreHarness } from "../../../tests/support/store-harness";
 import { forgetGoogleCalendarOnSwitch } from "./auth";
@@ -23,6 +23,7 @@ let h: StoreHarness;
 let g: GoogleStandIn;
 let store: AppStore;
 let refreshToken: string;
+let env: TestGoogleEnvironment;
 
 beforeAll(async () => {
   h = await openHarness();
@@ -38,7 +39,8 @@ beforeEach(async () => {
   await forgetGoogleCalendarOnSwitch();
   for (const table of ["blocks", "calendars", "google_links", "google_calendar_state", "tasks", "habits"]) await h.execute(`DELETE FROM ${table}`);
   g.reset();
-  setGoogleEnvironment(standInEnvironment(g));
+  env = standInEnvironment(g);
+  setGoogleEnvironment(env);
   store = h.newStore("en");
   await store.getState().hydrate();
   vi.spyOn(console, "warn").mockImplementation(() => {});
@@ -182,6 +184,19 @@ describe("a push Google did not take", () => {
     store.getState().updateBlock(block.id, { title: "Edited" });
     await pushesIdle();
     expect(await row(block.id)).toMatchObject({ deletedAt: null, title: "Edited", googleEventId: null, calendarId: null });
+    expect(await owedKeys()).toEqual([]);
+  });
+
+  it("made while the account's session is away stays owed and goes with the first pull after it is back", async () => {
+    const calendar = await linkedCalendar();
+    const block = await pushedBlock(calendar);
+    env.signedIn = false;
+    store.getState().updateBlock(block.id, { title: "Edited" });
+    await pushesIdle();
+    expect(await owedKeys()).toEqual([`owed:${block.id}`]);
+    env.signedIn = true;
+    await pullGoogleCalendarEvents();
+    expect(liveEvents()[0].summary).toBe("Edited");
     expect(await owedKeys()).toEqual([]);
   });
 

@@ -222,16 +222,17 @@ function armRetry(at: number): void {
   );
 }
 
-async function withToken<T>(send: (token: string) => Promise<T>): Promise<T | undefined> {
+/** "waiting" when no token can be had now (signed out of the account for a moment, or not linked): the push stays owed. */
+async function withToken<T>(send: (token: string) => Promise<T>): Promise<T | "waiting"> {
   const token = await getValidGoogleAccessToken();
-  if (!token) return undefined;
+  if (!token) return "waiting";
   try {
     return await send(token);
   } catch (error) {
     // A token refused before its time (revoked elsewhere) is refreshed once.
     if (!(error instanceof GoogleApiError) || error.status !== 401) throw error;
     const fresh = await getValidGoogleAccessToken();
-    if (!fresh) return undefined;
+    if (!fresh) return "waiting";
     return send(fresh);
   }
 }
