@@ -59,8 +59,7 @@ function nearChange(r: ReturnType<typeof random>, springDay: number, autumnDay: 
 
 /** First day (from FROM) on which the process's zone has another offset than the day before, after `after`. */
 function changeAfter(after: number): number {
-  for (let d = after + 1; d < 330; d++)
-    if (new Date(FROM + d * DAY + 12 * 3_600_000).getTimezoneOffset() !== new Date(FROM + (d - 1) * DAY + 12 * 3_600_000).getTimezoneOffset()) return d;
+  for (let d = after + 1; d < 330; d++) if (new Date(FROM + d * DAY + 12 * 3_600_000).getTimezoneOffset() !== new Date(FROM + (d - 1) * DAY + 12 * 3_600_000).getTimezoneOffset()) return d;
   return after + 60;
 }
 
@@ -131,16 +130,7 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
           const count = r.chance(0.5) ? `;COUNT=${20 + r.int(30)}` : "";
           // The series starts on one of its own weekdays, as the program's dialogs make it.
           const code = DAY_CODES[new Date(local(day, hour)).getDay()];
-          const b = store
-            .getState()
-            .addBlock({
-              start: local(day, hour),
-              end: local(day, hour + 1),
-              type: "free",
-              title: t,
-              calendarId: calendar.id,
-              recurrenceRule: `RRULE:FREQ=WEEKLY;BYDAY=${code}${count}`,
-            });
+          const b = store.getState().addBlock({ start: local(day, hour), end: local(day, hour + 1), type: "free", title: t, calendarId: calendar.id, recurrenceRule: `RRULE:FREQ=WEEKLY;BYDAY=${code}${count}` });
           appTitle.set(b.id, { title: t, step });
           log.push(`app series ${t} ${code}${count} from day ${day}`);
         } else if (roll < 30) {
@@ -243,14 +233,7 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
           log.push("pull");
         } else if (roll < 95) {
           const method = r.pick(["POST", "PATCH", "DELETE"])!;
-          const fault = r.pick([
-            { status: 429, reason: "rateLimitExceeded" },
-            { status: 403, reason: "rateLimitExceeded" },
-            { status: 500 },
-            { status: 503 },
-            { drop: true },
-            { delayMs: 150 },
-          ])!;
+          const fault = r.pick([{ status: 429, reason: "rateLimitExceeded" }, { status: 403, reason: "rateLimitExceeded" }, { status: 500 }, { status: 503 }, { drop: true }, { delayMs: 150 }])!;
           g.failNext({ method, path: /\/events/, ...fault });
           log.push(`fault ${method} ${JSON.stringify(fault)}`);
         } else {
@@ -282,10 +265,7 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
       expect(appSide, context).toEqual(googleSide);
       // No event is linked twice, and every link names a live event or instance.
       const ids = linked.map((b) => b.googleEventId);
-      expect(
-        ids.filter((id) => !id),
-        context,
-      ).toEqual([]);
+      expect(ids.filter((id) => !id), context).toEqual([]);
       expect(new Set(ids).size, context).toBe(ids.length);
       // The newest edit the program made survives where Google did not change that event afterwards.
       for (const [id, edit] of appTitle) {

@@ -264,9 +264,7 @@ describe("pushes of one block", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await new Promise((r) => setTimeout(r, 50));
-    store
-      .getState()
-      .deleteOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this");
+    store.getState().deleteOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this");
     release();
     await pushesIdle();
     expect(calls("POST", /\/events$/)).toHaveLength(1);
@@ -290,13 +288,11 @@ describe("an occurrence edited before its series reached Google", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await new Promise((r) => setTimeout(r, 50));
-    store
-      .getState()
-      .editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
-        title: "Standup (moved)",
-        start: "2026-12-28T11:00:00.000Z",
-        end: "2026-12-28T12:00:00.000Z",
-      });
+    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
+      title: "Standup (moved)",
+      start: "2026-12-28T11:00:00.000Z",
+      end: "2026-12-28T12:00:00.000Z",
+    });
     await new Promise((r) => setTimeout(r, 50));
     g.failNext({ method: "PATCH", path: /_\d+T\d+Z$/, status: 503 });
     release();
@@ -321,11 +317,7 @@ describe("a whole series moved after one occurrence was edited", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await pushesIdle();
-    store
-      .getState()
-      .editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
-        title: "Standup, long",
-      });
+    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", { title: "Standup, long" });
     await pushesIdle();
     await pullGoogleCalendarEvents();
     // The whole series two hours later.

@@ -81,13 +81,7 @@ async function readState<T>(key: string): Promise<T | null> {
 
 async function writeState(key: string, value: unknown): Promise<void> {
   const text = JSON.stringify(value);
-  await (
-    await db()
-  )
-    .insert(googleCalendarState)
-    .values({ key, value: text })
-    .onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } })
-    .run();
+  await (await db()).insert(googleCalendarState).values({ key, value: text }).onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } }).run();
 }
 
 async function deleteState(key: string): Promise<void> {
@@ -115,6 +109,7 @@ export async function clearGoogleStateKeepLegacy(): Promise<void> {
 export const getPullCursor = (calendarId: string) => readState<PullCursor>(PULL_CURSOR_PREFIX + calendarId);
 export const setPullCursor = (calendarId: string, cursor: PullCursor) => writeState(PULL_CURSOR_PREFIX + calendarId, cursor);
 
+
 /**
  * A change of one block that Google has not confirmed yet. `n` names one
  * request: a newer request for the same block replaces the record, and a
@@ -139,12 +134,7 @@ const owedKey = (blockId: string) => OWED_PREFIX + blockId;
 const owedN = sql`json_extract(${googleCalendarState.value}, '$.n')`;
 
 export async function readOwedPushes(): Promise<Map<string, OwedPush>> {
-  const rows = await (
-    await db()
-  )
-    .select()
-    .from(googleCalendarState)
-    .where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
+  const rows = await (await db()).select().from(googleCalendarState).where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
   const out = new Map<string, OwedPush>();
   for (const row of rows) {
     try {
@@ -161,9 +151,7 @@ export const writeOwedPush = (blockId: string, owed: OwedPush) => writeState(owe
 
 /** Rewrites the record only while it still stands for request `n`. */
 export async function replaceOwedPush(blockId: string, n: string, owed: OwedPush): Promise<void> {
-  await (
-    await db()
-  )
+  await (await db())
     .update(googleCalendarState)
     .set({ value: JSON.stringify(owed) })
     .where(and(eq(googleCalendarState.key, owedKey(blockId)), eq(owedN, n)))
@@ -172,9 +160,7 @@ export async function replaceOwedPush(blockId: string, n: string, owed: OwedPush
 
 /** Ends request `n`; a newer request recorded meanwhile stays owed. */
 export async function settleOwedPush(blockId: string, n: string): Promise<void> {
-  await (
-    await db()
-  )
+  await (await db())
     .delete(googleCalendarState)
     .where(and(eq(googleCalendarState.key, owedKey(blockId)), eq(owedN, n)))
     .run();

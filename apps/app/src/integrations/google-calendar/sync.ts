@@ -43,9 +43,7 @@ async function db() {
 }
 
 async function liveCalendar(id: string): Promise<Calendar | null> {
-  const rows = await (
-    await db()
-  )
+  const rows = await (await db())
     .select()
     .from(calendarsTable)
     .where(and(eq(calendarsTable.id, id), isNull(calendarsTable.deletedAt)));
@@ -53,9 +51,7 @@ async function liveCalendar(id: string): Promise<Calendar | null> {
 }
 
 async function liveBlock(id: string): Promise<Block | null> {
-  const rows = await (
-    await db()
-  )
+  const rows = await (await db())
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.id, id), isNull(blocksTable.deletedAt)));
@@ -63,9 +59,7 @@ async function liveBlock(id: string): Promise<Block | null> {
 }
 
 async function patchBlock(id: string, patch: BlockPatch): Promise<void> {
-  await (
-    await db()
-  )
+  await (await db())
     .update(blocksTable)
     .set({ ...patch, dirty: true } as never)
     .where(and(eq(blocksTable.id, id), isNull(blocksTable.deletedAt)))
@@ -91,9 +85,7 @@ function touch(block: Block, now: string): BlockPatch {
  */
 async function recordPush(block: Block, eventId: string): Promise<void> {
   await flushDb();
-  await (
-    await db()
-  )
+  await (await db())
     .update(blocksTable)
     .set({
       googleEventId: eventId,
@@ -140,9 +132,7 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
   onPatch?.({ googleEventId: event.id, googleUpdatedAt: block.updatedAt });
   if (block.isRecurring && !block.seriesId) {
     await flushDb();
-    const overrides = (await (
-      await db()
-    )
+    const overrides = (await (await db())
       .select()
       .from(blocksTable)
       .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt)))) as Block[];
@@ -431,9 +421,7 @@ function listedFrom(block: Block, timeMin: number): boolean {
 }
 
 async function readMappedBlocks(calendarId: string): Promise<Block[]> {
-  return (await (
-    await db()
-  )
+  return (await (await db())
     .select()
     .from(blocksTable)
     .where(and(isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId), or(eq(blocksTable.calendarId, calendarId), isNull(blocksTable.calendarId))))
@@ -441,9 +429,7 @@ async function readMappedBlocks(calendarId: string): Promise<Block[]> {
 }
 
 async function overridesOf(masterId: string): Promise<Block[]> {
-  return (await (
-    await db()
-  )
+  return (await (await db())
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.seriesId, masterId), isNull(blocksTable.deletedAt)))) as Block[];
@@ -588,30 +574,14 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
         const existing = (await (await db()).select().from(blocksTable).where(eq(blocksTable.id, row.id)))[0] as Block | undefined;
         if (existing && !existing.deletedAt) {
           row.id = uid();
-          await (
-            await db()
-          )
-            .insert(blocksTable)
-            .values(row as never)
-            .run();
+          await (await db()).insert(blocksTable).values(row as never).run();
         } else if (existing) {
           // A second import after the row was deleted revives it in place.
           const { id: _id, createdAt: _createdAt, ...rest } = row;
-          await (
-            await db()
-          )
-            .update(blocksTable)
-            .set(rest as never)
-            .where(eq(blocksTable.id, row.id))
-            .run();
+          await (await db()).update(blocksTable).set(rest as never).where(eq(blocksTable.id, row.id)).run();
           row.createdAt = existing.createdAt;
         } else {
-          await (
-            await db()
-          )
-            .insert(blocksTable)
-            .values(row as never)
-            .run();
+          await (await db()).insert(blocksTable).values(row as never).run();
         }
         byEvent.set(event.id, row);
         break;
@@ -658,9 +628,7 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
 /** Series whose rule the app cannot expand get Google's own occurrences as an explicit list. */
 async function refreshInstanceLists(token: string, appId: string, googleId: string): Promise<number> {
   const nowMs = Date.now();
-  const series = (await (
-    await db()
-  )
+  const series = (await (await db())
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.calendarId, appId), isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId), eq(blocksTable.isRecurring, true)))) as Block[];
