@@ -10,3 +10,5 @@ done
 cd "$root/apps/app"
 # Web benchmarks live in apps/app/bench and print their own figures.
 npx vitest run --project bench --passWithNoTests --reporter=verbose
+# The Calendar link's seeded two-sided run with many more seeds than the test suite runs.
+MORVANITH_GCAL_SEEDS="${MORVANITH_GCAL_SEEDS:-40}" npx vitest run --project db src/integrations/google-calendar/two-sided-berlin.db.test.ts src/integrations/google-calendar/two-sided-new-york.db.test.ts

@@ -1,7 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { DEFAULT_NOTIFICATION_PREFS } from "@/lib/prefs";
+import type { Task } from "@/types/records";
 
+import { recordFixtures } from "../../tests/support/record-fixtures";
 import type { Reminder } from "./planner";
 import { createReconciler, createTimerArm, type NotificationAdapter, type ReconcileDeps } from "./reconciler";
 
@@ -134,5 +136,66 @@ describe("the reconciler", () => {
     await h.r.settled();
     expect(h.adapter.replaceAll).toHaveBeenCalledTimes(2);
     stop();
+  });
+});
+
+describe("the moment of showing", () => {
+  const at = T0 + 5 * 60_000;
+  const open = (): Task => ({
+    ...recordFixtures("t1").tasks,
+    id: "t1",
+    title: "Call the bank",
+    kind: "single",
+    status: "open",
+    parentTaskId: null,
+    stageId: null,
+    goalId: null,
+    deadline: null,
+    scheduledStart: new Date(at).toISOString(),
+    completedAt: null,
+    checkIns: [],
+    windowStart: null,
+    windowEnd: null,
+    deletedAt: null,
+  });
+
+  // The re-plan waits for the store to settle; a change inside that wait must still stop the reminder.
+  it.each([
+    ["left open", (t: Task[]) => t, ["Call the bank"]],
+    ["completed a second before", (t: Task[]) => t.map((x) => ({ ...x, status: "done" as const })), []],
+    ["deleted a second before", () => [], []],
+  ])("a task %s its start", async (_name, change, shown) => {
+    let tasks: Task[] = [open()];
+    let storeListener = () => {};
+    const arm = createTimerArm();
+    const fired: string[] = [];
+    const adapter: NotificationAdapter = {
+      supported: true,
+      permission: async () => "granted",
+      requestPermission: async () => true,
+      replaceAll: async (plan, stillDue) => arm.arm(plan, (r) => (!stillDue || stillDue(r)) && fired.push(r.title)),
+      listenForTaps: async () => () => {},
+    };
+    const r = createReconciler({
+      adapter,
+      input: () => ({ tasks, blocks: [], habits: [], goals: [], stages: [], plans: [], dayStartHour: 4, locale: "en", paused: false }),
+      subscribeStore: (f) => ((storeListener = f), () => {}),
+      prefs: () => ({ ...DEFAULT_NOTIFICATION_PREFS, enabled: true, task: { before: false, beforeMinutes: 10, atStart: true } }),
+      subscribePrefs: () => () => {},
+      timeFormat: () => "24h",
+      subscribeTimeFormat: () => () => {},
+      foreground: () => true,
+      subscribeForeground: () => () => {},
+      lastOpenedAt: { read: () => null, write: () => {} },
+      now: () => Date.now(),
+    });
+    const stop = r.start();
+    await vi.advanceTimersByTimeAsync(at - T0 - 1_000);
+    tasks = change(tasks);
+    storeListener();
+    await vi.advanceTimersByTimeAsync(1_100);
+    expect(fired).toEqual(shown);
+    stop();
+    arm.stop();
   });
 });

@@ -80,7 +80,12 @@ export interface NotificationAdapter {
   supported: boolean;
   permission(): Promise<"granted" | "undetermined" | "denied">;
   requestPermission(): Promise<boolean>;
-  replaceAll(plan: readonly Reminder[]): Promise<void>;
+  /**
+   * Arms `plan` in place of what is armed. `stillDue`, when given, is asked
+   * right before a reminder is shown: the plan may be up to the re-plan
+   * delay older than the data.
+   */
+  replaceAll(plan: readonly Reminder[], stillDue?: (reminder: Reminder) => boolean): Promise<void>;
   listenForTaps(onTap: (url: string) => void): Promise<() => void>;
 }
 
@@ -108,6 +113,19 @@ export function createReconciler(deps: ReconcileDeps) {
   let current: Promise<void> = Promise.resolve();
   let applied: string | null = null;
 
+  /** Whether the data as it is now still plans this reminder (a task completed a second ago does not). */
+  function stillDue(reminder: Reminder): boolean {
+    try {
+      const base = deps.input();
+      if (!base) return true;
+      const input: PlannerInput = { ...base, timeFormat: deps.timeFormat(), lastOpenedAt: deps.lastOpenedAt.read() };
+      return planNotifications(input, deps.prefs(), Date.parse(reminder.at) - 1).some((r) => r.id === reminder.id);
+    } catch (error) {
+      console.error("[notifications] due check failed", error);
+      return true;
+    }
+  }
+
   async function pass(): Promise<void> {
     try {
       const base = deps.input();
@@ -116,7 +134,7 @@ export function createReconciler(deps: ReconcileDeps) {
       const plan = planNotifications(input, deps.prefs(), deps.now());
       const key = `${String(deps.exactAlarms?.() ?? true)}:${planKey(plan)}`;
       if (key === applied) return;
-      await deps.adapter.replaceAll(plan);
+      await deps.adapter.replaceAll(plan, stillDue);
       applied = key;
     } catch (error) {
       applied = null;
@@ -173,7 +191,7 @@ export function createReconciler(deps: ReconcileDeps) {
     };
   }
 
-  return { start, reconcileNow, settled: () => current };
+  return { start, reconcileNow, stillDue, settled: () => current };
 }
 
 // ---- The page's instance
@@ -192,9 +210,10 @@ export const notificationAdapter: NotificationAdapter = {
     if (await isPermissionGranted()) return true;
     return (await requestPermission()) === "granted";
   },
-  async replaceAll(plan) {
+  async replaceAll(plan, stillDue) {
     const { sendNotification } = await import("@/platform/plugins/notification");
     pageArm.arm(plan, (reminder) => {
+      if (stillDue && !stillDue(reminder)) return;
       void sendNotification({ title: reminder.title, body: reminder.body, extra: { url: reminder.url } }).catch(() => undefined);
     });
   },

@@ -185,7 +185,9 @@ export function planOccurrenceEdit(blocks: readonly Block[], ref: OccurrenceRef,
       const key = Date.parse(o.originalStart);
       if (!Number.isFinite(key)) continue;
       const movedKey = wallToMs(shiftWall(seriesReading(key, zone, startWall), wallShift), zone);
-      plan.update.push({ id: o.id, patch: { originalStart: iso(movedKey), updatedAt: now } });
+      // Its event was the instance at the old start; the one to change now is found again at the new one.
+      const relink: BlockPatch = o.googleEventId ? { googleEventId: null, googleUpdatedAt: null } : {};
+      plan.update.push({ id: o.id, patch: { originalStart: iso(movedKey), ...relink, updatedAt: now } });
     }
   }
   return plan;

@@ -20,7 +20,8 @@ import type { Block, Calendar, Routine, RoutineBlockTemplate } from "@/types/rec
 
 import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
-import { pushBlockChange, pushBlockRemoval, type GoogleLinkFields } from "./seams";
+import { pushToGoogle } from "./google-push";
+import { pushBlockRemoval } from "./seams";
 import type { AddBlockInput, AddCalendarInput, AddRoutineInput } from "./types";
 
 export interface BlockActions {
@@ -69,20 +70,8 @@ function wallMinute(dayKey: string, minute: number, dayOffset = 0): string {
 }
 
 export function blockActions(ctx: StoreContext): BlockActions {
-  /** Google's event id lands on the block it was made for, whatever changed meanwhile. */
-  function linked(id: string) {
-    return (link: GoogleLinkFields) => {
-      const state = ctx.get();
-      if (!state.blocks.some((b) => b.id === id)) return;
-      // The integration has written these two fields to the row itself.
-      ctx.commit({
-        blocks: state.blocks.map((b) => (b.id === id ? { ...b, googleEventId: link.googleEventId, googleUpdatedAt: link.googleUpdatedAt } : b)),
-      });
-    };
-  }
-
   function push(block: Block): void {
-    pushBlockChange(block, linked(block.id));
+    pushToGoogle(ctx, block);
   }
 
   function applyBlockPlan(plan: BlockPlan): void {

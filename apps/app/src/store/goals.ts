@@ -12,6 +12,7 @@ import { canRestorePlan, deletionScope } from "@/rules/progress";
 import type { Block, Goal, Habit, LedgerEntry, Plan, Stage, Task } from "@/types/records";
 
 import { write, type Write } from "./commit";
+import { pushChangedBlocks } from "./google-push";
 import { asRecord, type StoreContext } from "./context";
 import type { AddGoalInput, AddPlanInput, AddStageInput, DeletionMode, StageResult } from "./types";
 
@@ -470,6 +471,7 @@ export function goalActions(ctx: StoreContext): GoalActions {
       },
       writes,
     );
+    pushChangedBlocks(ctx, freed);
   }
 
   return actions;

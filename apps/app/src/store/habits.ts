@@ -10,6 +10,7 @@ import type { Habit, LedgerEntry } from "@/types/records";
 import { wellFormed } from "@/lib/well-formed";
 
 import { write, type Write } from "./commit";
+import { pushChangedBlocks } from "./google-push";
 import { asRecord, type StoreContext } from "./context";
 import { coinsToTake } from "./penalties";
 import type { AddHabitInput } from "./types";
@@ -174,6 +175,7 @@ export function habitActions(ctx: StoreContext): HabitActions {
         write.delete(T.habits, id),
         write.patchMany(T.blocks, freed, { habitId: null, type: "free", updatedAt: at }),
       ]);
+      pushChangedBlocks(ctx, freed);
     },
   };
 }

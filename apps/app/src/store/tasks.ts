@@ -16,6 +16,7 @@ import { alignToRule } from "@/rules/task-recurrence";
 import type { LedgerEntry, Task, TaskQuality } from "@/types/records";
 
 import { write, type Write } from "./commit";
+import { pushChangedBlocks } from "./google-push";
 import { asRecord, type StoreContext } from "./context";
 import type { AddTaskInput, AppData, CompletionResult } from "./types";
 
@@ -280,6 +281,7 @@ export function taskActions(ctx: StoreContext): TaskActions {
         write.deleteMany(T.tasks, [...gone]),
         write.patchMany(T.blocks, freed, { taskId: null, type: "free", updatedAt: at }),
       ]);
+      pushChangedBlocks(ctx, freed);
     },
 
     checkInStreak(id: string): CompletionResult | null {

@@ -28,6 +28,7 @@ import { realisticPlanner } from "../support/seed";
 import { createAccount, type Account } from "../support/sync-device";
 import { buildDir, retypeKeys, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
+import { WINDOW_RECT_SCRIPT } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/google-calendar/", import.meta.url));
 const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-gcal-"));
@@ -246,6 +247,29 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     await app.waitFor(`return document.querySelector("[data-schedule-screen]")?.dataset.anchor === arguments[0]`, [day], 15_000);
   }
 
+  /** A real pointer press in the middle of the element. */
+  async function pressOn(selector: string): Promise<void> {
+    const r = await app.waitFor<{ left: number; top: number; right: number; bottom: number }>(
+      `${WINDOW_RECT_SCRIPT} const el = document.querySelector(arguments[0]); if (!el) return null; el.scrollIntoView({ block: "nearest" }); const r = windowRect(el); return r.right > r.left ? r : null;`,
+      [selector],
+      15_000,
+    );
+    const x = Math.round((r.left + r.right) / 2);
+    const y = Math.round((r.top + r.bottom) / 2);
+    await app.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x, y, duration: 0 },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+  }
+
   const chipTitles = (day: string) =>
     app.executeSync<string[]>(`return [...document.querySelectorAll(arguments[0])].map((c) => c.getAttribute("aria-label"))`, [`[data-day-col="${day}"] [data-item-key^="b-"]`]);
 
@@ -387,6 +411,31 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     await shots("calendar-options-connected");
     await clickText("[data-dialog-card] button", "Cancel");
     await gone("[data-dialog-card]");
+  }, 90_000);
+
+  it("an edit whose push Google refuses with 503 reaches Google after the next refresh", async () => {
+    const masterPath = `/calendar/v3/calendars/${encodeURIComponent(TEAM)}/events/${masterEventId}`;
+    // Refused twice: the push itself and the first retry after its backoff.
+    google!.failNext({ method: "PATCH", path: new RegExp(`/events/${masterEventId}$`), status: 503, times: 2 });
+    await openWeek(monday);
+    await pressOn(`[data-day-col="${monday}"] [data-item-key^="b-"]`);
+    await shown("[data-block-edit]");
+    await typeInto("[data-block-edit] [data-edit-name]", "Planning, agenda first");
+    await pressOn("[data-edit-save]");
+    await shown("[data-scope-dialog]");
+    await pressOn('[data-scope="all"]');
+    await pressOn("[data-scope-ok]");
+    await gone("[data-scope-dialog]");
+    await until("the refused push", () => google!.requests.some((r) => r.method === "PATCH" && r.path === masterPath && r.status === 503));
+    expect(google!.calendars.get(TEAM)!.events.get(masterEventId)!.summary).toBe("Planning with the design team");
+    // Owed, in the database, until Google takes it.
+    expect((await rows(`SELECT count(*) FROM "google_calendar_state" WHERE "key" LIKE 'owed:%'`))[0]).toEqual([1]);
+
+    await app.waitFor(`return document.querySelector("[data-schedule-refresh]")?.getAttribute("aria-label") === "Refresh from Google Calendar"`, [], 15_000);
+    await pressOn("[data-schedule-refresh]");
+    await until("the edit in Google", () => google!.calendars.get(TEAM)!.events.get(masterEventId)!.summary === "Planning, agenda first");
+    await until("nothing owed", async () => (await rows(`SELECT count(*) FROM "google_calendar_state" WHERE "key" LIKE 'owed:%'`))[0][0] === 0);
+    expect((await chipTitles(monday)).join(" ")).toContain("Planning, agenda first");
   }, 90_000);
 
   it("disconnects: the link ends, the grant is revoked, the section offers Connect again", async () => {

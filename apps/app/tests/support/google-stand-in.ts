@@ -57,6 +57,12 @@ interface Failure {
   skip?: number;
   /** Answer with a body that is not JSON. */
   text?: string;
+  /** Sent as the Retry-After header. */
+  retryAfter?: string;
+  /** Close the connection without an answer (the request is not carried out). */
+  drop?: boolean;
+  /** Wait this long before answering; with no status the request is then carried out. */
+  delayMs?: number;
 }
 
 export type BrokerReply = { status: number; body: Record<string, unknown> };
@@ -80,10 +86,15 @@ export interface GoogleStandIn {
   cancelEvent(calendarId: string, eventId: string): void;
   /** Cancels one occurrence of a series, as Google's own editor does. */
   cancelInstance(calendarId: string, masterId: string, originalStart: GTime): GEvent;
-  failNext(failure: Partial<Failure> & { path: RegExp; status: number }): void;
+  /** Answers the next matching request with an error (status), a closed connection (drop) or after a delay (delayMs, alone: then served). */
+  failNext(failure: Partial<Failure> & { path: RegExp }): void;
   /** Holds the next matching request until the returned function is called. */
   hold(method: string, path: RegExp): () => void;
   invalidateSyncTokens(calendarId?: string): void;
+  /** Forgets the failures, drops and delays still planned. */
+  clearFailures(): void;
+  /** Every occurrence a person would see in the calendar between the two instants: single events, and each series' instances with their exceptions. */
+  occurrences(calendarId: string, fromMs: number, toMs: number): { eventId: string; start: string; end: string; summary?: string }[];
   /** A grant as a finished consent leaves it; for tests that skip the consent page. */
   issueGrant(): { refreshToken: string; accessToken: string; expiresAt: string };
   revokeGrant(refreshToken: string): void;
@@ -107,17 +118,51 @@ function stamp(ms: number): string {
   return new Date(ms).toISOString().replace(/[-:]/g, "").replace(/\.\d{3}/, "");
 }
 
-/** Start instants of a simple recurrence: FREQ (MINUTELY … WEEKLY), INTERVAL, COUNT, UNTIL, BYDAY; EXDATE excluded. */
+/** The offset of a zone from UTC at an instant, in ms (wall time minus UTC). */
+function zoneOffset(ms: number, zone: string): number {
+  const parts = Object.fromEntries(
+    new Intl.DateTimeFormat("en-US", { timeZone: zone, hourCycle: "h23", year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", second: "2-digit" })
+      .formatToParts(new Date(ms))
+      .map((p) => [p.type, p.value]),
+  );
+  return Date.UTC(+parts.year, +parts.month - 1, +parts.day, +parts.hour, +parts.minute, +parts.second) - Math.floor(ms / 1000) * 1000;
+}
+
+/** The instant of a wall-clock time (given as if it were UTC) in a zone; a time a change skips moves forward, as Google does. */
+function wallToInstant(wall: number, zone: string): number {
+  const first = wall - zoneOffset(wall, zone);
+  const second = wall - zoneOffset(first, zone);
+  return zoneOffset(second, zone) === wall - second ? second : Math.max(first, second);
+}
+
+const DATE_VALUE = /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(Z?))?$/;
+
+/**
+ * Start instants of a simple recurrence: FREQ (MINUTELY … WEEKLY), INTERVAL,
+ * COUNT, UNTIL, BYDAY; EXDATE excluded. Daily and weekly rules of a timed
+ * event with a zone keep its wall-clock time in that zone, across changes of
+ * daylight-saving time, as Google does.
+ */
 export function expandRecurrence(start: GTime, recurrence: readonly string[], fromMs: number, toMs: number, limit = 200_000): number[] {
   const allDay = !!start.date && !start.dateTime;
   const first = Date.parse(allDay ? `${start.date}T00:00:00Z` : start.dateTime!);
+  const zone = !allDay && start.timeZone ? start.timeZone : "UTC";
+  const toInstant = (wall: number) => (zone === "UTC" ? wall : wallToInstant(wall, zone));
+  const valueMs = (v: string, tzid: string | undefined) => {
+    const m = DATE_VALUE.exec(v.trim());
+    if (!m) return NaN;
+    const wall = Date.UTC(+m[1], +m[2] - 1, +m[3], +(m[4] ?? 0), +(m[5] ?? 0), +(m[6] ?? 0));
+    if (m[7] === "Z" || !m[4]) return wall;
+    return tzid ? wallToInstant(wall, tzid) : toInstant(wall);
+  };
   const rule = recurrence.find((l) => l.toUpperCase().startsWith("RRULE:"));
   const excluded = new Set<number>();
   for (const line of recurrence) {
     if (!line.toUpperCase().startsWith("EXDATE")) continue;
+    const tzid = /TZID=([^;:]+)/i.exec(line.slice(0, line.indexOf(":")))?.[1];
     for (const v of line.slice(line.indexOf(":") + 1).split(",")) {
-      const m = /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})Z?)?$/.exec(v.trim());
-      if (m) excluded.add(Date.UTC(+m[1], +m[2] - 1, +m[3], +(m[4] ?? 0), +(m[5] ?? 0), +(m[6] ?? 0)));
+      const at = valueMs(v, tzid);
+      if (Number.isFinite(at)) excluded.add(at);
     }
   }
   if (!rule) return [first];
@@ -129,17 +174,22 @@ export function expandRecurrence(start: GTime, recurrence: readonly string[], fr
   );
   const interval = Number(parts.INTERVAL ?? 1);
   const count = parts.COUNT ? Number(parts.COUNT) : Infinity;
-  const um = parts.UNTIL ? /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})Z?)?$/.exec(parts.UNTIL) : null;
-  const until = um ? Date.UTC(+um[1], +um[2] - 1, +um[3], +(um[4] ?? 23), +(um[5] ?? 59), +(um[6] ?? 59)) : Infinity;
+  const um = parts.UNTIL ? DATE_VALUE.exec(parts.UNTIL) : null;
+  const until = um ? (um[4] ? valueMs(parts.UNTIL, undefined) : Date.UTC(+um[1], +um[2] - 1, +um[3], 23, 59, 59)) : Infinity;
+  const byWall = parts.FREQ === "DAILY" || parts.FREQ === "WEEKLY";
   const step = { MINUTELY: 60_000, HOURLY: 3_600_000, DAILY: 86_400_000, WEEKLY: 86_400_000 }[parts.FREQ as string] ?? 86_400_000;
+  const firstWall = byWall ? first + (zone === "UTC" ? 0 : zoneOffset(first, zone)) : first;
   const codes = ["SU", "MO", "TU", "WE", "TH", "FR", "SA"];
-  const byDay: number[] | null = parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(first).getUTCDay()]) : null;
+  const byDay: number[] | null = parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(firstWall).getUTCDay()]) : null;
   const out: number[] = [];
   let n = 0;
-  for (let i = 0, t = first; n < count && t <= until && t < toMs && i < limit * 8; i++, t += byDay ? 86_400_000 : step * interval) {
+  for (let i = 0, w = firstWall; n < count && i < limit * 8; i++, w += byDay ? 86_400_000 : step * interval) {
+    // Daily and weekly steps count wall-clock days; shorter steps count elapsed time.
+    const t = byWall ? toInstant(w) : w;
+    if (t > until || t >= toMs) break;
     if (byDay) {
-      const week = Math.floor((t - first) / (7 * 86_400_000));
-      if (!byDay.includes(new Date(t).getUTCDay()) || week % interval !== 0) continue;
+      const week = Math.floor((w - firstWall) / (7 * 86_400_000));
+      if (!byDay.includes(new Date(w).getUTCDay()) || week % interval !== 0) continue;
     }
     n++;
     if (t >= fromMs && !excluded.has(t)) out.push(t);
@@ -164,6 +214,7 @@ const CORS = {
   "Access-Control-Allow-Methods": "GET, POST, PATCH, PUT, DELETE, OPTIONS",
   "Access-Control-Allow-Headers": "authorization, apikey, content-type, x-client-info",
   "Access-Control-Max-Age": "600",
+  "Access-Control-Expose-Headers": "Retry-After",
 };
 
 /** `port` 0 (the default) takes any free port; the real program's test build names a fixed one. */
@@ -215,12 +266,31 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       return self.putEvent(calendarId, { id: `${masterId}_${stamp(at)}`, status: "cancelled", recurringEventId: masterId, originalStartTime: originalStart });
     },
     failNext(f) {
-      failures.push({ times: 1, ...f });
+      failures.push({ times: 1, status: 0, ...f });
     },
     hold(method, path) {
       let release!: () => void;
       holds.push({ method, path, gate: new Promise<void>((resolve) => (release = resolve)) });
       return () => release();
+    },
+    clearFailures() {
+      failures.length = 0;
+    },
+    occurrences(calendarId, fromMs, toMs) {
+      const cal = calendars.get(calendarId)!;
+      const at = (t?: GTime) => new Date(Date.parse(t?.dateTime ?? `${t?.date}T00:00:00Z`)).toISOString();
+      const out: { eventId: string; start: string; end: string; summary?: string }[] = [];
+      for (const e of cal.events.values()) {
+        if (e.status === "cancelled" || e.recurringEventId || !e.start || !e.end) continue;
+        const list = e.recurrence?.length ? instancesOf(cal, e, fromMs - 86_400_000, toMs) : [e];
+        for (const o of list) {
+          if (o.status === "cancelled" || !o.start || !o.end) continue;
+          const start = Date.parse(at(o.start));
+          if (start < fromMs || start >= toMs) continue;
+          out.push({ eventId: o.id, start: at(o.start), end: at(o.end), summary: o.summary });
+        }
+      }
+      return out;
     },
     invalidateSyncTokens(calendarId) {
       for (const id of calendarId ? [calendarId] : calendars.keys()) minSeq.set(id, seq + 1);
@@ -341,7 +411,16 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     }
     if (failure) {
       failure.times--;
-      return send(failure.status, failure.text ?? googleError(failure.status, failure.reason ?? "backendError"));
+      if (failure.delayMs) await new Promise((resolve) => setTimeout(resolve, failure.delayMs));
+      if (failure.drop) {
+        requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status: 0 });
+        req.socket.destroy();
+        return;
+      }
+      if (failure.status) {
+        const status = failure.status;
+        return send(status, failure.text ?? googleError(status, failure.reason ?? "backendError"), failure.retryAfter ? { "Retry-After": failure.retryAfter } : {});
+      }
     }
 
     if (p === "/o/oauth2/v2/auth" && method === "GET") {
@@ -427,12 +506,15 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
         since = Number(at);
       }
       const timeMin = q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity;
+      const showDeleted = q.get("showDeleted") === "true";
       const all = [...cal.events.values()]
         .filter((e) => e.seq <= snapshot)
         .filter((e) =>
           since >= 0
             ? e.seq > since
-            : e.status !== "cancelled" && (!!e.recurrence?.length || Date.parse(e.end?.dateTime ?? `${e.end?.date}T00:00:00Z`) >= timeMin || !!e.recurringEventId),
+            : // Without showDeleted Google still lists cancelled occurrences of a series.
+              (e.status !== "cancelled" || showDeleted || !!e.recurringEventId) &&
+              (!!e.recurrence?.length || Date.parse(e.end?.dateTime ?? `${e.end?.date}T00:00:00Z`) >= timeMin || !!e.recurringEventId),
         )
         .sort((a, b) => a.seq - b.seq);
       const page = all.slice(offset, offset + pageSize);
@@ -471,6 +553,17 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     if (method === "PATCH") {
       if (stored.status === "cancelled") return send(410, googleError(410, "deleted"));
       const next = self.putEvent(cal.id, { ...stored, ...(body as Partial<GEvent>), id });
+      // A series whose times changed loses the exceptions of occurrences it no longer has.
+      if (next.recurrence?.length && next.start && !next.recurringEventId) {
+        for (const e of [...cal.events.values()]) {
+          if (e.recurringEventId !== id || !e.originalStartTime) continue;
+          const at = Date.parse(e.originalStartTime.dateTime ?? `${e.originalStartTime.date}T00:00:00Z`);
+          if (expandRecurrence(next.start, next.recurrence, at, at + 1).includes(at)) continue;
+          // A cancelled one is forgotten: moving the series back does not bring its cancellation back.
+          if (e.status === "cancelled") cal.events.delete(e.id);
+          else self.putEvent(cal.id, { ...e, status: "cancelled" });
+        }
+      }
       return send(200, wire(next));
     }
     if (method === "DELETE") {
@@ -496,8 +589,8 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       return send(200, wire(self.patchEvent(m.calendarId, m.eventId, m.patch)));
     }
     if (p === "/control/fail" && method === "POST") {
-      const f = b as { method?: string; path: string; status: number; reason?: string; times?: number };
-      self.failNext({ method: f.method, path: new RegExp(f.path), status: f.status, reason: f.reason, times: f.times ?? 1 });
+      const f = b as { method?: string; path: string; status?: number; reason?: string; times?: number; retryAfter?: string; drop?: boolean; delayMs?: number };
+      self.failNext({ method: f.method, path: new RegExp(f.path), status: f.status ?? 0, reason: f.reason, times: f.times ?? 1, retryAfter: f.retryAfter, drop: f.drop, delayMs: f.delayMs });
       return send(200, {});
     }
     if (p === "/control/consent" && method === "POST") {

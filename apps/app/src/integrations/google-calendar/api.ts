@@ -60,7 +60,7 @@ async function request<T>(token: string, method: string, path: string, body?: un
       const text = await response.text().catch(() => "");
       // Refused before its time (revoked elsewhere): the next caller refreshes instead of reusing it for up to an hour.
       if (response.status === 401) dropAccessToken(token);
-      throw new GoogleApiError(method, path, response.status, text);
+      throw new GoogleApiError(method, path, response.status, text, response.headers.get("Retry-After"));
     }
     if (response.status === 204) return undefined as T;
     return (await response.json()) as T;

@@ -32,17 +32,29 @@ export function errorReason(bodyText: string): string | undefined {
   }
 }
 
+/** A Retry-After header (seconds, or an HTTP date) as a wait in ms; undefined when absent or unreadable. */
+export function parseRetryAfter(value: string | null | undefined, now: number = Date.now()): number | undefined {
+  const text = value?.trim();
+  if (!text) return undefined;
+  if (/^\d+$/.test(text)) return Number(text) * 1000;
+  const at = Date.parse(text);
+  return Number.isFinite(at) ? Math.max(0, at - now) : undefined;
+}
+
 export class GoogleApiError extends Error {
   readonly status: number;
   readonly reason: string | undefined;
   readonly isRateLimit: boolean;
+  /** How long Google asked the caller to wait before trying again, in ms, when it said so. */
+  readonly retryAfterMs: number | undefined;
 
-  constructor(method: string, path: string, status: number, bodyText: string) {
+  constructor(method: string, path: string, status: number, bodyText: string, retryAfter?: string | null) {
     super(`Google Calendar API ${method} ${path} returned ${status}: ${bodyText}`);
     this.name = "GoogleApiError";
     this.status = status;
     this.reason = errorReason(bodyText);
     const reason = (this.reason ?? "").toLowerCase();
     this.isRateLimit = status === 429 || (status === 403 && (reason.includes("ratelimit") || reason.includes("quotaexceeded")));
+    this.retryAfterMs = parseRetryAfter(retryAfter);
   }
 }

@@ -26,7 +26,7 @@ import { deleteCalendarInGoogle } from "./calendar-delete";
 import { setGoogleEnvironment } from "./config";
 import { importedBlockId } from "./rules";
 import { writeGoogleLink } from "./state";
-import { MAX_STORED_INSTANCES, pullGoogleCalendarEvents } from "./sync";
+import { MAX_STORED_INSTANCES, pullGoogleCalendarEvents, pushesIdle } from "./sync";
 
 let h: StoreHarness;
 let g: GoogleStandIn;
@@ -208,31 +208,26 @@ describe("push", () => {
     expect(after.title).toBe("Deeper work");
   });
 
-  it("a push that returns after a newer edit keeps that edit's time, so the next pull does not overwrite it", async () => {
+  it("a newer edit waits for the push still out and then sends its own text, so both sides end on it", async () => {
     const calendar = await linkedCalendar();
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "First", calendarId: calendar.id });
     await settled(async () => !!(await row(block.id))?.googleEventId);
     const eventId = (await row(block.id))!.googleEventId!;
 
-    // The push of the first edit is slow; the second edit's push overtakes it.
     const release = g.hold("PATCH", /\/events\//);
     store.getState().updateBlock(block.id, { title: "Second" });
-    await settled(() => g.requests.length === 0 || true);
-    await new Promise((r) => setTimeout(r, 20));
+    await new Promise((r) => setTimeout(r, 50));
     store.getState().updateBlock(block.id, { title: "Third" });
-    await settled(() => apiCalls("PATCH", /\/events\//).length === 1);
+    await new Promise((r) => setTimeout(r, 100));
+    // The second patch has not overtaken the first one.
+    expect(apiCalls("PATCH", /\/events\//)).toHaveLength(0);
     const newest = store.getState().blocks.find((b) => b.id === block.id)!.updatedAt;
     release();
     await settled(() => apiCalls("PATCH", /\/events\//).length === 2);
-    await new Promise((r) => setTimeout(r, 50));
+    await pushesIdle();
     await flushDb();
-    const stored = (await row(block.id))!;
-    expect(stored).toMatchObject({ title: "Third", updatedAt: newest, googleEventId: eventId });
-
-    // Google changes the event meanwhile; it may hold the older text, so the app's copy wins and is sent again.
-    g.patchEvent("work@group.calendar.example", eventId, { summary: "From Google" });
-    await pullGoogleCalendarEvents();
-    expect((await row(block.id))!.title).toBe("Third");
+    expect(await row(block.id)).toMatchObject({ title: "Third", updatedAt: newest, googleUpdatedAt: newest, googleEventId: eventId });
+    expect(g.calendars.get("work@group.calendar.example")!.events.get(eventId)!.summary).toBe("Third");
   });
 
   it("pushes a weekly series as one recurring event and an occurrence edited with scope this as an instance patch", async () => {

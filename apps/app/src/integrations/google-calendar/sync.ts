@@ -15,9 +15,9 @@ import type { Block, Calendar } from "@/types/records";
 import { deleteEvent, insertEvent, listEvents, listInstances, updateEvent, type GoogleEvent } from "./api";
 import { getValidGoogleAccessToken } from "./auth";
 import { isGoogleCalendarConfigured } from "./config";
-import { GoogleApiError, GoogleSyncTokenInvalidError } from "./errors";
+import { GoogleApiError, GoogleAuthExpiredError, GoogleSyncTokenInvalidError } from "./errors";
 import { decidePullAction, decidePushAction, fromGoogleEvent, importedBlockId, isLocallyChanged, occurrenceKey, remindersFromPrefs, toGoogleEventInput } from "./rules";
-import { getPullCursor, setPullCursor } from "./state";
+import { getPullCursor, readOwedPush, readOwedPushes, replaceOwedPush, setPullCursor, settleOwedPush, writeOwedPush, type OwedPush } from "./state";
 
 export const PULL_LOOKBACK_MS = 30 * 86_400_000;
 export const INSTANCE_HORIZON_MS = 180 * 86_400_000;
@@ -93,26 +93,30 @@ async function recordPush(block: Block, eventId: string): Promise<void> {
       updatedAt: sql`max(${blocksTable.updatedAt}, ${block.updatedAt})`,
       dirty: true,
     } as never)
-    .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.deletedAt)))
+    // A tombstone too: a delete queued behind this insert needs the event id.
+    .where(eq(blocksTable.id, block.id))
     .run();
 }
 
-async function sendBlock(block: Block, token: string, onPatch?: (link: LinkFields) => void): Promise<void> {
+/** "waiting": an occurrence whose series Google does not have yet; it stays owed until the series' insert sends it. */
+async function sendBlock(block: Block, token: string, onPatch?: (link: LinkFields) => void): Promise<"done" | "waiting"> {
   const action = decidePushAction(block);
-  if (action === "skip" || !block.calendarId) return;
+  if (action === "skip" || !block.calendarId) return "done";
   const calendar = await liveCalendar(block.calendarId);
-  if (!calendar?.googleCalendarId) return;
+  if (!calendar?.googleCalendarId) return "done";
   const googleId = calendar.googleCalendarId;
   let event: GoogleEvent;
   if (block.seriesId) {
     const master = await liveBlock(block.seriesId);
-    if (!master?.googleEventId || !block.originalStart) return;
+    // Google's series must be the app's before its instance is looked up by the app's occurrence start.
+    if (master && master.calendarId && decidePushAction(master) !== "skip") return "waiting";
+    if (!master?.googleEventId || !block.originalStart) return "done";
     let instanceId = block.googleEventId;
     if (!instanceId) {
       const [first] = await listInstances(token, googleId, master.googleEventId, { originalStart: block.originalStart });
       instanceId = first?.id ?? null;
     }
-    if (!instanceId) return;
+    if (!instanceId) return "done";
     event = await updateEvent(token, googleId, instanceId, toGoogleEventInput(block, master.timeZone || deviceZone()));
   } else if (action === "create") {
     const body = toGoogleEventInput(block, deviceZone());
@@ -126,41 +130,247 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
   }
   await recordPush(block, event.id);
   onPatch?.({ googleEventId: event.id, googleUpdatedAt: block.updatedAt });
-  if (action === "create" && block.isRecurring && !block.seriesId) {
+  if (block.isRecurring && !block.seriesId) {
     await flushDb();
     const overrides = (await (await db())
       .select()
       .from(blocksTable)
-      .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt), isNull(blocksTable.googleEventId)))) as Block[];
-    for (const o of overrides) await sendBlock(o, token);
+      .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt)))) as Block[];
+    const owed = await readOwedPushes();
+    // Occurrences that waited for this series go now, each in its own queue and
+    // owed on its own: one that fails is retried like any push.
+    for (const o of overrides) {
+      if (!(owed.has(o.id) || (action === "create" && !o.googleEventId))) continue;
+      if (!owed.has(o.id)) await owe(o.id, { kind: "push" });
+      void enqueue(o.id, () => runOwed(o.id)).catch(() => undefined);
+    }
+  }
+  return "done";
+}
+
+// ---- owed pushes ----
+//
+// Every push and delete is first written down as owed (in the local Google
+// state, so it outlives a restart) and then run in the queue of its block:
+// two pushes of one block never overlap, so an edit made while the insert is
+// still out patches the event that insert made instead of inserting another.
+// A push that Google refuses for a passing reason stays owed and is tried
+// again after a growing, jittered wait (or Google's own Retry-After), and in
+// any case before each pull, so the pull never meets a block that is ahead of
+// Google only because a request got lost.
+
+export const RETRY_BASE_MS = 2_000;
+export const RETRY_MAX_MS = 600_000;
+
+const queues = new Map<string, Promise<void>>();
+/** Pushes between their call and their place in a queue. */
+let starting = 0;
+let retryTimer: ReturnType<typeof setTimeout> | null = null;
+let retryAt = Infinity;
+
+function enqueue(blockId: string, job: () => Promise<void>): Promise<void> {
+  const run = (queues.get(blockId) ?? Promise.resolve()).then(job);
+  const settled = run.catch(() => {});
+  queues.set(blockId, settled);
+  void settled.then(() => {
+    if (queues.get(blockId) === settled) queues.delete(blockId);
+  });
+  return run;
+}
+
+/** The wait before try number `attempts` + 1: doubling from 2 s up to 10 min, with the upper half jittered. */
+export function retryDelay(attempts: number, retryAfterMs: number | undefined, random: () => number = Math.random): number {
+  const ceiling = Math.min(RETRY_MAX_MS, RETRY_BASE_MS * 2 ** Math.min(attempts, 20));
+  const backoff = Math.round(ceiling / 2 + (ceiling / 2) * random());
+  return retryAfterMs === undefined ? backoff : Math.max(backoff, retryAfterMs);
+}
+
+type Outcome = "retry" | "keep" | "drop";
+
+/** What a failed push means: passing (try again later), waiting for the user (reconnect), or final. */
+function outcomeOf(error: unknown): Outcome {
+  if (error instanceof GoogleAuthExpiredError) return "keep";
+  if (error instanceof GoogleApiError) {
+    if (error.isRateLimit || error.status >= 500 || error.status === 401 || error.status === 408) return "retry";
+    // The event is gone in Google or the request can never succeed: the next pull settles the block.
+    return "drop";
+  }
+  return "retry";
+}
+
+function armRetry(at: number): void {
+  if (at >= retryAt) return;
+  if (retryTimer !== null) clearTimeout(retryTimer);
+  retryAt = at;
+  retryTimer = setTimeout(
+    () => {
+      retryTimer = null;
+      retryAt = Infinity;
+      void drainOwedPushes();
+    },
+    Math.max(0, at - Date.now()),
+  );
+}
+
+/** "waiting" when no token can be had now (signed out of the account for a moment, or not linked): the push stays owed. */
+async function withToken<T>(send: (token: string) => Promise<T>): Promise<T | "waiting"> {
+  const token = await getValidGoogleAccessToken();
+  if (!token) return "waiting";
+  try {
+    return await send(token);
+  } catch (error) {
+    // A token refused before its time (revoked elsewhere) is refreshed once.
+    if (!(error instanceof GoogleApiError) || error.status !== 401) throw error;
+    const fresh = await getValidGoogleAccessToken();
+    if (!fresh) return "waiting";
+    return send(fresh);
+  }
+}
+
+async function anyBlock(id: string): Promise<Block | null> {
+  const rows = await (await db()).select().from(blocksTable).where(eq(blocksTable.id, id));
+  return (rows[0] as Block | undefined) ?? null;
+}
+
+async function sendDelete(blockId: string, owed: OwedPush, token: string): Promise<void> {
+  // The row (a tombstone by now) knows the event id an insert still out at the time of the delete brought back.
+  const row = await anyBlock(blockId);
+  const eventId = row?.googleEventId ?? owed.googleEventId;
+  const calendarId = row?.calendarId ?? owed.calendarId;
+  const isRecurring = row ? row.isRecurring : !!owed.isRecurring;
+  const rule = row ? row.recurrenceRule : (owed.recurrenceRule ?? null);
+  if (isRecurring && !isExpandableSeries({ isRecurring, recurrenceRule: rule } as Block)) return;
+  if (!eventId || !calendarId) return;
+  const calendar = await liveCalendar(calendarId);
+  if (!calendar?.googleCalendarId) return;
+  await deleteEvent(token, calendar.googleCalendarId, eventId);
+}
+
+async function runOwed(blockId: string, onPatch?: (link: LinkFields) => void): Promise<void> {
+  if (!isGoogleCalendarConfigured()) return;
+  const owed = await readOwedPush(blockId);
+  if (!owed) return;
+  try {
+    await flushDb();
+    const result = await withToken(async (token) => {
+      if (owed.kind === "delete") return sendDelete(blockId, owed, token);
+      const row = await liveBlock(blockId);
+      return row ? sendBlock(row, token, onPatch) : undefined;
+    });
+    if (result !== "waiting") await settleOwedPush(blockId, owed.n);
+  } catch (error) {
+    const outcome = outcomeOf(error);
+    console.warn(owed.kind === "delete" ? "[google-calendar] delete push failed" : "[google-calendar] push failed", error);
+    if (outcome === "drop") {
+      if (owed.kind === "push" && error instanceof GoogleApiError && (error.status === 404 || error.status === 410)) await unlinkGoneEvent(blockId);
+      await settleOwedPush(blockId, owed.n);
+    } else if (outcome === "retry") {
+      const wait = retryDelay(owed.attempts, error instanceof GoogleApiError ? error.retryAfterMs : undefined);
+      const hold = error instanceof GoogleApiError && error.retryAfterMs !== undefined;
+      const due = Date.now() + wait;
+      await replaceOwedPush(blockId, owed.n, { ...owed, attempts: owed.attempts + 1, due, hold });
+      armRetry(due);
+    }
+  }
+}
+
+/**
+ * The event of a block changed here is gone in Google: the block stays, as an
+ * app block, as a pull that saw the deletion would leave it. A pull may never
+ * report the deletion (a full re-read does not list deleted events), so the
+ * push that learns of it ends the link itself.
+ */
+async function unlinkGoneEvent(blockId: string): Promise<void> {
+  const row = await liveBlock(blockId);
+  if (!row?.googleEventId || row.seriesId) return;
+  const now = nowIso();
+  await patchBlock(row.id, detachPatch(now, false));
+  for (const o of row.isRecurring ? await overridesOf(row.id) : []) await patchBlock(o.id, detachPatch(now, false));
+}
+
+async function owe(blockId: string, owed: Omit<OwedPush, "n" | "attempts" | "due">): Promise<void> {
+  await writeOwedPush(blockId, { ...owed, n: uid(), attempts: 0, due: 0 });
+}
+
+/**
+ * Runs the owed pushes that are due (all of them before a pull, except those
+ * Google asked to hold back) and resolves when they have settled, together
+ * with every push still queued. Never throws.
+ */
+export async function drainOwedPushes(options: { beforePull?: boolean } = {}): Promise<void> {
+  try {
+    if (!isGoogleCalendarConfigured()) return;
+    // A push the store has just asked for writes its record first: wait for that.
+    while (starting > 0) await new Promise((resolve) => setTimeout(resolve, 5));
+    const now = Date.now();
+    const jobs: Promise<void>[] = [];
+    let later = Infinity;
+    for (const [blockId, owed] of await readOwedPushes()) {
+      const waits = options.beforePull ? !!owed.hold && owed.due > now : owed.due > now;
+      if (waits) {
+        later = Math.min(later, owed.due);
+        continue;
+      }
+      // One already queued for this block runs it anyway.
+      if (!queues.has(blockId)) jobs.push(enqueue(blockId, () => runOwed(blockId)));
+    }
+    jobs.push(...queues.values());
+    await Promise.allSettled(jobs);
+    if (later < Infinity) armRetry(later);
+  } catch (error) {
+    console.warn("[google-calendar] retry of owed pushes failed", error);
+  }
+}
+
+/** Resolves when no push or delete of a block is on its way. */
+export async function pushesIdle(): Promise<void> {
+  // One turn of the event loop lets a push the store has just asked for start.
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  while (queues.size > 0 || starting > 0) {
+    if (queues.size > 0) await Promise.allSettled([...queues.values()]);
+    else await new Promise((resolve) => setTimeout(resolve, 5));
   }
 }
 
 export async function pushBlockToGoogle(block: Block, onPatch?: (link: LinkFields) => void): Promise<void> {
+  let queued: Promise<void> | null = null;
+  starting++;
   try {
     if (!isGoogleCalendarConfigured() || !block.calendarId) return;
     if (decidePushAction(block) === "skip") return;
-    const token = await getValidGoogleAccessToken();
-    if (!token) return;
-    await sendBlock(block, token, onPatch);
+    await owe(block.id, { kind: "push" });
+    queued = enqueue(block.id, () => runOwed(block.id, onPatch));
   } catch (error) {
     console.warn("[google-calendar] push failed", error);
+  } finally {
+    starting--;
   }
+  await queued?.catch((error: unknown) => console.warn("[google-calendar] push failed", error));
 }
 
 export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
+  let queued: Promise<void> | null = null;
+  starting++;
   try {
     if (!isGoogleCalendarConfigured()) return;
     if (block.isRecurring && !isExpandableSeries(block)) return;
-    if (!block.googleEventId || !block.calendarId) return;
-    const token = await getValidGoogleAccessToken();
-    if (!token) return;
-    const calendar = await liveCalendar(block.calendarId);
-    if (!calendar?.googleCalendarId) return;
-    await deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+    if (!block.calendarId) return;
+    // No event id yet may mean an insert still on its way: the queue waits for it.
+    if (!block.googleEventId && !queues.has(block.id) && !(await readOwedPush(block.id))) return;
+    await owe(block.id, {
+      kind: "delete",
+      calendarId: block.calendarId,
+      googleEventId: block.googleEventId,
+      isRecurring: block.isRecurring,
+      recurrenceRule: block.recurrenceRule,
+    });
+    queued = enqueue(block.id, () => runOwed(block.id));
   } catch (error) {
     console.warn("[google-calendar] delete push failed", error);
+  } finally {
+    starting--;
   }
+  await queued?.catch((error: unknown) => console.warn("[google-calendar] delete push failed", error));
 }
 
 // ---- pull ----
@@ -178,14 +388,36 @@ async function fetchChanges(token: string, googleId: string, syncToken: string |
   return { events, nextSyncToken };
 }
 
+/** The changes since the cursor; `full` when they are the whole listing (first pull, no cursor, or a rejected sync token). */
 async function fetchAllChanges(token: string, googleId: string, syncToken: string | undefined, now: number) {
   try {
-    return await fetchChanges(token, googleId, syncToken, now);
+    return { ...(await fetchChanges(token, googleId, syncToken, now)), full: !syncToken };
   } catch (error) {
     // An expired token means one full re-read; a second refusal is a real failure.
     if (!(error instanceof GoogleSyncTokenInvalidError) || !syncToken) throw error;
-    return fetchChanges(token, googleId, undefined, now);
+    return { ...(await fetchChanges(token, googleId, undefined, now)), full: true };
   }
+}
+
+/** Events of blocks this device deleted and whose delete Google has not confirmed yet. */
+async function eventsOwedForDelete(): Promise<Set<string>> {
+  const out = new Set<string>();
+  for (const [blockId, owed] of await readOwedPushes()) {
+    if (owed.kind !== "delete") continue;
+    const eventId = (await anyBlock(blockId))?.googleEventId ?? owed.googleEventId;
+    if (eventId) out.add(eventId);
+  }
+  return out;
+}
+
+/**
+ * Whether a full listing from `timeMin` on must contain the block's event:
+ * a single event that ended earlier, or a series bounded by UNTIL or COUNT
+ * that may have ended earlier, is left out of it by Google.
+ */
+function listedFrom(block: Block, timeMin: number): boolean {
+  if (Date.parse(block.end) >= timeMin) return true;
+  return block.isRecurring && !/(^|[;:\n])(UNTIL|COUNT)=/i.test(blockRuleText(block.recurrenceRule));
 }
 
 async function readMappedBlocks(calendarId: string): Promise<Block[]> {
@@ -212,13 +444,33 @@ function detachPatch(now: string, series: boolean): BlockPatch {
   return patch;
 }
 
+/** The event of a block is gone: the untouched block goes with it, a changed one stays as an app block. */
+async function endLink(b: Block, action: "delete" | "unlink", now: string, byEvent: Map<string, Block>): Promise<void> {
+  const overrides = b.isRecurring ? await overridesOf(b.id) : [];
+  if (action === "delete") {
+    for (const o of overrides) {
+      if (isLocallyChanged(o)) await patchBlock(o.id, detachPatch(now, true));
+      else await tombstoneBlock(o.id);
+    }
+    await tombstoneBlock(b.id);
+  } else {
+    await patchBlock(b.id, detachPatch(now, false));
+    for (const o of overrides) await patchBlock(o.id, detachPatch(now, false));
+  }
+  for (const o of overrides) if (o.googleEventId) byEvent.delete(o.googleEventId);
+}
+
 export async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
   const appId = calendar.id;
   const googleId = calendar.googleCalendarId;
   const cursor = await getPullCursor(appId);
   const syncToken = cursor?.version === CURSOR_VERSION ? cursor.syncToken : undefined;
-  const { events, nextSyncToken } = await fetchAllChanges(token, googleId, syncToken, Date.now());
+  // Linked before the listing was asked for: only those can be missing from it because Google lost them.
+  const linkedBefore = new Map((await readMappedBlocks(appId)).filter((b) => b.calendarId === appId && !b.seriesId).map((b) => [b.id, b.googleEventId]));
+  const fetchedAt = Date.now();
+  const { events, nextSyncToken, full } = await fetchAllChanges(token, googleId, syncToken, fetchedAt);
   if (!(await liveCalendar(appId))) return 0;
+  const deletedHere = await eventsOwedForDelete();
 
   // Duplicates of one event (two devices linked the same event) collapse first.
   const mapped = await readMappedBlocks(appId);
@@ -266,23 +518,10 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
       case "skip":
         break;
       case "delete":
-      case "unlink": {
-        const b = block!;
-        const overrides = b.isRecurring ? await overridesOf(b.id) : [];
-        if (action === "delete") {
-          for (const o of overrides) {
-            if (isLocallyChanged(o)) await patchBlock(o.id, detachPatch(now, true));
-            else await tombstoneBlock(o.id);
-          }
-          await tombstoneBlock(b.id);
-        } else {
-          await patchBlock(b.id, detachPatch(now, false));
-          for (const o of overrides) await patchBlock(o.id, detachPatch(now, false));
-        }
+      case "unlink":
+        await endLink(block!, action, now, byEvent);
         byEvent.delete(event.id);
-        for (const o of overrides) if (o.googleEventId) byEvent.delete(o.googleEventId);
         break;
-      }
       case "cancelOccurrence": {
         if (block) {
           if (isLocallyChanged(block)) await patchBlock(block.id, detachPatch(now, true));
@@ -303,6 +542,8 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
       }
       case "create": {
         if (event.recurringEventId && !master) break;
+        // Its block was deleted here; the owed delete removes the event.
+        if (deletedHere.has(event.id)) break;
         const fields = fromGoogleEvent(event)!;
         const row: Block = {
           id: importedBlockId(appId, event.id),
@@ -367,6 +608,18 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
     }
   }
 
+  if (full) {
+    // A full listing is all there is: a linked block whose event it lacks lost that event in Google.
+    const listed = new Set(events.filter((e) => e.status !== "cancelled").map((e) => e.id));
+    const timeMin = fetchedAt - PULL_LOOKBACK_MS;
+    for (const b of await readMappedBlocks(appId)) {
+      if (b.calendarId !== appId || b.seriesId || !b.googleEventId || listed.has(b.googleEventId)) continue;
+      if (linkedBefore.get(b.id) !== b.googleEventId || queues.has(b.id) || !listedFrom(b, timeMin)) continue;
+      await endLink(b, isLocallyChanged(b) ? "unlink" : "delete", nowIso(), byEvent);
+      byEvent.delete(b.googleEventId);
+    }
+  }
+
   const instanceLists = await refreshInstanceLists(token, appId, googleId);
   if (await liveCalendar(appId)) await setPullCursor(appId, { syncToken: nextSyncToken, version: CURSOR_VERSION });
   return events.length + instanceLists + cleanup.drop.length;
@@ -408,6 +661,8 @@ async function refreshInstanceLists(token: string, appId: string, googleId: stri
 
 export async function pullGoogleCalendarEvents(): Promise<number> {
   if (!isGoogleCalendarConfigured()) return 0;
+  // What Google has not confirmed goes first, so the pull compares it with what Google now holds.
+  await drainOwedPushes({ beforePull: true });
   const token = await getValidGoogleAccessToken();
   if (!token) return 0;
   const calendars = (await (await db()).select().from(calendarsTable).where(isNull(calendarsTable.deletedAt))) as Calendar[];

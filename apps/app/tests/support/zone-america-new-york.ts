@@ -1,0 +1,2 @@
+// Imported first by a test file: the process's zone, before any module reads it.
+process.env.TZ = "America/New_York";
