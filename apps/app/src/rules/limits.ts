@@ -8,8 +8,15 @@ export const SPHERE_NAME_MAX = 40;
 export const SPHERE_DESCRIPTION_MAX = 140;
 /** Titles of tasks, goals, plans, stages, habits, blocks, routines and rewards. */
 export const TITLE_MAX = 200;
-/** Notes and descriptions. */
+/** Descriptions and short notes (goals, plans, habits, rewards, penalties). */
 export const LONG_TEXT_MAX = 10_000;
+/**
+ * A task's notes. The limit keeps the whole task, encrypted, within the
+ * largest row the cloud stores (1 MiB): even text made only of characters
+ * that JSON writes as six bytes each ("\u0001") stays near half of it,
+ * leaving room for every other field.
+ */
+export const TASK_NOTES_MAX = 80_000;
 
 /** Dates before or after these years are typing errors, not plans. */
 export const YEAR_MIN = 1970;

@@ -1,11 +1,10 @@
-// How long a task's notes may be, and what the person typing is told. The
-// limit keeps the whole task, encrypted, within the largest row the cloud
-// stores (1 MiB): even text made only of characters that JSON writes as six
-// bytes each ("\u0001") stays near half of it, leaving room for every other
-// field. A longer note would keep its task from ever leaving the device.
+// How long a task's notes may be, and what the person typing is told. A
+// longer note would keep its task from ever leaving the device (see the
+// limit's own note).
 import type { Locale } from "@/lib/languages";
+import { TASK_NOTES_MAX } from "@/rules/limits";
 
-export const MAX_TASK_NOTES_LENGTH = 80_000;
+export const MAX_TASK_NOTES_LENGTH = TASK_NOTES_MAX;
 
 /** From this share of the limit on, the field says how much room is left. */
 const HINT_FROM = 0.9;

@@ -5,7 +5,7 @@
  * fraction in a whole-number field, a blank title). Each check gives the
  * failure text the model reads, or null when the call may go on.
  */
-import { LONG_TEXT_MAX, SPHERE_NAME_MAX, TITLE_MAX, YEAR_MAX, YEAR_MIN, inYearRange } from "@/rules/limits";
+import { LONG_TEXT_MAX, SPHERE_NAME_MAX, TASK_NOTES_MAX, TITLE_MAX, YEAR_MAX, YEAR_MIN, inYearRange } from "@/rules/limits";
 import type { AppState } from "@/store";
 
 import type { ToolArgs } from "../types";
@@ -73,7 +73,7 @@ export function checkForm(args: ToolArgs, rules: Readonly<Record<string, FormRul
 const TEXT_LIMITS: Readonly<Record<string, number>> = {
   title: TITLE_MAX,
   name: SPHERE_NAME_MAX,
-  notes: LONG_TEXT_MAX,
+  notes: TASK_NOTES_MAX,
   description: LONG_TEXT_MAX,
   note: LONG_TEXT_MAX,
   stageTitles: TITLE_MAX,
