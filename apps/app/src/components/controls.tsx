@@ -100,7 +100,9 @@ export type SegmentItem = { id: string; label: string; a11y?: string };
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
   return (
-    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
+    // The enlarged touch area hangs on each tab, not on the list: a list's
+    // area would be drawn over its own tabs and take every press from them.
+    <div role="tablist" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
       {items.map((item) => {
         const selected = item.id === value;
         return (
@@ -110,6 +112,7 @@ export function Segmented({ items, value, onChange }: { items: readonly SegmentI
             role="tab"
             aria-selected={selected}
             aria-label={item.a11y}
+            data-hit="44y"
             onClick={() => onChange(item.id)}
             onPointerEnter={() => setHover(item.id)}
             onPointerLeave={() => setHover(null)}

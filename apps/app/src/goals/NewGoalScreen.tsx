@@ -6,6 +6,7 @@ import { motion } from "motion/react";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 
+import { useCloseRequest } from "@/components/close-request";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, Toggle } from "@/components/controls";
 import { DeadlineField } from "@/components/date-entry";
@@ -91,6 +92,8 @@ export default function NewGoalScreen() {
     if (hasTyped({ title, description, deadline, bonus, rows })) setDiscardOpen(true);
     else leave();
   };
+  // The discard question is drawn inside this layer, so Escape answers it first.
+  useCloseRequest(() => (discardOpen ? setDiscardOpen(false) : cancel()));
   const save = () => {
     if (!valid) return;
     const goal = useAppStore.getState().addGoal({

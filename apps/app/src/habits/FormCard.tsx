@@ -3,6 +3,7 @@
 // button; and the confirmation that asks before typed text is dropped.
 import type { CSSProperties, ReactNode, RefCallback } from "react";
 
+import { useCloseRequest } from "@/components/close-request";
 import { CoachScope } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { ModalLayer } from "@/components/Modal";
@@ -33,6 +34,7 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
   const { isMobile } = useBreakpoint();
   const accent = themeAccent(theme);
   const maxHeight = isMobile ? (topOnMobile ? "92%" : "82%") : "90%";
+  useCloseRequest(onCloseRequest);
   return (
     <div style={{ position: "absolute", inset: 0 }}>
       <div data-form-scrim="" onClick={onCloseRequest} style={{ position: "absolute", inset: 0, background: Scrim }} />

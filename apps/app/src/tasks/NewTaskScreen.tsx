@@ -5,6 +5,7 @@ import { motion } from "motion/react";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 
+import { useCloseRequest } from "@/components/close-request";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, type PillOption } from "@/components/controls";
 import { DateField } from "@/components/date-entry";
@@ -131,6 +132,7 @@ export default function NewTaskScreen() {
     else void navigate(firstFor ? "/goals" : "/tasks", { replace: true });
   };
   const cancel = () => (hasContent(form) ? setDiscarding(true) : leave());
+  useCloseRequest(cancel);
   const save = () => {
     if (!title.trim()) {
       titleInput.current?.focus();
@@ -231,6 +233,7 @@ export default function NewTaskScreen() {
                 placeholder={texts.titlePlaceholder}
                 aria-label={texts.titleLabel}
                 autoFocus
+                data-autofocus=""
                 onChange={(e) => setTitle(e.target.value)}
                 style={inputStyle}
               />

@@ -1,7 +1,7 @@
 // A month of days with a months page and a twelve-year page, and a field to
 // type the date in. The anchor (the month shown) belongs to the caller, so a
 // dialog can move it to "today" from outside.
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type CSSProperties, type ReactNode } from "react";
 
 import { Icon } from "@/components/Icon";
 import { monthGridKeys, parseTypedDate } from "@/lib/day";
@@ -148,6 +148,7 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
   const [mode, setMode] = useState<CalendarMode>("days");
   const [pageStart, setPageStart] = useState(() => yearPageStartFor(Number(anchor.slice(0, 4))));
   const [typed, setTyped] = useState("");
+  const noSuchDateId = useId();
   const typedRef = useRef(typed);
   typedRef.current = typed;
 
@@ -319,6 +320,7 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
           placeholder={t.placeholder}
           aria-label={t.typeDate}
           aria-invalid={invalid || undefined}
+          aria-describedby={invalid ? noSuchDateId : undefined}
           onChange={(e) => onTypedChange(e.target.value)}
           style={{
             width: "100%",
@@ -335,6 +337,12 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
             outline: "none",
           }}
         />
+        {/* The text stays as typed, so the user can see and mend the wrong digit. */}
+        {invalid ? (
+          <div id={noSuchDateId} role="status" data-no-such-date="" style={{ marginTop: 4, fontSize: 12, lineHeight: "16px", color: Functional.danger }}>
+            {t.noSuchDate}
+          </div>
+        ) : null}
       </form>
     </div>
   );
