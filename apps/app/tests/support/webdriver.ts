@@ -63,6 +63,9 @@ async function freePort(): Promise<number> {
   });
 }
 
+/** The key under which WebDriver hands out an element reference. */
+const ELEMENT_KEY = "element-6066-11e4-a52f-4a4f5c1b2f8b";
+
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 export class ProgramSession {
@@ -120,6 +123,35 @@ export class ProgramSession {
       if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
       await sleep(50);
     }
+  }
+
+  /**
+   * Presses the first element that matches `css` as a person does: WebDriver
+   * scrolls it into view and clicks its centre through the browser's hit
+   * test, so a layer drawn over it fails with "element click intercepted"
+   * instead of being skipped as a script's `element.click()` would.
+   */
+  async click(css: string): Promise<void> {
+    const found = await this.command<Record<string, string>>("POST", "/element", { using: "css selector", value: css });
+    await this.command("POST", `/element/${found[ELEMENT_KEY]}/click`, {});
+  }
+
+  /** Like `click`, for the element a page script (a function body, `arguments` = `args`) returns. */
+  async clickFound(script: string, args: unknown[] = []): Promise<void> {
+    const found = await this.executeSync<Record<string, string> | null>(script, args);
+    if (!found || !found[ELEMENT_KEY]) throw new WebDriverError(`no element to click: ${script}`, "no such element");
+    await this.command("POST", `/element/${found[ELEMENT_KEY]}/click`, {});
+  }
+
+  /** Presses the first button (or element matching `css`) whose trimmed text is `text`. */
+  clickText(css: string, text: string): Promise<void> {
+    return this.clickFound(`return [...document.querySelectorAll(arguments[0])].find((b) => b.textContent.trim() === arguments[1]) ?? null`, [css, text]);
+  }
+
+  /** Waits until an element matches `css`, then presses it as `click` does. */
+  async clickWhenShown(css: string, timeoutMs = 10_000): Promise<void> {
+    await this.waitFor(`return !!document.querySelector(arguments[0])`, [css], timeoutMs);
+    await this.click(css);
   }
 
   /** A PNG of the view. */
