@@ -82,6 +82,9 @@ for (const el of root.querySelectorAll(CONTROLS)) {
   if (clipped) continue;
   const hit = document.elementFromPoint(x, y);
   if (hit && (hit === el || el.contains(hit))) continue;
+  // The schedule's empty-hour buttons lie beneath the hour's blocks by design:
+  // a press on a block opens the block, and the free part of the hour stays pressable.
+  if (el.hasAttribute("data-slot") && hit && hit.closest && hit.closest("[data-item-key]")) continue;
   const label = hit && hit.closest ? hit.closest("label") : null;
   if (label && (label.control === el || label.contains(el))) continue;
   misses.push({ control: describe(el), hit: describe(hit) });

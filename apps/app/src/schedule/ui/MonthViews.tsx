@@ -372,7 +372,7 @@ export type WeekStripProps = { dayKey: string; todayKey: string; locale: Locale;
 export function WeekStrip({ dayKey, todayKey, locale, accent, onSelect }: WeekStripProps) {
   const monday = weekStartKey(dayKey);
   return (
-    <div data-week-strip style={{ display: "flex", padding: "0 8px 6px" }}>
+    <div data-week-strip role="tablist" style={{ display: "flex", padding: "0 8px 6px" }}>
       {Array.from({ length: 7 }, (_, i) => {
         const k = addDaysKey(monday, i);
         const selected = k === dayKey;
@@ -385,7 +385,6 @@ export function WeekStrip({ dayKey, todayKey, locale, accent, onSelect }: WeekSt
             type="button"
             role="tab"
             aria-selected={selected}
-            aria-pressed={selected}
             aria-label={formatDayKeyLong(k, locale)}
             onClick={() => onSelect(k)}
             style={{ flex: 1, border: 0, background: "transparent", display: "flex", flexDirection: "column", alignItems: "center", gap: 2, cursor: "pointer", padding: 0 }}
