@@ -65,8 +65,16 @@ describe("hit-test sweep in the real program", () => {
 
     // The schedule's two dialogs, opened by pressing the grid as a person does.
     await go(`/schedule?view=week&day=${today}`);
-    await app.executeSync(`document.querySelector('[data-slot="${today}@9"]').scrollIntoView({ block: "center" })`);
-    await app.click(`[data-slot="${today}@9"]`);
+    // A free hour of today: one whose centre no block covers.
+    await app.clickFound(
+      `return [...document.querySelectorAll('[data-slot^="' + arguments[0] + '@"]')].find((slot) => {
+         slot.scrollIntoView({ block: "center" });
+         const r = slot.getBoundingClientRect();
+         const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+         return hit === slot || slot.contains(hit);
+       }) ?? null`,
+      [today],
+    );
     await app.waitFor(`return !!document.querySelector("[data-new-block]")`, [], 10_000);
     await settle();
     record("new-block dialog", await sweep());

@@ -66,6 +66,11 @@ async function freePort(): Promise<number> {
 /** The key under which WebDriver hands out an element reference. */
 const ELEMENT_KEY = "element-6066-11e4-a52f-4a4f5c1b2f8b";
 
+/** The element id of a reference, whichever key the driver put it under (W3C or the older "ELEMENT"). */
+function elementId(ref: Record<string, string>): string | undefined {
+  return ref[ELEMENT_KEY] ?? ref.ELEMENT ?? Object.values(ref)[0];
+}
+
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 export class ProgramSession {
@@ -133,14 +138,33 @@ export class ProgramSession {
    */
   async click(css: string): Promise<void> {
     const found = await this.command<Record<string, string>>("POST", "/element", { using: "css selector", value: css });
-    await this.command("POST", `/element/${found[ELEMENT_KEY]}/click`, {});
+    if (!elementId(found)) throw new WebDriverError(`no element for ${css}: ${JSON.stringify(found)}`, "no such element");
+    await this.pressElement(elementId(found)!);
   }
 
   /** Like `click`, for the element a page script (a function body, `arguments` = `args`) returns. */
   async clickFound(script: string, args: unknown[] = []): Promise<void> {
     const found = await this.executeSync<Record<string, string> | null>(script, args);
-    if (!found || !found[ELEMENT_KEY]) throw new WebDriverError(`no element to click: ${script}`, "no such element");
-    await this.command("POST", `/element/${found[ELEMENT_KEY]}/click`, {});
+    if (!found || !elementId(found)) throw new WebDriverError(`no element to click: ${script}`, "no such element");
+    await this.pressElement(elementId(found)!);
+  }
+
+  /**
+   * A layer that is still fading or rising in over the control intercepts
+   * the click, as it would a person's; like a person, the press waits a
+   * moment for the screen to settle. A cover that stays fails the press.
+   */
+  private async pressElement(id: string): Promise<void> {
+    const until = Date.now() + 3_000;
+    for (;;) {
+      try {
+        await this.command("POST", `/element/${id}/click`, {});
+        return;
+      } catch (e) {
+        if (!(e instanceof WebDriverError) || e.error !== "element click intercepted" || Date.now() > until) throw e;
+        await sleep(100);
+      }
+    }
   }
 
   /** Presses the first button (or element matching `css`) whose trimmed text is `text`. */
