@@ -22,7 +22,10 @@ export type MonthCalendarProps = {
   onPick: (key: string) => void;
 };
 
-const BODY_HEIGHT = 252;
+// Weekday row + six weeks of DAY_HEIGHT.
+const BODY_HEIGHT = 264;
+/** A day cell is a whole touch target (40 × 40 at least): the pill is drawn inside it. */
+const DAY_HEIGHT = 40;
 
 function HeaderArrow({ label, dir, onPress }: { label: string; dir: -1 | 1; onPress: () => void }) {
   const [hover, setHover] = useState(false);
@@ -125,6 +128,7 @@ function Tile({
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
       style={{
+        width: "100%",
         height,
         border: 0,
         padding: round ? 0 : 4,
@@ -232,14 +236,14 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
         {keys.map((key) => {
           const outside = !key.startsWith(monthPrefix);
           return (
-            <span key={key} role="gridcell" style={{ color: outside ? TextColor.dim : TextColor.primary }}>
+            <span key={key} role="gridcell" style={{ display: "block", color: outside ? TextColor.dim : TextColor.primary }}>
               <Tile
                 label={`${formatDayKeyLong(key, locale)} ${key.slice(0, 4)}`}
                 text={String(Number(key.slice(8)))}
                 selected={key === selected}
                 current={key === todayKey}
                 accent={accent}
-                height={36}
+                height={DAY_HEIGHT}
                 round
                 mono
                 onPress={() => onPick(key)}
