@@ -116,9 +116,10 @@ describe("title bar", () => {
     await go("/tasks/new");
     await app.waitFor(`return document.activeElement?.getAttribute("data-field") === "title"`, [], 10_000);
     await keys(title);
-    await app.click("[data-create]");
+    await app.clickFound(`return document.querySelector("[data-create]")`);
     await app.waitFor(`return !document.querySelector("[data-overlay-route]")`, [], 10_000);
-    await app.click(`[data-task-card] [role=link]`);
+    await go("/tasks");
+    await app.clickWhenShown(`[data-task-card] [role=link]`);
     await app.waitFor(`return location.pathname.startsWith("/tasks/task") || /^\\/tasks\\/[^/]+$/.test(location.pathname)`, [], 10_000);
     await app.waitFor(`return document.querySelector("[data-trail-current]")?.textContent === arguments[0]`, [title], 10_000);
     const m = await app.executeSync<{ search: number; cut: boolean }>(
