@@ -114,7 +114,7 @@ describe("title bar", () => {
   it("a long title ends in an ellipsis and the search button keeps its width", async () => {
     const title = "A very long task title that goes on and on about everything the week still holds and more";
     await go("/tasks/new");
-    await app.waitFor(`return document.activeElement?.getAttribute("data-field") === "title"`, [], 10_000);
+    await app.clickWhenShown('[data-field="title"]');
     await keys(title);
     await app.clickFound(`return document.querySelector("[data-create]")`);
     await app.waitFor(`return !document.querySelector("[data-overlay-route]")`, [], 10_000);
