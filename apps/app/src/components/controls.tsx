@@ -7,7 +7,7 @@ import { useAppStore } from "@/store";
 import { accentTint, PALETTES, surfacesFor, themeAccent } from "@/theme/palettes";
 import { Functional, Radius, Shadow, Surface, TextColor, withAlpha, ControlFill } from "@/theme";
 
-export function Toggle({ value, onValueChange, accent, label }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string }) {
+export function Toggle({ value, onValueChange, accent, label, disabled }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string; disabled?: boolean }) {
   const theme = useAppStore((s) => s.settings.theme);
   const on = accent ?? themeAccent(theme).primary;
   // Resolved colours, not custom properties: the track's colour is animated between them.
@@ -18,9 +18,13 @@ export function Toggle({ value, onValueChange, accent, label }: { value: boolean
       role="switch"
       aria-checked={value}
       aria-label={label}
+      // Still focusable and read out, but said to be unavailable and inert to presses.
+      aria-disabled={disabled || undefined}
       data-hit="44"
-      whileTap={{ scale: 0.94 }}
-      onClick={() => onValueChange(!value)}
+      whileTap={disabled ? undefined : { scale: 0.94 }}
+      onClick={() => {
+        if (!disabled) onValueChange(!value);
+      }}
       animate={{ backgroundColor: value ? on : off }}
       transition={{ type: "spring", ...Spring.snappy }}
       style={{ width: 40, height: 24, borderRadius: 12, padding: 2, border: 0, cursor: "pointer", boxSizing: "border-box", display: "flex" }}
