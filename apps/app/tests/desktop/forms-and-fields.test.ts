@@ -130,3 +130,16 @@ describe("title bar", () => {
     expect(m).toEqual({ search: 240, cut: true });
   });
 });
+
+describe("screen titles", () => {
+  it("the agent's title stands where the other screens' titles do", async () => {
+    const titleAt = async (to: string) => {
+      await go(to);
+      await app.waitFor(`return !!document.querySelector("[data-page-header] h1")`, [], 10_000);
+      return app.executeSync<[number, number]>(`const r = document.querySelector("[data-page-header] h1").getBoundingClientRect(); return [Math.round(r.left), Math.round(r.top)]`);
+    };
+    const tasks = await titleAt("/tasks");
+    expect(await titleAt("/agent")).toEqual(tasks);
+    expect(await titleAt("/habits")).toEqual(tasks);
+  });
+});
