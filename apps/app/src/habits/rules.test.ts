@@ -5,7 +5,7 @@ import { addDaysKey, weekdayOfKey } from "@/lib/day";
 import { habitDueOnDay } from "@/rules/habits";
 import type { Habit, HabitCadence, LifeSphere } from "@/types/records";
 
-import { detailProgress, emptyHabitForm, habitForm, habitListView, habitPayload, hasEnteredText, historyCells, readWholeNumber, rowStreak, slipOutcome, type HabitFormValues } from "./rules";
+import { detailProgress, emptyHabitForm, habitForm, habitListView, habitPayload, hasEnteredText, historyCells, readWholeNumber, rowStreak, slipOutcome, slipShortfall, type HabitFormValues } from "./rules";
 import { cadenceLabel, HABIT_TEXT } from "./texts";
 
 // A Saturday, so weekday cadences have days on both sides.
@@ -261,5 +261,23 @@ describe("what a slip press leads to", () => {
     ["nothing charged", true, { coins: 0 }, { kind: "nothing-charged" }],
   ] as const)("%s", (_name, enabled, result, expected) => {
     expect(slipOutcome(enabled, result)).toEqual(expected);
+  });
+});
+
+describe("why a slip took fewer coins than asked", () => {
+  it.each([
+    // asked, allowance left today, charged, reason
+    [10, 50, 10, null],
+    [10, 50, 4, "balance"],
+    [10, 4, 4, "allowance"],
+    [10, 6, 2, "balance"],
+    [10, 0, 0, "allowance"],
+  ] as const)("asked %d with %d allowed, charged %d: %s", (asked, allowance, charged, reason) => {
+    expect(slipShortfall(asked, allowance, charged)).toBe(reason);
+  });
+
+  it("the toast names the reason in every language", () => {
+    expect(`${HABIT_TEXT.en.coinsLost(4)} ${HABIT_TEXT.en.slipCutByBalance(10)}`).toBe("-4 coins instead of 10: the balance does not go below zero");
+    for (const t of Object.values(HABIT_TEXT)) expect(t.slipCutByAllowance(10)).toContain("10");
   });
 });
