@@ -82,6 +82,13 @@ describe("the guided tour", () => {
   it("frames the step's control with a bubble, skips step by step and ends on the centred finish bubble", async () => {
     await app.waitFor(`return !!document.querySelector("[data-coach-bubble]")`, [], 30_000);
     await shot("tour-bubble-today");
+    // The pointer pauses as Escape does (More options, Pause tour), and the pill takes it up again.
+    await click('[data-coach-bubble] button[aria-label="More options"]');
+    await click("[data-coach-pause]");
+    await app.waitFor(`return !!document.querySelector("[data-coach-continue]") && !document.querySelector("[data-coach-bubble]")`, [], 10_000);
+    expect(await storedRun()).toMatchObject({ status: "paused" });
+    await click("[data-coach-continue]");
+    await app.waitFor(`return !!document.querySelector("[data-coach-bubble]")`, [], 10_000);
     // Skip step by step (a step whose control never appears gives way by itself).
     for (let i = 0; i < 10; i++) {
       const at = await app.waitFor<string>(`return document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble")`, [], 15_000);
