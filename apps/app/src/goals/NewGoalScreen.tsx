@@ -7,6 +7,7 @@ import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 
 import { useCloseRequest } from "@/components/close-request";
+import { FormFooter } from "@/components/form-footer";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, Toggle } from "@/components/controls";
 import { DeadlineField } from "@/components/date-entry";
@@ -305,10 +306,17 @@ export default function NewGoalScreen() {
               />
             </div>
           </div>
-          <div style={{ display: "flex", gap: 10 }}>
-            <ToneButton tone="accentTint" height={44} label={t.cancel} onPress={cancel} style={{ flex: 1 }} data-goal-cancel="" />
-            <ToneButton ref={saveRef} tone="accent" height={44} label={t.createGoal} onPress={save} disabled={!valid} style={{ flex: 1, fontWeight: 700 }} data-goal-save="" />
-          </div>
+          <FormFooter
+            cancelLabel={t.cancel}
+            onCancel={cancel}
+            saveLabel={t.createGoal}
+            canSave={valid}
+            saveDisabled={!valid}
+            onSave={save}
+            saveRef={saveRef}
+            cancelData={{ "data-goal-cancel": "" }}
+            saveData={{ "data-goal-save": "" }}
+          />
         </RevealView>
       </div>
       {discardOpen ? (

@@ -5,6 +5,7 @@ import type { CSSProperties, ReactNode, RefCallback } from "react";
 
 import { useCloseRequest } from "@/components/close-request";
 import { CoachScope } from "@/components/coach";
+import { FormFooter } from "@/components/form-footer";
 import { Icon } from "@/components/Icon";
 import { ModalLayer } from "@/components/Modal";
 import { PressableScale } from "@/components/PressableScale";
@@ -85,24 +86,19 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
           <div data-form-body="" style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}>
             {children}
           </div>
-          <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16 }}>
-            <PressableScale type="button" data-form-cancel="" onClick={onCloseRequest} style={tintButton(accentTint(theme), accent.primary)}>
-              {cancelLabel}
-            </PressableScale>
-            <PressableScale
-              type="button"
-              ref={saveRef}
-              data-form-save=""
-              disabled={!canSave}
-              aria-disabled={!canSave}
-              onClick={() => {
-                if (canSave) onSave();
-              }}
-              style={{ ...tintButton(accent.primary, accent.onPrimary), opacity: canSave ? 1 : 0.5, cursor: canSave ? "pointer" : "default" }}
-            >
-              {saveLabel}
-            </PressableScale>
-          </div>
+          <FormFooter
+            cancelLabel={cancelLabel}
+            onCancel={onCloseRequest}
+            saveLabel={saveLabel}
+            canSave={canSave}
+            saveDisabled={!canSave}
+            onSave={() => {
+              if (canSave) onSave();
+            }}
+            saveRef={saveRef}
+            cancelData={{ "data-form-cancel": "" }}
+            saveData={{ "data-form-save": "" }}
+          />
         </RevealView>
       </div>
     </div>
