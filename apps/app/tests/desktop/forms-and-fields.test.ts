@@ -61,6 +61,14 @@ describe("creation forms", () => {
     await go(`${list}/new`);
     await app.waitFor(`return !!document.querySelector("[data-overlay-route] input")`, [], 10_000);
     expect(await focused()).toBe(field);
+    // One footer layout for every form: Cancel at the left edge, save at the right.
+    expect(
+      await app.executeSync(
+        `const f = document.querySelectorAll("[data-overlay-route] [data-form-footer]"); if (f.length !== 1) return f.length;
+         const [c, s] = f[0].querySelectorAll("button"); const r = f[0].getBoundingClientRect();
+         return Math.round(c.getBoundingClientRect().left - r.left) + " " + Math.round(r.right - s.getBoundingClientRect().right);`,
+      ),
+    ).toBe("0 0");
 
     // Empty: Escape closes, back to the list.
     await keys(ESCAPE);
