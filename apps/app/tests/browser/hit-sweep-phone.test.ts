@@ -2,7 +2,8 @@
 // every control on every screen takes a real press (the hit-test sweep of
 // tests/support/hit-sweep.ts), and the accessibility checker finds no
 // critical or serious fault on any of those screens, light or dark.
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
@@ -11,7 +12,7 @@ import { dayKeyOf } from "@/lib/day";
 
 import { HIT_SWEEP_SCRIPT, sweepScreens, type Miss } from "../support/hit-sweep";
 import { realisticPlannerText, SEED } from "../support/seed";
-import { distDir, openProfile, skipWelcome, waitForApp, type Profile } from "../support/website-browser";
+import { distDir, openProfile, skipWelcome, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
 import { startWebsiteServer, type WebsiteServer } from "../support/website-server";
 
 const DSH = 4;
@@ -88,6 +89,26 @@ async function axe(page: Page): Promise<AxeFinding[]> {
 }
 
 describe("the website at phone size on the realistic planner", () => {
+  it("the first row under the top bar starts below the bar's fade", async () => {
+    const { profile, page } = await openPhone("light");
+    try {
+      const tops: Record<string, number> = {};
+      for (const [to, row] of [
+        ["/stats", "[data-progress-sections]"],
+        [`/schedule?view=day&day=${today}`, "[data-schedule-header]"],
+      ] as const) {
+        await go(page, to);
+        tops[row] = await page.evaluate((selector) => {
+          const fade = document.querySelector("[data-top-bar-fade]")!.getBoundingClientRect();
+          return Math.round(document.querySelector(selector)!.getBoundingClientRect().top - fade.bottom);
+        }, row);
+      }
+      for (const [row, gap] of Object.entries(tops)) expect(gap, row).toBeGreaterThanOrEqual(0);
+    } finally {
+      await profile.close();
+    }
+  });
+
   for (const colorScheme of ["light", "dark"] as const) {
     it(`takes a real press on every control of every screen, and passes the accessibility check (${colorScheme})`, async () => {
       const { profile, page } = await openPhone(colorScheme);
@@ -96,6 +117,7 @@ describe("the website at phone size on the realistic planner", () => {
         const faults: Record<string, AxeFinding[]> = {};
         for (const screen of screens) {
           await go(page, screen.path);
+          writeFileSync(path.join(websiteOutDir, `phone-${screen.name.replace(/\s+/g, "-")}-${colorScheme}.png`), await page.screenshot());
           const found = await axe(page);
           if (found.length) faults[screen.name] = found;
           // The sweep scrolls; the accessibility check reads the screen as it opened.
