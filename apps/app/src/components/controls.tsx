@@ -7,7 +7,19 @@ import { useAppStore } from "@/store";
 import { accentTint, PALETTES, surfacesFor, themeAccent } from "@/theme/palettes";
 import { Functional, Radius, Shadow, Surface, TextColor, withAlpha, ControlFill } from "@/theme";
 
-export function Toggle({ value, onValueChange, accent, label, disabled }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string; disabled?: boolean }) {
+export function Toggle({
+  value,
+  onValueChange,
+  accent,
+  label,
+  disabled,
+}: {
+  value: boolean;
+  onValueChange: (v: boolean) => void;
+  accent?: string;
+  label?: string;
+  disabled?: boolean;
+}) {
   const theme = useAppStore((s) => s.settings.theme);
   const on = accent ?? themeAccent(theme).primary;
   // Resolved colours, not custom properties: the track's colour is animated between them.

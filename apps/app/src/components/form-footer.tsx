@@ -31,7 +31,10 @@ export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, 
   const theme = useAppStore((s) => s.settings.theme);
   const accent = themeAccent(theme);
   return (
-    <div data-form-footer="" style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16, flexShrink: 0 }}>
+    <div
+      data-form-footer=""
+      style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16, flexShrink: 0 }}
+    >
       <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(accentTint(theme), accent.primary)}>
         {cancelLabel}
       </PressableScale>

@@ -27,7 +27,14 @@ export function ProgressBar({ percent, color, done, label, name }: { percent: nu
   const naming = label ? { "aria-labelledby": labelId } : { "aria-label": name ?? `${p}%` };
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-      <div role="progressbar" aria-valuenow={p} aria-valuemin={0} aria-valuemax={100} {...naming} style={{ height: 8, borderRadius: 4, background: Border.hairline, overflow: "hidden" }}>
+      <div
+        role="progressbar"
+        aria-valuenow={p}
+        aria-valuemin={0}
+        aria-valuemax={100}
+        {...naming}
+        style={{ height: 8, borderRadius: 4, background: Border.hairline, overflow: "hidden" }}
+      >
         <motion.div
           data-progress-fill=""
           initial={false}

@@ -78,7 +78,18 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
               aria-label={cancelLabel}
               data-form-close=""
               onClick={onCloseRequest}
-              style={{ width: 30, height: 30, borderRadius: 15, border: 0, background: Surface.hover, cursor: "pointer", display: "flex", alignItems: "center", justifyContent: "center", padding: 0 }}
+              style={{
+                width: 30,
+                height: 30,
+                borderRadius: 15,
+                border: 0,
+                background: Surface.hover,
+                cursor: "pointer",
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
+                padding: 0,
+              }}
             >
               <Icon name="close" size={18} color={TextColor.secondary} />
             </button>
@@ -136,7 +147,18 @@ export function DiscardConfirm({ texts, onKeep, onDiscard }: { texts: DiscardTex
             role="alertdialog"
             aria-label={texts.discardTitle}
             data-discard=""
-            style={{ ...OverlaySurface, pointerEvents: "auto", background: Surface.elevated, width: "100%", maxWidth: 360, boxSizing: "border-box", padding: 20, display: "flex", flexDirection: "column", gap: 12 }}
+            style={{
+              ...OverlaySurface,
+              pointerEvents: "auto",
+              background: Surface.elevated,
+              width: "100%",
+              maxWidth: 360,
+              boxSizing: "border-box",
+              padding: 20,
+              display: "flex",
+              flexDirection: "column",
+              gap: 12,
+            }}
           >
             <span style={{ ...Typography.h2, color: TextColor.primary }}>{texts.discardTitle}</span>
             <span style={{ ...Typography.small, color: TextColor.secondary }}>{texts.discardSubtitle}</span>

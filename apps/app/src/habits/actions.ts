@@ -45,7 +45,7 @@ export function markSlip(habitId: string): void {
         const cut = slipShortfall(asked, allowance, outcome.coins);
         const text = cut === null ? t.coinsLost(outcome.coins) : `${t.coinsLost(outcome.coins)} ${cut === "balance" ? t.slipCutByBalance(asked) : t.slipCutByAllowance(asked)}`;
         showToast(text, () => {
-        const s = useAppStore.getState();
+          const s = useAppStore.getState();
           if (s.undoSlip(outcome.entryId)) useToast.getState().showToast(HABIT_TEXT[s.locale].slipUndone);
         });
       }

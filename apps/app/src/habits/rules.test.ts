@@ -5,7 +5,20 @@ import { addDaysKey, weekdayOfKey } from "@/lib/day";
 import { habitDueOnDay } from "@/rules/habits";
 import type { Habit, HabitCadence, LifeSphere } from "@/types/records";
 
-import { detailProgress, emptyHabitForm, habitForm, habitListView, habitPayload, hasEnteredText, historyCells, readWholeNumber, rowStreak, slipOutcome, slipShortfall, type HabitFormValues } from "./rules";
+import {
+  detailProgress,
+  emptyHabitForm,
+  habitForm,
+  habitListView,
+  habitPayload,
+  hasEnteredText,
+  historyCells,
+  readWholeNumber,
+  rowStreak,
+  slipOutcome,
+  slipShortfall,
+  type HabitFormValues,
+} from "./rules";
 import { cadenceLabel, HABIT_TEXT } from "./texts";
 
 // A Saturday, so weekday cadences have days on both sides.
@@ -138,7 +151,11 @@ describe("detail progress over the 30 days", () => {
       habit({ createdAt: old, cadence: { type: "xPerWeek", n: 3 }, checkIns: lastDays(SAT, 30, (_k, i) => i % 2 === 0) }),
       { target: 13, done: 15, percent: 100 },
     ],
-    ["x-per-week 3, created 3 days ago: target 2", habit({ createdAt: at(addDaysKey(SAT, -3)), cadence: { type: "xPerWeek", n: 3 }, checkIns: [SAT] }), { target: 2, done: 1, percent: 50 }],
+    [
+      "x-per-week 3, created 3 days ago: target 2",
+      habit({ createdAt: at(addDaysKey(SAT, -3)), cadence: { type: "xPerWeek", n: 3 }, checkIns: [SAT] }),
+      { target: 2, done: 1, percent: 50 },
+    ],
     [
       "check-ins before the creation day show but count for nothing",
       habit({ createdAt: at(addDaysKey(SAT, -1)), checkIns: lastDays(SAT, 10) }),

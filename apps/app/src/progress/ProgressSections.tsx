@@ -47,7 +47,17 @@ export function ProgressSections() {
       ref={coachRef}
       role="tablist"
       data-progress-sections=""
-      style={{ ...ControlFill, position: "relative", display: "flex", gap: 4, padding: "2px 2px", marginTop: MOBILE_CONTENT_TOP, marginBottom: 24, borderRadius: Radius.chip + 2, flexShrink: 0 }}
+      style={{
+        ...ControlFill,
+        position: "relative",
+        display: "flex",
+        gap: 4,
+        padding: "2px 2px",
+        marginTop: MOBILE_CONTENT_TOP,
+        marginBottom: 24,
+        borderRadius: Radius.chip + 2,
+        flexShrink: 0,
+      }}
     >
       <motion.div
         aria-hidden

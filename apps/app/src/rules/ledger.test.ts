@@ -258,7 +258,12 @@ describe("xpByDay and xpBySphere", () => {
     ["an undo on the same day", [makeReversalEntry(completed, "2025-07-08T10:05:00.000Z")], [0, 5, 4], { a: 4, b: 5 }],
     ["an undo the next day lowers the day it reverses", [makeReversalEntry(completed, "2025-07-09T09:00:00.000Z")], [0, 5, 4], { a: 4, b: 5 }],
     ["an undo of the habit check-in", [makeReversalEntry(habit, "2025-07-09T02:00:00.000Z")], [0, 15, 0], { a: 10, b: 5 }],
-    ["a reversal naming no entry counts on its own day, floored at zero", [entry({ sourceType: "reversal", xpDelta: -30, occurredAt: "2025-07-09T05:00:00.000Z", sphereId: "a" })], [0, 15, 0], { a: 0, b: 5 }],
+    [
+      "a reversal naming no entry counts on its own day, floored at zero",
+      [entry({ sourceType: "reversal", xpDelta: -30, occurredAt: "2025-07-09T05:00:00.000Z", sphereId: "a" })],
+      [0, 15, 0],
+      { a: 0, b: 5 },
+    ],
   ] as const)("%s", (_name, reversals, byDay, bySphere) => {
     const all = [...ledger, ...reversals];
     expect(xpByDay(all, days, dayOf)).toEqual(byDay);

@@ -651,7 +651,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     invalidFile: "Ungültige Datei",
     writeFailed: "Im Speicher gesichert, aber nicht auf die Festplatte geschrieben - starte neu, bevor du etwas änderst",
     rollbackFailed: "Der Import ist fehlgeschlagen und deine Daten konnten nicht zurückgeschrieben werden. Exportiere deine Daten jetzt, bevor du die App schließt",
-    signOutFirst: "Melde dich zuerst von der Synchronisierung ab - der Import ersetzt lokale Daten an der zeilenweisen Synchronisierung vorbei, und dein Konto würde unbemerkt abweichen",
+    signOutFirst:
+      "Melde dich zuerst von der Synchronisierung ab - der Import ersetzt lokale Daten an der zeilenweisen Synchronisierung vorbei, und dein Konto würde unbemerkt abweichen",
     confirmResetTitle: "Alle Daten löschen?",
     confirmResetDesc: "Ziele, Aufgaben, Serien und das XP-Journal. Das lässt sich nicht rückgängig machen",
     cancel: "Abbrechen",
@@ -761,7 +762,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     invalidFile: "Fichier non valide",
     writeFailed: "Enregistré en mémoire mais pas sur le disque - redémarre avant de faire des changements",
     rollbackFailed: "L'import a échoué et tes données n'ont pas pu être réécrites sur le disque. Exporte tes données maintenant, avant de fermer l'app",
-    signOutFirst: "Déconnecte d'abord la synchronisation - l'import remplace les données locales en dehors de la synchronisation ligne par ligne et ton compte divergerait sans bruit",
+    signOutFirst:
+      "Déconnecte d'abord la synchronisation - l'import remplace les données locales en dehors de la synchronisation ligne par ligne et ton compte divergerait sans bruit",
     confirmResetTitle: "Supprimer toutes les données ?",
     confirmResetDesc: "Objectifs, tâches, séries et journal d'XP. C'est irréversible",
     cancel: "Annuler",
@@ -871,7 +873,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     invalidFile: "Archivo no válido",
     writeFailed: "Guardado en memoria pero no en el disco - reinicia antes de hacer cambios",
     rollbackFailed: "La importación falló y tus datos no se pudieron volver a escribir en el disco. Exporta tus datos ahora, antes de cerrar la app",
-    signOutFirst: "Primero cierra la sesión de sincronización: la importación sustituye los datos locales al margen de la sincronización por filas y tu cuenta se desviaría sin avisar",
+    signOutFirst:
+      "Primero cierra la sesión de sincronización: la importación sustituye los datos locales al margen de la sincronización por filas y tu cuenta se desviaría sin avisar",
     confirmResetTitle: "¿Borrar todos los datos?",
     confirmResetDesc: "Metas, tareas, rachas y el registro de XP. No se puede deshacer",
     cancel: "Cancelar",

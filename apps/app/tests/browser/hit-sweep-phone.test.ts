@@ -53,9 +53,7 @@ async function openPhone(colorScheme: "light" | "dark"): Promise<{ profile: Prof
   await page.waitForFunction(() => (window as unknown as { __MORVANITH_AUTOMATION__?: unknown }).__MORVANITH_AUTOMATION__ !== undefined);
   // The planner arrives as a file the person picks, through the import's own chooser.
   const chooser = page.waitForEvent("filechooser");
-  const imported = page.evaluate(() =>
-    (window as unknown as { __MORVANITH_AUTOMATION__: { importFromFile: () => Promise<unknown> } }).__MORVANITH_AUTOMATION__.importFromFile(),
-  );
+  const imported = page.evaluate(() => (window as unknown as { __MORVANITH_AUTOMATION__: { importFromFile: () => Promise<unknown> } }).__MORVANITH_AUTOMATION__.importFromFile());
   await (await chooser).setFiles({ name: "seed.json", mimeType: "application/json", buffer: Buffer.from(realisticPlannerText({ today, dayStartHour: DSH })) });
   await imported;
   await page.waitForFunction(() => !document.querySelector("[data-modal-layer]"), undefined, { timeout: 10_000 }).catch(() => undefined);
@@ -80,7 +78,8 @@ async function axe(page: Page): Promise<AxeFinding[]> {
     if (!(window as unknown as { axe?: unknown }).axe) new Function(source)();
   }, axeSource);
   return page.evaluate(async (off) => {
-    const run = (window as unknown as { axe: { run: (ctx: unknown, opts: unknown) => Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe.run;
+    const run = (window as unknown as { axe: { run: (ctx: unknown, opts: unknown) => Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } })
+      .axe.run;
     const result = await run(document, { resultTypes: ["violations"], rules: Object.fromEntries(off.map((id) => [id, { enabled: false }])) });
     return result.violations
       .filter((v) => v.impact === "critical" || v.impact === "serious")

@@ -37,9 +37,21 @@ async function go(to: string): Promise<void> {
 }
 
 const keys = (...values: string[]) =>
-  app.performActions([{ type: "key", id: "keyboard", actions: values.flatMap((value) => [...value].flatMap((v) => [{ type: "keyDown", value: v }, { type: "keyUp", value: v }])) }]);
+  app.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: values.flatMap((value) =>
+        [...value].flatMap((v) => [
+          { type: "keyDown", value: v },
+          { type: "keyUp", value: v },
+        ]),
+      ),
+    },
+  ]);
 
-const focused = () => app.executeSync<string>(`const a = document.activeElement; return a ? a.tagName + "|" + (a.getAttribute("data-field") ?? a.getAttribute("data-goal-title") ?? "") : ""`);
+const focused = () =>
+  app.executeSync<string>(`const a = document.activeElement; return a ? a.tagName + "|" + (a.getAttribute("data-field") ?? a.getAttribute("data-goal-title") ?? "") : ""`);
 const asking = () => app.executeSync<boolean>(`return !!document.querySelector("[data-discard], [data-discard-dialog]")`);
 const formOpen = () => app.executeSync<boolean>(`return !!document.querySelector("[data-overlay-route]")`);
 

@@ -49,7 +49,17 @@ const settle = () => new Promise((r) => setTimeout(r, 700));
 
 const sweep = () => app.executeSync<Miss[]>(HIT_SWEEP_SCRIPT);
 
-const escape = () => app.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: ESCAPE }, { type: "keyUp", value: ESCAPE }] }]);
+const escape = () =>
+  app.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [
+        { type: "keyDown", value: ESCAPE },
+        { type: "keyUp", value: ESCAPE },
+      ],
+    },
+  ]);
 
 describe("hit-test sweep in the real program", () => {
   it("every visible enabled control on every screen is what a press at its centre lands on", async () => {

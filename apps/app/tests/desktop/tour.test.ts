@@ -137,12 +137,11 @@ describe("the guided tour", () => {
   });
 
   it("starts again from the guide's Show me at the section it explains", async () => {
-    await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+    await app.click('[data-nav-href="/settings"]');
     await app.waitFor(`return !!document.querySelector("[data-settings-screen]")`, [], 10_000);
-    const row = await app.executeSync<string>(
-      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); r.closest("[role=button], button").click(); return r.textContent;`,
+    await app.clickFound(
+      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); return r ? r.closest("[role=button], button") : null;`,
     );
-    expect(row).toBe("How this works");
     await app.waitFor(`return location.pathname === "/guide" && !!document.querySelector("[data-guide-showcase]")`, [], 10_000);
     await app.waitFor(`return document.title.startsWith("Guide · ")`, [], 5_000);
     await shot("guide-light");

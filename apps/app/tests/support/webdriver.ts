@@ -178,6 +178,28 @@ export class ProgramSession {
     await this.click(css);
   }
 
+  /** Presses the page at a point of the viewport with the mouse (pointer actions hit-test like a person's press). */
+  pressAt(x: number, y: number): Promise<void> {
+    return this.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+  }
+
+  /** Presses an open dialog's scrim beside its card, as a person dismisses it. */
+  async pressBackdrop(): Promise<void> {
+    const [x, y] = await this.executeSync<[number, number]>(`return [8, Math.round(innerHeight / 2)]`);
+    await this.pressAt(x, y);
+  }
+
   /** A PNG of the view. */
   async screenshot(): Promise<Buffer> {
     return Buffer.from(await this.command<string>("GET", "/screenshot"), "base64");

@@ -94,7 +94,15 @@ export function XpGrowthChart(props: GrowthProps) {
 const BarsSvg = memo(function BarsSvg({ values, labels, accent, width }: { values: readonly number[]; labels: readonly string[]; accent: string; width: number }) {
   const l = useMemo(() => barLayout(values, labels, width), [values, labels, width]);
   return (
-    <svg width={width} height={CHART_HEIGHT} role="img" aria-label={chartName(labels, values)} data-chart="xp-by-day" data-scale-top={l.top} style={{ display: "block", overflow: "visible" }}>
+    <svg
+      width={width}
+      height={CHART_HEIGHT}
+      role="img"
+      aria-label={chartName(labels, values)}
+      data-chart="xp-by-day"
+      data-scale-top={l.top}
+      style={{ display: "block", overflow: "visible" }}
+    >
       {l.grid.map((g) => (
         <g key={g.label.text}>
           <line x1={40} x2={width - 10} y1={g.y} y2={g.y} stroke={Border.hairline} strokeWidth={1} />
