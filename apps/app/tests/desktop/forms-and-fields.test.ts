@@ -3,9 +3,10 @@
 // what was typed (and simply closes an empty form), the settings fields that
 // save while typing never show one value and store another, and a long title
 // leaves the title bar's search button whole.
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { startProgram, type ProgramSession } from "../support/webdriver";
@@ -161,5 +162,35 @@ describe("screen titles", () => {
     const tasks = await titleAt("/tasks");
     expect(await titleAt("/agent")).toEqual(tasks);
     expect(await titleAt("/habits")).toEqual(tasks);
+  });
+});
+
+describe("screenshots", () => {
+  it("the task and goal forms and a day start the field refuses, light and dark", async () => {
+    const outDir = fileURLToPath(new URL("../../test-output/desktop/forms/", import.meta.url));
+    mkdirSync(outDir, { recursive: true });
+    const shot = async (name: string) => {
+      await new Promise((r) => setTimeout(r, 600));
+      writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
+    };
+    for (const theme of ["light", "dark"]) {
+      await app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
+      await go("/tasks");
+      await go("/tasks/new");
+      await shot(`task-form-${theme}`);
+      await keys(ESCAPE);
+      await go("/goals");
+      await go("/goals/new");
+      await shot(`goal-form-${theme}`);
+      await keys(ESCAPE);
+      await go("/settings");
+      const field = 'input[aria-label="Day start"]';
+      await app.click(field);
+      await app.executeSync(`document.querySelector(arguments[0]).select(); document.querySelector(arguments[0]).scrollIntoView({ block: "center" })`, [field]);
+      await keys("\uE003", "abc");
+      await shot(`day-start-refused-${theme}`);
+      await keys(TAB);
+    }
+    await app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, ["light"]);
   });
 });
