@@ -41,15 +41,15 @@ export function ModalLayer({ onClose, children, zIndex = 1000 }: { onClose: () =
 }
 
 /**
- * A dialog needs a name. A layer whose content has no dialog of its own takes
- * the name of its first heading (an overlay route's screen title).
+ * A dialog needs a name. The layer takes the one its content's own dialog
+ * carries, else that of its first heading (an overlay route's screen title).
  */
 function nameByHeading(host: HTMLElement): void {
-  const inner = host.querySelector('[role="dialog"][aria-label], [role="dialog"][aria-labelledby]');
+  const inner = host.querySelector<HTMLElement>('[role="dialog"][aria-label], [role="dialog"][aria-labelledby]');
   if (inner) {
-    // The content names itself; the host stays a plain modal container.
-    host.setAttribute("role", "presentation");
-    host.removeAttribute("aria-modal");
+    const label = inner.getAttribute("aria-label");
+    if (label) host.setAttribute("aria-label", label);
+    else host.setAttribute("aria-labelledby", inner.getAttribute("aria-labelledby")!);
     return;
   }
   const heading = host.querySelector<HTMLElement>('h1, h2, h3, [role="heading"]');
