@@ -5,6 +5,7 @@ import { useLocation, useMatches, useNavigate, useOutlet } from "react-router";
 
 import { NO_SCREEN } from "@/lib/no-screen";
 
+import { CloseRequestProvider, useCloseRequestSlot } from "@/components/close-request";
 import { CoachScope } from "@/components/coach";
 import { ModalLayer } from "@/components/Modal";
 import { isOverlayRoute } from "@/lib/overlay-routes";
@@ -17,6 +18,7 @@ export function OverlaySlot() {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const beneath = useRef<{ element: React.ReactNode; path: string } | null>(null);
+  const closeRequest = useCloseRequestSlot();
   const matches = useMatches();
   // A creation path whose screen is not built yet draws nothing, so it gets no
   // layer either: an empty full-window layer would swallow every click.
@@ -34,18 +36,23 @@ export function OverlaySlot() {
       {overlay && hasScreen ? (
         <ModalLayer
           onClose={() => {
-            if (beneath.current) void navigate(-1);
+            // Escape asks the screen first, as its close button would: a
+            // filled form asks before it drops what was typed.
+            if (closeRequest.current) closeRequest.current();
+            else if (beneath.current) void navigate(-1);
             else void navigate(pathname.replace(/\/new\/?$/, ""), { replace: true });
           }}
           zIndex={900}
         >
-          <CoachScope>
-            <ZoomBlock>
-              <div data-overlay-route="" style={{ position: "absolute", inset: 0, display: "flex", flexDirection: "column" }}>
-                {outlet}
-              </div>
-            </ZoomBlock>
-          </CoachScope>
+          <CloseRequestProvider slot={closeRequest}>
+            <CoachScope>
+              <ZoomBlock>
+                <div data-overlay-route="" style={{ position: "absolute", inset: 0, display: "flex", flexDirection: "column" }}>
+                  {outlet}
+                </div>
+              </ZoomBlock>
+            </CoachScope>
+          </CloseRequestProvider>
         </ModalLayer>
       ) : null}
     </>

@@ -261,9 +261,11 @@ function SearchButton({ label, apple, onOpen }: { label: string; apple: boolean;
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
       style={{
+        // The trail gives way to it: a long title ends in an ellipsis rather
+        // than squeezing the search text to a few letters.
         width: 240,
         minWidth: 120,
-        flexShrink: 1,
+        flexShrink: 0,
         height: 32,
         borderRadius: 8,
         border: `1px solid ${Border.hover}`,

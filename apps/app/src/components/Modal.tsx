@@ -21,6 +21,7 @@ export function ModalLayer({ onClose, children, zIndex = 1000 }: { onClose: () =
     host.style.cssText = `position:fixed;inset:0;z-index:${zIndex};outline:none;`;
     const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     document.body.appendChild(host);
+    nameByHeading(host);
     focusInto(host);
     // Tab would otherwise walk the page behind the scrim.
     const onKey = (event: KeyboardEvent) => {
@@ -37,4 +38,22 @@ export function ModalLayer({ onClose, children, zIndex = 1000 }: { onClose: () =
   }, [host, zIndex]); // eslint-disable-line react-hooks/exhaustive-deps
   if (!host) return null;
   return createPortal(children, host);
+}
+
+/**
+ * A dialog needs a name. The layer takes the one its content's own dialog
+ * carries, else that of its first heading (an overlay route's screen title).
+ */
+function nameByHeading(host: HTMLElement): void {
+  const inner = host.querySelector<HTMLElement>('[role="dialog"][aria-label], [role="dialog"][aria-labelledby]');
+  if (inner) {
+    const label = inner.getAttribute("aria-label");
+    if (label) host.setAttribute("aria-label", label);
+    else host.setAttribute("aria-labelledby", inner.getAttribute("aria-labelledby")!);
+    return;
+  }
+  const heading = host.querySelector<HTMLElement>('h1, h2, h3, [role="heading"]');
+  if (!heading) return;
+  if (!heading.id) heading.id = `layer-heading-${Math.random().toString(36).slice(2, 10)}`;
+  host.setAttribute("aria-labelledby", heading.id);
 }

@@ -53,7 +53,8 @@ export function PageHeader({ title, leading, action, right, meta }: PageHeaderPr
   const accent = themeAccent(theme);
   return (
     <div data-page-header="" style={{ display: "flex", flexDirection: "column", gap: 12, position: "relative", zIndex: 20 }}>
-      <div style={{ display: "flex", flexWrap: "wrap", justifyContent: "space-between", alignItems: "center", gap: 12 }}>
+      {/* As tall as the action button, so a title stands at the same height with or without one. */}
+      <div style={{ display: "flex", flexWrap: "wrap", justifyContent: "space-between", alignItems: "center", gap: 12, minHeight: 40 }}>
         <div style={{ display: "flex", alignItems: "center", gap: 10, minWidth: 0 }}>
           {leading}
           <h1 style={{ ...Typography.display, color: TextColor.primary, margin: 0 }}>{title}</h1>

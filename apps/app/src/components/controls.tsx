@@ -7,7 +7,19 @@ import { useAppStore } from "@/store";
 import { accentTint, PALETTES, surfacesFor, themeAccent } from "@/theme/palettes";
 import { Functional, Radius, Shadow, Surface, TextColor, withAlpha, ControlFill } from "@/theme";
 
-export function Toggle({ value, onValueChange, accent, label }: { value: boolean; onValueChange: (v: boolean) => void; accent?: string; label?: string }) {
+export function Toggle({
+  value,
+  onValueChange,
+  accent,
+  label,
+  disabled,
+}: {
+  value: boolean;
+  onValueChange: (v: boolean) => void;
+  accent?: string;
+  label?: string;
+  disabled?: boolean;
+}) {
   const theme = useAppStore((s) => s.settings.theme);
   const on = accent ?? themeAccent(theme).primary;
   // Resolved colours, not custom properties: the track's colour is animated between them.
@@ -18,9 +30,13 @@ export function Toggle({ value, onValueChange, accent, label }: { value: boolean
       role="switch"
       aria-checked={value}
       aria-label={label}
+      // Still focusable and read out, but said to be unavailable and inert to presses.
+      aria-disabled={disabled || undefined}
       data-hit="44"
-      whileTap={{ scale: 0.94 }}
-      onClick={() => onValueChange(!value)}
+      whileTap={disabled ? undefined : { scale: 0.94 }}
+      onClick={() => {
+        if (!disabled) onValueChange(!value);
+      }}
       animate={{ backgroundColor: value ? on : off }}
       transition={{ type: "spring", ...Spring.snappy }}
       style={{ width: 40, height: 24, borderRadius: 12, padding: 2, border: 0, cursor: "pointer", boxSizing: "border-box", display: "flex" }}
@@ -100,7 +116,9 @@ export type SegmentItem = { id: string; label: string; a11y?: string };
 export function Segmented({ items, value, onChange }: { items: readonly SegmentItem[]; value: string; onChange: (id: string) => void }) {
   const [hover, setHover] = useState<string | null>(null);
   return (
-    <div role="tablist" data-hit="44y" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
+    // The enlarged touch area hangs on each tab, not on the list: a list's
+    // area would be drawn over its own tabs and take every press from them.
+    <div role="tablist" style={{ ...ControlFill, display: "inline-flex", alignSelf: "flex-start", gap: 2, padding: 2, borderRadius: Radius.chip + 2 }}>
       {items.map((item) => {
         const selected = item.id === value;
         return (
@@ -110,6 +128,7 @@ export function Segmented({ items, value, onChange }: { items: readonly SegmentI
             role="tab"
             aria-selected={selected}
             aria-label={item.a11y}
+            data-hit="44y"
             onClick={() => onChange(item.id)}
             onPointerEnter={() => setHover(item.id)}
             onPointerLeave={() => setHover(null)}

@@ -15,7 +15,12 @@ export function focusablesIn(root: HTMLElement): HTMLElement[] {
   return [...root.querySelectorAll<HTMLElement>(FOCUSABLE)].filter((el) => !el.closest("[inert],[hidden]") && el.getAttribute("aria-hidden") !== "true");
 }
 
-/** Where focus lands when a layer opens: a field asking for it, else the layer itself. */
+/**
+ * Where focus lands when a layer opens: a field asking for it, else the layer
+ * itself. React's `autoFocus` writes no attribute and focuses while the layer's
+ * host is not yet in the document, so a layer's first field carries
+ * `data-autofocus` as well.
+ */
 export function focusInto(root: HTMLElement): void {
   if (root.contains(document.activeElement) && document.activeElement !== root) return;
   const wanted = root.querySelector<HTMLElement>("[autofocus],[data-autofocus]");

@@ -1,6 +1,6 @@
 // Progress bars, rings, percent labels and XP badges.
 import { motion } from "motion/react";
-import type { ReactNode } from "react";
+import { useId, type ReactNode } from "react";
 
 import { formatPercent, type Locale } from "@/lib/languages";
 import { Duration } from "@/lib/motion";
@@ -18,12 +18,23 @@ function useAccent(): string {
   return themeAccent(theme).primary;
 }
 
-export function ProgressBar({ percent, color, done, label }: { percent: number; color?: string; done?: boolean; label?: ReactNode }) {
+export function ProgressBar({ percent, color, done, label, name }: { percent: number; color?: string; done?: boolean; label?: ReactNode; name?: string }) {
   const accent = useAccent();
   const p = clampPercent(percent);
+  const labelId = useId();
+  // A bar is named by its label line when it has one, else by what the caller
+  // says it measures, else by its share, so a screen reader never meets a nameless bar.
+  const naming = label ? { "aria-labelledby": labelId } : { "aria-label": name ?? `${p}%` };
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
-      <div role="progressbar" aria-valuenow={p} aria-valuemin={0} aria-valuemax={100} style={{ height: 8, borderRadius: 4, background: Border.hairline, overflow: "hidden" }}>
+      <div
+        role="progressbar"
+        aria-valuenow={p}
+        aria-valuemin={0}
+        aria-valuemax={100}
+        {...naming}
+        style={{ height: 8, borderRadius: 4, background: Border.hairline, overflow: "hidden" }}
+      >
         <motion.div
           data-progress-fill=""
           initial={false}
@@ -32,7 +43,7 @@ export function ProgressBar({ percent, color, done, label }: { percent: number; 
           style={{ height: "100%", borderRadius: 4, background: fillColour(color, done, accent) }}
         />
       </div>
-      {label}
+      {label ? <div id={labelId}>{label}</div> : null}
     </div>
   );
 }

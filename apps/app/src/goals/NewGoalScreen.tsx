@@ -6,6 +6,8 @@ import { motion } from "motion/react";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 
+import { useCloseRequest } from "@/components/close-request";
+import { FormFooter } from "@/components/form-footer";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, Toggle } from "@/components/controls";
 import { DeadlineField } from "@/components/date-entry";
@@ -91,6 +93,8 @@ export default function NewGoalScreen() {
     if (hasTyped({ title, description, deadline, bonus, rows })) setDiscardOpen(true);
     else leave();
   };
+  // The discard question is drawn inside this layer, so Escape answers it first.
+  useCloseRequest(() => (discardOpen ? setDiscardOpen(false) : cancel()));
   const save = () => {
     if (!valid) return;
     const goal = useAppStore.getState().addGoal({
@@ -111,7 +115,9 @@ export default function NewGoalScreen() {
     setRows(next);
   };
 
-  const group = (children: React.ReactNode, extraStyle?: React.CSSProperties) => <Card style={{ background: Surface.card, display: "flex", flexDirection: "column", ...extraStyle }}>{children}</Card>;
+  const group = (children: React.ReactNode, extraStyle?: React.CSSProperties) => (
+    <Card style={{ background: Surface.card, display: "flex", flexDirection: "column", ...extraStyle }}>{children}</Card>
+  );
 
   return (
     <div data-screen="new-goal" style={{ position: "absolute", inset: 0 }}>
@@ -154,7 +160,17 @@ export default function NewGoalScreen() {
               type="button"
               aria-label={t.cancel}
               onClick={cancel}
-              style={{ width: 30, height: 30, borderRadius: 15, border: 0, background: Surface.hover, display: "flex", alignItems: "center", justifyContent: "center", cursor: "pointer" }}
+              style={{
+                width: 30,
+                height: 30,
+                borderRadius: 15,
+                border: 0,
+                background: Surface.hover,
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
+                cursor: "pointer",
+              }}
             >
               <Icon name="close" size={16} color={TextColor.secondary} />
             </button>
@@ -164,7 +180,15 @@ export default function NewGoalScreen() {
               <>
                 <div ref={titleRef} style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>
                   <FieldLabel label={t.name} required />
-                  <input autoFocus data-autofocus="" data-goal-title="" value={title} placeholder={t.namePlaceholder} onChange={(e) => setTitle(e.target.value)} style={inputStyle} />
+                  <input
+                    autoFocus
+                    data-autofocus=""
+                    data-goal-title=""
+                    value={title}
+                    placeholder={t.namePlaceholder}
+                    onChange={(e) => setTitle(e.target.value)}
+                    style={inputStyle}
+                  />
                 </div>
                 <Hairline />
                 <div style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>
@@ -195,7 +219,13 @@ export default function NewGoalScreen() {
                         {offered
                           .filter((s) => s.id !== primary)
                           .map((s) => (
-                            <SphereChip key={s.id} label={s.name} color={sphereColour(s.colorKey)} selected={extra.includes(s.id)} onPress={() => setExtra((cur) => (cur.includes(s.id) ? cur.filter((x) => x !== s.id) : [...cur, s.id]))} />
+                            <SphereChip
+                              key={s.id}
+                              label={s.name}
+                              color={sphereColour(s.colorKey)}
+                              selected={extra.includes(s.id)}
+                              onPress={() => setExtra((cur) => (cur.includes(s.id) ? cur.filter((x) => x !== s.id) : [...cur, s.id]))}
+                            />
                           ))}
                       </div>
                     </div>
@@ -215,7 +245,10 @@ export default function NewGoalScreen() {
             )}
             {group(
               <>
-                <div ref={deadlineRef} style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8, position: "relative", zIndex: pickerOpen ? 20 : undefined }}>
+                <div
+                  ref={deadlineRef}
+                  style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8, position: "relative", zIndex: pickerOpen ? 20 : undefined }}
+                >
                   <FieldLabel label={t.deadline} optional />
                   <DeadlineField dated={dated} onDatedChange={setDated} value={deadline} onChangeText={setDeadline} onOpenChange={setPickerOpen} invalid={invalidDeadline} />
                 </div>
@@ -232,7 +265,11 @@ export default function NewGoalScreen() {
             {group(
               <>
                 <div ref={stagesRef} style={{ padding: "12px 14px", display: "flex", alignItems: "center", gap: 12 }}>
-                  <button type="button" onClick={() => setCreatePlan(!createPlan)} style={{ flex: 1, textAlign: "left", border: 0, background: "transparent", padding: 0, cursor: "pointer", fontFamily: "inherit" }}>
+                  <button
+                    type="button"
+                    onClick={() => setCreatePlan(!createPlan)}
+                    style={{ flex: 1, textAlign: "left", border: 0, background: "transparent", padding: 0, cursor: "pointer", fontFamily: "inherit" }}
+                  >
                     <div style={{ ...Typography.bodyMed, color: TextColor.primary }}>{t.createPlanNow}</div>
                     <div style={{ ...Typography.caption, color: TextColor.muted }}>{t.createPlanHint}</div>
                   </button>
@@ -267,7 +304,18 @@ export default function NewGoalScreen() {
                             type="button"
                             aria-label={t.removeStage}
                             onClick={() => setRows(removeRow(rows, i))}
-                            style={{ width: 28, height: 28, borderRadius: 14, border: 0, background: Surface.hover, display: "flex", alignItems: "center", justifyContent: "center", cursor: "pointer", flexShrink: 0 }}
+                            style={{
+                              width: 28,
+                              height: 28,
+                              borderRadius: 14,
+                              border: 0,
+                              background: Surface.hover,
+                              display: "flex",
+                              alignItems: "center",
+                              justifyContent: "center",
+                              cursor: "pointer",
+                              flexShrink: 0,
+                            }}
                           >
                             <Icon name="close" size={14} color={TextColor.secondary} />
                           </button>
@@ -278,7 +326,20 @@ export default function NewGoalScreen() {
                           type="button"
                           data-goal-add-stage=""
                           onClick={() => appendRow([...rows, ""])}
-                          style={{ display: "inline-flex", alignItems: "center", gap: 6, height: 32, padding: "0 4px", border: 0, background: "transparent", color: accent.primary, fontFamily: "inherit", fontSize: 14, fontWeight: 600, cursor: "pointer" }}
+                          style={{
+                            display: "inline-flex",
+                            alignItems: "center",
+                            gap: 6,
+                            height: 32,
+                            padding: "0 4px",
+                            border: 0,
+                            background: "transparent",
+                            color: accent.primary,
+                            fontFamily: "inherit",
+                            fontSize: 14,
+                            fontWeight: 600,
+                            cursor: "pointer",
+                          }}
                         >
                           <Icon name="add" size={18} color={accent.primary} />
                           {t.stage}
@@ -302,10 +363,17 @@ export default function NewGoalScreen() {
               />
             </div>
           </div>
-          <div style={{ display: "flex", gap: 10 }}>
-            <ToneButton tone="accentTint" height={44} label={t.cancel} onPress={cancel} style={{ flex: 1 }} data-goal-cancel="" />
-            <ToneButton ref={saveRef} tone="accent" height={44} label={t.createGoal} onPress={save} disabled={!valid} style={{ flex: 1, fontWeight: 700 }} data-goal-save="" />
-          </div>
+          <FormFooter
+            cancelLabel={t.cancel}
+            onCancel={cancel}
+            saveLabel={t.createGoal}
+            canSave={valid}
+            saveDisabled={!valid}
+            onSave={save}
+            saveRef={saveRef}
+            cancelData={{ "data-goal-cancel": "" }}
+            saveData={{ "data-goal-save": "" }}
+          />
         </RevealView>
       </div>
       {discardOpen ? (
@@ -318,7 +386,19 @@ export default function NewGoalScreen() {
               role="alertdialog"
               aria-label={t.discardTitle}
               data-discard-dialog=""
-              style={{ ...OverlaySurface, pointerEvents: "auto", background: Surface.elevated, width: "100%", maxWidth: 360, boxSizing: "border-box", padding: 20, display: "flex", flexDirection: "column", gap: 16, border: `1px solid ${Border.hover}` }}
+              style={{
+                ...OverlaySurface,
+                pointerEvents: "auto",
+                background: Surface.elevated,
+                width: "100%",
+                maxWidth: 360,
+                boxSizing: "border-box",
+                padding: 20,
+                display: "flex",
+                flexDirection: "column",
+                gap: 16,
+                border: `1px solid ${Border.hover}`,
+              }}
             >
               <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
                 <div style={{ ...Typography.h2, color: TextColor.primary }}>{t.discardTitle}</div>

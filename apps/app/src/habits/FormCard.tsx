@@ -3,7 +3,9 @@
 // button; and the confirmation that asks before typed text is dropped.
 import type { CSSProperties, ReactNode, RefCallback } from "react";
 
+import { useCloseRequest } from "@/components/close-request";
 import { CoachScope } from "@/components/coach";
+import { FormFooter } from "@/components/form-footer";
 import { Icon } from "@/components/Icon";
 import { ModalLayer } from "@/components/Modal";
 import { PressableScale } from "@/components/PressableScale";
@@ -33,6 +35,7 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
   const { isMobile } = useBreakpoint();
   const accent = themeAccent(theme);
   const maxHeight = isMobile ? (topOnMobile ? "92%" : "82%") : "90%";
+  useCloseRequest(onCloseRequest);
   return (
     <div style={{ position: "absolute", inset: 0 }}>
       <div data-form-scrim="" onClick={onCloseRequest} style={{ position: "absolute", inset: 0, background: Scrim }} />
@@ -75,7 +78,18 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
               aria-label={cancelLabel}
               data-form-close=""
               onClick={onCloseRequest}
-              style={{ width: 30, height: 30, borderRadius: 15, border: 0, background: Surface.hover, cursor: "pointer", display: "flex", alignItems: "center", justifyContent: "center", padding: 0 }}
+              style={{
+                width: 30,
+                height: 30,
+                borderRadius: 15,
+                border: 0,
+                background: Surface.hover,
+                cursor: "pointer",
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
+                padding: 0,
+              }}
             >
               <Icon name="close" size={18} color={TextColor.secondary} />
             </button>
@@ -83,24 +97,19 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
           <div data-form-body="" style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}>
             {children}
           </div>
-          <div style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16 }}>
-            <PressableScale type="button" data-form-cancel="" onClick={onCloseRequest} style={tintButton(accentTint(theme), accent.primary)}>
-              {cancelLabel}
-            </PressableScale>
-            <PressableScale
-              type="button"
-              ref={saveRef}
-              data-form-save=""
-              disabled={!canSave}
-              aria-disabled={!canSave}
-              onClick={() => {
-                if (canSave) onSave();
-              }}
-              style={{ ...tintButton(accent.primary, accent.onPrimary), opacity: canSave ? 1 : 0.5, cursor: canSave ? "pointer" : "default" }}
-            >
-              {saveLabel}
-            </PressableScale>
-          </div>
+          <FormFooter
+            cancelLabel={cancelLabel}
+            onCancel={onCloseRequest}
+            saveLabel={saveLabel}
+            canSave={canSave}
+            saveDisabled={!canSave}
+            onSave={() => {
+              if (canSave) onSave();
+            }}
+            saveRef={saveRef}
+            cancelData={{ "data-form-cancel": "" }}
+            saveData={{ "data-form-save": "" }}
+          />
         </RevealView>
       </div>
     </div>
@@ -138,7 +147,18 @@ export function DiscardConfirm({ texts, onKeep, onDiscard }: { texts: DiscardTex
             role="alertdialog"
             aria-label={texts.discardTitle}
             data-discard=""
-            style={{ ...OverlaySurface, pointerEvents: "auto", background: Surface.elevated, width: "100%", maxWidth: 360, boxSizing: "border-box", padding: 20, display: "flex", flexDirection: "column", gap: 12 }}
+            style={{
+              ...OverlaySurface,
+              pointerEvents: "auto",
+              background: Surface.elevated,
+              width: "100%",
+              maxWidth: 360,
+              boxSizing: "border-box",
+              padding: 20,
+              display: "flex",
+              flexDirection: "column",
+              gap: 12,
+            }}
           >
             <span style={{ ...Typography.h2, color: TextColor.primary }}>{texts.discardTitle}</span>
             <span style={{ ...Typography.small, color: TextColor.secondary }}>{texts.discardSubtitle}</span>

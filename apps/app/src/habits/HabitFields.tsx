@@ -66,6 +66,7 @@ export function HabitFields({
           <input
             ref={targets.name}
             data-field="name"
+            data-autofocus=""
             value={values.name}
             placeholder={texts.namePlaceholder}
             onChange={(e) => onChange({ name: e.target.value })}

@@ -2,10 +2,11 @@
 // slip button, each ending in the toast that tells what happened.
 import { useToast } from "@/chrome";
 import { PENALTIES_OFF_COPY } from "@/onboarding";
-import { useAppStore } from "@/store";
+import { coinPenaltyOf, useAppStore } from "@/store";
 import { todayKey } from "@/lib/day";
+import { penaltyAllowance } from "@/rules/ledger";
 
-import { slipOutcome } from "./rules";
+import { slipOutcome, slipShortfall } from "./rules";
 import { HABIT_TEXT } from "./texts";
 
 export function toggleCheckIn(habitId: string): void {
@@ -30,16 +31,24 @@ export function markSlip(habitId: string): void {
   const t = HABIT_TEXT[locale];
   const { showToast } = useToast.getState();
   const enabled = state.settings.penaltiesEnabled;
+  const habit = state.habits.find((h) => h.id === habitId);
+  const asked = habit ? coinPenaltyOf(habit) : 0;
+  const allowance = penaltyAllowance(state.ledger, state.settings.penaltyDailyCap, state.settings.dayStartHour);
   const outcome = slipOutcome(enabled, enabled ? state.slipHabit(habitId) : null);
   switch (outcome.kind) {
     case "penalties-off":
       showToast(PENALTIES_OFF_COPY[locale].hint);
       return;
     case "charged":
-      showToast(t.coinsLost(outcome.coins), () => {
-        const s = useAppStore.getState();
-        if (s.undoSlip(outcome.entryId)) useToast.getState().showToast(HABIT_TEXT[s.locale].slipUndone);
-      });
+      {
+        // The habit's label promises its full amount; a smaller charge says why.
+        const cut = slipShortfall(asked, allowance, outcome.coins);
+        const text = cut === null ? t.coinsLost(outcome.coins) : `${t.coinsLost(outcome.coins)} ${cut === "balance" ? t.slipCutByBalance(asked) : t.slipCutByAllowance(asked)}`;
+        showToast(text, () => {
+          const s = useAppStore.getState();
+          if (s.undoSlip(outcome.entryId)) useToast.getState().showToast(HABIT_TEXT[s.locale].slipUndone);
+        });
+      }
       return;
     case "nothing-charged":
       showToast(t.nothingCharged);

@@ -5,7 +5,20 @@ import { addDaysKey, weekdayOfKey } from "@/lib/day";
 import { habitDueOnDay } from "@/rules/habits";
 import type { Habit, HabitCadence, LifeSphere } from "@/types/records";
 
-import { detailProgress, emptyHabitForm, habitForm, habitListView, habitPayload, hasEnteredText, historyCells, readWholeNumber, rowStreak, slipOutcome, type HabitFormValues } from "./rules";
+import {
+  detailProgress,
+  emptyHabitForm,
+  habitForm,
+  habitListView,
+  habitPayload,
+  hasEnteredText,
+  historyCells,
+  readWholeNumber,
+  rowStreak,
+  slipOutcome,
+  slipShortfall,
+  type HabitFormValues,
+} from "./rules";
 import { cadenceLabel, HABIT_TEXT } from "./texts";
 
 // A Saturday, so weekday cadences have days on both sides.
@@ -138,7 +151,11 @@ describe("detail progress over the 30 days", () => {
       habit({ createdAt: old, cadence: { type: "xPerWeek", n: 3 }, checkIns: lastDays(SAT, 30, (_k, i) => i % 2 === 0) }),
       { target: 13, done: 15, percent: 100 },
     ],
-    ["x-per-week 3, created 3 days ago: target 2", habit({ createdAt: at(addDaysKey(SAT, -3)), cadence: { type: "xPerWeek", n: 3 }, checkIns: [SAT] }), { target: 2, done: 1, percent: 50 }],
+    [
+      "x-per-week 3, created 3 days ago: target 2",
+      habit({ createdAt: at(addDaysKey(SAT, -3)), cadence: { type: "xPerWeek", n: 3 }, checkIns: [SAT] }),
+      { target: 2, done: 1, percent: 50 },
+    ],
     [
       "check-ins before the creation day show but count for nothing",
       habit({ createdAt: at(addDaysKey(SAT, -1)), checkIns: lastDays(SAT, 10) }),
@@ -261,5 +278,23 @@ describe("what a slip press leads to", () => {
     ["nothing charged", true, { coins: 0 }, { kind: "nothing-charged" }],
   ] as const)("%s", (_name, enabled, result, expected) => {
     expect(slipOutcome(enabled, result)).toEqual(expected);
+  });
+});
+
+describe("why a slip took fewer coins than asked", () => {
+  it.each([
+    // asked, allowance left today, charged, reason
+    [10, 50, 10, null],
+    [10, 50, 4, "balance"],
+    [10, 4, 4, "allowance"],
+    [10, 6, 2, "balance"],
+    [10, 0, 0, "allowance"],
+  ] as const)("asked %d with %d allowed, charged %d: %s", (asked, allowance, charged, reason) => {
+    expect(slipShortfall(asked, allowance, charged)).toBe(reason);
+  });
+
+  it("the toast names the reason in every language", () => {
+    expect(`${HABIT_TEXT.en.coinsLost(4)} ${HABIT_TEXT.en.slipCutByBalance(10)}`).toBe("-4 coins instead of 10: the balance does not go below zero");
+    for (const t of Object.values(HABIT_TEXT)) expect(t.slipCutByAllowance(10)).toContain("10");
   });
 });

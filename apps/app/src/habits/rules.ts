@@ -246,3 +246,13 @@ export function slipOutcome(penaltiesEnabled: boolean, result: { coins: number; 
   if (result.coins > 0 && result.entryId) return { kind: "charged", coins: result.coins, entryId: result.entryId };
   return { kind: "nothing-charged" };
 }
+
+/**
+ * Why a slip took fewer coins than the habit asks, or null when it took them
+ * all: the day's penalty allowance cuts the amount first, then the balance
+ * floor (without hardcore balance) cuts what is left.
+ */
+export function slipShortfall(asked: number, allowance: number, charged: number): "allowance" | "balance" | null {
+  if (charged >= asked) return null;
+  return charged < Math.min(asked, allowance) ? "balance" : "allowance";
+}

@@ -20,6 +20,9 @@ export interface HabitTexts {
   coinsLost: (coins: number) => string;
   slipUndone: string;
   nothingCharged: string;
+  /** After the coins a slip took, when they are fewer than the habit asks: why. */
+  slipCutByBalance: (asked: number) => string;
+  slipCutByAllowance: (asked: number) => string;
   markSlip: string;
   cadenceDaily: string;
   cadenceWeekdays: string;
@@ -71,6 +74,8 @@ const en: Shared = {
   coinsLost: (c) => `-${c} coins`,
   slipUndone: "Slip undone, coins returned",
   nothingCharged: "Nothing charged: the balance is at zero or today's penalty limit is used up",
+  slipCutByBalance: (a) => `instead of ${a}: the balance does not go below zero`,
+  slipCutByAllowance: (a) => `instead of ${a}: today's penalty limit is reached`,
   markSlip: "Mark a slip",
   cadenceDaily: "every day",
   cadenceWeekdays: "on weekdays",
@@ -119,6 +124,8 @@ const ru: Shared = {
   coinsLost: (c) => `-${c} монет`,
   slipUndone: "Срыв отменён, монеты возвращены",
   nothingCharged: "Ничего не списано: баланс на нуле или дневной лимит штрафов исчерпан",
+  slipCutByBalance: (a) => `вместо ${a}: баланс не опускается ниже нуля`,
+  slipCutByAllowance: (a) => `вместо ${a}: дневной лимит штрафов исчерпан`,
   markSlip: "Отметить срыв",
   cadenceDaily: "каждый день",
   cadenceWeekdays: "по будням",
@@ -167,6 +174,8 @@ const uk: Shared = {
   coinsLost: (c) => `-${c} монет`,
   slipUndone: "Зрив скасовано, монети повернено",
   nothingCharged: "Нічого не списано: баланс на нулі або денний ліміт штрафів вичерпано",
+  slipCutByBalance: (a) => `замість ${a}: баланс не опускається нижче нуля`,
+  slipCutByAllowance: (a) => `замість ${a}: денний ліміт штрафів вичерпано`,
   markSlip: "Відмітити зрив",
   cadenceDaily: "щодня",
   cadenceWeekdays: "у будні",
@@ -215,6 +224,8 @@ const ro: Shared = {
   coinsLost: (c) => `-${c} ${pluralRo(c, "monedă", "monede")}`,
   slipUndone: "Abaterea a fost anulată, monedele au revenit",
   nothingCharged: "Nu s-a retras nimic: soldul e la zero sau limita de penalizări de azi e atinsă",
+  slipCutByBalance: (a) => `în loc de ${a}: soldul nu scade sub zero`,
+  slipCutByAllowance: (a) => `în loc de ${a}: limita de penalizări de azi e atinsă`,
   markSlip: "Marchează o abatere",
   cadenceDaily: "în fiecare zi",
   cadenceWeekdays: "în zilele lucrătoare",
@@ -263,6 +274,8 @@ const de: Shared = {
   coinsLost: (c) => `-${c} ${plural(c, "de", ["Münze", "Münzen"])}`,
   slipUndone: "Ausrutscher zurückgenommen, Münzen erstattet",
   nothingCharged: "Nichts abgezogen: Das Guthaben steht auf null oder das heutige Strafenlimit ist erreicht",
+  slipCutByBalance: (a) => `statt ${a}: Das Guthaben fällt nicht unter null`,
+  slipCutByAllowance: (a) => `statt ${a}: Das heutige Strafenlimit ist erreicht`,
   markSlip: "Ausrutscher melden",
   cadenceDaily: "jeden Tag",
   cadenceWeekdays: "werktags",
@@ -311,6 +324,8 @@ const fr: Shared = {
   coinsLost: (c) => `-${c} ${plural(c, "fr", ["pièce", "pièces"])}`,
   slipUndone: "Écart annulé, pièces rendues",
   nothingCharged: "Rien de prélevé : le solde est à zéro ou la limite de pénalités du jour est atteinte",
+  slipCutByBalance: (a) => `au lieu de ${a} : le solde ne descend pas sous zéro`,
+  slipCutByAllowance: (a) => `au lieu de ${a} : la limite de pénalités du jour est atteinte`,
   markSlip: "Noter un écart",
   cadenceDaily: "chaque jour",
   cadenceWeekdays: "en semaine",
@@ -359,6 +374,8 @@ const es: Shared = {
   coinsLost: (c) => `-${c} ${plural(c, "es", ["moneda", "monedas"])}`,
   slipUndone: "Recaída deshecha, monedas devueltas",
   nothingCharged: "No se cobró nada: el saldo está en cero o ya se usó el límite de penalizaciones de hoy",
+  slipCutByBalance: (a) => `en lugar de ${a}: el saldo no baja de cero`,
+  slipCutByAllowance: (a) => `en lugar de ${a}: se alcanzó el límite de penalizaciones de hoy`,
   markSlip: "Marcar recaída",
   cadenceDaily: "cada día",
   cadenceWeekdays: "entre semana",

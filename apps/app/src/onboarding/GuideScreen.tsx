@@ -127,7 +127,8 @@ function GuideTable({ table }: { table: NonNullable<GuideSection["table"]> }) {
     textAlign: "start" as const,
   });
   return (
-    <div data-guide-table="" style={{ ...card, padding: "0 8px", overflowX: "auto" }}>
+    // A keyboard reaches the columns past the edge only if the scroller takes focus.
+    <div data-guide-table="" tabIndex={0} style={{ ...card, padding: "0 8px", overflowX: "auto" }}>
       <table style={{ borderCollapse: "collapse", width: "100%", tableLayout: "auto" }}>
         <thead>
           <tr>

@@ -74,6 +74,9 @@ describe("the welcome", () => {
     fireEvent.click(document.querySelector('[data-welcome-sphere="rest"]')!);
     fireEvent.click(screen.getByRole("switch", { name: "Rest" }));
     expect(actions.updateSphere).not.toHaveBeenCalled();
+    // A screen reader hears the locked switch as unavailable.
+    expect(screen.getByRole("switch", { name: "Rest" }).getAttribute("aria-disabled")).toBe("true");
+    expect(screen.getByRole("switch", { name: "Health" }).getAttribute("aria-disabled")).toBeNull();
     fireEvent.click(document.querySelector('[data-welcome-sphere="career"]')!);
     fireEvent.click(screen.getByRole("switch", { name: "Health" }));
     expect(actions.updateSphere.mock.calls).toEqual([

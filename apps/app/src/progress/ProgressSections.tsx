@@ -8,6 +8,7 @@ import { useLocation, useNavigate } from "react-router";
 import { screenById } from "@/commands/screens";
 import { useCoachTarget } from "@/components/coach";
 import { Icon } from "@/components/Icon";
+import { MOBILE_CONTENT_TOP } from "@/components/top-bar-title";
 import { Duration } from "@/lib/motion";
 import { useDevicePrefs } from "@/lib/prefs";
 import { progressSections } from "@/lib/tab-config";
@@ -46,7 +47,17 @@ export function ProgressSections() {
       ref={coachRef}
       role="tablist"
       data-progress-sections=""
-      style={{ ...ControlFill, position: "relative", display: "flex", gap: 4, padding: "2px 2px", marginBottom: 24, borderRadius: Radius.chip + 2, flexShrink: 0 }}
+      style={{
+        ...ControlFill,
+        position: "relative",
+        display: "flex",
+        gap: 4,
+        padding: "2px 2px",
+        marginTop: MOBILE_CONTENT_TOP,
+        marginBottom: 24,
+        borderRadius: Radius.chip + 2,
+        flexShrink: 0,
+      }}
     >
       <motion.div
         aria-hidden

@@ -4,7 +4,7 @@
 // between 7 and 30 days, reads none of its tens of thousands of entries.
 import { addDaysKey } from "@/lib/day";
 import { memoPerRecord } from "@/lib/memo";
-import { isPaid, type LedgerLike } from "@/rules/ledger";
+import { xpByDay as chartedXpByDay, xpBySphere as chartedXpBySphere, type LedgerLike } from "@/rules/ledger";
 
 import { logicalDayFinder } from "./stats";
 
@@ -14,9 +14,9 @@ export const GROWTH_DAYS = 30;
 export interface ProfileLedgerFigures {
   /** The last `GROWTH_DAYS` logical days up to today, oldest first. */
   days: readonly string[];
-  /** Paid positive XP on each of those days. */
+  /** Charted XP on each of those days: a reversal lowers the day of what it reverses, never below zero. */
   xpByDay: readonly number[];
-  /** Paid positive XP per sphere id, keys in the order each sphere's first counted entry stands. */
+  /** Charted XP per sphere id (netted, never below zero), keys in the order each sphere's first counted entry stands. */
   xpBySphere: Readonly<Record<string, number>>;
   /** Tasks whose held XP an escrow release paid out (the release names the task). */
   releasedTaskIds: ReadonlySet<string>;
@@ -26,18 +26,10 @@ export const profileLedgerFigures: (ledger: readonly LedgerLike[], today: string
   (ledger: readonly LedgerLike[], today: string, dayStartHour: number): ProfileLedgerFigures => {
     const days = Array.from({ length: GROWTH_DAYS }, (_, i) => addDaysKey(today, i - (GROWTH_DAYS - 1)));
     const dayOf = logicalDayFinder(days, dayStartHour);
-    const index = new Map(days.map((d, i) => [d, i]));
-    const xpByDay = days.map(() => 0);
-    // Keyed by id without a prototype: an id such as "constructor" must start at nothing.
-    const xpBySphere: Record<string, number> = Object.create(null) as Record<string, number>;
     const releasedTaskIds = new Set<string>();
-    for (const e of ledger) {
-      if (e.sourceType === "escrow_release" && e.sourceId) releasedTaskIds.add(e.sourceId);
-      if (!isPaid(e) || !(e.xpDelta > 0)) continue;
-      if (e.sphereId) xpBySphere[e.sphereId] = (xpBySphere[e.sphereId] ?? 0) + e.xpDelta;
-      const i = index.get(dayOf(e.occurredAt));
-      if (i !== undefined) xpByDay[i] += e.xpDelta;
-    }
+    for (const e of ledger) if (e.sourceType === "escrow_release" && e.sourceId) releasedTaskIds.add(e.sourceId);
+    const xpByDay = chartedXpByDay(ledger, days, dayOf);
+    const xpBySphere = chartedXpBySphere(ledger);
     return { days, xpByDay, xpBySphere, releasedTaskIds };
   },
 );

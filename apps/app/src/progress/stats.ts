@@ -3,7 +3,7 @@
 import { addDaysKey, isoAt } from "@/lib/day";
 import { DIFFICULTY_LABELS, DIFFICULTY_LEVELS, DIFFICULTY_WEIGHT, type DifficultyLevel } from "@/lib/domain";
 import type { Locale } from "@/lib/languages";
-import { isPaid, xpBySphere, type LedgerLike } from "@/rules/ledger";
+import { xpBySphere, type LedgerLike } from "@/rules/ledger";
 import { roundHalfUp } from "@/rules/round";
 import type { Goal, LifeSphere, Task } from "@/types/records";
 
@@ -103,7 +103,7 @@ export function sphereBalance(
   dayStartHour: number,
 ): SphereBalance {
   const inWindow = onOrAfter(addDaysKey(today, -29), dayStartHour);
-  const sums = xpBySphere(ledger.filter((e) => isPaid(e) && e.xpDelta > 0 && inWindow(e.occurredAt)));
+  const sums = xpBySphere(ledger, inWindow);
   const rows = spheres
     .map((s) => ({ sphereId: s.id, xp: sums[s.id] ?? 0 }))
     .filter((r) => r.xp > 0)

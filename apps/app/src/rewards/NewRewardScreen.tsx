@@ -48,6 +48,7 @@ export default function NewRewardScreen() {
           <FieldLabel label={t.name} required />
           <input
             data-field="name"
+            data-autofocus=""
             aria-label={t.name}
             value={values.name}
             placeholder={t.namePlaceholder}

@@ -233,18 +233,18 @@ describe("xpByDay and xpBySphere", () => {
   const ledger = [
     entry({ sourceType: "task", xpDelta: 10, occurredAt: "2025-07-08T10:00:00.000Z", sphereId: "a" }),
     entry({ sourceType: "task", xpDelta: 5, occurredAt: "2025-07-08T23:00:00.000Z", sphereId: "b" }),
-    entry({ sourceType: "reversal", xpDelta: -10, occurredAt: "2025-07-08T11:00:00.000Z", sphereId: "a" }),
     entry({ sourceType: "task", xpDelta: 12, status: "held", occurredAt: "2025-07-08T11:00:00.000Z", sphereId: "a" }),
     entry({ sourceType: "habit", xpDelta: 4, occurredAt: "2025-07-09T01:00:00.000Z", sphereId: "a" }),
     entry({ sourceType: "quest", xpDelta: 7, occurredAt: "2025-07-10T01:00:00.000Z" }),
   ];
+  const dayOf = (t: string) => t.slice(0, 10);
+  const days = ["2025-07-07", "2025-07-08", "2025-07-09"];
 
-  it("sums positive paid XP per listed day and ignores the rest", () => {
-    const dayOf = (t: string) => t.slice(0, 10);
-    expect(xpByDay(ledger, ["2025-07-07", "2025-07-08", "2025-07-09"], dayOf)).toEqual([0, 15, 4]);
+  it("sums paid XP per listed day and ignores held entries and unlisted days", () => {
+    expect(xpByDay(ledger, days, dayOf)).toEqual([0, 15, 4]);
   });
 
-  it("sums positive paid XP per sphere in order of first appearance", () => {
+  it("sums paid XP per sphere in order of first appearance", () => {
     const sums = xpBySphere(ledger);
     expect(sums).toEqual({ a: 14, b: 5 });
     expect(Object.keys(sums)).toEqual(["a", "b"]);
@@ -258,6 +258,31 @@ describe("xpByDay and xpBySphere", () => {
       ["__proto__", 8],
       ["toString", 10],
     ]);
+  });
+
+  // A reversal nets against the day of the entry it reverses (and its sphere),
+  // so an undone completion leaves no trace; no day goes below zero.
+  const completed = ledger[0];
+  const habit = ledger[3];
+  it.each([
+    ["an undo on the same day", [makeReversalEntry(completed, "2025-07-08T10:05:00.000Z")], [0, 5, 4], { a: 4, b: 5 }],
+    ["an undo the next day lowers the day it reverses", [makeReversalEntry(completed, "2025-07-09T09:00:00.000Z")], [0, 5, 4], { a: 4, b: 5 }],
+    ["an undo of the habit check-in", [makeReversalEntry(habit, "2025-07-09T02:00:00.000Z")], [0, 15, 0], { a: 10, b: 5 }],
+    [
+      "a reversal naming no entry counts on its own day, floored at zero",
+      [entry({ sourceType: "reversal", xpDelta: -30, occurredAt: "2025-07-09T05:00:00.000Z", sphereId: "a" })],
+      [0, 15, 0],
+      { a: 0, b: 5 },
+    ],
+  ] as const)("%s", (_name, reversals, byDay, bySphere) => {
+    const all = [...ledger, ...reversals];
+    expect(xpByDay(all, days, dayOf)).toEqual(byDay);
+    expect(xpBySphere(all)).toEqual(bySphere);
+  });
+
+  it("picks sphere entries by the instant they count at", () => {
+    const all = [...ledger, makeReversalEntry(completed, "2025-07-09T09:00:00.000Z")];
+    expect(xpBySphere(all, (t) => t >= "2025-07-09")).toEqual({ a: 4 });
   });
 });
 

@@ -247,24 +247,43 @@ export function coinsAfterPenalty(balance: number, penalty: number, hardcore: bo
   return hardcore ? balance - penalty : Math.max(0, balance - penalty);
 }
 
-/** Positive paid XP per listed day; reversals are not subtracted. */
+/**
+ * Paid XP as the charts count it: positive entries where they occurred, and a
+ * reversal at the instant of the entry it reverses, so an undone completion
+ * leaves no trace on any day. A reversal that names no entry counts where it
+ * stands.
+ */
+export function chartedXp(entries: readonly LedgerLike[]): { occurredAt: string; xpDelta: number; sphereId: string | null }[] {
+  const at = new Map<string, string>();
+  for (const e of entries) at.set(reversalNote(e.id), e.occurredAt);
+  const out: { occurredAt: string; xpDelta: number; sphereId: string | null }[] = [];
+  for (const e of entries) {
+    if (!isPaid(e)) continue;
+    if (e.sourceType === "reversal" ? !(e.xpDelta < 0) : !(e.xpDelta > 0)) continue;
+    const occurredAt = (e.sourceType === "reversal" && e.note && at.get(e.note)) || e.occurredAt;
+    out.push({ occurredAt, xpDelta: e.xpDelta, sphereId: e.sphereId ?? null });
+  }
+  return out;
+}
+
+/** Charted XP per listed day, each day netted and never below zero. */
 export function xpByDay(entries: readonly LedgerLike[], dayKeys: readonly string[], dayOf: (instant: string) => string): number[] {
   const perKey = new Map<string, number>();
-  for (const e of entries) {
-    if (!isPaid(e) || !(e.xpDelta > 0)) continue;
+  for (const e of chartedXp(entries)) {
     const key = dayOf(e.occurredAt);
     perKey.set(key, (perKey.get(key) ?? 0) + e.xpDelta);
   }
-  return dayKeys.map((k) => perKey.get(k) ?? 0);
+  return dayKeys.map((k) => Math.max(0, perKey.get(k) ?? 0));
 }
 
-/** Positive paid XP per sphere id, keys in the order the spheres first occur. */
-export function xpBySphere(entries: readonly LedgerLike[]): Record<string, number> {
+/** Charted XP per sphere id (netted, never below zero), keys in the order the spheres first occur; `counts` picks entries by the instant they count at. */
+export function xpBySphere(entries: readonly LedgerLike[], counts: (instant: string) => boolean = () => true): Record<string, number> {
   // Keyed by id without a prototype: an id such as "constructor" must start at nothing.
   const out: Record<string, number> = Object.create(null) as Record<string, number>;
-  for (const e of entries) {
-    if (!isPaid(e) || !(e.xpDelta > 0) || !e.sphereId) continue;
+  for (const e of chartedXp(entries)) {
+    if (!e.sphereId || !counts(e.occurredAt)) continue;
     out[e.sphereId] = (out[e.sphereId] ?? 0) + e.xpDelta;
   }
+  for (const id of Object.keys(out)) out[id] = Math.max(0, out[id]);
   return out;
 }

@@ -42,6 +42,8 @@ export type SettingsCopy = {
   dayStartDesc: string;
   normWeight: string;
   normWeightDesc: string;
+  dayStartInvalid: string;
+  normWeightInvalid: string;
   appearance: string;
   theme: string;
   themeSystem: string;
@@ -161,6 +163,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Tasks after midnight count toward the previous day",
     normWeight: "Daily load norm",
     normWeightDesc: "Task weight per day; overload will suggest moving some off",
+    dayStartInvalid: "Not a valid hour",
+    normWeightInvalid: "Enter a whole number above 0",
     appearance: "Appearance",
     theme: "Theme",
     themeSystem: "System",
@@ -274,6 +278,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Задачи после полуночи засчитываются в предыдущий день",
     normWeight: "Дневная норма нагрузки",
     normWeightDesc: "Вес задач на день; при перегрузке предложим перенести часть",
+    dayStartInvalid: "Неверный час",
+    normWeightInvalid: "Введи целое число больше 0",
     appearance: "Внешний вид",
     theme: "Тема",
     themeSystem: "Системная",
@@ -387,6 +393,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Завдання після півночі зараховуються в попередній день",
     normWeight: "Денна норма навантаження",
     normWeightDesc: "Вага завдань на день; при перевантаженні запропонуємо перенести частину",
+    dayStartInvalid: "Неправильна година",
+    normWeightInvalid: "Введи ціле число більше 0",
     appearance: "Вигляд",
     theme: "Тема",
     themeSystem: "Системна",
@@ -500,6 +508,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Sarcinile de după miezul nopții contează pentru ziua anterioară",
     normWeight: "Normă zilnică de încărcare",
     normWeightDesc: "Greutatea sarcinilor pe zi; la supraîncărcare îți propunem să muți câteva",
+    dayStartInvalid: "Oră nevalidă",
+    normWeightInvalid: "Introdu un număr întreg mai mare ca 0",
     appearance: "Aspect",
     theme: "Temă",
     themeSystem: "Sistem",
@@ -613,6 +623,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Aufgaben nach Mitternacht zählen zum Vortag",
     normWeight: "Tägliche Lastnorm",
     normWeightDesc: "Aufgabengewicht pro Tag; bei Überlast schlagen wir vor, etwas zu verschieben",
+    dayStartInvalid: "Keine gültige Stunde",
+    normWeightInvalid: "Gib eine ganze Zahl über 0 ein",
     appearance: "Darstellung",
     theme: "Design",
     themeSystem: "System",
@@ -726,6 +738,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Les tâches après minuit comptent pour la veille",
     normWeight: "Charge quotidienne",
     normWeightDesc: "Poids des tâches par jour ; en cas de surcharge, on proposera d'en déplacer",
+    dayStartInvalid: "Heure non valide",
+    normWeightInvalid: "Saisis un nombre entier supérieur à 0",
     appearance: "Apparence",
     theme: "Thème",
     themeSystem: "Système",
@@ -839,6 +853,8 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     dayStartDesc: "Las tareas después de medianoche cuentan para el día anterior",
     normWeight: "Carga diaria",
     normWeightDesc: "Peso de tareas por día; si te pasas, te sugeriremos mover algunas",
+    dayStartInvalid: "Hora no válida",
+    normWeightInvalid: "Escribe un número entero mayor que 0",
     appearance: "Apariencia",
     theme: "Tema",
     themeSystem: "Sistema",

@@ -6,6 +6,7 @@ export const useAppStore = createAppStore();
 
 export { addDaysKey, dayKeyOf, todayKey, weekStartKey } from "@/lib/day";
 export { createAppStore, initialData } from "./create";
+export { coinPenaltyOf } from "./habits";
 export { selectQuestsWithProgress } from "./quests";
 export { selectCoinBalance, selectGoalProgress, selectLevel, selectTaskSections } from "./selectors";
 export type { AppActions, AppState } from "./state";

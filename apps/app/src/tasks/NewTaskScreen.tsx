@@ -5,6 +5,8 @@ import { motion } from "motion/react";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 
+import { useCloseRequest } from "@/components/close-request";
+import { FormFooter } from "@/components/form-footer";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, type PillOption } from "@/components/controls";
 import { DateField } from "@/components/date-entry";
@@ -133,6 +135,7 @@ export default function NewTaskScreen() {
     else void navigate(firstFor ? "/goals" : "/tasks", { replace: true });
   };
   const cancel = () => (hasContent(form) ? setDiscarding(true) : leave());
+  useCloseRequest(cancel);
   const save = () => {
     if (!title.trim()) {
       titleInput.current?.focus();
@@ -233,6 +236,7 @@ export default function NewTaskScreen() {
                 placeholder={texts.titlePlaceholder}
                 aria-label={texts.titleLabel}
                 autoFocus
+                data-autofocus=""
                 onChange={(e) => setTitle(e.target.value)}
                 style={inputStyle}
               />
@@ -460,21 +464,15 @@ export default function NewTaskScreen() {
             />
           ) : null}
         </div>
-        <div style={{ display: "flex", justifyContent: "flex-end", gap: 8 }}>
-          <button type="button" onClick={cancel} style={{ ...footerButton, background: Surface.hover, color: TextColor.secondary }}>
-            {texts.cancel}
-          </button>
-          <button
-            ref={saveRef}
-            type="button"
-            data-create=""
-            aria-disabled={!savable}
-            onClick={save}
-            style={{ ...footerButton, background: accent.primary, color: accent.onPrimary, opacity: savable ? 1 : 0.5 }}
-          >
-            {parent ? texts.createSubtask : texts.createTask}
-          </button>
-        </div>
+        <FormFooter
+          cancelLabel={texts.cancel}
+          onCancel={cancel}
+          saveLabel={parent ? texts.createSubtask : texts.createTask}
+          canSave={savable}
+          onSave={save}
+          saveRef={saveRef}
+          saveData={{ "data-create": "" }}
+        />
       </motion.div>
       <Dialog visible={discarding} onDismiss={() => setDiscarding(false)} maxWidth={360} label={texts.discardTitle}>
         <div style={{ display: "flex", flexDirection: "column", gap: 6 }}>

@@ -57,11 +57,11 @@ async function typeKeys(text: string) {
   await app.performActions([{ type: "key", id: "keyboard", actions }]);
 }
 
-const click = (selector: string) => app.executeSync(`const el = document.querySelector(arguments[0]); if (!el) throw new Error("no " + arguments[0]); el.click();`, [selector]);
+const click = (selector: string) => app.click(selector);
 const clickText = (text: string) =>
-  app.executeSync(
+  app.clickFound(
     `const el = [...document.querySelectorAll("button, [role=button], [role=option]")].find((e) => e.textContent.trim() === arguments[0] || e.getAttribute("aria-label") === arguments[0]);
-     if (!el) throw new Error("no button " + arguments[0]); el.click();`,
+     if (!el) throw new Error("no button " + arguments[0]); return el;`,
     [text],
   );
 const waitText = (text: string, timeout = 15_000) => app.waitFor(`return document.body.innerText.includes(arguments[0])`, [text], timeout);

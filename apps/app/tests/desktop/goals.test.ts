@@ -82,18 +82,14 @@ const step = (what: string) => {
 
 async function click(selector: string): Promise<void> {
   step(`click ${selector}`);
-  await a().waitFor(`return !!document.querySelector(arguments[0])`, [selector], 10_000);
-  await a().executeSync(`document.querySelector(arguments[0]).click()`, [selector]);
+  await a().clickWhenShown(selector);
 }
 
 /** Clicks the first button whose text is exactly `text`, inside `scope` when given. */
 async function clickText(text: string, scope = "body"): Promise<void> {
   const script = `const [scope, text] = arguments; const root = document.querySelector(scope); return root && [...root.querySelectorAll("button")].find((b) => b.textContent.trim() === text);`;
   await a().waitFor(script, [scope, text], 10_000);
-  await a().executeSync(`const [scope, text] = arguments; [...document.querySelector(scope).querySelectorAll("button")].find((b) => b.textContent.trim() === text).click();`, [
-    scope,
-    text,
-  ]);
+  await a().clickFound(script, [scope, text]);
 }
 
 async function focusAndType(selector: string, text: string): Promise<void> {
@@ -358,25 +354,25 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
   await typeKeys("Race week");
   await a().waitFor(`return document.querySelector("[data-stage-name]").value === "Race week"`);
   await shot(`new-stage-${theme}`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
   await click("[data-edit-goal]");
   await a().waitFor(`return !!document.querySelector("[data-edit-goal-dialog]")`);
   await shot(`edit-goal-${theme}`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
   await click("[data-delete-plan]");
   await a().waitFor(`return !!document.querySelector("[data-deletion-mode]")`);
   await shot(`delete-plan-${theme}`);
   // Choosing to delete the tasks holds for this dialog only: the next one starts on keeping them.
-  await a().executeSync(`document.querySelectorAll("[data-deletion-mode] button")[1].click()`);
+  await a().clickFound(`return document.querySelectorAll("[data-deletion-mode] button")[1]`);
   await a().waitFor(`return document.querySelector("[data-deletion-mode]").getAttribute("data-deletion-mode") === "delete"`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
   await click("[data-delete-goal]");
   await a().waitFor(`return document.querySelector("[data-deletion-mode]")?.getAttribute("data-deletion-mode") === "unlink"`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
   await click("[data-abandon-goal]");
   await a().waitFor(`return !!document.querySelector("[data-confirm-dialog]")`);
   await shot(`abandon-${theme}`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
 
   await go(`/goals/${SEED.goals.marathon}/stages/${SEED.stages.base}`);
   await a().waitFor(`return !!document.querySelector("[data-stage-header]")`);
@@ -384,7 +380,7 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
   await click("[data-delete-stage]");
   await a().waitFor(`return !!document.querySelector("[data-confirm-dialog]")`);
   await shot(`stage-delete-${theme}`);
-  await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+  await a().pressBackdrop();
 
   // A goal without a plan: the placeholder and the new-plan dialog.
   await go(`/goals/${SEED.goals.savings}`);
@@ -398,7 +394,7 @@ async function seededShots(theme: "light" | "dark"): Promise<void> {
     await typeKeys("Invest");
     await a().waitFor(`return document.querySelector('[data-plan-stage-row="1"]')?.value === "Invest"`);
     await shot(`new-plan-${theme}`);
-    await a().executeSync(`document.querySelector("[data-dialog-backdrop]").click()`);
+    await a().pressBackdrop();
   }
 
   await go("/goals");

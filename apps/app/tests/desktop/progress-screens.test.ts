@@ -45,7 +45,18 @@ function plannerWithArchive() {
   );
   const plan = doc.plans[0];
   doc.plans.push({ ...plan, id: "plan-chords", title: "Chords every evening", goalId: "goal-guitar", status: "archived", updatedAt: at(-9, 11) } as Plan);
-  const bonus: LedgerEntry = { ...doc.ledger[0], id: "led-goal-sailing", occurredAt: at(-12, 18), sourceType: "goal", sourceId: "goal-sailing", xpDelta: 50, coinDelta: 10, sphereId: SEED.spheres.health, goalId: "goal-sailing", updatedAt: at(-12, 18) };
+  const bonus: LedgerEntry = {
+    ...doc.ledger[0],
+    id: "led-goal-sailing",
+    occurredAt: at(-12, 18),
+    sourceType: "goal",
+    sourceId: "goal-sailing",
+    xpDelta: 50,
+    coinDelta: 10,
+    sphereId: SEED.spheres.health,
+    goalId: "goal-sailing",
+    updatedAt: at(-12, 18),
+  };
   doc.ledger.push(bonus);
   return doc;
 }
@@ -91,7 +102,7 @@ async function go(pathname: string, ready: string): Promise<void> {
 
 const text = (selector: string) => app.executeSync<string | null>(`return document.querySelector(arguments[0])?.textContent ?? null`, [selector]);
 const count = (selector: string) => app.executeSync<number>(`return document.querySelectorAll(arguments[0]).length`, [selector]);
-const click = (selector: string) => app.executeSync(`document.querySelector(arguments[0]).click(); return 1;`, [selector]);
+const click = (selector: string) => app.click(selector);
 
 async function settle(): Promise<void> {
   await new Promise((r) => setTimeout(r, 150));

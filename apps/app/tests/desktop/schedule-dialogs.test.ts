@@ -93,12 +93,8 @@ async function eventually<T = unknown[]>(sql: string, params: unknown[], check: 
   return last;
 }
 
-const click = (selector: string) => app.executeSync(`const el = document.querySelector(arguments[0]); if (!el) throw new Error("no " + arguments[0]); el.click();`, [selector]);
-const clickText = (scope: string, text: string) =>
-  app.executeSync(
-    `const el = [...document.querySelectorAll(arguments[0])].find((b) => b.textContent.trim() === arguments[1]); if (!el) throw new Error("no " + arguments[1]); el.click();`,
-    [scope, text],
-  );
+const click = (selector: string) => app.click(selector);
+const clickText = (scope: string, text: string) => app.clickText(scope, text);
 const shown = (selector: string) => app.waitFor(`return !!document.querySelector(arguments[0])`, [selector], 5_000);
 const gone = (selector: string) => app.waitFor(`return !document.querySelector(arguments[0])`, [selector], 5_000);
 
@@ -144,7 +140,7 @@ async function openOccurrence(day: string) {
   await go(`/schedule?view=week&day=${day}`);
   const sel = `[data-day-col="${day}"] [data-item-key^="b-"]`;
   await app.waitFor(`return [...document.querySelectorAll(arguments[0])].some((c) => c.getAttribute("aria-label").includes("Standup"))`, [sel], 5_000);
-  await app.executeSync(`[...document.querySelectorAll(arguments[0])].find((c) => c.getAttribute("aria-label").includes("Standup")).click()`, [sel]);
+  await app.clickFound(`return [...document.querySelectorAll(arguments[0])].find((c) => c.getAttribute("aria-label").includes("Standup"))`, [sel]);
   await shown("[data-block-edit]");
 }
 

@@ -280,12 +280,12 @@ describe("seeded planner", () => {
       await app.waitFor(`return !!document.querySelector("[data-rest-confirm]")`, [], 5_000);
       if (answer === "cancel") {
         await shot("rest-overlap-confirm");
-        await app.executeSync(`[...document.querySelectorAll("[data-rest-confirm] button")].find((b) => !b.hasAttribute("data-place-anyway")).click()`);
+        await app.clickFound(`return [...document.querySelectorAll("[data-rest-confirm] button")].find((b) => !b.hasAttribute("data-place-anyway"))`);
         await app.waitFor(`return !document.querySelector("[data-rest-confirm]")`, [], 5_000);
         await new Promise((r) => setTimeout(r, 300));
         await waitStored("overlap-me", isoAt(monday, 17, 0, DSH), isoAt(monday, 18, 0, DSH));
       } else {
-        await app.executeSync(`document.querySelector("[data-place-anyway]").click()`);
+        await app.click("[data-place-anyway]");
         await waitStored("overlap-me", isoAt(monday, 14, 0, DSH), isoAt(monday, 15, 0, DSH));
       }
     }
@@ -353,16 +353,16 @@ describe("seeded planner", () => {
     await press("t");
     await app.waitFor(`return document.querySelector("[data-schedule-screen]").dataset.anchor === arguments[0]`, [today], 5_000);
     expect(await anchor()).toBe(today);
-    await app.executeSync(`document.querySelector("[data-schedule-next]").click()`);
+    await app.click("[data-schedule-next]");
     await app.waitFor(`return document.querySelector("[data-schedule-screen]").dataset.anchor === arguments[0]`, [addDaysKey(today, 7)], 5_000);
   });
 
   it("jumps to a day picked from the title's calendar", async () => {
     await go(`/schedule?view=week&day=${today}`);
-    await app.executeSync(`document.querySelector("[data-period-title]").click()`);
+    await app.click("[data-period-title]");
     await app.waitFor(`return !!document.querySelector("[data-day-picker]")`, [], 5_000);
     await shot("day-picker");
-    await app.executeSync(`document.querySelector("[data-day-picker-today]").click()`);
+    await app.click("[data-day-picker-today]");
     await app.waitFor(`return !document.querySelector("[data-day-picker]")`, [], 5_000);
     expect(await app.executeSync(`return document.querySelector("[data-schedule-screen]").dataset.anchor`)).toBe(today);
   });
@@ -370,9 +370,9 @@ describe("seeded planner", () => {
   it("a pressed slot opens the new-block dialog; a weekly busy block shows on the following Mondays", async () => {
     await go(`/schedule?view=week&day=${monday}`);
     await scrollToHour(8);
-    await app.executeSync(`document.querySelector('[data-slot="${monday}@9"]').click()`);
+    await app.click(`[data-slot="${monday}@9"]`);
     await app.waitFor(`return !!document.querySelector("[data-new-block]")`, [], 5_000);
-    await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=tab]")].find((b) => b.textContent === "Busy").click()`);
+    await app.clickFound(`return [...document.querySelectorAll("[data-new-block] [role=tab]")].find((b) => b.textContent === "Busy")`);
     await app.waitFor(`return !!document.querySelector("[data-block-name]")`, [], 5_000);
     await app.executeSync(`document.querySelector("[data-block-name]").focus()`);
     await app.performActions([
@@ -385,10 +385,10 @@ describe("seeded planner", () => {
         ]),
       },
     ]);
-    await app.executeSync(`document.querySelector('[data-new-block] button[aria-label^="Repeat"]').click()`);
-    await app.executeSync(`[...document.querySelectorAll("[data-new-block] [role=option]")].find((b) => b.textContent === "Every week on Mon").click()`);
+    await app.click('[data-new-block] button[aria-label^="Repeat"]');
+    await app.clickFound(`return [...document.querySelectorAll("[data-new-block] [role=option]")].find((b) => b.textContent === "Every week on Mon")`);
     await shot("new-block-light");
-    await app.executeSync(`document.querySelector("[data-block-add]").click()`);
+    await app.click("[data-block-add]");
     await app.waitFor(`return !document.querySelector("[data-new-block]")`, [], 5_000);
     const next = addDaysKey(monday, 7);
     await push(`/today`);

@@ -123,7 +123,12 @@ async function press(name: string, scope?: string, field = false) {
 /** Replaces a field's text by typing, as the user would. */
 async function typeInto(label: string, text: string) {
   await press(label, undefined, true);
-  const actions: unknown[] = [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }];
+  const actions: unknown[] = [
+    { type: "keyDown", value: "\uE009" },
+    { type: "keyDown", value: "a" },
+    { type: "keyUp", value: "a" },
+    { type: "keyUp", value: "\uE009" },
+  ];
   actions.push({ type: "keyDown", value: "\uE003" }, { type: "keyUp", value: "\uE003" });
   for (const ch of text) actions.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
   await app.performActions([{ type: "key", id: "keyboard", actions }]);
@@ -132,7 +137,7 @@ async function typeInto(label: string, text: string) {
 const notice = (text: string) => app.waitFor(`return [...document.querySelectorAll("[aria-live]")].some((e) => e.textContent.includes(arguments[0]))`, [text], 30_000);
 
 async function openSettings() {
-  await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+  await app.click('[data-nav-href="/settings"]');
   await app.waitFor(`return location.pathname === "/settings" && !!document.querySelector("[data-settings-screen]")`, [], 10_000);
 }
 
@@ -270,7 +275,10 @@ describe("the settings screen", () => {
   }, 120_000);
 
   it("scales the interface with + and − and stops at 140 % and 85 %", async () => {
-    const scale = () => app.executeSync<{ text: string; zoom: number }>(`return { text: document.querySelector("[data-ui-scale]").textContent, zoom: Number(getComputedStyle(document.querySelector("[data-root]")).zoom) }`);
+    const scale = () =>
+      app.executeSync<{ text: string; zoom: number }>(
+        `return { text: document.querySelector("[data-ui-scale]").textContent, zoom: Number(getComputedStyle(document.querySelector("[data-root]")).zoom) }`,
+      );
     for (let i = 0; i < 9; i++) await press("Interface scale +");
     expect(await scale()).toEqual({ text: "140%", zoom: 1.4 });
     await shot("en-light-scale-140");
@@ -364,14 +372,14 @@ describe("About and Licences", () => {
       "desktopPackages",
     ]);
     await shot("licenses-light");
-    await app.executeSync(`document.querySelector("[data-license-row] [role=button]").click()`);
+    await app.click("[data-license-row] [role=button]");
     await app.waitFor(`return !!document.querySelector("[data-license-text]")`, [], 5_000);
     await shot("licenses-light-open");
     await app.executeSync(`history.back()`);
     await app.waitFor(`return location.pathname === "/about"`, [], 5_000);
 
     // The same two screens in dark.
-    await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+    await app.click('[data-nav-href="/settings"]');
     await app.waitFor(`return !!document.querySelector("[data-settings-screen]")`, [], 10_000);
     await press("Dark");
     await press("About morvanith");
@@ -381,7 +389,7 @@ describe("About and Licences", () => {
     await shot("about-dark-bottom");
     await press("Licenses", "[data-about-screen]");
     await app.waitFor(`return document.querySelectorAll("[data-license-section]").length === 3`, [], 15_000);
-    await app.executeSync(`document.querySelector("[data-license-row] [role=button]").click()`);
+    await app.click("[data-license-row] [role=button]");
     await shot("licenses-dark-open");
   }, 120_000);
 });

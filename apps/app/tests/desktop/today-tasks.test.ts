@@ -89,7 +89,7 @@ class Driven {
   }
 
   click(selector: string): Promise<void> {
-    return this.app.waitFor(`const el = document.querySelector(arguments[0]); if (!el) return false; el.click(); return true;`, [selector], 10_000).then(() => undefined);
+    return this.app.clickWhenShown(selector);
   }
 
   async type(selector: string, text: string, enter = false): Promise<void> {
@@ -228,19 +228,13 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     await d.click(`[data-task-row="${SEED.tasks.intervals}"] [role="checkbox"]`);
     await d.app.waitFor(`return !!document.querySelector("[data-quality-dialog]")`, [], 10_000);
     await d.shot("quality-dialog-1100x720");
-    await d.app.waitFor(
-      `const b = [...document.querySelectorAll("[data-quality-dialog] button")].find((x) => x.textContent === "Great"); if (!b) return false; b.click(); return true;`,
-      [],
-      10_000,
-    );
+    await d.app.waitFor(`return !![...document.querySelectorAll("[data-quality-dialog] button")].find((x) => x.textContent === "Great")`, [], 10_000);
+    await d.app.clickFound(`return [...document.querySelectorAll("[data-quality-dialog] button")].find((x) => x.textContent === "Great")`);
     expect(await d.toast()).toMatch(/^\+25 XPUndo$/);
     const paid = (await d.exported()).ledger.filter((e) => e.sourceId === SEED.tasks.intervals);
     expect(paid.reduce((s, e) => s + e.xpDelta, 0)).toBe(25);
-    await d.app.waitFor(
-      `const b = [...document.querySelectorAll('[role="status"] button')].find((x) => x.textContent === "Undo"); if (!b) return false; b.click(); return true;`,
-      [],
-      5_000,
-    );
+    await d.app.waitFor(`return !![...document.querySelectorAll('[role="status"] button')].find((x) => x.textContent === "Undo")`, [], 5_000);
+    await d.app.clickFound(`return [...document.querySelectorAll('[role="status"] button')].find((x) => x.textContent === "Undo")`);
     await d.restart();
     const after = await d.exported();
     const entries = after.ledger.filter((e) => e.sourceId === SEED.tasks.intervals || e.note === `reversal:${paid[0].id}`);
@@ -283,22 +277,16 @@ describe.each([false, true])("today and task screens (dark %s)", (dark) => {
     await d.go("/tasks", '[data-screen="tasks"]');
     await d.go("/tasks/new", '[data-screen="task-new"]');
     await d.type('[data-field="title"]', "Water the plants");
-    await d.app.waitFor(
-      `const b = [...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Recurring"); if (!b) return false; b.click(); return true;`,
-      [],
-      5_000,
-    );
+    await d.app.waitFor(`return !![...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Recurring")`, [], 5_000);
+    await d.app.clickFound(`return [...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Recurring")`);
     await d.app.waitFor(`return !!document.querySelector("[data-first-on]")`, [], 5_000);
     await d.shot("task-new-recurring-1100x720");
     await d.click("[data-create]");
     await d.app.waitFor(`return !document.querySelector('[data-screen="task-new"]')`, [], 10_000);
     await d.go("/tasks/new", '[data-screen="task-new"]');
     await d.type('[data-field="title"]', "Meditate");
-    await d.app.waitFor(
-      `const b = [...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Streak"); if (!b) return false; b.click(); return true;`,
-      [],
-      5_000,
-    );
+    await d.app.waitFor(`return !![...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Streak")`, [], 5_000);
+    await d.app.clickFound(`return [...document.querySelectorAll('[data-screen="task-new"] button')].find((x) => x.textContent === "Streak")`);
     await d.type('[data-field="target"]', "12abc");
     await d.click("[data-create]");
     await d.app.waitFor(`return !document.querySelector('[data-screen="task-new"]')`, [], 10_000);

@@ -122,8 +122,8 @@ afterAll(async () => {
 
 describe("the whole guided tour", () => {
   it("runs every section from the welcome to the closing bubble", async () => {
-    await app.waitFor(`const b = document.querySelector('[data-welcome-locale="en"]'); b?.click(); return !!b`, [], 10_000);
-    await app.waitFor(`const b = document.querySelector("[data-welcome-close]"); b?.click(); return !!b`, [], 10_000);
+    await app.clickWhenShown('[data-welcome-locale="en"]');
+    await app.clickWhenShown("[data-welcome-close]");
     await app.waitFor(`return !!document.querySelector("[data-tour-start-start]")`, [], 10_000);
     // Every section is on by default.
     expect(await app.executeSync(`return [...document.querySelectorAll('[data-dialog-card] [role="switch"]')].every((s) => s.getAttribute("aria-checked") === "true")`)).toBe(true);
@@ -166,7 +166,7 @@ describe("the whole guided tour", () => {
         await typeText(TITLES[step]);
       }
       if (hasNext) {
-        await app.executeSync(`document.querySelector("[data-coach-next]").click()`);
+        await app.click("[data-coach-next]");
       } else if (step === "today.add") {
         await pointerClick(await ringCentre());
         await typeText("Buy stamps", true);
@@ -243,7 +243,7 @@ describe("the whole guided tour", () => {
       "agent.entry",
     ])
       expect(seen, s).toContain(s);
-    await app.executeSync(`document.querySelector("[data-coach-next]").click()`);
+    await app.click("[data-coach-next]");
     await app.waitFor(`return !document.querySelector("[data-coach-layer]")`, [], 5_000);
     expect(await app.executeSync(`return localStorage.getItem("morvanith-tour")`)).toBe("null");
     // What the steps made is in the store: two tasks from the today screen and the task form, the goal's first step, one habit.

@@ -82,6 +82,13 @@ describe("the guided tour", () => {
   it("frames the step's control with a bubble, skips step by step and ends on the centred finish bubble", async () => {
     await app.waitFor(`return !!document.querySelector("[data-coach-bubble]")`, [], 30_000);
     await shot("tour-bubble-today");
+    // The pointer pauses as Escape does (More options, Pause tour), and the pill takes it up again.
+    await click('[data-coach-bubble] button[aria-label="More options"]');
+    await click("[data-coach-pause]");
+    await app.waitFor(`return !!document.querySelector("[data-coach-continue]") && !document.querySelector("[data-coach-bubble]")`, [], 10_000);
+    expect(await storedRun()).toMatchObject({ status: "paused" });
+    await click("[data-coach-continue]");
+    await app.waitFor(`return !!document.querySelector("[data-coach-bubble]")`, [], 10_000);
     // Skip step by step (a step whose control never appears gives way by itself).
     for (let i = 0; i < 10; i++) {
       const at = await app.waitFor<string>(`return document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble")`, [], 15_000);
@@ -130,12 +137,11 @@ describe("the guided tour", () => {
   });
 
   it("starts again from the guide's Show me at the section it explains", async () => {
-    await app.executeSync(`document.querySelector('[data-nav-href="/settings"]').click()`);
+    await app.click('[data-nav-href="/settings"]');
     await app.waitFor(`return !!document.querySelector("[data-settings-screen]")`, [], 10_000);
-    const row = await app.executeSync<string>(
-      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); r.closest("[role=button], button").click(); return r.textContent;`,
+    await app.clickFound(
+      `const r = [...document.querySelectorAll("[data-settings-screen] *")].find((e) => e.textContent === "How this works" && e.closest("[role=button], button")); return r ? r.closest("[role=button], button") : null;`,
     );
-    expect(row).toBe("How this works");
     await app.waitFor(`return location.pathname === "/guide" && !!document.querySelector("[data-guide-showcase]")`, [], 10_000);
     await app.waitFor(`return document.title.startsWith("Guide · ")`, [], 5_000);
     await shot("guide-light");

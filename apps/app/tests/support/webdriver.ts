@@ -63,6 +63,14 @@ async function freePort(): Promise<number> {
   });
 }
 
+/** The key under which WebDriver hands out an element reference. */
+const ELEMENT_KEY = "element-6066-11e4-a52f-4a4f5c1b2f8b";
+
+/** The element id of a reference, whichever key the driver put it under (W3C or the older "ELEMENT"). */
+function elementId(ref: Record<string, string>): string | undefined {
+  return ref[ELEMENT_KEY] ?? ref.ELEMENT ?? Object.values(ref)[0];
+}
+
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 export class ProgramSession {
@@ -120,6 +128,76 @@ export class ProgramSession {
       if (Date.now() > until) throw new Error(`timed out waiting for: ${script}`);
       await sleep(50);
     }
+  }
+
+  /**
+   * Presses the first element that matches `css` as a person does: WebDriver
+   * scrolls it into view and clicks its centre through the browser's hit
+   * test, so a layer drawn over it fails with "element click intercepted"
+   * instead of being skipped as a script's `element.click()` would.
+   */
+  async click(css: string): Promise<void> {
+    const found = await this.command<Record<string, string>>("POST", "/element", { using: "css selector", value: css });
+    if (!elementId(found)) throw new WebDriverError(`no element for ${css}: ${JSON.stringify(found)}`, "no such element");
+    await this.pressElement(elementId(found)!);
+  }
+
+  /** Like `click`, for the element a page script (a function body, `arguments` = `args`) returns. */
+  async clickFound(script: string, args: unknown[] = []): Promise<void> {
+    const found = await this.executeSync<Record<string, string> | null>(script, args);
+    if (!found || !elementId(found)) throw new WebDriverError(`no element to click: ${script}`, "no such element");
+    await this.pressElement(elementId(found)!);
+  }
+
+  /**
+   * A layer that is still fading or rising in over the control intercepts
+   * the click, as it would a person's; like a person, the press waits a
+   * moment for the screen to settle. A cover that stays fails the press.
+   */
+  private async pressElement(id: string): Promise<void> {
+    const until = Date.now() + 3_000;
+    for (;;) {
+      try {
+        await this.command("POST", `/element/${id}/click`, {});
+        return;
+      } catch (e) {
+        if (!(e instanceof WebDriverError) || e.error !== "element click intercepted" || Date.now() > until) throw e;
+        await sleep(100);
+      }
+    }
+  }
+
+  /** Presses the first button (or element matching `css`) whose trimmed text is `text`. */
+  clickText(css: string, text: string): Promise<void> {
+    return this.clickFound(`return [...document.querySelectorAll(arguments[0])].find((b) => b.textContent.trim() === arguments[1]) ?? null`, [css, text]);
+  }
+
+  /** Waits until an element matches `css`, then presses it as `click` does. */
+  async clickWhenShown(css: string, timeoutMs = 10_000): Promise<void> {
+    await this.waitFor(`return !!document.querySelector(arguments[0])`, [css], timeoutMs);
+    await this.click(css);
+  }
+
+  /** Presses the page at a point of the viewport with the mouse (pointer actions hit-test like a person's press). */
+  pressAt(x: number, y: number): Promise<void> {
+    return this.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+  }
+
+  /** Presses an open dialog's scrim beside its card, as a person dismisses it. */
+  async pressBackdrop(): Promise<void> {
+    const [x, y] = await this.executeSync<[number, number]>(`return [8, Math.round(innerHeight / 2)]`);
+    await this.pressAt(x, y);
   }
 
   /** A PNG of the view. */

@@ -53,7 +53,8 @@ export async function waitForApp(page: Page, timeout = 30_000): Promise<"frame" 
       const error = document.querySelector("[data-db-error]");
       if (error) return `error:${error.getAttribute("data-db-error")}`;
       if (document.querySelector("[data-welcome]")) return "welcome";
-      if (document.querySelector("[data-title-bar], [data-mobile-top-bar], [data-sidebar]") && !document.getElementById("boot")) return "frame";
+      // The wide layouts draw the title bar and the sidebar; the phone layout its top bar.
+      if (document.querySelector("[data-title-bar], [data-top-bar], [data-sidebar]") && !document.getElementById("boot")) return "frame";
       return null;
     },
     undefined,

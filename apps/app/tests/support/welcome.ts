@@ -11,9 +11,9 @@ export async function passWelcome(app: ProgramSession, timeoutMs = 30_000): Prom
     timeoutMs,
   );
   if (first === "welcome") {
-    await app.waitFor(`const b = document.querySelector('[data-welcome-locale="en"]'); b?.click(); return !!b`, [], 10_000);
-    await app.waitFor(`const b = document.querySelector("[data-welcome-close]"); b?.click(); return !!b`, [], 10_000);
-    await app.waitFor(`const b = document.querySelector("[data-tour-start-not-now]"); b?.click(); return !!b`, [], 10_000);
+    await app.clickWhenShown('[data-welcome-locale="en"]');
+    await app.clickWhenShown("[data-welcome-close]");
+    await app.clickWhenShown("[data-tour-start-not-now]");
     await app.waitFor(`return !document.querySelector("[data-dialog-card]")`, [], 10_000);
   }
   await app.waitFor(`return !!document.querySelector("[data-title-bar]") && !document.getElementById("boot")`, [], timeoutMs);

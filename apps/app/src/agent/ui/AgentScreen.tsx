@@ -72,10 +72,11 @@ export default function AgentScreen() {
         flexDirection: "column",
         background: Surface.canvas,
         width: "100%",
-        maxWidth: ContentMaxWidth + 64,
+        // The same column and insets as the other screens, so the title stands where theirs does.
+        maxWidth: ContentMaxWidth + 72,
         margin: "0 auto",
         // In the phone layout the column starts under the top bar's fade.
-        padding: narrow ? `${12 + (isMobile ? MOBILE_BAR_OVERLAP : 0)}px 12px 0` : "20px 32px 0",
+        padding: narrow ? `${12 + (isMobile ? MOBILE_BAR_OVERLAP : 0)}px 12px 0` : "28px 36px 0",
         boxSizing: "border-box",
         gap,
       }}

@@ -1,7 +1,7 @@
 // A month of days with a months page and a twelve-year page, and a field to
 // type the date in. The anchor (the month shown) belongs to the caller, so a
 // dialog can move it to "today" from outside.
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type CSSProperties, type ReactNode } from "react";
 
 import { Icon } from "@/components/Icon";
 import { monthGridKeys, parseTypedDate } from "@/lib/day";
@@ -22,7 +22,10 @@ export type MonthCalendarProps = {
   onPick: (key: string) => void;
 };
 
-const BODY_HEIGHT = 252;
+// Weekday row + six weeks of DAY_HEIGHT.
+const BODY_HEIGHT = 264;
+/** A day cell is a whole touch target (40 × 40 at least): the pill is drawn inside it. */
+const DAY_HEIGHT = 40;
 
 function HeaderArrow({ label, dir, onPress }: { label: string; dir: -1 | 1; onPress: () => void }) {
   const [hover, setHover] = useState(false);
@@ -125,6 +128,7 @@ function Tile({
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
       style={{
+        width: "100%",
         height,
         border: 0,
         padding: round ? 0 : 4,
@@ -148,6 +152,7 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
   const [mode, setMode] = useState<CalendarMode>("days");
   const [pageStart, setPageStart] = useState(() => yearPageStartFor(Number(anchor.slice(0, 4))));
   const [typed, setTyped] = useState("");
+  const noSuchDateId = useId();
   const typedRef = useRef(typed);
   typedRef.current = typed;
 
@@ -231,14 +236,14 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
         {keys.map((key) => {
           const outside = !key.startsWith(monthPrefix);
           return (
-            <span key={key} role="gridcell" style={{ color: outside ? TextColor.dim : TextColor.primary }}>
+            <span key={key} role="gridcell" style={{ display: "block", color: outside ? TextColor.dim : TextColor.primary }}>
               <Tile
                 label={`${formatDayKeyLong(key, locale)} ${key.slice(0, 4)}`}
                 text={String(Number(key.slice(8)))}
                 selected={key === selected}
                 current={key === todayKey}
                 accent={accent}
-                height={36}
+                height={DAY_HEIGHT}
                 round
                 mono
                 onPress={() => onPick(key)}
@@ -319,6 +324,7 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
           placeholder={t.placeholder}
           aria-label={t.typeDate}
           aria-invalid={invalid || undefined}
+          aria-describedby={invalid ? noSuchDateId : undefined}
           onChange={(e) => onTypedChange(e.target.value)}
           style={{
             width: "100%",
@@ -335,6 +341,12 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
             outline: "none",
           }}
         />
+        {/* The text stays as typed, so the user can see and mend the wrong digit. */}
+        {invalid ? (
+          <div id={noSuchDateId} role="status" data-no-such-date="" style={{ marginTop: 4, fontSize: 12, lineHeight: "16px", color: Functional.danger }}>
+            {t.noSuchDate}
+          </div>
+        ) : null}
       </form>
     </div>
   );

@@ -24,6 +24,7 @@ export type CalendarText = {
   pickYear: string;
   typeDate: string;
   placeholder: string;
+  noSuchDate: string;
 };
 
 export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
@@ -38,6 +39,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Choose year",
     typeDate: "Date, DD.MM.YYYY",
     placeholder: "DD.MM.YYYY",
+    noSuchDate: "This date does not exist",
   },
   ru: {
     prevMonth: "Предыдущий месяц",
@@ -50,6 +52,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Выбрать год",
     typeDate: "Дата, ДД.ММ.ГГГГ",
     placeholder: "ДД.ММ.ГГГГ",
+    noSuchDate: "Такой даты нет",
   },
   uk: {
     prevMonth: "Попередній місяць",
@@ -62,6 +65,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Обрати рік",
     typeDate: "Дата, ДД.ММ.РРРР",
     placeholder: "ДД.ММ.РРРР",
+    noSuchDate: "Такої дати не існує",
   },
   ro: {
     prevMonth: "Luna precedentă",
@@ -74,6 +78,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Alege anul",
     typeDate: "Dată, ZZ.LL.AAAA",
     placeholder: "ZZ.LL.AAAA",
+    noSuchDate: "Această dată nu există",
   },
   de: {
     prevMonth: "Vorheriger Monat",
@@ -86,6 +91,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Jahr wählen",
     typeDate: "Datum, TT.MM.JJJJ",
     placeholder: "TT.MM.JJJJ",
+    noSuchDate: "Dieses Datum gibt es nicht",
   },
   fr: {
     prevMonth: "Mois précédent",
@@ -98,6 +104,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Choisir l'année",
     typeDate: "Date, JJ.MM.AAAA",
     placeholder: "JJ.MM.AAAA",
+    noSuchDate: "Cette date n'existe pas",
   },
   es: {
     prevMonth: "Mes anterior",
@@ -110,6 +117,7 @@ export const MONTH_CALENDAR_TEXT: Readonly<Record<Locale, CalendarText>> = {
     pickYear: "Elegir año",
     typeDate: "Fecha, DD.MM.AAAA",
     placeholder: "DD.MM.AAAA",
+    noSuchDate: "Esta fecha no existe",
   },
 };
 

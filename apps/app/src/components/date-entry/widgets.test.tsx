@@ -47,6 +47,11 @@ describe("month calendar", () => {
     expect(input.value).toBe("31.02.2026");
     expect(input.getAttribute("aria-invalid")).toBe("true");
     expect(onPick).not.toHaveBeenCalled();
+    // The user is told why, and the text stays to be mended.
+    expect(screen.getByRole("status").textContent).toBe("This date does not exist");
+    expect(input.getAttribute("aria-describedby")).toBe(screen.getByRole("status").id);
+    fireEvent.submit(input.form!);
+    expect(input.value).toBe("31.02.2026");
     // Deleting back is not a pick, even where the shorter text is a date.
     fireEvent.change(input, { target: { value: "31.02.202" } });
     expect(input.getAttribute("aria-invalid")).toBeNull();

@@ -137,8 +137,8 @@ export function SpheresStep({ text }: { text: WelcomeText }) {
                 {sphere.name}
               </span>
               {/* The row takes the press; the switch only shows the state and stops a second flip. */}
-              <span onClick={(e) => e.stopPropagation()} aria-disabled={locked || undefined} style={{ display: "flex", opacity: locked ? 0.5 : sphere.isArchived ? 0.5 : 1 }}>
-                <Toggle value={!sphere.isArchived} label={sphere.name} onValueChange={() => flip(sphere.id, sphere.isArchived)} />
+              <span onClick={(e) => e.stopPropagation()} style={{ display: "flex", opacity: locked ? 0.5 : sphere.isArchived ? 0.5 : 1 }}>
+                <Toggle value={!sphere.isArchived} label={sphere.name} disabled={locked} onValueChange={() => flip(sphere.id, sphere.isArchived)} />
               </span>
             </div>
           );

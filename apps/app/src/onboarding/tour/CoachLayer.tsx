@@ -171,6 +171,10 @@ function Bubble({ step, place, onHeight }: { step: TourStep; place: Placement; o
           <button type="button" data-coach-skip-section="" style={link} onClick={() => tour.skipSection(step.id, ...stepArgs(shell))}>
             {copy.ui.skipSection}
           </button>
+          {/* The pointer's way to what Escape does: step away and come back later. */}
+          <button type="button" data-coach-pause="" style={link} onClick={() => tour.pause()}>
+            {copy.ui.pauseTour}
+          </button>
           <button type="button" data-coach-end="" style={link} onClick={() => tour.end()}>
             {copy.ui.endTour}
           </button>

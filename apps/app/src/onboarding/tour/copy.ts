@@ -24,6 +24,7 @@ export type TourUi = {
   more: string;
   skipSection: string;
   endTour: string;
+  pauseTour: string;
   resume: string;
   progress: (section: string, index: number, total: number) => string;
   startTitle: string;
@@ -77,6 +78,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "More options",
     skipSection: "Skip section",
     endTour: "End tour",
+    pauseTour: "Pause tour",
     resume: "Continue tour",
     startTitle: "A quick tour",
     startBody: "You will make a few real things on each screen and change them, about five minutes. Untick what you do not need.",
@@ -92,6 +94,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Ещё",
     skipSection: "Пропустить раздел",
     endTour: "Закончить тур",
+    pauseTour: "Приостановить тур",
     resume: "Продолжить тур",
     startTitle: "Короткий тур",
     startBody: "На каждом экране ты создашь и изменишь несколько настоящих вещей, минут пять. Сними галочки с ненужного.",
@@ -107,6 +110,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Ще",
     skipSection: "Пропустити розділ",
     endTour: "Закінчити тур",
+    pauseTour: "Призупинити тур",
     resume: "Продовжити тур",
     startTitle: "Короткий тур",
     startBody: "На кожному екрані ти створиш і зміниш кілька справжніх речей, хвилин п'ять. Зніми позначки з непотрібного.",
@@ -122,6 +126,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Mai multe opțiuni",
     skipSection: "Sari secțiunea",
     endTour: "Încheie turul",
+    pauseTour: "Pune turul pe pauză",
     resume: "Continuă turul",
     startTitle: "Un tur rapid",
     startBody: "Vei crea și vei schimba câteva lucruri reale pe fiecare ecran, cam cinci minute. Debifează ce nu-ți trebuie.",
@@ -137,6 +142,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Weitere Optionen",
     skipSection: "Abschnitt überspringen",
     endTour: "Tour beenden",
+    pauseTour: "Tour pausieren",
     resume: "Tour fortsetzen",
     startTitle: "Eine kurze Tour",
     startBody: "Du legst auf jedem Bildschirm ein paar echte Dinge an und änderst sie, etwa fünf Minuten. Entferne die Haken bei allem, was du nicht brauchst.",
@@ -152,6 +158,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Plus d'options",
     skipSection: "Passer la section",
     endTour: "Arrêter la visite",
+    pauseTour: "Mettre la visite en pause",
     resume: "Reprendre la visite",
     startTitle: "Une visite rapide",
     startBody: "Tu vas créer et modifier quelques vraies choses sur chaque écran, environ cinq minutes. Décoche ce dont tu n'as pas besoin.",
@@ -167,6 +174,7 @@ const UI: Record<Locale, Omit<TourUi, "progress">> = {
     more: "Más opciones",
     skipSection: "Saltar sección",
     endTour: "Terminar recorrido",
+    pauseTour: "Pausar recorrido",
     resume: "Seguir el recorrido",
     startTitle: "Un recorrido rápido",
     startBody: "Crearás y cambiarás algunas cosas reales en cada pantalla, unos cinco minutos. Desmarca lo que no necesites.",

@@ -34,6 +34,7 @@ export function SphereEditor({ form, onChange, onClose }: { form: SphereForm | n
         <input
           data-sphere-name=""
           autoFocus
+          data-autofocus=""
           value={form.name}
           maxLength={SPHERE_NAME_MAX}
           placeholder={t.namePlaceholder}

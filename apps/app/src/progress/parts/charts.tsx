@@ -48,10 +48,15 @@ function Candles({ l, width }: { l: ReturnType<typeof growthLayout>; width: numb
   );
 }
 
+/** What a screen reader says for a chart: each labelled point and its XP. */
+function chartName(labels: readonly string[], values: readonly number[]): string {
+  return labels.map((label, i) => `${label}: ${values[i] ?? 0} XP`).join(", ");
+}
+
 const GrowthSvg = memo(function GrowthSvg({ values, labels, color, candles, width }: GrowthProps & { width: number }) {
   const l = useMemo(() => growthLayout(values, labels, width), [values, labels, width]);
   return (
-    <svg width={width} height={CHART_HEIGHT} role="img" data-chart="xp-growth" style={{ display: "block", overflow: "visible" }}>
+    <svg width={width} height={CHART_HEIGHT} role="img" aria-label={chartName(labels, values)} data-chart="xp-growth" style={{ display: "block", overflow: "visible" }}>
       <rect x={l.plot.x} y={l.plot.y} width={l.plot.width} height={l.plot.height} rx={8} fill={Surface.canvas} />
       {l.grid.map((g) => (
         <g key={g.label.text + g.y}>
@@ -89,7 +94,15 @@ export function XpGrowthChart(props: GrowthProps) {
 const BarsSvg = memo(function BarsSvg({ values, labels, accent, width }: { values: readonly number[]; labels: readonly string[]; accent: string; width: number }) {
   const l = useMemo(() => barLayout(values, labels, width), [values, labels, width]);
   return (
-    <svg width={width} height={CHART_HEIGHT} role="img" data-chart="xp-by-day" data-scale-top={l.top} style={{ display: "block", overflow: "visible" }}>
+    <svg
+      width={width}
+      height={CHART_HEIGHT}
+      role="img"
+      aria-label={chartName(labels, values)}
+      data-chart="xp-by-day"
+      data-scale-top={l.top}
+      style={{ display: "block", overflow: "visible" }}
+    >
       {l.grid.map((g) => (
         <g key={g.label.text}>
           <line x1={40} x2={width - 10} y1={g.y} y2={g.y} stroke={Border.hairline} strokeWidth={1} />

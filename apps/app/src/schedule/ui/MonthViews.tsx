@@ -112,23 +112,77 @@ export function MonthGridView({ cells, todayKey, locale, accent, timeFormat, suc
   }, []);
   const weeks = Array.from({ length: 6 }, (_, w) => cells.slice(w * 7, w * 7 + 7));
   return (
-    <div data-month-grid style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", background: Surface.card, borderRadius: Radius.card, overflow: "hidden", border: `1px solid ${Border.hairline}` }}>
+    <div
+      data-month-grid
+      style={{
+        flex: 1,
+        minHeight: 0,
+        display: "flex",
+        flexDirection: "column",
+        background: Surface.card,
+        borderRadius: Radius.card,
+        overflow: "hidden",
+        border: `1px solid ${Border.hairline}`,
+      }}
+    >
       <div style={{ display: "flex", background: Surface.canvas, borderBottom: `1px solid ${Border.hairline}` }}>
         <div style={{ width: 34, flexShrink: 0 }} />
         {Array.from({ length: 7 }, (_, i) => (
-          <div key={i} style={{ flex: 1, minWidth: 0, padding: "8px 0", textAlign: "center", fontSize: 11, fontWeight: 600, letterSpacing: 0.6, textTransform: "uppercase", color: i >= 5 ? TextColor.muted : TextColor.secondary }}>
+          <div
+            key={i}
+            style={{
+              flex: 1,
+              minWidth: 0,
+              padding: "8px 0",
+              textAlign: "center",
+              fontSize: 11,
+              fontWeight: 600,
+              letterSpacing: 0.6,
+              textTransform: "uppercase",
+              color: i >= 5 ? TextColor.muted : TextColor.secondary,
+            }}
+          >
             {weekdayShort(i, locale)}
           </div>
         ))}
       </div>
       <div ref={bodyRef} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
         {weeks.map((week, w) => (
-          <div key={week[0]?.key ?? w} ref={w === 0 ? firstRow : undefined} style={{ flex: 1, minHeight: 96, display: "flex", borderBottom: w < 5 ? `1px solid ${Border.hairline}` : undefined }}>
-            <div style={{ width: 34, flexShrink: 0, background: Surface.canvas, borderRight: `1px solid ${Border.hairline}`, fontFamily: Fonts.mono, fontSize: 11, color: TextColor.secondary, textAlign: "center", paddingTop: 10 }}>
+          <div
+            key={week[0]?.key ?? w}
+            ref={w === 0 ? firstRow : undefined}
+            style={{ flex: 1, minHeight: 96, display: "flex", borderBottom: w < 5 ? `1px solid ${Border.hairline}` : undefined }}
+          >
+            <div
+              style={{
+                width: 34,
+                flexShrink: 0,
+                background: Surface.canvas,
+                borderRight: `1px solid ${Border.hairline}`,
+                fontFamily: Fonts.mono,
+                fontSize: 11,
+                color: TextColor.secondary,
+                textAlign: "center",
+                paddingTop: 10,
+              }}
+            >
               {week[0] ? isoWeekNumber(week[0].key) : ""}
             </div>
             {week.map((cell, i) => (
-              <MonthGridCell key={cell.key} cell={cell} last={i === 6} today={cell.key === todayKey} locale={locale} accent={accent} timeFormat={timeFormat} success={success} moreWord={t.more} height={height} onPress={onCellPress} onItemPress={onItemPress} />
+              <MonthGridCell
+                key={cell.key}
+                cell={cell}
+                last={i === 6}
+                today={cell.key === todayKey}
+                locale={locale}
+                accent={accent}
+                timeFormat={timeFormat}
+                success={success}
+                moreWord={t.more}
+                height={height}
+                onPress={onCellPress}
+                onItemPress={onItemPress}
+              />
             ))}
           </div>
         ))}
@@ -182,9 +236,37 @@ function MonthGridCell({
       }}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
-      style={{ flex: 1, minWidth: 0, padding: 6, display: "flex", flexDirection: "column", gap: 3, borderRight: last ? undefined : `1px solid ${Border.hairline}`, background: bg, cursor: "pointer", overflow: "hidden" }}
+      style={{
+        flex: 1,
+        minWidth: 0,
+        padding: 6,
+        display: "flex",
+        flexDirection: "column",
+        gap: 3,
+        borderRight: last ? undefined : `1px solid ${Border.hairline}`,
+        background: bg,
+        cursor: "pointer",
+        overflow: "hidden",
+      }}
     >
-      <div style={{ alignSelf: "center", minWidth: 24, height: 24, padding: "0 6px", boxSizing: "border-box", borderRadius: 12, display: "flex", alignItems: "center", justifyContent: "center", background: today ? accent.primary : "transparent", fontSize: 12, fontWeight: today ? 600 : 500, color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim, whiteSpace: "nowrap" }}>
+      <div
+        style={{
+          alignSelf: "center",
+          minWidth: 24,
+          height: 24,
+          padding: "0 6px",
+          boxSizing: "border-box",
+          borderRadius: 12,
+          display: "flex",
+          alignItems: "center",
+          justifyContent: "center",
+          background: today ? accent.primary : "transparent",
+          fontSize: 12,
+          fontWeight: today ? 600 : 500,
+          color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim,
+          whiteSpace: "nowrap",
+        }}
+      >
         {label}
       </div>
       {cell.items.slice(0, k).map((item) => (
@@ -207,7 +289,20 @@ function MonthChip({ item, timeFormat, success, onPress }: { item: ScheduleItem;
       }}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
-      style={{ height: 18, flexShrink: 0, border: 0, borderRadius: 4, padding: "0 4px", display: "flex", alignItems: "center", gap: 4, background: hover ? Surface.active : "transparent", cursor: "pointer", minWidth: 0, textAlign: "left" }}
+      style={{
+        height: 18,
+        flexShrink: 0,
+        border: 0,
+        borderRadius: 4,
+        padding: "0 4px",
+        display: "flex",
+        alignItems: "center",
+        gap: 4,
+        background: hover ? Surface.active : "transparent",
+        cursor: "pointer",
+        minWidth: 0,
+        textAlign: "left",
+      }}
     >
       <span style={{ width: 6, height: 6, borderRadius: 3, flexShrink: 0, background: dotColor(item, success, TextColor.dim) }} />
       <span style={{ fontSize: 11, lineHeight: "14px", whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis", color: TextColor.primary }}>
@@ -244,15 +339,58 @@ export function MonthCompactView({ cells, todayKey, locale, accent, success, onD
                 data-month-cell={cell.key}
                 aria-label={[formatDayKeyLong(cell.key, locale), ...cell.items.map((i) => i.title)].join(", ")}
                 onClick={() => onDayPress(cell.key)}
-                style={{ flex: 1, minWidth: 0, border: 0, background: Surface.card, borderRadius: Radius.chip, padding: "4px 2px", display: "flex", flexDirection: "column", alignItems: "stretch", gap: 2, cursor: "pointer", overflow: "hidden" }}
+                style={{
+                  flex: 1,
+                  minWidth: 0,
+                  border: 0,
+                  background: Surface.card,
+                  borderRadius: Radius.chip,
+                  padding: "4px 2px",
+                  display: "flex",
+                  flexDirection: "column",
+                  alignItems: "stretch",
+                  gap: 2,
+                  cursor: "pointer",
+                  overflow: "hidden",
+                }}
               >
-                <span style={{ alignSelf: "center", minWidth: 22, height: 22, borderRadius: 11, display: "flex", alignItems: "center", justifyContent: "center", fontSize: 13, fontWeight: today ? 700 : 500, background: today ? accent.primary : "transparent", color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim }}>
+                <span
+                  style={{
+                    alignSelf: "center",
+                    minWidth: 22,
+                    height: 22,
+                    borderRadius: 11,
+                    display: "flex",
+                    alignItems: "center",
+                    justifyContent: "center",
+                    fontSize: 13,
+                    fontWeight: today ? 700 : 500,
+                    background: today ? accent.primary : "transparent",
+                    color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim,
+                  }}
+                >
                   {Number(cell.key.slice(8))}
                 </span>
                 {cell.items.slice(0, k).map((item) => {
                   const bg = item.kind === "free" ? Surface.active : dotColor(item, success, TextColor.dim);
                   return (
-                    <span key={item.key} style={{ height: 15, borderRadius: 3, padding: "0 3px", background: bg, color: item.kind === "free" ? TextColor.primary : onFill(bg), fontSize: 10, fontWeight: 600, lineHeight: "15px", whiteSpace: "nowrap", overflow: "hidden", textAlign: "left", opacity: cell.inCurrentMonth ? 1 : 0.5 }}>
+                    <span
+                      key={item.key}
+                      style={{
+                        height: 15,
+                        borderRadius: 3,
+                        padding: "0 3px",
+                        background: bg,
+                        color: item.kind === "free" ? TextColor.primary : onFill(bg),
+                        fontSize: 10,
+                        fontWeight: 600,
+                        lineHeight: "15px",
+                        whiteSpace: "nowrap",
+                        overflow: "hidden",
+                        textAlign: "left",
+                        opacity: cell.inCurrentMonth ? 1 : 0.5,
+                      }}
+                    >
                       {item.title}
                     </span>
                   );
@@ -274,7 +412,16 @@ export function yearLayout(width: number, weekNumbers: boolean): { columns: numb
   return { columns, monthWidth, cell: Math.floor(monthWidth / (weekNumbers ? 8 : 7)) };
 }
 
-export type YearViewProps = { year: number; todayKey: string; selectedKey: string; locale: Locale; accent: Accent; showWeekNumbers: boolean; onDayPress: (dayKey: string) => void; onMonthPress: (monthKey: string) => void };
+export type YearViewProps = {
+  year: number;
+  todayKey: string;
+  selectedKey: string;
+  locale: Locale;
+  accent: Accent;
+  showWeekNumbers: boolean;
+  onDayPress: (dayKey: string) => void;
+  onMonthPress: (monthKey: string) => void;
+};
 
 export function YearView({ year, todayKey, selectedKey, locale, accent, showWeekNumbers, onDayPress, onMonthPress }: YearViewProps) {
   const ref = useRef<HTMLDivElement | null>(null);
@@ -295,7 +442,19 @@ export function YearView({ year, todayKey, selectedKey, locale, accent, showWeek
       {layout ? (
         <div style={{ display: "grid", gridTemplateColumns: `repeat(${layout.columns}, ${layout.monthWidth}px)`, columnGap: 24, rowGap: 28 }}>
           {Array.from({ length: 12 }, (_, m) => (
-            <YearMonth key={m} year={year} month={m} cell={layout.cell} todayKey={todayKey} selectedKey={selectedKey} locale={locale} accent={accent} weekNumbers={showWeekNumbers} onDayPress={onDayPress} onMonthPress={onMonthPress} />
+            <YearMonth
+              key={m}
+              year={year}
+              month={m}
+              cell={layout.cell}
+              todayKey={todayKey}
+              selectedKey={selectedKey}
+              locale={locale}
+              accent={accent}
+              weekNumbers={showWeekNumbers}
+              onDayPress={onDayPress}
+              onMonthPress={onMonthPress}
+            />
           ))}
         </div>
       ) : null}
@@ -303,7 +462,29 @@ export function YearView({ year, todayKey, selectedKey, locale, accent, showWeek
   );
 }
 
-function YearMonth({ year, month, cell, todayKey, selectedKey, locale, accent, weekNumbers, onDayPress, onMonthPress }: { year: number; month: number; cell: number; todayKey: string; selectedKey: string; locale: Locale; accent: Accent; weekNumbers: boolean; onDayPress: (k: string) => void; onMonthPress: (k: string) => void }) {
+function YearMonth({
+  year,
+  month,
+  cell,
+  todayKey,
+  selectedKey,
+  locale,
+  accent,
+  weekNumbers,
+  onDayPress,
+  onMonthPress,
+}: {
+  year: number;
+  month: number;
+  cell: number;
+  todayKey: string;
+  selectedKey: string;
+  locale: Locale;
+  accent: Accent;
+  weekNumbers: boolean;
+  onDayPress: (k: string) => void;
+  onMonthPress: (k: string) => void;
+}) {
   const [hoverTitle, setHoverTitle] = useState(false);
   const first = `${year}-${String(month + 1).padStart(2, "0")}-01`;
   const keys = monthGridKeys(first);
@@ -320,7 +501,18 @@ function YearMonth({ year, month, cell, todayKey, selectedKey, locale, accent, w
         onClick={() => onMonthPress(first)}
         onPointerEnter={() => setHoverTitle(true)}
         onPointerLeave={() => setHoverTitle(false)}
-        style={{ border: 0, background: hoverTitle ? Surface.hover : "transparent", borderRadius: Radius.chip, padding: "2px 6px", marginLeft: -6, fontSize: 16, fontWeight: 500, color: TextColor.primary, cursor: "pointer", marginBottom: 6 }}
+        style={{
+          border: 0,
+          background: hoverTitle ? Surface.hover : "transparent",
+          borderRadius: Radius.chip,
+          padding: "2px 6px",
+          marginLeft: -6,
+          fontSize: 16,
+          fontWeight: 500,
+          color: TextColor.primary,
+          cursor: "pointer",
+          marginBottom: 6,
+        }}
       >
         {formatMonthNom(month, locale)}
       </button>
@@ -338,7 +530,17 @@ function YearMonth({ year, month, cell, todayKey, selectedKey, locale, accent, w
           <div key={w} style={{ display: "flex", position: "relative" }}>
             {weekNumbers ? <div style={{ ...cellStyle, fontSize: 11, fontWeight: 500, color: TextColor.secondary }}>{isoWeekNumber(keys[w * 7])}</div> : null}
             {keys.slice(w * 7, w * 7 + 7).map((k) => (
-              <YearDay key={k} dayKey={k} cell={cell} inMonth={k.startsWith(prefix)} today={k === todayKey} selected={k === selectedKey && k.startsWith(prefix)} locale={locale} accent={accent} onPress={onDayPress} />
+              <YearDay
+                key={k}
+                dayKey={k}
+                cell={cell}
+                inMonth={k.startsWith(prefix)}
+                today={k === todayKey}
+                selected={k === selectedKey && k.startsWith(prefix)}
+                locale={locale}
+                accent={accent}
+                onPress={onDayPress}
+              />
             ))}
           </div>
         ))}
@@ -347,7 +549,25 @@ function YearMonth({ year, month, cell, todayKey, selectedKey, locale, accent, w
   );
 }
 
-function YearDay({ dayKey, cell, inMonth, today, selected, locale, accent, onPress }: { dayKey: string; cell: number; inMonth: boolean; today: boolean; selected: boolean; locale: Locale; accent: Accent; onPress: (k: string) => void }) {
+function YearDay({
+  dayKey,
+  cell,
+  inMonth,
+  today,
+  selected,
+  locale,
+  accent,
+  onPress,
+}: {
+  dayKey: string;
+  cell: number;
+  inMonth: boolean;
+  today: boolean;
+  selected: boolean;
+  locale: Locale;
+  accent: Accent;
+  onPress: (k: string) => void;
+}) {
   const [hover, setHover] = useState(false);
   const fill = today ? accent.primary : selected ? withAlpha(accent.primary, 0.22) : hover ? Surface.hover : "transparent";
   return (
@@ -360,7 +580,21 @@ function YearDay({ dayKey, cell, inMonth, today, selected, locale, accent, onPre
       onPointerLeave={() => setHover(false)}
       style={{ width: cell, height: cell, border: 0, padding: 0, background: "transparent", display: "flex", alignItems: "center", justifyContent: "center", cursor: "pointer" }}
     >
-      <span style={{ width: cell - 4, height: cell - 4, borderRadius: "50%", background: fill, display: "flex", alignItems: "center", justifyContent: "center", fontSize: 12, fontWeight: today ? 600 : 400, fontVariantNumeric: "tabular-nums", color: today ? accent.onPrimary : inMonth ? TextColor.primary : TextColor.dim }}>
+      <span
+        style={{
+          width: cell - 4,
+          height: cell - 4,
+          borderRadius: "50%",
+          background: fill,
+          display: "flex",
+          alignItems: "center",
+          justifyContent: "center",
+          fontSize: 12,
+          fontWeight: today ? 600 : 400,
+          fontVariantNumeric: "tabular-nums",
+          color: today ? accent.onPrimary : inMonth ? TextColor.primary : TextColor.dim,
+        }}
+      >
         {Number(dayKey.slice(8))}
       </span>
     </button>
@@ -372,7 +606,7 @@ export type WeekStripProps = { dayKey: string; todayKey: string; locale: Locale;
 export function WeekStrip({ dayKey, todayKey, locale, accent, onSelect }: WeekStripProps) {
   const monday = weekStartKey(dayKey);
   return (
-    <div data-week-strip style={{ display: "flex", padding: "0 8px 6px" }}>
+    <div data-week-strip role="tablist" style={{ display: "flex", padding: "0 8px 6px" }}>
       {Array.from({ length: 7 }, (_, i) => {
         const k = addDaysKey(monday, i);
         const selected = k === dayKey;
@@ -385,13 +619,27 @@ export function WeekStrip({ dayKey, todayKey, locale, accent, onSelect }: WeekSt
             type="button"
             role="tab"
             aria-selected={selected}
-            aria-pressed={selected}
             aria-label={formatDayKeyLong(k, locale)}
             onClick={() => onSelect(k)}
             style={{ flex: 1, border: 0, background: "transparent", display: "flex", flexDirection: "column", alignItems: "center", gap: 2, cursor: "pointer", padding: 0 }}
           >
             <span style={{ fontSize: 12, fontWeight: 500, color: today ? accent.primary : TextColor.secondary }}>{weekdayShort(weekdayOfKey(k), locale)}</span>
-            <span style={{ width: 36, height: 36, borderRadius: 18, background: pill, color: num, fontSize: 17, fontWeight: 600, display: "flex", alignItems: "center", justifyContent: "center" }}>{Number(k.slice(8))}</span>
+            <span
+              style={{
+                width: 36,
+                height: 36,
+                borderRadius: 18,
+                background: pill,
+                color: num,
+                fontSize: 17,
+                fontWeight: 600,
+                display: "flex",
+                alignItems: "center",
+                justifyContent: "center",
+              }}
+            >
+              {Number(k.slice(8))}
+            </span>
           </button>
         );
       })}

@@ -14,7 +14,7 @@ import { useIsMobileShell, useTodayKey } from "@/components/hooks";
 import { SectionHeader } from "@/components/EmptyState";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { CalendarList, GOOGLE_REFRESH_TEXT, useGoogleRefresh } from "@/integrations/google-calendar";
-import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
+import { MOBILE_BAR_OVERLAP, MOBILE_CONTENT_TOP } from "@/components/top-bar-title";
 import { todayKey as currentTodayKey } from "@/lib/day";
 import { hasRestConflict } from "@/rules/rest";
 import { formatDayKeyShort } from "@/lib/texts";
@@ -635,7 +635,8 @@ export default function ScheduleScreen() {
   if (mobile) {
     const banner = placingTask || restPlacing;
     return (
-      <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column" }}>
+      // The header row starts below the top bar's fade, where its inbox badge can be seen.
+      <div data-schedule-screen data-view={view} data-anchor={anchor} style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", paddingTop: MOBILE_CONTENT_TOP }}>
         <SpinKeyframes />
         <ScheduleHeader
           variant="mobile"

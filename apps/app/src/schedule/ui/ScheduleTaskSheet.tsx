@@ -157,6 +157,7 @@ export function ScheduleTaskSheet(p: ScheduleTaskSheetProps) {
                 {s.typing !== null ? (
                   <input
                     autoFocus
+                    data-autofocus=""
                     data-sheet-time-input
                     inputMode="numeric"
                     maxLength={5}

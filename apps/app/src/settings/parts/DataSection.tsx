@@ -364,6 +364,7 @@ function PasswordField({
     <input
       type="password"
       autoFocus
+      data-autofocus=""
       aria-label={label}
       value={value}
       placeholder={placeholder}

@@ -119,6 +119,7 @@ function PassphraseContent({ mode, onClose, onSubmit, unlockExtra, busyRef }: Pa
         <input
           type="password"
           autoFocus
+          data-autofocus=""
           data-passphrase-input=""
           aria-label={t.passwordPlaceholder}
           placeholder={t.passwordPlaceholder}

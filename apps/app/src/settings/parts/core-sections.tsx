@@ -1,7 +1,7 @@
 // The profile, gamification and appearance sections of the settings screen.
 // The text fields keep what is typed and are seeded once when the screen
 // opens; switches, pills and descriptions always show the stored values.
-import { useState, type CSSProperties } from "react";
+import { useId, useState, type CSSProperties } from "react";
 import { useNavigate } from "react-router";
 
 import { Segmented, SegmentedPills, Toggle } from "@/components/controls";
@@ -13,7 +13,7 @@ import { useDevicePrefs } from "@/lib/prefs";
 import { ledgerTotals } from "@/rules/ledger";
 import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
-import { Border, Surface, TextColor } from "@/theme";
+import { Border, Functional, Surface, TextColor } from "@/theme";
 
 import { formatDayStart, parseDayStart, parsePositive, scalePercent, stepUiScale } from "../rules";
 import { SETTINGS_COPY, type SettingsCopy } from "../texts";
@@ -175,17 +175,19 @@ export function GamificationSection({ notify, narrow }: { notify: Notify; narrow
           title={t.dayStart}
           desc={t.dayStartDesc}
           control={
-            <input
-              aria-label={t.dayStart}
-              inputMode="numeric"
-              value={dayStartText}
-              onChange={(e) => {
-                const text = e.target.value;
-                setDayStartText(text);
+            <CheckedField
+              label={t.dayStart}
+              text={dayStartText}
+              setText={setDayStartText}
+              width={timeFormat === "12h" ? 96 : 64}
+              invalidText={t.dayStartInvalid}
+              data-day-start=""
+              save={(text) => {
                 const hour = parseDayStart(text, timeFormat, useAppStore.getState().settings.dayStartHour);
                 if (hour !== null) updateSettings({ dayStartHour: hour });
+                return hour !== null;
               }}
-              style={fieldStyle(timeFormat === "12h" ? 96 : 64)}
+              stored={() => formatDayStart(useAppStore.getState().settings.dayStartHour, timeFormat)}
             />
           }
         />
@@ -195,21 +197,78 @@ export function GamificationSection({ notify, narrow }: { notify: Notify; narrow
           help={<HelpHintSlot id="loadNorm" />}
           desc={t.normWeightDesc}
           control={
-            <input
-              aria-label={t.normWeight}
-              inputMode="numeric"
-              value={normWeightText}
-              onChange={(e) => {
-                setNormWeightText(e.target.value);
-                const n = parsePositive(e.target.value);
+            <CheckedField
+              label={t.normWeight}
+              text={normWeightText}
+              setText={setNormWeightText}
+              width={64}
+              invalidText={t.normWeightInvalid}
+              data-norm-weight=""
+              save={(text) => {
+                const n = parsePositive(text);
                 if (n !== null) updateSettings({ dailyNormWeight: n });
+                return n !== null;
               }}
-              style={fieldStyle(64)}
+              stored={() => String(useAppStore.getState().settings.dailyNormWeight)}
             />
           }
         />
       </SettingsGroup>
     </SettingsSection>
+  );
+}
+
+/**
+ * A field saved on every keystroke that reads well. While the text cannot be
+ * saved it says so; on leaving the field it shows what is stored, so the
+ * field never reads differently from the setting it edits.
+ */
+function CheckedField({
+  label,
+  text,
+  setText,
+  width,
+  invalidText,
+  save,
+  stored,
+  ...rest
+}: {
+  label: string;
+  text: string;
+  setText: (text: string) => void;
+  width: number;
+  invalidText: string;
+  save: (text: string) => boolean;
+  stored: () => string;
+  [data: `data-${string}`]: string;
+}) {
+  const [invalid, setInvalid] = useState(false);
+  const messageId = useId();
+  return (
+    <div style={{ display: "flex", flexDirection: "column", alignItems: "flex-end", gap: 4 }}>
+      <input
+        {...rest}
+        aria-label={label}
+        aria-invalid={invalid || undefined}
+        aria-describedby={invalid ? messageId : undefined}
+        inputMode="numeric"
+        value={text}
+        onChange={(e) => {
+          setText(e.target.value);
+          setInvalid(!save(e.target.value));
+        }}
+        onBlur={() => {
+          setText(stored());
+          setInvalid(false);
+        }}
+        style={{ ...fieldStyle(width), borderColor: invalid ? Functional.danger : Border.hairline }}
+      />
+      {invalid ? (
+        <span id={messageId} role="status" style={{ fontSize: 12, lineHeight: "16px", color: Functional.danger, textAlign: "right" }}>
+          {invalidText}
+        </span>
+      ) : null}
+    </div>
   );
 }
 

@@ -1,0 +1,54 @@
+// The footer every creation form ends with: Cancel on the left, the save
+// button on the right, under a hairline. One layout, so the task, goal, habit
+// and reward forms put their buttons where the hand expects them.
+import type { CSSProperties, Ref } from "react";
+
+import { PressableScale } from "@/components/PressableScale";
+import { useAppStore } from "@/store";
+import { accentTint, Border, themeAccent } from "@/theme";
+
+type DataAttributes = Record<`data-${string}`, string>;
+
+export type FormFooterProps = {
+  cancelLabel: string;
+  onCancel: () => void;
+  saveLabel: string;
+  onSave: () => void;
+  /** Drawn faded while false. */
+  canSave: boolean;
+  /** Refuses presses too (a form whose save explains what is missing keeps it pressable). */
+  saveDisabled?: boolean;
+  saveRef?: Ref<HTMLButtonElement>;
+  cancelData?: DataAttributes;
+  saveData?: DataAttributes;
+};
+
+export function footerButton(background: string, color: string): CSSProperties {
+  return { height: 40, padding: "0 18px", borderRadius: 10, border: 0, background, color, fontFamily: "inherit", fontSize: 14, fontWeight: 600, cursor: "pointer" };
+}
+
+export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, saveDisabled, saveRef, cancelData, saveData }: FormFooterProps) {
+  const theme = useAppStore((s) => s.settings.theme);
+  const accent = themeAccent(theme);
+  return (
+    <div
+      data-form-footer=""
+      style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16, flexShrink: 0 }}
+    >
+      <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(accentTint(theme), accent.primary)}>
+        {cancelLabel}
+      </PressableScale>
+      <PressableScale
+        type="button"
+        ref={saveRef}
+        {...saveData}
+        disabled={saveDisabled}
+        aria-disabled={!canSave}
+        onClick={onSave}
+        style={{ ...footerButton(accent.primary, accent.onPrimary), opacity: canSave ? 1 : 0.5, cursor: canSave ? "pointer" : "default" }}
+      >
+        {saveLabel}
+      </PressableScale>
+    </div>
+  );
+}
