@@ -18,6 +18,7 @@ import type { DifficultyLevel, Goal } from "@/types/records";
 import { deadlineText, enterInRow, parseBonus, parseNoonDeadline, removeRow, stageTitles } from "./rules";
 import { GOAL_TEXT } from "./texts";
 import { inputStyle, monoInputStyle, RoundIconButton, SphereChip, sphereColour, textAreaStyle, ToneButton, useAccent } from "./ui";
+import { TITLE_MAX } from "@/rules/limits";
 
 function useWindowHeight(): number {
   return hasDom ? window.innerHeight : 720;
@@ -80,6 +81,7 @@ export function NewStageDialog({ visible, onClose, onAdd }: { visible: boolean; 
               autoFocus
               data-autofocus=""
               data-stage-name=""
+              maxLength={TITLE_MAX}
               value={name}
               placeholder={method.placeholder}
               onChange={(e) => setName(e.target.value)}
@@ -157,7 +159,7 @@ export function NewPlanDialog({
         <div style={{ ...Typography.h1, color: TextColor.primary }}>{t.newPlan}</div>
         <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
           <FieldLabel label={t.name} optional />
-          <input data-plan-name="" value={name} placeholder={t.defaultPlanTitle(goalTitle)} onChange={(e) => onNameChange(e.target.value)} style={inputStyle} />
+          <input data-plan-name="" maxLength={TITLE_MAX} value={name} placeholder={t.defaultPlanTitle(goalTitle)} onChange={(e) => onNameChange(e.target.value)} style={inputStyle} />
         </div>
         <CoachTarget<HTMLDivElement> id="stageForm.title" enabled={visible} scrollContainer={scroller}>
           {(ref) => (
@@ -170,6 +172,7 @@ export function NewPlanDialog({
                       inputs.current[i] = el;
                     }}
                     data-plan-stage-row={i}
+                    maxLength={TITLE_MAX}
                     aria-label={t.stageN(i + 1)}
                     value={row}
                     placeholder={i === 0 ? method.placeholder : t.stage}
@@ -296,7 +299,7 @@ export function EditGoalDialog({ visible, goal, onClose }: { visible: boolean; g
           {(ref) => (
             <div ref={ref} style={{ display: "flex", flexDirection: "column", gap: 8 }}>
               <FieldLabel label={t.name} required />
-              <input autoFocus data-autofocus="" data-edit-title="" value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
+              <input autoFocus data-autofocus="" data-edit-title="" maxLength={TITLE_MAX} value={form.title} onChange={(e) => set("title", e.target.value)} style={inputStyle} />
             </div>
           )}
         </CoachTarget>

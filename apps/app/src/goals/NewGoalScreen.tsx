@@ -26,6 +26,7 @@ import { checkGoal, goalCheckVerdict, toggleConfirmed } from "./goal-check";
 import { enterInRow, parseBonus, parseNoonDeadline, removeRow, stageTitles } from "./rules";
 import { NEW_GOAL_TEXT } from "./texts";
 import { Card, Hairline, inputStyle, monoInputStyle, SphereChip, sphereColour, ToneButton, useAccent } from "./ui";
+import { TITLE_MAX } from "@/rules/limits";
 
 const TONE = { ready: "good", sharpen: "fair", vague: "weak" } as const;
 
@@ -184,6 +185,7 @@ export default function NewGoalScreen() {
                     autoFocus
                     data-autofocus=""
                     data-goal-title=""
+                    maxLength={TITLE_MAX}
                     value={title}
                     placeholder={t.namePlaceholder}
                     onChange={(e) => setTitle(e.target.value)}

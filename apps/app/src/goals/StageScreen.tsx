@@ -24,6 +24,7 @@ import { GrowingTextArea } from "./GoalDialogs";
 import { deadlineText, orderTasks, parseBonus, parseNoonDeadline, stagesOfPlan } from "./rules";
 import { STAGE_TEXT, type StageText } from "./texts";
 import { ActionRow, Card, ConfirmDialog, Hairline, inputStyle, monoInputStyle, RoundIconButton, ToneButton, useAccent, usePageInsets } from "./ui";
+import { TITLE_MAX } from "@/rules/limits";
 
 const firstParam = (v: string | string[] | undefined) => (Array.isArray(v) ? v[0] : v) ?? "";
 
@@ -208,7 +209,7 @@ function EditStageDialog({ visible, stage, t, onClose }: { visible: boolean; sta
       </div>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.name} required />
-        <input autoFocus data-autofocus="" data-edit-stage-name="" value={name} onChange={(e) => setName(e.target.value)} style={inputStyle} />
+        <input autoFocus data-autofocus="" data-edit-stage-name="" maxLength={TITLE_MAX} value={name} onChange={(e) => setName(e.target.value)} style={inputStyle} />
       </div>
       <div style={{ display: "flex", flexDirection: "column", gap: 8 }}>
         <FieldLabel label={t.description} optional />

@@ -13,6 +13,7 @@ import type { LifeSphere } from "@/types/records";
 import { cardStyle, Hairline } from "./frame";
 import { toggleDay, type CadenceKind, type HabitFormValues } from "./rules";
 import type { HabitFormTexts } from "./texts";
+import { TITLE_MAX } from "@/rules/limits";
 
 export type HabitFieldTargets = {
   name?: RefCallback<HTMLInputElement>;
@@ -67,6 +68,7 @@ export function HabitFields({
             ref={targets.name}
             data-field="name"
             data-autofocus=""
+            maxLength={TITLE_MAX}
             value={values.name}
             placeholder={texts.namePlaceholder}
             onChange={(e) => onChange({ name: e.target.value })}

@@ -11,6 +11,7 @@ import { Border, Radius, Surface, TextColor, Typography } from "@/theme";
 
 import { emptyRewardForm, rewardInput, type RewardFormValues } from "./rules";
 import { NEW_REWARD_TEXT } from "./texts";
+import { TITLE_MAX } from "@/rules/limits";
 
 const rowStyle: CSSProperties = { display: "flex", alignItems: "center", justifyContent: "space-between", gap: 12, padding: "10px 14px", flexWrap: "wrap" };
 
@@ -50,6 +51,7 @@ export default function NewRewardScreen() {
             data-field="name"
             data-autofocus=""
             aria-label={t.name}
+            maxLength={TITLE_MAX}
             value={values.name}
             placeholder={t.namePlaceholder}
             onChange={(e) => set({ name: e.target.value })}

@@ -33,6 +33,7 @@ import { TASK_FORM_TEXT, type TaskFormTexts } from "./form-texts";
 import { MenuOption as Option, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS } from "./texts";
 import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
+import { TITLE_MAX } from "@/rules/limits";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const FIELD_ATTR = "data-form-list";
@@ -232,6 +233,7 @@ export default function NewTaskScreen() {
               <input
                 ref={titleInput}
                 data-field="title"
+                maxLength={TITLE_MAX}
                 value={title}
                 placeholder={texts.titlePlaceholder}
                 aria-label={texts.titleLabel}

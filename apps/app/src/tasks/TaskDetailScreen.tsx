@@ -31,6 +31,7 @@ import { TASK_DETAIL_TEXT, type TaskDetailTexts } from "./detail-texts";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { PRIORITY_LABELS } from "./texts";
 import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
+import { TITLE_MAX } from "@/rules/limits";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const PRIORITIES: readonly TaskPriority[] = ["low", "normal", "high"];
@@ -144,6 +145,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
           <textarea
             ref={titleRef}
             data-title-field=""
+            maxLength={TITLE_MAX}
             aria-label={texts.titleLabel}
             rows={1}
             value={task.title}
