@@ -3,7 +3,7 @@
 // is taken back in memory; this counts them until the user has seen it.
 import { create } from "zustand";
 
-import { errorDetail } from "@/db/errors";
+import { isStorageFull } from "@/db/errors";
 
 export interface UnsavedChanges {
   /** Changes taken back since the user last dismissed the notice. */
@@ -21,15 +21,6 @@ export const useUnsavedChanges = create<UnsavedChanges>()((set) => ({
   storageFull: false,
   dismiss: () => set({ undone: 0, storageFull: false }),
 }));
-
-// SQLite's own text for SQLITE_FULL, and the browser's name for a storage
-// quota that is used up.
-const FULL = /database or disk is full|SQLITE_FULL|QuotaExceededError|storage is full/i;
-
-export function isStorageFull(error: unknown): boolean {
-  const name = error instanceof Error ? error.name : "";
-  return FULL.test(name) || FULL.test(errorDetail(error));
-}
 
 /** A change was taken back; `error` is the refusal, when it was this change's own. */
 export function noteUndone(error?: unknown): void {
