@@ -11,7 +11,7 @@ export function UnsavedNotice({ locale = "en", accent }: { locale?: Locale; acce
   const { undone, refusing, storageFull, dismiss } = useUnsavedChanges();
   if (undone === 0) return null;
   const t = UNSAVED_TEXTS[locale] ?? UNSAVED_TEXTS.en;
-  const text = storageFull ? t.full : refusing ? t.refusing : t.resumed;
+  const text = !refusing ? t.resumed : storageFull ? t.full : t.refusing;
   return (
     <div
       role="alert"

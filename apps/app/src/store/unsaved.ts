@@ -10,7 +10,7 @@ export interface UnsavedChanges {
   undone: number;
   /** The last change sent was refused: the disk does not take writes now. */
   refusing: boolean;
-  /** A refusal said the disk or the browser's storage is full. */
+  /** The last refusal said the disk or the browser's storage is full. */
   storageFull: boolean;
   dismiss(): void;
 }
@@ -27,7 +27,7 @@ export function noteUndone(error?: unknown): void {
   useUnsavedChanges.setState((s) => ({
     undone: s.undone + 1,
     refusing: true,
-    storageFull: s.storageFull || (error !== undefined && isStorageFull(error)),
+    storageFull: error === undefined ? s.storageFull : isStorageFull(error),
   }));
 }
 

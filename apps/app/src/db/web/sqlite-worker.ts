@@ -11,6 +11,30 @@ import { POOL_NAME, toCell, type WorkerReply, type WorkerRequest, type WorkerSta
 type Sqlite = Awaited<ReturnType<typeof sqlite3InitModule>>;
 type Database = InstanceType<Sqlite["oo1"]["DB"]>;
 
+// The engine's file layer turns every failed write into SQLite's generic
+// "disk I/O error", so the page could not tell a used-up storage quota (the
+// user can free space) from a broken disk. The browser's own error of the
+// last failed write is kept here and reported in its place.
+let lastWriteError: unknown = null;
+function keepWriteErrors(method: "write" | "truncate" | "flush"): void {
+  const proto = (globalThis as unknown as { FileSystemSyncAccessHandle?: { prototype: Record<string, unknown> } }).FileSystemSyncAccessHandle?.prototype;
+  const original = proto?.[method];
+  if (!proto || typeof original !== "function") return;
+  proto[method] = function (this: unknown, ...args: unknown[]) {
+    try {
+      return (original as (...a: unknown[]) => unknown).apply(this, args);
+    } catch (e) {
+      lastWriteError = e;
+      throw e;
+    }
+  };
+}
+for (const method of ["write", "truncate", "flush"] as const) keepWriteErrors(method);
+
+function isQuotaError(e: unknown): boolean {
+  return typeof e === "object" && e !== null && (e as { name?: unknown }).name === "QuotaExceededError";
+}
+
 // Compiling the engine starts at once, while the page is still checking its storage.
 const engine: Promise<Sqlite> = sqlite3InitModule();
 let db: Database | null = null;
@@ -92,12 +116,18 @@ function reply(message: WorkerReply): void {
 }
 
 function failure(e: unknown): { name: string; message: string } {
-  if (e instanceof Error) return { name: e.name, message: e.message };
-  return { name: "Error", message: String(e) };
+  const quota = isQuotaError(lastWriteError);
+  lastWriteError = null;
+  const message = e instanceof Error ? e.message : String(e);
+  // A failed write: the page takes the change back and says storage is full.
+  if (quota) return { name: "QuotaExceededError", message: `storage is full: ${message}` };
+  if (e instanceof Error) return { name: e.name, message };
+  return { name: "Error", message };
 }
 
 self.addEventListener("message", (event: MessageEvent<WorkerRequest>) => {
   const request = event.data;
+  lastWriteError = null;
   if (request.op === "open") {
     open(request.name).then(
       () => reply({ id: request.id, ok: true, rows: [] }),
