@@ -54,7 +54,7 @@ export function DbErrorScreen({ error, detail }: { error: string; detail: string
       style={{ flex: 1, display: "flex", flexDirection: "column", alignItems: "center", justifyContent: "center", padding: 32, background: Surface.canvas }}
     >
       <p style={{ ...Typography.body, color: TextColor.secondary, textAlign: "center", maxWidth: 480, margin: 0 }}>{text[reason]}</p>
-      {reason === "unknown" && detail ? (
+      {(reason === "unknown" || reason === "read-only" || reason === "storage-full") && detail ? (
         <p data-db-error-detail="" style={{ ...Typography.small, color: TextColor.muted, textAlign: "center", maxWidth: 480, margin: "12px 0 0", overflowWrap: "anywhere" }}>
           {detail}
         </p>

@@ -10,6 +10,7 @@ import { RouteTransition } from "@/chrome/RouteTransition";
 import { Sidebar } from "@/chrome/Sidebar";
 import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/chrome/TitleBar";
 import { Toast, useToast } from "@/chrome/Toast";
+import { UnsavedNotice } from "@/chrome/UnsavedNotice";
 import { TourStart } from "@/onboarding/TourStart";
 import { MOBILE_BAR_OVERLAP } from "@/components/top-bar-title";
 import { useBreakpoint } from "@/components/use-breakpoint";
@@ -255,6 +256,7 @@ export default function RootLayout() {
       <ShortcutsHost {...(mobile ? {} : { onToggleSidebar: onToggle })} />
       <GoogleAutoPull />
       <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
+      <UnsavedNotice locale={locale} accent={themeAccent(theme).primary} />
       <BootSplash />
     </div>
   );

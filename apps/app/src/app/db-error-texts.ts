@@ -22,6 +22,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "database-unreadable":
       "The local database on this device is damaged and cannot be read. To keep using morvanith, start fresh: the damaged copy stays on this device as a backup.",
     unknown: "morvanith could not open its local database. Tap Try again. If it keeps failing, the message below says what went wrong.",
+    "read-only":
+      "morvanith cannot save to its database: the database file or its folder is write-protected. Allow writing to the place named below, then tap Try again.",
+    "storage-full":
+      "There is no room left to save your data: the storage of this device (or the browser's share of it) is full. Free some space, then tap Try again.",
     tryAgain: "Try again",
     startFresh: "Start fresh",
     confirmTitle: "Start fresh on this device?",
@@ -39,6 +43,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "private-window": "Это окно браузера не может сохранять данные: оно приватное или данные сайтов заблокированы. Открой morvanith в обычном окне с разрешёнными данными сайтов.",
     "database-unreadable": "Локальная база на этом устройстве повреждена и не читается. Чтобы продолжить, начни заново: повреждённая копия останется на устройстве как резервная.",
     unknown: "morvanith не смог открыть локальную базу данных. Нажми «Повторить». Если ошибка повторяется, ниже написано, что пошло не так.",
+    "read-only":
+      "morvanith не может записывать в свою базу данных: файл базы или его папка защищены от записи. Разреши запись в место, указанное ниже, и нажми «Повторить».",
+    "storage-full":
+      "Не осталось места для сохранения данных: память устройства (или отведённая браузеру часть) заполнена. Освободи место и нажми «Повторить».",
     tryAgain: "Повторить",
     startFresh: "Начать заново",
     confirmTitle: "Начать заново на этом устройстве?",
@@ -56,6 +64,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "private-window": "Це вікно браузера не може зберігати дані: воно приватне або дані сайтів заблоковано. Відкрий morvanith у звичайному вікні з дозволеними даними сайтів.",
     "database-unreadable": "Локальна база на цьому пристрої пошкоджена й не читається. Щоб продовжити, почни з нуля: пошкоджена копія залишиться на пристрої як резервна.",
     unknown: "morvanith не зміг відкрити локальну базу даних. Натисни «Спробувати ще». Якщо помилка повторюється, нижче написано, що сталося.",
+    "read-only":
+      "morvanith не може записувати у свою базу даних: файл бази або його папку захищено від запису. Дозволь запис у місце, вказане нижче, і натисни «Спробувати ще».",
+    "storage-full":
+      "Не залишилося місця для збереження даних: пам'ять пристрою (або відведена браузеру частина) заповнена. Звільни місце й натисни «Спробувати ще».",
     tryAgain: "Спробувати ще",
     startFresh: "Почати з нуля",
     confirmTitle: "Почати з нуля на цьому пристрої?",
@@ -75,6 +87,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "database-unreadable":
       "Baza de date locală de pe acest dispozitiv este deteriorată și nu poate fi citită. Pentru a continua, ia-o de la capăt: copia deteriorată rămâne pe dispozitiv ca backup.",
     unknown: "morvanith nu a putut deschide baza de date locală. Apasă Reîncearcă. Dacă eroarea persistă, mesajul de mai jos spune ce nu a mers.",
+    "read-only":
+      "morvanith nu poate scrie în baza sa de date: fișierul bazei sau dosarul său este protejat la scriere. Permite scrierea în locul indicat mai jos, apoi apasă Reîncearcă.",
+    "storage-full":
+      "Nu mai este loc pentru a salva datele: spațiul de stocare al dispozitivului (sau partea browserului) este plin. Eliberează spațiu, apoi apasă Reîncearcă.",
     tryAgain: "Reîncearcă",
     startFresh: "Ia-o de la capăt",
     confirmTitle: "Iei totul de la capăt pe acest dispozitiv?",
@@ -94,6 +110,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "database-unreadable":
       "Die lokale Datenbank auf diesem Gerät ist beschädigt und nicht lesbar. Um morvanith weiter zu nutzen, fang neu an: Die beschädigte Kopie bleibt als Sicherung auf dem Gerät.",
     unknown: "morvanith konnte seine lokale Datenbank nicht öffnen. Tippe auf Erneut versuchen. Wenn es weiter fehlschlägt, steht unten, was schiefging.",
+    "read-only":
+      "morvanith kann nicht in seine Datenbank schreiben: Die Datenbankdatei oder ihr Ordner ist schreibgeschützt. Erlaube das Schreiben an dem unten genannten Ort und tippe dann auf Erneut versuchen.",
+    "storage-full":
+      "Es ist kein Platz mehr, um deine Daten zu speichern: Der Speicher des Geräts (oder der Anteil des Browsers) ist voll. Gib etwas Speicherplatz frei und tippe dann auf Erneut versuchen.",
     tryAgain: "Erneut versuchen",
     startFresh: "Neu anfangen",
     confirmTitle: "Auf diesem Gerät neu anfangen?",
@@ -113,6 +133,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "database-unreadable":
       "La base locale de cet appareil est endommagée et illisible. Pour continuer, repars de zéro : la copie endommagée reste sur l'appareil comme sauvegarde.",
     unknown: "morvanith n'a pas pu ouvrir sa base de données locale. Touche Réessayer. Si l'échec persiste, le message ci-dessous indique ce qui s'est passé.",
+    "read-only":
+      "morvanith ne peut pas écrire dans sa base de données : le fichier de la base ou son dossier est protégé en écriture. Autorise l'écriture à l'emplacement indiqué ci-dessous, puis touche Réessayer.",
+    "storage-full":
+      "Il n'y a plus de place pour enregistrer tes données : le stockage de l'appareil (ou la part du navigateur) est plein. Libère de l'espace, puis touche Réessayer.",
     tryAgain: "Réessayer",
     startFresh: "Repartir de zéro",
     confirmTitle: "Repartir de zéro sur cet appareil ?",
@@ -132,6 +156,10 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
     "database-unreadable":
       "La base de datos local de este dispositivo está dañada y no se puede leer. Para seguir usando morvanith, empieza de cero: la copia dañada queda en el dispositivo como respaldo.",
     unknown: "morvanith no pudo abrir su base de datos local. Toca Reintentar. Si sigue fallando, el mensaje de abajo dice qué salió mal.",
+    "read-only":
+      "morvanith no puede escribir en su base de datos: el archivo de la base o su carpeta está protegido contra escritura. Permite la escritura en el lugar indicado abajo y toca Reintentar.",
+    "storage-full":
+      "No queda espacio para guardar tus datos: el almacenamiento del dispositivo (o la parte del navegador) está lleno. Libera algo de espacio y toca Reintentar.",
     tryAgain: "Reintentar",
     startFresh: "Empezar de cero",
     confirmTitle: "¿Empezar de cero en este dispositivo?",

@@ -9,12 +9,11 @@ import { createRoot } from "react-dom/client";
 import { RouterProvider } from "react-router";
 
 import { exposeAutomationHooks } from "@/app/automation";
+import { installCloseFlush } from "@/app/close-flush";
 import { installFeatures } from "@/app/features";
 import { createAppRouter } from "@/app/router";
-import { installWriteFailureNotice } from "@/chrome/write-failure-notice";
 import { installHistoryRecorder } from "@/chrome/history";
 import { installDesktopPageHandlers } from "@/platform/plugins/page-handlers";
-import { useAppStore } from "@/store";
 import { bootStore } from "@/store/boot";
 
 // Before the store asks for the account session: the store reaches the features through ports.
@@ -32,7 +31,7 @@ installDesktopPageHandlers();
 
 // The store's load starts here and nowhere else, ahead of the first render.
 bootStore();
-installWriteFailureNotice(() => useAppStore.getState().locale);
+installCloseFlush();
 
 const router = createAppRouter();
 const root = document.getElementById("root");

@@ -8,7 +8,16 @@ import { drizzle, type SqliteRemoteDatabase } from "drizzle-orm/sqlite-proxy";
 
 import { DbNotInitializedError } from "@/db/errors";
 import { installRowMapping } from "@/db/row-mapping";
-import { createNativeBatchRunner, createNativeRunner, statementByStatement, type BatchRunner, type DbHost, type StatementRunner } from "@/db/runner";
+import {
+  createNativeBatchRunner,
+  createNativeRunner,
+  createNativeTransactionRunner,
+  type BatchRunner,
+  type BatchStatement,
+  type DbHost,
+  type StatementRunner,
+  type TransactionRunner,
+} from "@/db/runner";
 import { allTables } from "@/db/schema";
 
 export type { BrowserDbHost, DbHost, NativeDbHost } from "@/db/runner";
@@ -22,6 +31,7 @@ let handle: Db | null = null;
 let exclusiveHandle: Db | null = null;
 let exclusiveRunner: StatementRunner | null = null;
 let exclusiveBatch: BatchRunner | null = null;
+let transactionRunner: TransactionRunner | null = null;
 
 /** One statement sent as it is, for bulk writes the query builder would be too slow to build. */
 export type RawRun = (sql: string, params: unknown[]) => Promise<void>;
@@ -62,11 +72,12 @@ export function createDb(runner: StatementRunner): Db {
   return drizzle(runner, { schema: allTables });
 }
 
-function setHandles(runner: StatementRunner, batch: BatchRunner): void {
+function setHandles(runner: StatementRunner, batch: BatchRunner, transaction: TransactionRunner): void {
   handle = createDb(gated(runner));
   exclusiveHandle = createDb(runner);
   exclusiveRunner = runner;
   exclusiveBatch = batch;
+  transactionRunner = transaction;
 }
 
 async function resolveHost(): Promise<DbHost> {
@@ -81,10 +92,10 @@ async function open(): Promise<void> {
     const dir = host.customDataDir();
     // The shell forgets the folder between starts, so it is sent on every load.
     await host.invoke("db_init", { customDir: dir ? dir : null });
-    setHandles(createNativeRunner(host.invoke), createNativeBatchRunner(host.invoke));
+    setHandles(createNativeRunner(host.invoke), createNativeBatchRunner(host.invoke), createNativeTransactionRunner(host.invoke));
   } else {
-    const runner = await host.open();
-    setHandles(runner, statementByStatement(runner));
+    const connection = await host.open();
+    setHandles(connection.run, connection.batch, connection.transaction);
   }
 }
 
@@ -115,7 +126,18 @@ export function setDbHost(host: DbHost | null): void {
   exclusiveHandle = null;
   exclusiveRunner = null;
   exclusiveBatch = null;
+  transactionRunner = null;
   held = null;
+}
+
+/**
+ * Runs `statements` as one transaction of their own (see `TransactionRunner`).
+ * Callers hold it back themselves while an exclusive run holds the database
+ * (`holdWrite`), or it would meet that run's open transaction and be refused.
+ */
+export function runTransaction(statements: readonly BatchStatement[]): Promise<void> {
+  getDb();
+  return transactionRunner!(statements);
 }
 
 /**

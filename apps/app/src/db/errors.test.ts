@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { errorDetail, WebStorageUnavailableError } from "@/db/errors";
+import { dbErrorReason, errorDetail, WebStorageUnavailableError } from "@/db/errors";
 
 describe("errorDetail", () => {
   it.each([
@@ -37,4 +37,19 @@ it("WebStorageUnavailableError names itself and its reason", () => {
   expect(error.name).toBe("WebStorageUnavailableError");
   expect(error.reason).toBe("open-in-another-tab");
   expect(error.message).toBe("local database unavailable: open-in-another-tab");
+});
+
+describe("dbErrorReason", () => {
+  const quota = new Error("The operation failed because the quota was exceeded.");
+  quota.name = "QuotaExceededError";
+  it.each([
+    ["the shell refusing a write-protected file", "database cannot be written: the file /home/a/morvanith.db is write-protected", "read-only"],
+    ["the shell refusing a write-protected folder", "database cannot be written: the folder /home/a is write-protected", "read-only"],
+    ["SQLite's full disk", new Error("database or disk is full"), "storage-full"],
+    ["the browser's used-up quota", quota, "storage-full"],
+    ["a web-storage reason", new WebStorageUnavailableError("private-window"), "private-window"],
+    ["anything else", "failed to open encrypted database (wrong key or corrupt file): file is not a database", "unknown"],
+  ])("%s", (_name, error, expected) => {
+    expect(dbErrorReason(error)).toBe(expected);
+  });
 });

@@ -4,8 +4,15 @@
 /** Why the in-browser database could not be opened. */
 export type WebStorageReason = "unsupported-browser" | "insecure-origin" | "private-window" | "open-in-another-tab" | "database-unreadable";
 
-/** `dbError` of the store: a web-storage reason, or "unknown" for anything else. */
-export type DbErrorReason = WebStorageReason | "unknown";
+/**
+ * `dbError` of the store: a web-storage reason; "read-only" when the database
+ * cannot be written (the shell says so at open); "storage-full" when there
+ * is no room left to write; "unknown" for anything else.
+ */
+export type DbErrorReason = WebStorageReason | "read-only" | "storage-full" | "unknown";
+
+/** How the desktop shell's open starts its text when the file or its folder cannot be written. */
+export const UNWRITABLE_PREFIX = "database cannot be written: ";
 
 export class WebStorageUnavailableError extends Error {
   readonly reason: WebStorageReason;
@@ -57,4 +64,23 @@ export function errorDetail(error: unknown): string {
   if (!cause) return main.slice(0, DETAIL_MAX);
   const room = DETAIL_MAX - cause.length - 1;
   return room > 0 ? `${main.slice(0, room)}\n${cause}` : cause;
+}
+
+// SQLite's own text for SQLITE_FULL, and the browser's name for a used-up
+// storage quota.
+const FULL = /database or disk is full|SQLITE_FULL|QuotaExceededError|storage is full/i;
+
+/** Whether a failure says the disk, or the browser's share of it, is full. */
+export function isStorageFull(error: unknown): boolean {
+  const name = error instanceof Error ? error.name : "";
+  return FULL.test(name) || FULL.test(errorDetail(error));
+}
+
+/** The error screen's reason for a failed open. */
+export function dbErrorReason(error: unknown): DbErrorReason {
+  if (error instanceof WebStorageUnavailableError) return error.reason;
+  const text = errorDetail(error);
+  if (text.includes(UNWRITABLE_PREFIX)) return "read-only";
+  if (isStorageFull(error)) return "storage-full";
+  return "unknown";
 }

@@ -13,7 +13,7 @@
 import { and, eq, getTableColumns, getTableName, inArray, isNull, type InferInsertModel, type InferSelectModel, type SQL } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
-import { getDb, holdWrite, runExclusive, type Db, type RawBatch, type RawRun } from "@/db/adapter";
+import { getDb, holdWrite, runExclusive, runTransaction, type Db, type RawBatch, type RawRun } from "@/db/adapter";
 import { errorDetail } from "@/db/errors";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 import { nowIso } from "@/lib/day";
@@ -82,7 +82,14 @@ function logFailure(error: unknown): void {
  */
 export type Written = Promise<boolean>;
 
-function settle(operation: PromiseLike<unknown>): Written {
+/** Hears the error of one refused write (after it is logged). */
+export type FailureSink = (error: unknown) => void;
+
+function settle(operation: PromiseLike<unknown>, onFailure?: FailureSink): Written {
+  const failed = (error: unknown) => {
+    logFailure(error);
+    onFailure?.(error);
+  };
   // `then` is called right here, not through Promise.resolve: the query
   // builder is a lazy thenable, and a deferred `then` would send its
   // statement after writes issued later.
@@ -91,12 +98,12 @@ function settle(operation: PromiseLike<unknown>): Written {
       operation.then(
         () => resolve(true),
         (error: unknown) => {
-          logFailure(error);
+          failed(error);
           resolve(false);
         },
       );
     } catch (error) {
-      logFailure(error);
+      failed(error);
       resolve(false);
     }
   });
@@ -121,13 +128,13 @@ function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
  * (not written, not logged) when the barrier's work fails: it changed the
  * state that was discarded.
  */
-function issue(start: () => PromiseLike<unknown>): Written {
+function issue(start: () => PromiseLike<unknown>, onFailure?: FailureSink): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
   let release!: (written: Written) => void;
   const later = new Promise<Written>((resolve) => (release = resolve));
   if (
     holdWrite(
-      () => release(settle(begin(start))),
+      () => release(settle(begin(start), onFailure)),
       () => release(Promise.resolve(false)),
     )
   ) {
@@ -136,10 +143,23 @@ function issue(start: () => PromiseLike<unknown>): Written {
     void held.then(() => pending.delete(held));
     return held;
   }
-  return settle(begin(start));
+  return settle(begin(start), onFailure);
 }
 
 let barrierChain: Promise<unknown> = Promise.resolve();
+
+const barrierListeners = new Set<() => void>();
+
+/**
+ * Calls `listener` as a write barrier is set up, before it takes the writes
+ * it must wait for. Writes a caller keeps back for their turn must be sent
+ * then: once the barrier holds the database they would wait behind it while
+ * it waits for them.
+ */
+export function onWriteBarrier(listener: () => void): () => void {
+  barrierListeners.add(listener);
+  return () => barrierListeners.delete(listener);
+}
 
 /**
  * Runs `work` behind a write barrier: it starts once every write issued
@@ -149,6 +169,7 @@ let barrierChain: Promise<unknown> = Promise.resolve();
  * pending for `flushDb`; its failure is not logged as a failed write.
  */
 export function withWriteBarrier<T>(work: (db: Db, raw: RawRun, batch: RawBatch) => Promise<T>): Promise<T> {
+  for (const listener of barrierListeners) listener();
   // Taken before the run itself is pending, or it would wait for itself.
   const before = flushDb();
   const run = barrierChain.then(() =>
@@ -175,36 +196,40 @@ export function flushDb(): Promise<void> {
   return Promise.all([...pending]).then(() => undefined);
 }
 
-/** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
-export function persistInsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
-  return issue(() =>
-    getDb()
-      .insert(table)
-      .values(record as never)
-      .run(),
-  );
+/**
+ * One writing statement, built and not sent: the writers below send it on
+ * its own, `persistTogether` sends the statements of one change together.
+ */
+export interface WriteStatement {
+  toSQL(): { sql: string; params: unknown[] };
+  run(): PromiseLike<unknown>;
 }
 
-/** One INSERT with a row per record; nothing for an empty list. */
-export function persistInsertMany<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written {
-  if (records.length === 0) return DONE;
-  return issue(() =>
-    getDb()
-      .insert(table)
-      .values([...records] as never)
-      .run(),
-  );
+function send(statement: WriteStatement | null): Written {
+  return statement ? issue(() => statement.run()) : DONE;
+}
+
+/** One INSERT of the record as passed; absent `dirty` takes the column default (true). */
+export function insertStatement<T extends AnyTable>(table: T, record: InferInsertModel<T>): WriteStatement {
+  return getDb()
+    .insert(table)
+    .values(record as never);
+}
+
+/** One INSERT with a row per record; none for an empty list. */
+export function insertManyStatement<T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): WriteStatement | null {
+  if (records.length === 0) return null;
+  return getDb()
+    .insert(table)
+    .values([...records] as never);
 }
 
 /** INSERT, or when the key exists, an update of that row with every field of the record. */
-export function persistUpsert<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
-  return issue(() =>
-    getDb()
-      .insert(table)
-      .values(record as never)
-      .onConflictDoUpdate({ target: keyColumn(table), set: record as never })
-      .run(),
-  );
+export function upsertStatement<T extends AnyTable>(table: T, record: InferInsertModel<T>): WriteStatement {
+  return getDb()
+    .insert(table)
+    .values(record as never)
+    .onConflictDoUpdate({ target: keyColumn(table), set: record as never });
 }
 
 function patchSet<T extends AnyTable>(patch: Patch<T>): Record<string, unknown> {
@@ -224,27 +249,64 @@ function liveOnly(table: AnyTable, byKey: SQL): SQL | undefined {
 }
 
 /** One UPDATE of the live row: the patch's fields, `dirty` true and `updatedAt` (the patch's own, else now). */
-export function persistPatch<T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written {
-  return issue(() =>
-    getDb()
-      .update(table)
-      .set(patchSet(patch) as never)
-      .where(liveOnly(table, eq(keyColumn(table), id)))
-      .run(),
-  );
+export function patchStatement<T extends AnyTable>(table: T, id: string, patch: Patch<T>): WriteStatement {
+  return getDb()
+    .update(table)
+    .set(patchSet(patch) as never)
+    .where(liveOnly(table, eq(keyColumn(table), id)));
 }
 
-/** One UPDATE with the same set clause for every listed live row; nothing for an empty list. */
-export function persistPatchMany<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written {
-  if (ids.length === 0) return DONE;
-  return issue(() =>
-    getDb()
-      .update(table)
-      .set(patchSet(patch) as never)
-      .where(liveOnly(table, inArray(keyColumn(table), [...ids])))
-      .run(),
-  );
+/** One UPDATE with the same set clause for every listed live row; none for an empty list. */
+export function patchManyStatement<T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): WriteStatement | null {
+  if (ids.length === 0) return null;
+  return getDb()
+    .update(table)
+    .set(patchSet(patch) as never)
+    .where(liveOnly(table, inArray(keyColumn(table), [...ids])));
 }
+
+/** One INSERT of the record that does nothing when its key exists: the stored row wins. */
+export function insertOrIgnoreStatement<T extends AnyTable>(table: T, record: InferInsertModel<T>): WriteStatement {
+  return getDb()
+    .insert(table)
+    .values(record as never)
+    .onConflictDoNothing();
+}
+
+/**
+ * Sets columns of one row as bookkeeping, not as a change of the user's:
+ * neither `dirty` nor `updatedAt` moves, so sync sends nothing for it.
+ */
+export function columnsStatement<T extends AnyTable>(table: T, id: string, values: Patch<T>): WriteStatement {
+  return getDb()
+    .update(table)
+    .set(values as never)
+    .where(eq(keyColumn(table), id));
+}
+
+/**
+ * Removes rows outright, no tombstone, but only those that are still local
+ * seeds (clean and never synced): a row that was changed or exchanged since
+ * the caller looked keeps its place, so nothing sync must hear of is lost.
+ */
+export function purgeLocalSeedsStatement(table: SyncedTable, ids: readonly string[]): WriteStatement | null {
+  if (ids.length === 0) return null;
+  const t = table as unknown as { dirty: SQLiteColumn; syncedAt: SQLiteColumn };
+  return getDb()
+    .delete(table)
+    .where(and(inArray(keyColumn(table), [...ids]), eq(t.dirty, false), isNull(t.syncedAt)));
+}
+
+export const persistInsert = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(insertStatement(table, record));
+export const persistInsertMany = <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written =>
+  send(insertManyStatement(table, records));
+export const persistUpsert = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(upsertStatement(table, record));
+export const persistPatch = <T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written => send(patchStatement(table, id, patch));
+export const persistPatchMany = <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written =>
+  send(patchManyStatement(table, ids, patch));
+export const persistInsertOrIgnore = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(insertOrIgnoreStatement(table, record));
+export const persistColumns = <T extends AnyTable>(table: T, id: string, values: Patch<T>): Written => send(columnsStatement(table, id, values));
+export const persistPurgeLocalSeeds = (table: SyncedTable, ids: readonly string[]): Written => send(purgeLocalSeedsStatement(table, ids));
 
 /** Turns the row into a tombstone. */
 export function persistDelete(table: SyncedTable, id: string): Written {
@@ -256,45 +318,24 @@ export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): W
   return persistPatchMany(table, ids, tombstonePatch(table));
 }
 
-/** One INSERT of the record that does nothing when its key exists: the stored row wins. */
-export function persistInsertOrIgnore<T extends AnyTable>(table: T, record: InferInsertModel<T>): Written {
-  return issue(() =>
-    getDb()
-      .insert(table)
-      .values(record as never)
-      .onConflictDoNothing()
-      .run(),
-  );
-}
-
 /**
- * Sets columns of one row as bookkeeping, not as a change of the user's:
- * neither `dirty` nor `updatedAt` moves, so sync sends nothing for it.
+ * Sends the statements of one change as one transaction, so that the disk
+ * holds all of them or none: a change that lands half (a task marked done
+ * without its ledger row) cannot be told apart from a real one at the next
+ * start. Resolves false, after logging and telling the failure listeners,
+ * when the transaction was refused; nothing of it is then on disk.
  */
-export function persistColumns<T extends AnyTable>(table: T, id: string, values: Patch<T>): Written {
-  return issue(() =>
-    getDb()
-      .update(table)
-      .set(values as never)
-      .where(eq(keyColumn(table), id))
-      .run(),
-  );
-}
-
-/**
- * Removes rows outright, no tombstone, but only those that are still local
- * seeds (clean and never synced): a row that was changed or exchanged since
- * the caller looked keeps its place, so nothing sync must hear of is lost.
- */
-export function persistPurgeLocalSeeds(table: SyncedTable, ids: readonly string[]): Written {
-  if (ids.length === 0) return DONE;
-  const t = table as unknown as { dirty: SQLiteColumn; syncedAt: SQLiteColumn };
-  return issue(() =>
-    getDb()
-      .delete(table)
-      .where(and(inArray(keyColumn(table), [...ids]), eq(t.dirty, false), isNull(t.syncedAt)))
-      .run(),
-  );
+export function persistTogether(statements: readonly WriteStatement[], onFailure?: FailureSink): Written {
+  if (statements.length === 0) return DONE;
+  let built: { sql: string; params: unknown[] }[];
+  try {
+    built = statements.map((s) => s.toSQL());
+  } catch (error) {
+    logFailure(error);
+    onFailure?.(error);
+    return Promise.resolve(false);
+  }
+  return issue(() => runTransaction(built), onFailure);
 }
 
 /**

@@ -61,10 +61,20 @@ export function createNativeBatchRunner(invoke: NativeInvoke): BatchRunner {
   };
 }
 
-/** The same contract over a runner of single statements (the browser's engine has no batch command). */
-export function statementByStatement(runner: StatementRunner): BatchRunner {
+/**
+ * Runs writing statements as one transaction of their own, opened and ended
+ * within the call so that nothing else on the connection can land inside it:
+ * either every statement is committed, or (the promise rejects with the first
+ * failure) none is.
+ */
+export type TransactionRunner = (statements: readonly BatchStatement[]) => Promise<void>;
+
+export function createNativeTransactionRunner(invoke: NativeInvoke): TransactionRunner {
   return async (statements) => {
-    for (const s of statements) await runner(s.sql, s.params, "run");
+    await invoke("db_execute_batch", {
+      statements: statements.map((s) => ({ sql: s.sql, params: wellFormedParams(s.params) })),
+      transaction: true,
+    });
   };
 }
 
@@ -78,10 +88,17 @@ export interface NativeDbHost {
   customDataDir: () => string | null;
 }
 
+/** The in-browser database, opened: each call is one message to its engine, run in the order sent. */
+export interface BrowserConnection {
+  run: StatementRunner;
+  batch: BatchRunner;
+  transaction: TransactionRunner;
+}
+
 export interface BrowserDbHost {
   kind: "browser";
-  /** Opens and migrates the in-browser database and returns its runner. */
-  open: () => Promise<StatementRunner>;
+  /** Opens and migrates the in-browser database. */
+  open: () => Promise<BrowserConnection>;
 }
 
 export type DbHost = NativeDbHost | BrowserDbHost;

@@ -1,7 +1,7 @@
 // Starting the page's store: the load of the planner from the database, then
 // the account-session restore. Called once by the page's entry; importing the
 // store, a selector or a widget starts nothing.
-import { errorDetail, WebStorageUnavailableError } from "@/db/errors";
+import { dbErrorReason, errorDetail } from "@/db/errors";
 
 import { useAppStore } from "./index";
 import { startAccountSession } from "./seams";
@@ -19,7 +19,7 @@ export function bootStore(): void {
       // Only the detail: a statement error's own text carries every bound value.
       console.error("[store] hydrate failed", errorDetail(error));
       useAppStore.setState({
-        dbError: error instanceof WebStorageUnavailableError ? error.reason : "unknown",
+        dbError: dbErrorReason(error),
         dbErrorDetail: errorDetail(error),
       });
     });

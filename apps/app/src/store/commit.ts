@@ -1,79 +1,89 @@
 // The one way an action's changes reach the disk. An action computes its new
 // state, then hands memory and the writes for it over in one call of the
-// store context (`commit`): memory is set first, then every write is issued
-// in the order given, through the write-behind layer of `@/db/persist`. The
-// builders below are the only verbs an action has; none of them waits.
+// store context (`commit`): memory is set first, then the writes go to the
+// database in the order given as one transaction, through the write-behind
+// layer of `@/db/persist`. The builders below are the only verbs an action
+// has; none of them waits.
 import type { InferInsertModel } from "drizzle-orm";
 
 import {
-  persistColumns,
-  persistDelete,
-  persistDeleteMany,
-  persistInsert,
-  persistInsertMany,
-  persistInsertOrIgnore,
-  persistPatch,
-  persistPatchMany,
-  persistPurgeLocalSeeds,
-  persistUpsert,
+  columnsStatement,
+  insertManyStatement,
+  insertOrIgnoreStatement,
+  insertStatement,
+  patchManyStatement,
+  patchStatement,
+  persistTogether,
+  purgeLocalSeedsStatement,
+  tombstonePatch,
+  upsertStatement,
   type Patch,
   type Written,
+  type WriteStatement,
 } from "@/db/persist";
 import type { AnyTable, SyncedTable } from "@/db/schema";
 
-/** One statement, issued when the commit runs it. */
-export type Write = () => Written;
+/** One statement of a change, built when the commit runs; null when there is nothing to write. */
+export type Write = () => WriteStatement | null;
 
 export const write = {
   insert:
     <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
     () =>
-      persistInsert(table, record),
+      insertStatement(table, record),
   insertMany:
     <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Write =>
     () =>
-      persistInsertMany(table, records),
+      insertManyStatement(table, records),
   /** Insert unless the key exists; the stored row wins. */
   insertOrIgnore:
     <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
     () =>
-      persistInsertOrIgnore(table, record),
+      insertOrIgnoreStatement(table, record),
   upsert:
     <T extends AnyTable>(table: T, record: InferInsertModel<T>): Write =>
     () =>
-      persistUpsert(table, record),
+      upsertStatement(table, record),
   patch:
     <T extends AnyTable>(table: T, id: string, patch: Patch<T>): Write =>
     () =>
-      persistPatch(table, id, patch),
+      patchStatement(table, id, patch),
   patchMany:
     <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Write =>
     () =>
-      persistPatchMany(table, ids, patch),
+      patchManyStatement(table, ids, patch),
   /** Bookkeeping columns: neither `dirty` nor `updatedAt` changes. */
   columns:
     <T extends AnyTable>(table: T, id: string, values: Patch<T>): Write =>
     () =>
-      persistColumns(table, id, values),
+      columnsStatement(table, id, values),
   /** Tombstone. */
   delete:
     (table: SyncedTable, id: string): Write =>
     () =>
-      persistDelete(table, id),
+      patchStatement(table, id, tombstonePatch(table)),
   deleteMany:
     (table: SyncedTable, ids: readonly string[]): Write =>
     () =>
-      persistDeleteMany(table, ids),
+      patchManyStatement(table, ids, tombstonePatch(table)),
   /** Hard delete of rows that are still local seeds. */
   purgeLocalSeeds:
     (table: SyncedTable, ids: readonly string[]): Write =>
     () =>
-      persistPurgeLocalSeeds(table, ids),
+      purgeLocalSeedsStatement(table, ids),
 };
 
-/** Issues the writes in order; resolves true when every one of them reached the disk. */
+/** The statements of the writes, in order, built now (they carry the values of this moment). */
+export function buildWrites(writes: readonly Write[]): WriteStatement[] {
+  const statements: WriteStatement[] = [];
+  for (const w of writes) {
+    const statement = w();
+    if (statement) statements.push(statement);
+  }
+  return statements;
+}
+
+/** Builds the writes and sends them as one transaction; resolves true when it reached the disk. */
 export function issueWrites(writes: readonly Write[]): Written {
-  if (writes.length === 0) return Promise.resolve(true);
-  const issued = writes.map((w) => w());
-  return Promise.all(issued).then((oks) => oks.every(Boolean));
+  return persistTogether(buildWrites(writes));
 }

@@ -10,14 +10,21 @@ export interface StoreContext {
   /**
    * The commit path of a user action: sets the keys in memory, then issues
    * the writes in the order given. Every commit is counted, so that a load
-   * whose reads were in flight meanwhile knows its rows are stale. The result
-   * says whether every write reached the disk; actions do not wait for it.
+   * whose reads were in flight meanwhile knows its rows are stale. The writes
+   * land as one transaction after the changes before it; when the disk
+   * refuses them, memory is loaded again from the disk. The result says
+   * whether they reached the disk; actions do not wait for it.
    */
   commit(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
   /** The same on behalf of loading and its repairs; not counted as a user change. */
   commitLoaded(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
   /** How many action commits have happened so far. */
   actionCount(): number;
+  /**
+   * Memory has just been set from what the disk holds (the load calls it):
+   * changes made from here on no longer build on a change the disk refused.
+   */
+  loadedFromDisk(): void;
 }
 
 /**

@@ -8,10 +8,11 @@ import type { Locale } from "@/lib/languages";
 import { getStoredLocale } from "@/lib/prefs";
 import type { LifeSphere, Settings } from "@/types/records";
 
-import { issueWrites } from "./commit";
+import { buildWrites, issueWrites } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
 import { hydrateActions } from "./hydrate";
+import { createLanding } from "./landing";
 import { questActions } from "./quests";
 import { emptyTables, presetSphereRecords } from "./seeds";
 import type { AppState } from "./state";
@@ -54,19 +55,22 @@ export interface CreateAppStoreOptions {
 export function createAppStore(options: CreateAppStoreOptions = {}) {
   return create<AppState>()((rawSet, get) => {
     let actionCommits = 0;
-    // The one commit path: memory first, then the writes in order.
+    const landing = createLanding(() => get().hydrate());
+    // The one commit path: memory first, then the writes in order, as one
+    // transaction after the changes before it.
     const ctx: StoreContext = {
       get,
       commit(partial, writes = []) {
         actionCommits++;
         if (partial && Object.keys(partial).length > 0) rawSet(partial);
-        return issueWrites(writes);
+        return landing.land(buildWrites(writes));
       },
       commitLoaded(partial, writes = []) {
         if (partial && Object.keys(partial).length > 0) rawSet(partial);
         return issueWrites(writes);
       },
       actionCount: () => actionCommits,
+      loadedFromDisk: () => landing.reloaded(),
     };
     return {
       ...initialData(options.locale),

@@ -33,6 +33,7 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
       await flushDb();
     }
     ctx.commitLoaded(loaded.data);
+    ctx.loadedFromDisk();
     if (!loaded.data.pendingFirstSync) {
       await repairOrphans(ctx);
       // Merge first, then drop the seeds nothing points at any more.

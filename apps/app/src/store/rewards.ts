@@ -3,7 +3,7 @@
 import { and, isNull, notInArray, sql } from "drizzle-orm";
 
 import { getDb } from "@/db/adapter";
-import { editablePatch, tombstonePatch, track } from "@/db/persist";
+import { editablePatch, tombstonePatch } from "@/db/persist";
 import * as T from "@/db/schema";
 import { nowIso, uid } from "@/lib/day";
 import { ledgerTotals, makeEntry } from "@/rules/ledger";
@@ -36,13 +36,10 @@ const trimStoredRedemptions: Write = () => {
     .where(isNull(r.deletedAt))
     .orderBy(sql`${r.occurredAt} DESC`, sql`${r.id} DESC`)
     .limit(MAX_REDEMPTIONS);
-  return track(
-    getDb()
-      .update(r)
-      .set(tombstonePatch(r))
-      .where(and(isNull(r.deletedAt), notInArray(r.id, newest)))
-      .run(),
-  );
+  return getDb()
+    .update(r)
+    .set(tombstonePatch(r))
+    .where(and(isNull(r.deletedAt), notInArray(r.id, newest)));
 };
 
 export interface RewardActions {

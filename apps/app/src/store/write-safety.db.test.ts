@@ -1,11 +1,8 @@
 // Edits that memory applies must land on disk as memory shows them, and only
-// on live rows; a write that still fails is told to the user.
+// on live rows.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { WRITE_FAILED_TEXT, installWriteFailureNotice } from "@/chrome/write-failure-notice";
-import { useToast } from "@/chrome/toast-store";
-import { flushDb, persistInsert } from "@/db/persist";
-import * as T from "@/db/schema";
+import { flushDb } from "@/db/persist";
 import type { Task } from "@/types/records";
 
 import type { AppStore } from "./create";
@@ -147,20 +144,3 @@ describe("patches the row cannot hold", () => {
   });
 });
 
-describe("a failed background write", () => {
-  it("is told to the user once, in the store's language", async () => {
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    const show = vi.spyOn(useToast.getState(), "showToast");
-    const stop = installWriteFailureNotice(() => "de");
-    try {
-      // A row without its required title is refused by the database.
-      persistInsert(T.tasks, { id: "a" } as never);
-      persistInsert(T.tasks, { id: "b" } as never);
-      await flushDb();
-    } finally {
-      stop();
-    }
-    expect(show).toHaveBeenCalledTimes(1);
-    expect(show).toHaveBeenCalledWith(WRITE_FAILED_TEXT.de);
-  });
-});

@@ -18,9 +18,11 @@ export interface Profile {
   close(): Promise<void>;
 }
 
-export async function openProfile(options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean } = {}): Promise<Profile> {
+export async function openProfile(
+  options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean; /** An empty folder to keep the profile in. */ dir?: string } = {},
+): Promise<Profile> {
   mkdirSync(websiteOutDir, { recursive: true });
-  const dir = mkdtempSync(path.join(tmpdir(), "morvanith-website-"));
+  const dir = options.dir ?? mkdtempSync(path.join(tmpdir(), "morvanith-website-"));
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
     args: CHROMIUM_ARGS,
@@ -33,7 +35,7 @@ export async function openProfile(options: { width?: number; height?: number; co
     context,
     close: async () => {
       await context.close();
-      rmSync(dir, { recursive: true, force: true });
+      if (!options.dir) rmSync(dir, { recursive: true, force: true });
     },
   };
 }

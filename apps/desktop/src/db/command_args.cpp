@@ -105,6 +105,13 @@ CommandResult dispatch_db_command(DbState& state, const std::string& name, const
       if (problem) return CommandResult::failure(a.error("statements", "entry " + std::to_string(i) + " " + problem));
       ++i;
     }
+    // Optional: absent, null or false is a batch inside the caller's transaction.
+    const auto* transaction = a.find("transaction");
+    if (transaction && !transaction->is_null() && !transaction->is_boolean())
+      return CommandResult::failure(
+          a.error("transaction", "invalid type: " + describe_arg(*transaction) + ", expected a boolean"));
+    if (transaction && transaction->is_boolean() && transaction->get<bool>())
+      return db_execute_transaction(state, *statements);
     return db_execute_batch(state, *statements);
   }
   if (name == "db_relocate") {

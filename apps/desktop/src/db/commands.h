@@ -28,6 +28,11 @@ CommandResult db_relocate(DbState& state, const std::string& new_dir);
 // rows: one call instead of one round trip per statement.
 CommandResult db_execute_batch(DbState& state, const nlohmann::json& statements);
 
+// The same statements as one transaction of their own, opened and ended in
+// this call (db_execute_batch with `transaction: true`): either every one of
+// them is committed or none is. Refused while another transaction is open.
+CommandResult db_execute_transaction(DbState& state, const nlohmann::json& statements);
+
 // db_query with its rows written straight into `value_json` while stepping
 // (the same values and errors as db_query, without a JSON tree in between).
 CommandResult db_query_json(DbState& state, const std::string& sql, const nlohmann::json& params);

@@ -4,6 +4,7 @@
 #include "db/fs_util.h"
 #include "db/migrations.h"
 #include "db/paths.h"
+#include "db/writable.h"
 
 #include <openssl/crypto.h>
 
@@ -133,6 +134,7 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
   Connection db(raw);
   if (rc != SQLITE_OK) {
     std::string text = raw ? errmsg(raw) : sqlite3_errstr(rc);
+    if (auto unwritable = unwritable_folder_text(folder); !unwritable.empty()) text = unwritable;
     return Error{text};
   }
   sqlite3_extended_result_codes(db.get(), 1);
@@ -155,6 +157,7 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
 
   auto probe = query_int(db.get(), "SELECT count(*) FROM sqlite_master");
   if (!probe) return Error{std::string(kWrongKeyPrefix) + probe.error()};
+  if (auto writable = check_writable(db.get(), folder, file); !writable) return Error{writable.error()};
 
   // Each page read from the file is authenticated and decrypted anew, so a
   // page cache that holds a large planner whole (SQLite's default is 2 MiB)

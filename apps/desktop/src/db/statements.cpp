@@ -17,6 +17,8 @@ inline constexpr const char* kMultipleStatements = "Multiple statements provided
 inline constexpr const char* kExecuteReturnedRows = "Execute returned results - did you mean to call query?";
 inline constexpr const char* kBatchOutsideTransaction =
     "db_execute_batch runs only inside an open transaction - send BEGIN first";
+inline constexpr const char* kTransactionAlreadyOpen =
+    "db_execute_batch with `transaction` runs only outside an open transaction";
 inline constexpr const char* kRefusedStatement =
     "statement refused: changing the database key or its cipher settings, or attaching or detaching a database, "
     "is not allowed";
@@ -161,20 +163,11 @@ CommandResult execute_body(DbState& state, const std::string& sql, const nlohman
   });
 }
 
-// The statements run one after another; the first failure ends the call
-// with that statement's own error text, and nothing after it runs. Only
-// inside a transaction: the caller rolls it back on failure, so a failed
-// batch never leaves half its statements committed, and a batch sent after
-// a failure that ended the transaction (a full disk) runs nothing at all.
-CommandResult execute_batch_body(DbState& state, const nlohmann::json& statements) {
-  auto guard = state.lock();
-  if (!guard) return CommandResult::failure(guard.error());
-  sqlite3* db = open_connection(**guard);
-  if (!db) return CommandResult::failure(kNotInitialized);
-
+// Runs `statements` one after another on `db`; the first failure ends the
+// run with that statement's own error text, and nothing after it runs.
+CommandResult run_statements(sqlite3* db, const nlohmann::json& statements) {
   // Many rows of one table come as the same text over and over: each text
   // is compiled once per call and its statement reused.
-  if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
   std::unordered_map<std::string_view, Statement> compiled;
   for (const auto& entry : statements) {
     if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
@@ -195,6 +188,42 @@ CommandResult execute_batch_body(DbState& state, const nlohmann::json& statement
     if (!ran.ok) return ran;
   }
   return CommandResult::success();
+}
+
+// Only inside a transaction: the caller rolls it back on failure, so a
+// failed batch never leaves half its statements committed, and a batch sent
+// after a failure that ended the transaction (a full disk) runs nothing at all.
+CommandResult execute_batch_body(DbState& state, const nlohmann::json& statements) {
+  auto guard = state.lock();
+  if (!guard) return CommandResult::failure(guard.error());
+  sqlite3* db = open_connection(**guard);
+  if (!db) return CommandResult::failure(kNotInitialized);
+  if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
+  return run_statements(db, statements);
+}
+
+bool plain_exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// One change of the page, whole or not at all. The transaction opens and
+// ends inside this one call under the lock, so no other command can land
+// inside it, and the page never has to follow up with a COMMIT that a
+// failure in between would turn into half a change on disk.
+CommandResult execute_transaction_body(DbState& state, const nlohmann::json& statements) {
+  auto guard = state.lock();
+  if (!guard) return CommandResult::failure(guard.error());
+  sqlite3* db = open_connection(**guard);
+  if (!db) return CommandResult::failure(kNotInitialized);
+  // Someone else's transaction is open (a bulk rewrite between its
+  // commands): these statements would become part of it.
+  if (!sqlite3_get_autocommit(db)) return CommandResult::failure(kTransactionAlreadyOpen);
+  if (!plain_exec(db, "BEGIN IMMEDIATE")) return CommandResult::failure(sqlite3_errmsg(db));
+  CommandResult ran = run_statements(db, statements);
+  if (ran.ok && !plain_exec(db, "COMMIT")) ran = CommandResult::failure(sqlite3_errmsg(db));
+  // The engine may have ended the transaction itself (a full disk, for one).
+  if (!ran.ok && !sqlite3_get_autocommit(db)) plain_exec(db, "ROLLBACK");
+  return ran;
 }
 
 }  // namespace
@@ -219,6 +248,10 @@ CommandResult db_execute(DbState& state, const std::string& sql, const nlohmann:
 
 CommandResult db_execute_batch(DbState& state, const nlohmann::json& statements) {
   return guarded([&] { return execute_batch_body(state, statements); });
+}
+
+CommandResult db_execute_transaction(DbState& state, const nlohmann::json& statements) {
+  return guarded([&] { return execute_transaction_body(state, statements); });
 }
 
 }  // namespace morvanith::db

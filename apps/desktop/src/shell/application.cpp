@@ -3,6 +3,7 @@
 #include "common/lease.h"
 #include "shell/asset_protocol.h"
 #include "shell/bridge.h"
+#include "shell/close_flush.h"
 #include "shell/reply.h"
 #include "shell/webkit_quirks.h"
 
@@ -391,6 +392,7 @@ struct Application::Impl : PluginContext {
                        gtk_main_quit();
                      }),
                      this);
+    wait_for_page_before_close(gtk_window, view);
 
     for (const auto& plugin : router.plugins()) plugin->setup(*this);
 

@@ -71,6 +71,9 @@ TEST_F(CommandArgsTest, BadArgumentsRunNoBody) {
        {{"statements", json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", json::array()}},
                                     {{"sql", "INSERT INTO t VALUES (2)"}}})}},
        "invalid args `statements` for command `db_execute_batch`: entry 1 has no `params` sequence"},
+      {"db_execute_batch",
+       {{"statements", json::array()}, {"transaction", "yes"}},
+       "invalid args `transaction` for command `db_execute_batch`: invalid type: string \"yes\", expected a boolean"},
   };
   ASSERT_TRUE(call("db_execute", {{"sql", "BEGIN"}, {"params", json::array()}}).ok);
   for (const auto& c : cases) {

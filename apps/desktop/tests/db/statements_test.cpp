@@ -147,6 +147,47 @@ TEST_F(StatementsTest, BatchRunsInOrderAndStopsAtTheFirstFailure) {
   EXPECT_EQ(count(), 0);
 }
 
+TEST_F(StatementsTest, TransactionBatchLandsWholeOrNotAtAll) {
+  const char* insert = "INSERT INTO t (id, v) VALUES (?, ?)";
+  auto r = db_execute_transaction(state, batch({{insert, json::array({1, "a"})}, {insert, json::array({2, "b"})}}));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(query("SELECT group_concat(id) FROM t"), json::parse(R"([["1,2"]])"));
+
+  // A failure in the middle takes back what came before it in the same call,
+  // and the connection is out of the transaction again.
+  EXPECT_EQ(db_execute_transaction(state, batch({{insert, json::array({3, "c"})},
+                                                 {insert, json::array({4, nullptr})},
+                                                 {insert, json::array({5, "e"})}}))
+                .error,
+            "NOT NULL constraint failed: t.v");
+  EXPECT_EQ(query("SELECT group_concat(id) FROM t"), json::parse(R"([["1,2"]])"));
+  execute("INSERT INTO t (id, v) VALUES (6, 'f')");
+  EXPECT_EQ(count(), 3);
+
+  // Inside someone else's transaction it would become part of that one.
+  execute("BEGIN");
+  EXPECT_EQ(db_execute_transaction(state, batch({{insert, json::array({7, "g"})}})).error,
+            "db_execute_batch with `transaction` runs only outside an open transaction");
+  execute("ROLLBACK");
+  EXPECT_EQ(count(), 3);
+}
+
+TEST_F(StatementsTest, TransactionBatchOnAFullDiskLeavesTheFileAsItWas) {
+  execute("INSERT INTO t (id, v) VALUES (1, 'a')");
+  // A page count cap makes the engine report a full database.
+  query("PRAGMA max_page_count = " + query("PRAGMA page_count")[0][0].dump());
+  const std::string big(64 * 1024, 'x');
+  auto r = db_execute_transaction(state, batch({{"UPDATE t SET v = 'changed' WHERE id = 1", json::array()},
+                                                {"INSERT INTO t (id, v) VALUES (2, ?)", json::array({big})}}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(query("SELECT v FROM t"), json::parse(R"([["a"]])"));
+  // Room again: the next change lands.
+  query("PRAGMA max_page_count = 1000000");
+  r = db_execute_transaction(state, batch({{"INSERT INTO t (id, v) VALUES (2, ?)", json::array({big})}}));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(count(), 2);
+}
+
 TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   try {
     auto guard = state.lock();
@@ -158,6 +199,7 @@ TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
   EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, poisoned);
   EXPECT_EQ(db_execute(state, "SELECT 1", json::array()).error, poisoned);
   EXPECT_EQ(db_execute_batch(state, json::array()).error, poisoned);
+  EXPECT_EQ(db_execute_transaction(state, json::array()).error, poisoned);
   EXPECT_EQ(db_init(state, tmp / "data").error, poisoned);
   EXPECT_EQ(db_relocate(state, tmp / "other").error, poisoned);
   EXPECT_FALSE(std::filesystem::exists(tmp / "other"));

@@ -3,7 +3,7 @@
 // which opens "morvanith.db" and migrates it. Each way this can fail ends as
 // a `WebStorageUnavailableError` with its reason, or the error as it came.
 import { WebStorageUnavailableError } from "@/db/errors";
-import type { BrowserDbHost, RunMethod, StatementRunner } from "@/db/runner";
+import type { BatchStatement, BrowserConnection, BrowserDbHost, RunMethod } from "@/db/runner";
 import { moveDatabaseAside } from "@/db/web/move-aside";
 import {
   clearAutoRetries,
@@ -21,7 +21,10 @@ import { wellFormedValue } from "@/lib/well-formed";
 export const WEB_DB_NAME = "morvanith.db";
 
 type Pending = { resolve: (rows: unknown[][]) => void; reject: (e: Error) => void };
-type Request = { op: "open"; name: string } | { op: "run"; sql: string; params: unknown[]; method: RunMethod };
+type Request =
+  | { op: "open"; name: string }
+  | { op: "run"; sql: string; params: unknown[]; method: RunMethod }
+  | { op: "batch"; statements: { sql: string; params: unknown[] }[]; transaction: boolean };
 
 function toError(error: { name: string; message: string }): Error {
   const e = new Error(error.message);
@@ -62,7 +65,7 @@ function startWorker() {
   };
 }
 
-async function open(): Promise<StatementRunner> {
+async function open(): Promise<BrowserConnection> {
   const startFresh = takeStartFreshRequest();
   const reason = webStorageUnavailableReason();
   if (reason) throw new WebStorageUnavailableError(reason);
@@ -84,10 +87,16 @@ async function open(): Promise<StatementRunner> {
   }
   clearAutoRetries();
   void requestPersistentStorage();
-  return async (sql, params, method) => {
-    const rows = await worker.request({ op: "run", sql, params: params.map(wellFormedValue), method });
-    if (method === "get") return { rows: rows[0] };
-    return { rows };
+  const batch = (statements: readonly BatchStatement[], transaction: boolean) =>
+    worker.request({ op: "batch", statements: statements.map((s) => ({ sql: s.sql, params: s.params.map(wellFormedValue) })), transaction }).then(() => undefined);
+  return {
+    run: async (sql, params, method) => {
+      const rows = await worker.request({ op: "run", sql, params: params.map(wellFormedValue), method });
+      if (method === "get") return { rows: rows[0] };
+      return { rows };
+    },
+    batch: (statements) => batch(statements, false),
+    transaction: (statements) => batch(statements, true),
   };
 }
 

@@ -6,10 +6,34 @@
 import sqlite3InitModule from "@sqlite.org/sqlite-wasm";
 
 import { runWebMigrations, type MigrationDb } from "@/db/web/migrations";
-import { POOL_NAME, toCell, type WorkerReply, type WorkerRequest } from "@/db/web/worker-protocol";
+import { POOL_NAME, toCell, type WorkerReply, type WorkerRequest, type WorkerStatement } from "@/db/web/worker-protocol";
 
 type Sqlite = Awaited<ReturnType<typeof sqlite3InitModule>>;
 type Database = InstanceType<Sqlite["oo1"]["DB"]>;
+
+// The engine's file layer turns every failed write into SQLite's generic
+// "disk I/O error", so the page could not tell a used-up storage quota (the
+// user can free space) from a broken disk. The browser's own error of the
+// last failed write is kept here and reported in its place.
+let lastWriteError: unknown = null;
+function keepWriteErrors(method: "write" | "truncate" | "flush"): void {
+  const proto = (globalThis as unknown as { FileSystemSyncAccessHandle?: { prototype: Record<string, unknown> } }).FileSystemSyncAccessHandle?.prototype;
+  const original = proto?.[method];
+  if (!proto || typeof original !== "function") return;
+  proto[method] = function (this: unknown, ...args: unknown[]) {
+    try {
+      return (original as (...a: unknown[]) => unknown).apply(this, args);
+    } catch (e) {
+      lastWriteError = e;
+      throw e;
+    }
+  };
+}
+for (const method of ["write", "truncate", "flush"] as const) keepWriteErrors(method);
+
+function isQuotaError(e: unknown): boolean {
+  return typeof e === "object" && e !== null && (e as { name?: unknown }).name === "QuotaExceededError";
+}
 
 // Compiling the engine starts at once, while the page is still checking its storage.
 const engine: Promise<Sqlite> = sqlite3InitModule();
@@ -33,8 +57,43 @@ function rowsOf(database: Database, sql: string, params: readonly unknown[], met
   }
 }
 
+const OUTSIDE_TRANSACTION = "db_execute_batch runs only inside an open transaction - send BEGIN first";
+const INSIDE_TRANSACTION = "db_execute_batch with `transaction` runs only outside an open transaction";
+
+function inTransaction(database: Database, sqlite3: Sqlite): boolean {
+  return sqlite3.capi.sqlite3_get_autocommit(database.pointer!) === 0;
+}
+
+/** The same rules as the desktop shell's batch command (see `worker-protocol.ts`). */
+function runBatch(database: Database, sqlite3: Sqlite, statements: readonly WorkerStatement[], transaction: boolean): void {
+  const each = () => {
+    for (const s of statements) {
+      if (!inTransaction(database, sqlite3)) throw new Error(OUTSIDE_TRANSACTION);
+      rowsOf(database, s.sql, s.params, "run");
+    }
+  };
+  if (!transaction) {
+    if (!inTransaction(database, sqlite3)) throw new Error(OUTSIDE_TRANSACTION);
+    each();
+    return;
+  }
+  if (inTransaction(database, sqlite3)) throw new Error(INSIDE_TRANSACTION);
+  database.exec("BEGIN IMMEDIATE");
+  try {
+    each();
+    database.exec("COMMIT");
+  } catch (e) {
+    // The engine may have ended the transaction itself (storage full, for one).
+    if (inTransaction(database, sqlite3)) database.exec("ROLLBACK");
+    throw e;
+  }
+}
+
+let engineReady: Sqlite | null = null;
+
 async function open(name: string): Promise<void> {
   const sqlite3 = await engine;
+  engineReady = sqlite3;
   const pool = await sqlite3.installOpfsSAHPoolVfs({ name: POOL_NAME });
   const opened = new pool.OpfsSAHPoolDb(`/${name}`);
   try {
@@ -57,12 +116,18 @@ function reply(message: WorkerReply): void {
 }
 
 function failure(e: unknown): { name: string; message: string } {
-  if (e instanceof Error) return { name: e.name, message: e.message };
-  return { name: "Error", message: String(e) };
+  const quota = isQuotaError(lastWriteError);
+  lastWriteError = null;
+  const message = e instanceof Error ? e.message : String(e);
+  // A failed write: the page takes the change back and says storage is full.
+  if (quota) return { name: "QuotaExceededError", message: `storage is full: ${message}` };
+  if (e instanceof Error) return { name: e.name, message };
+  return { name: "Error", message };
 }
 
 self.addEventListener("message", (event: MessageEvent<WorkerRequest>) => {
   const request = event.data;
+  lastWriteError = null;
   if (request.op === "open") {
     open(request.name).then(
       () => reply({ id: request.id, ok: true, rows: [] }),
@@ -71,7 +136,12 @@ self.addEventListener("message", (event: MessageEvent<WorkerRequest>) => {
     return;
   }
   try {
-    if (!db) throw new Error("[db] the database is not open");
+    if (!db || !engineReady) throw new Error("[db] the database is not open");
+    if (request.op === "batch") {
+      runBatch(db, engineReady, request.statements, request.transaction);
+      reply({ id: request.id, ok: true, rows: [] });
+      return;
+    }
     reply({ id: request.id, ok: true, rows: rowsOf(db, request.sql, request.params, request.method) });
   } catch (e) {
     reply({ id: request.id, ok: false, error: failure(e) });

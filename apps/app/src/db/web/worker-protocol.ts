@@ -7,7 +7,18 @@ import type { RunMethod } from "@/db/runner";
 /** The engine's pool of files in the origin-private file system (its folder is "." + this name). */
 export const POOL_NAME = "opfs-sahpool";
 
-export type WorkerRequest = { id: number; op: "open"; name: string } | { id: number; op: "run"; sql: string; params: unknown[]; method: RunMethod };
+export type WorkerStatement = { sql: string; params: unknown[] };
+
+/**
+ * `batch` runs its statements inside the transaction the page opened;
+ * with `transaction` set it opens and ends a transaction of its own. Either
+ * way the whole list is one message, so nothing sent after it runs between
+ * its statements.
+ */
+export type WorkerRequest =
+  | { id: number; op: "open"; name: string }
+  | { id: number; op: "run"; sql: string; params: unknown[]; method: RunMethod }
+  | { id: number; op: "batch"; statements: WorkerStatement[]; transaction: boolean };
 
 export type WorkerReply = { id: number; ok: true; rows: unknown[][] } | { id: number; ok: false; error: { name: string; message: string } };
 

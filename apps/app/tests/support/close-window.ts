@@ -1,0 +1,46 @@
+// Closing the program's window as a window manager does when the user
+// presses its close button: a WM_DELETE_WINDOW message to each of the
+// program's visible windows. (xdotool's windowclose destroys the window
+// outright, which no user can do.) Xlib is reached from Python's ctypes, so
+// no helper needs building.
+import { execFileSync } from "node:child_process";
+
+const SEND_DELETE = `
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("no display")
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+for arg in sys.argv[1:]:
+    e = Event()
+    e.xclient.type = 33
+    e.xclient.window = int(arg)
+    e.xclient.message_type = protocols
+    e.xclient.format = 32
+    e.xclient.l[0] = delete
+    x.XSendEvent(d, int(arg), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+`;
+
+/** Asks every visible window of process `pid` to close, as the close button does. */
+export function requestWindowClose(pid: number): void {
+  const windows = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim().split(/\s+/).filter(Boolean);
+  if (windows.length === 0) throw new Error(`no visible window of process ${pid}`);
+  execFileSync("python3", ["-c", SEND_DELETE, ...windows]);
+}
