@@ -24,8 +24,9 @@ import { Scrim, themeAccent, useOsDark } from "@/theme/palettes";
 import { clampSidebarWidth, SidebarWidth, Surface } from "@/theme/tokens";
 
 import { BootSplash } from "./BootSplash";
-import { installChunkReloadGuard } from "./boot";
+import { installChunkReloadGuard, keepBuildForOffline } from "./boot";
 import { DbErrorScreen } from "./DbErrorScreen";
+import { StorageNotice } from "./StorageNotice";
 import { APP_VERSION } from "./manifest";
 import { FEATURES } from "./features";
 import { featureSlot, useFeatureService } from "./mounts";
@@ -143,6 +144,10 @@ export default function RootLayout() {
   useFeatureService(ready, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
 
   useEffect(() => {
+    if (ready && !dbError) keepBuildForOffline();
+  }, [ready, dbError]);
+
+  useEffect(() => {
     if (!ready || dbError || !hasDom || typeof performance?.mark !== "function") return;
     // The start-up figure: the first painted frame with the store ready.
     requestAnimationFrame(() => {
@@ -255,6 +260,7 @@ export default function RootLayout() {
       <ShortcutsHost {...(mobile ? {} : { onToggleSidebar: onToggle })} />
       <GoogleAutoPull />
       <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
+      <StorageNotice />
       <BootSplash />
     </div>
   );

@@ -1,6 +1,7 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 
-import { reloadForNewBuild } from "./boot";
+import { pageBuildId, reloadForNewBuild } from "./boot";
 
 function memoryStorage(initial: Record<string, string> = {}, failing = false): Storage {
   const data = new Map(Object.entries(initial));
@@ -39,5 +40,15 @@ describe("reloadForNewBuild", () => {
     let reloads = 0;
     expect(reloadForNewBuild(5, { ...partial, reload: () => void reloads++ })).toBe(false);
     expect(reloads).toBe(0);
+  });
+});
+
+describe("pageBuildId", () => {
+  it.each([
+    ["the built page's entry chunk, the last module script", '<script type="module" src="/assets/vendor-a1.js"></script><script type="module" crossorigin src="/assets/index-Bx9_z.js"></script>', "index-Bx9_z"],
+    ["none on a development server's page", '<script type="module" src="/src/app/main.tsx"></script>', null],
+  ])("%s", (_name, html, id) => {
+    const doc = new DOMParser().parseFromString(`<html><head>${html}</head></html>`, "text/html");
+    expect(pageBuildId(doc)).toBe(id);
   });
 });

@@ -39,6 +39,21 @@ export function reloadForNewBuild(now: number, env: ReloadEnv = browserEnv): boo
 /** The folder the bundler writes its chunks to, as a path under the origin. */
 export const STATIC_OUTPUT_PATH = "/assets/";
 
+let reloadAsked = false;
+
+/**
+ * A chunk of this page could not be loaded: reload onto the build the host
+ * serves now, at most once a minute. True while that reload is on its way,
+ * so a second failure of the same start does not fall back to the error
+ * element in the meantime.
+ */
+export function reloadAfterFailedChunk(): boolean {
+  if (!hasDom || isDesktopShell()) return false;
+  if (reloadAsked) return true;
+  reloadAsked = reloadForNewBuild(Date.now());
+  return reloadAsked;
+}
+
 let guardInstalled = false;
 
 /** Browser only: the shell's files cannot change under a running page. */
@@ -50,10 +65,42 @@ export function installChunkReloadGuard(): void {
     "error",
     (event) => {
       const target = event.target;
-      if (target instanceof HTMLScriptElement && target.src.startsWith(prefix)) reloadForNewBuild(Date.now());
+      if (target instanceof HTMLScriptElement && target.src.startsWith(prefix)) reloadAfterFailedChunk();
     },
     true,
   );
+  // Chunks loaded by import() fail as a rejected promise, not as an element's
+  // error event; the bundler's loader announces those failures with this event.
+  window.addEventListener("vite:preloadError", () => void reloadAfterFailedChunk());
+}
+
+/** The build id of this page: its entry chunk's file name, as the service worker names builds. */
+export function pageBuildId(doc: Document = document): string | null {
+  let id: string | null = null;
+  for (const script of Array.from(doc.querySelectorAll<HTMLScriptElement>('script[type="module"][src]'))) {
+    let path: string;
+    try {
+      // Only the path counts; the base merely makes a relative source parse.
+      path = new URL(script.getAttribute("src") ?? "", "http://page.invalid").pathname;
+    } catch {
+      continue;
+    }
+    if (path.startsWith(STATIC_OUTPUT_PATH) && path.endsWith(".js")) id = path.slice(STATIC_OUTPUT_PATH.length, -3);
+  }
+  return id;
+}
+
+/**
+ * After a start that went well online, asks the service worker to fetch and
+ * keep every file of this build, so that screens not opened yet also open
+ * offline. Browser only, and only for a built page (a development server's
+ * page has no build id).
+ */
+export function keepBuildForOffline(): void {
+  if (!hasDom || isDesktopShell() || !("serviceWorker" in navigator) || navigator.onLine === false) return;
+  const build = pageBuildId();
+  if (!build) return;
+  void navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ type: "keep-build", build })).catch(() => undefined);
 }
 
 const BOOT_FONT_WAIT_MS = 1500;

@@ -5,7 +5,7 @@
 // their own, so none of them delays the first frame.
 import { installCoachRegistry } from "@/components/coach";
 import { registerHints } from "@/components/hint-slot";
-import { autoRetries, dbRecovery, requestStartFresh, retryWhenFree } from "@/db/web/recovery";
+import { autoRetries, dbRecovery, requestStartFresh, retryWhenFree, storagePersistence } from "@/db/web/recovery";
 import { CoachLayer } from "@/onboarding/tour/CoachLayer";
 import { useTourStore } from "@/onboarding/tour/store";
 import { registerStorePorts } from "@/store/seams";
@@ -36,6 +36,7 @@ export const FEATURES: Features = {
     dbRecovery: (error, enabled) => dbRecovery(error, enabled, autoRetries()),
     requestStartFresh: () => requestStartFresh(),
     retryWhenFree: (reload) => retryWhenFree(reload),
+    storagePersistence: () => storagePersistence(),
   },
 };
 

@@ -91,6 +91,8 @@ export interface DbRecoveryPort {
   requestStartFresh(): void;
   /** Waits for the other tab to let go of the database, then calls `reload`; returns a cancel. */
   retryWhenFree(reload: () => void): () => void;
+  /** Whether the browser keeps the site's storage: false when it may delete it, null when unknown or never asked. */
+  storagePersistence(): Promise<boolean | null> | null;
 }
 
 /** A feature loaded on first use from a chunk of its own. */

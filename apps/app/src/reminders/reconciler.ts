@@ -5,7 +5,10 @@
 // machine slept) still shows its reminder within five minutes, never later.
 import { readLocal, writeLocal, StorageKey, getNotificationPrefs, useDevicePrefs, useNotificationPrefs, type NotificationPrefs } from "@/lib/prefs";
 
+import { isDesktopShell } from "@/platform/shell";
+
 import { planKey, planNotifications, type PlannerInput, type Reminder } from "./planner";
+import { createWebNotificationAdapter } from "./web-delivery";
 
 export const MAX_DELAY_MS = 2_147_483_647;
 export const GRACE_MS = 300_000;
@@ -181,7 +184,7 @@ export function createReconciler(deps: ReconcileDeps) {
 const pageArm = createTimerArm();
 
 /** Desktop delivery through the notification plugin; a tap focuses the window and opens the route. */
-export const notificationAdapter: NotificationAdapter = {
+const desktopNotificationAdapter: NotificationAdapter = {
   supported: true,
   async permission() {
     const { isPermissionGranted } = await import("@/platform/plugins/notification");
@@ -214,6 +217,9 @@ export const notificationAdapter: NotificationAdapter = {
     };
   },
 };
+
+/** The program's plugin on the desktop, the browser's notifications in a tab. */
+export const notificationAdapter: NotificationAdapter = isDesktopShell() ? desktopNotificationAdapter : createWebNotificationAdapter((plan, fire) => pageArm.arm(plan, fire));
 
 function foreground(): boolean {
   return typeof document === "undefined" || (document.visibilityState === "visible" && document.hasFocus());
