@@ -40,17 +40,26 @@ export function reloadForNewBuild(now: number, env: ReloadEnv = browserEnv): boo
 export const STATIC_OUTPUT_PATH = "/assets/";
 
 let reloadAsked = false;
+let pendingScreen: () => string | undefined = () => undefined;
+
+/** Tells the reload where the page is going: the address of a screen still being opened, if any. */
+export function followPendingScreen(where: () => string | undefined): void {
+  pendingScreen = where;
+}
 
 /**
  * A chunk of this page could not be loaded: reload onto the build the host
- * serves now, at most once a minute. True while that reload is on its way,
+ * serves now, at most once a minute. A screen being opened loads at its own
+ * address, where the person was going. True while that reload is on its way,
  * so a second failure of the same start does not fall back to the error
  * element in the meantime.
  */
 export function reloadAfterFailedChunk(): boolean {
   if (!hasDom || isDesktopShell()) return false;
   if (reloadAsked) return true;
-  reloadAsked = reloadForNewBuild(Date.now());
+  const to = pendingScreen();
+  const env: ReloadEnv = to ? { ...browserEnv, reload: () => window.location.assign(to) } : browserEnv;
+  reloadAsked = reloadForNewBuild(Date.now(), env);
   return reloadAsked;
 }
 

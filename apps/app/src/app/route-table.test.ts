@@ -70,13 +70,15 @@ describe("a screen whose chunk does not load", () => {
     expect(leaf.ErrorBoundary).toBe(ScreenFailed);
   });
 
-  it("rejects to the error element when no reload follows, and never settles while one is on its way", async () => {
+  it("draws the error element when no reload follows, and never settles while one is on its way", async () => {
     const seen: unknown[] = [];
     const lazyOf = (reloading: boolean) => {
       const routes = buildRoutes(failing, null, { ErrorBoundary: ScreenFailed, onChunkFailure: (e) => (seen.push(e), reloading) });
-      return matchRoutes(routes, "/tasks")!.at(-1)!.route.lazy as () => Promise<unknown>;
+      return matchRoutes(routes, "/tasks")!.at(-1)!.route.lazy as () => Promise<{ Component: () => unknown }>;
     };
-    await expect(lazyOf(false)()).rejects.toThrow("Failed to fetch dynamically imported module");
+    // The route resolves to a screen that throws the failure, so the router draws the error element in the frame.
+    const { Component } = await lazyOf(false)();
+    expect(() => Component()).toThrow("Failed to fetch dynamically imported module");
     const pending = await Promise.race([lazyOf(true)().then(() => "settled", () => "settled"), new Promise((r) => setTimeout(() => r("pending"), 50))]);
     expect(pending).toBe("pending");
     expect(seen).toHaveLength(2);

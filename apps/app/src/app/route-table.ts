@@ -69,7 +69,13 @@ function lazyRoute(load: RouteLoader, failure: ScreenFailure): RouteObject["lazy
     } catch (error) {
       // The reload replaces the page; settling here would flash the error element first.
       if (failure.onChunkFailure?.(error)) return new Promise<never>(() => {});
-      throw error;
+      // A rejected lazy route stays "loading" to the router, which then draws
+      // nothing below the layout; a screen that throws reaches its error element.
+      return {
+        Component: () => {
+          throw error;
+        },
+      };
     }
     return { Component: module.default };
   };

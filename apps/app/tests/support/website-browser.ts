@@ -18,7 +18,9 @@ export interface Profile {
   close(): Promise<void>;
 }
 
-export async function openProfile(options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean } = {}): Promise<Profile> {
+export async function openProfile(
+  options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean; serviceWorkers?: "allow" | "block" } = {},
+): Promise<Profile> {
   mkdirSync(websiteOutDir, { recursive: true });
   const dir = mkdtempSync(path.join(tmpdir(), "morvanith-website-"));
   const context = await chromium.launchPersistentContext(dir, {
@@ -26,6 +28,7 @@ export async function openProfile(options: { width?: number; height?: number; co
     args: CHROMIUM_ARGS,
     viewport: { width: options.width ?? 1280, height: options.height ?? 800 },
     colorScheme: options.colorScheme ?? "light",
+    serviceWorkers: options.serviceWorkers ?? "allow",
     // A phone: touch input and the mobile viewport.
     ...(options.touch ? { hasTouch: true, isMobile: true } : {}),
   });
