@@ -49,7 +49,7 @@ export interface OnboardingPort {
 export type TourCopy = { ui: { startTitle: string; startBody: string; notNow: string; start: string }; sections: Record<string, string> };
 
 export interface TourPort {
-  useTourStore: { getState(): { start(sections: string[], snapshot: unknown, shell: "desktop" | "mobile"): void } };
+  useTourStore: { getState(): { start(sections: string[], snapshot: unknown, shell: "desktop" | "mobile"): void; end(): void } };
   TOUR_COPY: Record<Locale, TourCopy>;
   tourSections(): string[];
   snapshotOf(state: AppState): unknown;

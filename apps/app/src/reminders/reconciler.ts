@@ -8,7 +8,10 @@ import { readLocal, writeLocal, StorageKey, getNotificationPrefs, useDevicePrefs
 import { isDesktopShell } from "@/platform/shell";
 
 import { planKey, planNotifications, type PlannerInput, type Reminder } from "./planner";
+import type { Fire, NotificationAdapter } from "./adapter";
 import { createWebNotificationAdapter } from "./web-delivery";
+
+export type { Fire, NotificationAdapter } from "./adapter";
 
 export const MAX_DELAY_MS = 2_147_483_647;
 export const GRACE_MS = 300_000;
@@ -17,7 +20,6 @@ export const JUMP_MS = 120_000;
 export const DEBOUNCE_MS = 1_500;
 export const HOURLY_MS = 3_600_000;
 
-export type Fire = (reminder: Reminder) => void;
 
 /** The armed timers of one page, with the watchdog that re-arms them after a clock jump. */
 export function createTimerArm(clock: () => number = Date.now) {
@@ -79,13 +81,6 @@ export function createTimerArm(clock: () => number = Date.now) {
   };
 }
 
-export interface NotificationAdapter {
-  supported: boolean;
-  permission(): Promise<"granted" | "undetermined" | "denied">;
-  requestPermission(): Promise<boolean>;
-  replaceAll(plan: readonly Reminder[]): Promise<void>;
-  listenForTaps(onTap: (url: string) => void): Promise<() => void>;
-}
 
 export type ReconcileDeps = {
   adapter: NotificationAdapter;

@@ -3,7 +3,7 @@
 // and sends the route back) and as a page notification otherwise. Like the
 // desktop program's, they arrive only while a tab is open: the timers are the
 // page's.
-import type { Fire, NotificationAdapter } from "./reconciler";
+import type { Fire, NotificationAdapter } from "./adapter";
 import type { Reminder } from "./planner";
 
 export const REMINDER_ICON = "/icons/icon-192.png";

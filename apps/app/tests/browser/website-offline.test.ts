@@ -6,7 +6,7 @@
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import type { BrowserContext, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { screenTitle } from "@/app/screen-title";
@@ -43,15 +43,6 @@ const PATHS = [
   "/about",
   "/licenses",
 ];
-
-/** The browser answers whether its storage is persistent as told. */
-async function persistentStorage(context: BrowserContext, persistent: boolean): Promise<void> {
-  await context.addInitScript((answer) => {
-    const storage = navigator.storage as unknown as Record<string, unknown>;
-    storage.persisted = async () => answer;
-    storage.persist = async () => answer;
-  }, persistent);
-}
 
 /** Waits until `path` (or where it redirects) is the committed screen, and says that it is a screen, not an error. */
 async function expectScreen(page: Page, target: string): Promise<void> {
@@ -102,7 +93,6 @@ describe("every screen offline", () => {
     server = await startWebsiteServer(distDir);
     profile = await openProfile();
     await skipWelcome(profile.context);
-    await persistentStorage(profile.context, true);
   });
 
   afterAll(async () => {
@@ -145,8 +135,7 @@ describe("a screen that cannot load", () => {
     const profile = await openProfile({ serviceWorkers: "block" });
     try {
       await skipWelcome(profile.context);
-      await persistentStorage(profile.context, true);
-      await profile.context.addInitScript(() => localStorage.setItem("morvanith-locale", "de"));
+        await profile.context.addInitScript(() => localStorage.setItem("morvanith-locale", "de"));
       const page = await profile.context.newPage();
       await page.goto(server.base + "/today");
       expect(await waitForApp(page)).toBe("frame");
@@ -209,8 +198,7 @@ describe("a deployment while a tab is open", () => {
     const profile = await openProfile({ serviceWorkers: "block" });
     try {
       await skipWelcome(profile.context);
-      await persistentStorage(profile.context, true);
-      const page = await profile.context.newPage();
+        const page = await profile.context.newPage();
       await page.goto(server.base + "/today");
       expect(await waitForApp(page)).toBe("frame");
       const oldEntry = await entryOf(page);
@@ -246,7 +234,6 @@ describe("reminders in a tab", () => {
 
   async function openSettings(profile: Profile): Promise<Page> {
     await skipWelcome(profile.context);
-    await persistentStorage(profile.context, true);
     const page = await profile.context.newPage();
     return page;
   }
@@ -315,10 +302,9 @@ describe("storage the browser may delete", () => {
     ["not persistent: the notice once, never again after a reload", false, 1],
     ["persistent: no notice", true, 0],
   ])("%s", async (_name, persistent, notices) => {
-    const profile = await openProfile();
+    const profile = await openProfile({ persistentStorage: persistent });
     try {
       await skipWelcome(profile.context);
-      await persistentStorage(profile.context, persistent);
       const page = await profile.context.newPage();
       await page.goto(server.base + "/today");
       expect(await waitForApp(page)).toBe("frame");

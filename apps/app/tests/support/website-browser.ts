@@ -19,7 +19,15 @@ export interface Profile {
 }
 
 export async function openProfile(
-  options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean; serviceWorkers?: "allow" | "block" } = {},
+  options: {
+    width?: number;
+    height?: number;
+    colorScheme?: "light" | "dark";
+    touch?: boolean;
+    serviceWorkers?: "allow" | "block";
+    /** How the browser answers the request for persistent storage (default: granted, so no notice about it shows). */
+    persistentStorage?: boolean;
+  } = {},
 ): Promise<Profile> {
   mkdirSync(websiteOutDir, { recursive: true });
   const dir = mkdtempSync(path.join(tmpdir(), "morvanith-website-"));
@@ -32,6 +40,13 @@ export async function openProfile(
     // A phone: touch input and the mobile viewport.
     ...(options.touch ? { hasTouch: true, isMobile: true } : {}),
   });
+  // Headless Chromium's own answer depends on the profile's history with the site.
+  await context.addInitScript((answer) => {
+    const storage = navigator.storage as unknown as Record<string, unknown> | undefined;
+    if (!storage) return;
+    storage.persisted = async () => answer;
+    storage.persist = async () => answer;
+  }, options.persistentStorage ?? true);
   return {
     context,
     close: async () => {
