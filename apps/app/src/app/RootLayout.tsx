@@ -40,7 +40,6 @@ installChunkReloadGuard();
 /** A performance mark set on the first frame painted with the store ready. */
 export const FIRST_FRAME_MARK = "morvanith:first-frame";
 
-
 export function readSidebarCollapsed(): boolean {
   return readLocal(StorageKey.sidebarCollapsed) === "1";
 }

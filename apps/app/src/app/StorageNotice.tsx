@@ -54,7 +54,15 @@ export function StorageNotice() {
           <button
             type="button"
             onClick={() => setOpen(false)}
-            style={{ padding: "12px 20px", borderRadius: 14, border: `1px solid ${Border.hover}`, background: Surface.elevated, ...Typography.body, color: TextColor.primary, cursor: "pointer" }}
+            style={{
+              padding: "12px 20px",
+              borderRadius: 14,
+              border: `1px solid ${Border.hover}`,
+              background: Surface.elevated,
+              ...Typography.body,
+              color: TextColor.primary,
+              cursor: "pointer",
+            }}
           >
             {t.ok}
           </button>

@@ -45,7 +45,11 @@ describe("reloadForNewBuild", () => {
 
 describe("pageBuildId", () => {
   it.each([
-    ["the built page's entry chunk, the last module script", '<script type="module" src="/assets/vendor-a1.js"></script><script type="module" crossorigin src="/assets/index-Bx9_z.js"></script>', "index-Bx9_z"],
+    [
+      "the built page's entry chunk, the last module script",
+      '<script type="module" src="/assets/vendor-a1.js"></script><script type="module" crossorigin src="/assets/index-Bx9_z.js"></script>',
+      "index-Bx9_z",
+    ],
     ["none on a development server's page", '<script type="module" src="/src/app/main.tsx"></script>', null],
   ])("%s", (_name, html, id) => {
     const doc = new DOMParser().parseFromString(`<html><head>${html}</head></html>`, "text/html");

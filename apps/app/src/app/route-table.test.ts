@@ -79,7 +79,13 @@ describe("a screen whose chunk does not load", () => {
     // The route resolves to a screen that throws the failure, so the router draws the error element in the frame.
     const { Component } = await lazyOf(false)();
     expect(() => Component()).toThrow("Failed to fetch dynamically imported module");
-    const pending = await Promise.race([lazyOf(true)().then(() => "settled", () => "settled"), new Promise((r) => setTimeout(() => r("pending"), 50))]);
+    const pending = await Promise.race([
+      lazyOf(true)().then(
+        () => "settled",
+        () => "settled",
+      ),
+      new Promise((r) => setTimeout(() => r("pending"), 50)),
+    ]);
     expect(pending).toBe("pending");
     expect(seen).toHaveLength(2);
   });

@@ -18,9 +18,12 @@ it("a screen whose chunk does not load draws its error element inside the layout
       throw new TypeError("Failed to fetch dynamically imported module");
     },
   };
-  const router = createMemoryRouter(buildRoutes(table, async () => ({ default: Layout }), { ErrorBoundary: () => <b data-screen-error="" />, onChunkFailure: () => false }), {
-    initialEntries: ["/today"],
-  });
+  const router = createMemoryRouter(
+    buildRoutes(table, async () => ({ default: Layout }), { ErrorBoundary: () => <b data-screen-error="" />, onChunkFailure: () => false }),
+    {
+      initialEntries: ["/today"],
+    },
+  );
   const view = render(<RouterProvider router={router} />);
   await act(() => new Promise((r) => setTimeout(r, 20)));
   expect(view.container.querySelector("[data-frame] p")?.textContent).toBe("today");

@@ -20,7 +20,6 @@ export const JUMP_MS = 120_000;
 export const DEBOUNCE_MS = 1_500;
 export const HOURLY_MS = 3_600_000;
 
-
 /** The armed timers of one page, with the watchdog that re-arms them after a clock jump. */
 export function createTimerArm(clock: () => number = Date.now) {
   let armed: Reminder[] = [];
@@ -80,7 +79,6 @@ export function createTimerArm(clock: () => number = Date.now) {
     },
   };
 }
-
 
 export type ReconcileDeps = {
   adapter: NotificationAdapter;

@@ -15,7 +15,10 @@ function browserPermission(): "granted" | "denied" | "undetermined" {
   return value === "default" ? "undetermined" : value;
 }
 
-export function createWebNotificationAdapter(arm: Arm, env: { supported: boolean } = { supported: typeof window !== "undefined" && "Notification" in window }): NotificationAdapter {
+export function createWebNotificationAdapter(
+  arm: Arm,
+  env: { supported: boolean } = { supported: typeof window !== "undefined" && "Notification" in window },
+): NotificationAdapter {
   let onTap: ((url: string) => void) | null = null;
 
   async function show(reminder: Reminder): Promise<void> {

@@ -135,7 +135,7 @@ describe("a screen that cannot load", () => {
     const profile = await openProfile({ serviceWorkers: "block" });
     try {
       await skipWelcome(profile.context);
-        await profile.context.addInitScript(() => localStorage.setItem("morvanith-locale", "de"));
+      await profile.context.addInitScript(() => localStorage.setItem("morvanith-locale", "de"));
       const page = await profile.context.newPage();
       await page.goto(server.base + "/today");
       expect(await waitForApp(page)).toBe("frame");
@@ -171,7 +171,12 @@ function nextDeployment(): string {
     renameSync(path.join(assets, file), path.join(assets, next));
     renamed.set(file, next);
   }
-  const texts = [path.join(dir, "index.html"), ...readdirSync(assets).filter((f) => /\.(js|css)$/.test(f)).map((f) => path.join(assets, f))];
+  const texts = [
+    path.join(dir, "index.html"),
+    ...readdirSync(assets)
+      .filter((f) => /\.(js|css)$/.test(f))
+      .map((f) => path.join(assets, f)),
+  ];
   for (const file of texts) {
     const text = readFileSync(file, "utf8").replace(/[\w.-]+\.js\b/g, (name) => renamed.get(name) ?? name);
     writeFileSync(file, text);
@@ -198,7 +203,7 @@ describe("a deployment while a tab is open", () => {
     const profile = await openProfile({ serviceWorkers: "block" });
     try {
       await skipWelcome(profile.context);
-        const page = await profile.context.newPage();
+      const page = await profile.context.newPage();
       await page.goto(server.base + "/today");
       expect(await waitForApp(page)).toBe("frame");
       const oldEntry = await entryOf(page);
@@ -258,9 +263,12 @@ describe("reminders in a tab", () => {
       await page.waitForTimeout(2500);
       await page.clock.fastForward("02:00");
       await expect
-        .poll(() => page.evaluate(async () => (await (await navigator.serviceWorker.ready).getNotifications()).map((n) => ({ tag: n.tag, url: (n.data as { url?: string })?.url }))), {
-          timeout: 15_000,
-        })
+        .poll(
+          () => page.evaluate(async () => (await (await navigator.serviceWorker.ready).getNotifications()).map((n) => ({ tag: n.tag, url: (n.data as { url?: string })?.url }))),
+          {
+            timeout: 15_000,
+          },
+        )
         .toEqual([expect.objectContaining({ url: "/today", tag: expect.stringMatching(/^dailyPlan:/) })]);
     } finally {
       await profile.close();
