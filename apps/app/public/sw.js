@@ -173,10 +173,21 @@ async function keepWholeBuild(id) {
   const own = (await buildCaches()).find((c) => c.name.endsWith("-" + id));
   if (!own) return;
   const cache = await caches.open(own.name);
+  // A walk that went to the end leaves this mark; later starts need not read every chunk again.
+  const mark = STATIC + id + ".kept";
+  if (await cache.match(mark)) return;
   const seen = new Set([SCRIPTS + id + ".js"]);
+  let failed = false;
   let level = [...seen];
   while (level.length) {
-    const texts = await Promise.all(level.map((path) => keepFile(cache, path).catch(() => null)));
+    const texts = await Promise.all(
+      level.map((path) =>
+        keepFile(cache, path).catch(() => {
+          failed = true;
+          return null;
+        }),
+      ),
+    );
     level = [];
     for (const text of texts) {
       if (!text) continue;
@@ -187,6 +198,7 @@ async function keepWholeBuild(id) {
       }
     }
   }
+  if (!failed) await cache.put(mark, new Response("", { status: 200, headers: { "content-type": "text/plain" } }));
 }
 
 // One walk per build and worker life; a failed one may be asked again.
