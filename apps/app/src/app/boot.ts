@@ -54,8 +54,20 @@ export function followPendingScreen(where: () => string | undefined): void {
  * so a second failure of the same start does not fall back to the error
  * element in the meantime.
  */
-export function reloadAfterFailedChunk(): boolean {
+/**
+ * Whether an error is a module file that did not arrive, as each engine words
+ * it (Chromium, Firefox, WebKit, and the bundler's style-sheet preload). The
+ * bundler's loader also reports errors thrown after the import succeeded
+ * (a refused database open, for one); those are no reason to reload.
+ */
+export function isChunkLoadError(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : String(error);
+  return /Failed to fetch dynamically imported module|error loading dynamically imported module|Importing a module script failed|Unable to preload CSS/i.test(message);
+}
+
+export function reloadAfterFailedChunk(error?: unknown): boolean {
   if (!hasDom || isDesktopShell()) return false;
+  if (error !== undefined && !isChunkLoadError(error)) return false;
   if (reloadAsked) return true;
   const to = pendingScreen();
   const env: ReloadEnv = to ? { ...browserEnv, reload: () => window.location.assign(to) } : browserEnv;
@@ -80,7 +92,7 @@ export function installChunkReloadGuard(): void {
   );
   // Chunks loaded by import() fail as a rejected promise, not as an element's
   // error event; the bundler's loader announces those failures with this event.
-  window.addEventListener("vite:preloadError", () => void reloadAfterFailedChunk());
+  window.addEventListener("vite:preloadError", (event) => void reloadAfterFailedChunk((event as Event & { payload?: unknown }).payload ?? null));
 }
 
 /** The build id of this page: its entry chunk's file name, as the service worker names builds. */
