@@ -6,9 +6,19 @@ import { fileURLToPath, URL } from "node:url";
 
 export const alias = { "@": fileURLToPath(new URL("./src", import.meta.url)) };
 
-export const version = readFileSync(new URL("../../VERSION", import.meta.url), "utf8").trim();
+/** The program's version from a VERSION file; a build without one, or with anything but major.minor.patch in it, stops here. */
+export function readVersion(file: URL | string): string {
+  let text: string;
+  try {
+    text = readFileSync(file, "utf8").trim();
+  } catch (error) {
+    throw new Error(`[build] the VERSION file cannot be read: ${error instanceof Error ? error.message : String(error)}`);
+  }
+  if (!/^\d+\.\d+\.\d+$/.test(text)) throw new Error(`[build] VERSION must read major.minor.patch, found "${text}"`);
+  return text;
+}
 
-if (!/^\d+\.\d+\.\d+$/.test(version)) throw new Error(`[build] VERSION must read major.minor.patch, found "${version}"`);
+export const version = readVersion(new URL("../../VERSION", import.meta.url));
 
 /*
  * The model gateway. Defaults live in build-settings.json, which the native

@@ -136,6 +136,91 @@ function store(request, response) {
     .catch(() => undefined);
 }
 
+// ---- keeping a whole build
+
+/** Files of the static-output folder that a chunk's or style sheet's text names. */
+function filesNamedIn(text) {
+  const out = new Set();
+  const re = /[\w.-]+\.(?:js|css|wasm|woff2?|svg)\b/g;
+  for (let m; (m = re.exec(text)); ) out.add(STATIC + m[0]);
+  return out;
+}
+
+/** Puts one file of the build into its cache (fetching it when no cache has it); its text when it can name others. */
+async function keepFile(cache, path) {
+  let answer = await cache.match(path);
+  if (!answer) {
+    answer = await caches.match(path);
+    if (answer) await cache.put(path, answer.clone());
+  }
+  if (!answer) {
+    const response = await fetch(path);
+    // A name that is no file of the build gets the host's HTML fallback.
+    if (response.status !== 200 || isHtml(response)) return null;
+    await cache.put(path, response.clone());
+    answer = response;
+  }
+  return path.endsWith(".js") || path.endsWith(".css") ? answer.text() : null;
+}
+
+/**
+ * Fetches every file the build's entry chunk reaches, chunk by chunk, into
+ * the build's cache: so that a screen never opened online still opens
+ * offline. Asked for by the page after a start that went well online.
+ */
+async function keepWholeBuild(id) {
+  await tracking;
+  const own = (await buildCaches()).find((c) => c.name.endsWith("-" + id));
+  if (!own) return;
+  const cache = await caches.open(own.name);
+  // A walk that went to the end leaves this mark; later starts need not read every chunk again.
+  const mark = STATIC + id + ".kept";
+  if (await cache.match(mark)) return;
+  const seen = new Set([SCRIPTS + id + ".js"]);
+  let failed = false;
+  let level = [...seen];
+  while (level.length) {
+    const texts = await Promise.all(
+      level.map((path) =>
+        keepFile(cache, path).catch(() => {
+          failed = true;
+          return null;
+        }),
+      ),
+    );
+    level = [];
+    for (const text of texts) {
+      if (!text) continue;
+      for (const path of filesNamedIn(text)) {
+        if (seen.has(path)) continue;
+        seen.add(path);
+        level.push(path);
+      }
+    }
+  }
+  if (!failed) await cache.put(mark, new Response("", { status: 200, headers: { "content-type": "text/plain" } }));
+}
+
+// One walk per build and worker life; a failed one may be asked again.
+const keeping = new Map();
+function keepBuild(id) {
+  if (!keeping.has(id)) {
+    keeping.set(
+      id,
+      keepWholeBuild(id).catch(() => {
+        keeping.delete(id);
+      }),
+    );
+  }
+  return keeping.get(id);
+}
+
+self.addEventListener("message", (event) => {
+  const data = event.data;
+  if (!data || data.type !== "keep-build" || typeof data.build !== "string" || !/^[\w.-]+$/.test(data.build)) return;
+  event.waitUntil(keepBuild(data.build));
+});
+
 // ---- life cycle
 
 self.addEventListener("install", (event) => {

@@ -14,7 +14,6 @@ const DOH_ORIGIN = "https://cloudflare-dns.com";
 const ERROR_REPORT_HOSTS = ["ingest.sentry.io", "ingest.us.sentry.io", "ingest.de.sentry.io"];
 const PERMISSIONS = [
   "accelerometer",
-  "bluetooth",
   "camera",
   "display-capture",
   "geolocation",

@@ -202,6 +202,11 @@ describe("import graph", () => {
     expect(found).toEqual([]);
   });
 
+  it("finds no module by a path string outside the route table: a wrong path would compile and do nothing", () => {
+    const loaders = productFiles.filter((f) => f !== "app/route-table.ts" && /import\.meta\.glob\b/.test(readFileSync(join(srcDir, f), "utf8")));
+    expect(loaders).toEqual([]);
+  });
+
   it("never imports test support, or anything else outside the source, from product code", () => {
     const found = violations(
       () => true,

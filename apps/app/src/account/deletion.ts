@@ -6,17 +6,22 @@ import { clearCursorAndDek } from "@/sync";
 
 import { DeleteRpcError } from "./rules";
 
-interface GoogleAuthModule {
-  revokeGoogleOnAccountDeletion?: () => Promise<void>;
+/** What the deletion asks of the Google Calendar connection, another feature's that may be absent from a build. */
+export interface GoogleDeletionPort {
+  revokeGoogleOnAccountDeletion(): Promise<void>;
 }
-// The calendar connection is another feature's and may be absent from a build.
-const googleAuth = import.meta.glob<GoogleAuthModule>(["/src/integrations/google-calendar/auth.ts"]);
+
+let googleCalendar: (() => Promise<GoogleDeletionPort>) | null = null;
+
+/** Called once by the composition root at start. */
+export function registerDeletionNeighbours(next: { googleCalendar: (() => Promise<GoogleDeletionPort>) | null }): void {
+  googleCalendar = next.googleCalendar;
+}
 
 async function revokeGoogle(): Promise<void> {
   try {
-    const load = Object.values(googleAuth)[0];
-    const google = load ? await load() : null;
-    await google?.revokeGoogleOnAccountDeletion?.();
+    const google = googleCalendar ? await googleCalendar() : null;
+    await google?.revokeGoogleOnAccountDeletion();
   } catch (error) {
     console.error("[google-calendar] revoke after deletion failed", error);
   }

@@ -5,6 +5,7 @@
  */
 import { getSupabase } from "@/auth";
 import { SUPPORT_EMAIL } from "@/components/legal";
+import { APP_VERSION } from "@/lib/version";
 import { openExternalUrl } from "@/platform/open-url";
 
 export const REPORT_REASONS = ["offensive", "harmful", "wrong", "other"] as const;
@@ -18,7 +19,7 @@ const MAILTO_MAX = 1_800;
 
 export type AiReport = { reason: ReportReason; comment: string; prompt: string; answer: string; model: string; appVersion: string };
 
-export const APP_VERSION_FOR_REPORTS: string = __MORVANITH_VERSION__ || "0.1.0";
+export const APP_VERSION_FOR_REPORTS: string = APP_VERSION;
 
 /** The first `n` code points of a text (a surrogate pair is one and never split). */
 export function cutCodePoints(text: string, n: number): string {

@@ -25,8 +25,9 @@ import { Scrim, themeAccent, useOsDark } from "@/theme/palettes";
 import { clampSidebarWidth, SidebarWidth, Surface } from "@/theme/tokens";
 
 import { BootSplash } from "./BootSplash";
-import { installChunkReloadGuard } from "./boot";
+import { installChunkReloadGuard, keepBuildForOffline } from "./boot";
 import { DbErrorScreen } from "./DbErrorScreen";
+import { StorageNotice } from "./StorageNotice";
 import { APP_VERSION } from "./manifest";
 import { FEATURES } from "./features";
 import { featureSlot, useFeatureService } from "./mounts";
@@ -39,7 +40,6 @@ installChunkReloadGuard();
 
 /** A performance mark set on the first frame painted with the store ready. */
 export const FIRST_FRAME_MARK = "morvanith:first-frame";
-
 
 export function readSidebarCollapsed(): boolean {
   return readLocal(StorageKey.sidebarCollapsed) === "1";
@@ -142,6 +142,10 @@ export default function RootLayout() {
   useFeatureService(ready, "notification reconcile", FEATURES.reminders, (m) => m.startNotificationReconcile());
   useFeatureService(ready, "notification taps", FEATURES.reminders, async (m) => await m.listenForTaps((url) => void navigate(url)));
   useFeatureService(ready, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
+
+  useEffect(() => {
+    if (ready && !dbError) keepBuildForOffline();
+  }, [ready, dbError]);
 
   useEffect(() => {
     if (!ready || dbError || !hasDom || typeof performance?.mark !== "function") return;
@@ -257,6 +261,7 @@ export default function RootLayout() {
       <GoogleAutoPull />
       <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
       <UnsavedNotice locale={locale} accent={themeAccent(theme).primary} />
+      <StorageNotice />
       <BootSplash />
     </div>
   );

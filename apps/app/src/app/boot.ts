@@ -39,6 +39,42 @@ export function reloadForNewBuild(now: number, env: ReloadEnv = browserEnv): boo
 /** The folder the bundler writes its chunks to, as a path under the origin. */
 export const STATIC_OUTPUT_PATH = "/assets/";
 
+let reloadAsked = false;
+let pendingScreen: () => string | undefined = () => undefined;
+
+/** Tells the reload where the page is going: the address of a screen still being opened, if any. */
+export function followPendingScreen(where: () => string | undefined): void {
+  pendingScreen = where;
+}
+
+/**
+ * A chunk of this page could not be loaded: reload onto the build the host
+ * serves now, at most once a minute. A screen being opened loads at its own
+ * address, where the person was going. True while that reload is on its way,
+ * so a second failure of the same start does not fall back to the error
+ * element in the meantime.
+ */
+/**
+ * Whether an error is a module file that did not arrive, as each engine words
+ * it (Chromium, Firefox, WebKit, and the bundler's style-sheet preload). The
+ * bundler's loader also reports errors thrown after the import succeeded
+ * (a refused database open, for one); those are no reason to reload.
+ */
+export function isChunkLoadError(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : String(error);
+  return /Failed to fetch dynamically imported module|error loading dynamically imported module|Importing a module script failed|Unable to preload CSS/i.test(message);
+}
+
+export function reloadAfterFailedChunk(error?: unknown): boolean {
+  if (!hasDom || isDesktopShell()) return false;
+  if (error !== undefined && !isChunkLoadError(error)) return false;
+  if (reloadAsked) return true;
+  const to = pendingScreen();
+  const env: ReloadEnv = to ? { ...browserEnv, reload: () => window.location.assign(to) } : browserEnv;
+  reloadAsked = reloadForNewBuild(Date.now(), env);
+  return reloadAsked;
+}
+
 let guardInstalled = false;
 
 /** Browser only: the shell's files cannot change under a running page. */
@@ -50,10 +86,42 @@ export function installChunkReloadGuard(): void {
     "error",
     (event) => {
       const target = event.target;
-      if (target instanceof HTMLScriptElement && target.src.startsWith(prefix)) reloadForNewBuild(Date.now());
+      if (target instanceof HTMLScriptElement && target.src.startsWith(prefix)) reloadAfterFailedChunk();
     },
     true,
   );
+  // Chunks loaded by import() fail as a rejected promise, not as an element's
+  // error event; the bundler's loader announces those failures with this event.
+  window.addEventListener("vite:preloadError", (event) => void reloadAfterFailedChunk((event as Event & { payload?: unknown }).payload ?? null));
+}
+
+/** The build id of this page: its entry chunk's file name, as the service worker names builds. */
+export function pageBuildId(doc: Document = document): string | null {
+  let id: string | null = null;
+  for (const script of Array.from(doc.querySelectorAll<HTMLScriptElement>('script[type="module"][src]'))) {
+    let path: string;
+    try {
+      // Only the path counts; the base merely makes a relative source parse.
+      path = new URL(script.getAttribute("src") ?? "", "http://page.invalid").pathname;
+    } catch {
+      continue;
+    }
+    if (path.startsWith(STATIC_OUTPUT_PATH) && path.endsWith(".js")) id = path.slice(STATIC_OUTPUT_PATH.length, -3);
+  }
+  return id;
+}
+
+/**
+ * After a start that went well online, asks the service worker to fetch and
+ * keep every file of this build, so that screens not opened yet also open
+ * offline. Browser only, and only for a built page (a development server's
+ * page has no build id).
+ */
+export function keepBuildForOffline(): void {
+  if (!hasDom || isDesktopShell() || !("serviceWorker" in navigator) || navigator.onLine === false) return;
+  const build = pageBuildId();
+  if (!build) return;
+  void navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ type: "keep-build", build })).catch(() => undefined);
 }
 
 const BOOT_FONT_WAIT_MS = 1500;

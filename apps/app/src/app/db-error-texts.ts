@@ -13,7 +13,7 @@ export type DbErrorTexts = Record<DbErrorReason, string> & {
 export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   en: {
     "insecure-origin":
-      "morvanith stores your data in the browser, and browsers only allow that over https or on localhost. Open the app at the local development server's address or serve it over https.",
+      "morvanith stores your data in the browser, and browsers only allow that over https or on localhost. This address is not secure: open morvanith at its address that starts with https://, or ask whoever shared this link for the secure one.",
     "unsupported-browser":
       "This browser does not support the storage morvanith needs. If you opened the link inside another app, open it in Safari or Chrome instead; otherwise try a recent Chrome, Safari or Firefox.",
     "open-in-another-tab":
@@ -35,7 +35,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   ru: {
     "insecure-origin":
-      "morvanith хранит данные в браузере, а браузеры разрешают это только по https или на localhost. Открой приложение по адресу локального сервера разработки или через https.",
+      "morvanith хранит данные в браузере, а браузеры разрешают это только по https или на localhost. Этот адрес не защищён: открой morvanith по адресу, который начинается с https://, или попроси того, кто прислал ссылку, дать защищённую.",
     "unsupported-browser":
       "Этот браузер не поддерживает хранилище, нужное morvanith. Если ссылка открыта внутри другого приложения, открой её в Safari или Chrome; иначе попробуй свежий Chrome, Safari или Firefox.",
     "open-in-another-tab":
@@ -56,7 +56,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   uk: {
     "insecure-origin":
-      "morvanith зберігає дані в браузері, а браузери дозволяють це лише через https або на localhost. Відкрий застосунок за адресою локального сервера розробки або через https.",
+      "morvanith зберігає дані в браузері, а браузери дозволяють це лише через https або на localhost. Ця адреса не захищена: відкрий morvanith за адресою, що починається з https://, або попроси того, хто надіслав посилання, дати захищене.",
     "unsupported-browser":
       "Цей браузер не підтримує сховище, потрібне morvanith. Якщо посилання відкрито в іншому застосунку, відкрий його в Safari або Chrome; інакше спробуй свіжий Chrome, Safari чи Firefox.",
     "open-in-another-tab":
@@ -77,7 +77,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   ro: {
     "insecure-origin":
-      "morvanith își păstrează datele în browser, iar browserele permit asta doar prin https sau pe localhost. Deschide aplicația la adresa serverului local de dezvoltare sau servește-o prin https.",
+      "morvanith își păstrează datele în browser, iar browserele permit asta doar prin https sau pe localhost. Această adresă nu este sigură: deschide morvanith la adresa care începe cu https:// sau cere-i celui care ți-a trimis linkul varianta sigură.",
     "unsupported-browser":
       "Acest browser nu suportă stocarea de care are nevoie morvanith. Dacă ai deschis linkul în altă aplicație, deschide-l în Safari sau Chrome; altfel încearcă un Chrome, Safari sau Firefox recent.",
     "open-in-another-tab":
@@ -100,7 +100,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   de: {
     "insecure-origin":
-      "morvanith speichert deine Daten im Browser, und Browser erlauben das nur über https oder auf localhost. Öffne die App unter der Adresse des lokalen Entwicklungsservers oder liefere sie über https aus.",
+      "morvanith speichert deine Daten im Browser, und Browser erlauben das nur über https oder auf localhost. Diese Adresse ist nicht sicher: Öffne morvanith unter seiner Adresse, die mit https:// beginnt, oder bitte die Person, die dir den Link geschickt hat, um den sicheren.",
     "unsupported-browser":
       "Dieser Browser unterstützt den Speicher nicht, den morvanith braucht. Wenn du den Link in einer anderen App geöffnet hast, öffne ihn in Safari oder Chrome; sonst versuche einen aktuellen Chrome, Safari oder Firefox.",
     "open-in-another-tab":
@@ -123,7 +123,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   fr: {
     "insecure-origin":
-      "morvanith enregistre tes données dans le navigateur, et les navigateurs ne le permettent qu'en https ou sur localhost. Ouvre l'application à l'adresse du serveur de développement local ou sers-la en https.",
+      "morvanith enregistre tes données dans le navigateur, et les navigateurs ne le permettent qu'en https ou sur localhost. Cette adresse n'est pas sécurisée : ouvre morvanith à son adresse qui commence par https://, ou demande le lien sécurisé à la personne qui t'a envoyé celui-ci.",
     "unsupported-browser":
       "Ce navigateur ne prend pas en charge le stockage dont morvanith a besoin. Si tu as ouvert le lien dans une autre app, ouvre-le dans Safari ou Chrome ; sinon essaie un Chrome, Safari ou Firefox récent.",
     "open-in-another-tab":
@@ -146,7 +146,7 @@ export const DB_ERROR_TEXT: Readonly<Record<Locale, DbErrorTexts>> = {
   },
   es: {
     "insecure-origin":
-      "morvanith guarda tus datos en el navegador, y los navegadores solo lo permiten por https o en localhost. Abre la app en la dirección del servidor de desarrollo local o sírvela por https.",
+      "morvanith guarda tus datos en el navegador, y los navegadores solo lo permiten por https o en localhost. Esta dirección no es segura: abre morvanith en su dirección que empieza por https://, o pide el enlace seguro a quien te envió este.",
     "unsupported-browser":
       "Este navegador no admite el almacenamiento que morvanith necesita. Si abriste el enlace dentro de otra app, ábrelo en Safari o Chrome; si no, prueba un Chrome, Safari o Firefox reciente.",
     "open-in-another-tab":

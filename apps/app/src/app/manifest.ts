@@ -1,13 +1,15 @@
 // The application manifest values the page reads at run time.
+import { APP_VERSION } from "@/lib/version";
+
+export { APP_VERSION };
+
 export const APP_MANIFEST = {
   name: "morvanith",
   slug: "morvanith",
   scheme: "morvanith",
-  version: __MORVANITH_VERSION__,
+  version: APP_VERSION,
   orientation: "portrait",
   userInterfaceStyle: "automatic",
   web: { output: "single", shortName: "morvanith", name: "morvanith", backgroundColor: "#F5F5F7" },
   platforms: ["ios", "android", "web"],
 } as const;
-
-export const APP_VERSION: string = APP_MANIFEST.version || "0.1.0";

@@ -49,7 +49,7 @@ export interface OnboardingPort {
 export type TourCopy = { ui: { startTitle: string; startBody: string; notNow: string; start: string }; sections: Record<string, string> };
 
 export interface TourPort {
-  useTourStore: { getState(): { start(sections: string[], snapshot: unknown, shell: "desktop" | "mobile"): void } };
+  useTourStore: { getState(): { start(sections: string[], snapshot: unknown, shell: "desktop" | "mobile"): void; end(): void } };
   TOUR_COPY: Record<Locale, TourCopy>;
   tourSections(): string[];
   snapshotOf(state: AppState): unknown;
@@ -91,6 +91,8 @@ export interface DbRecoveryPort {
   requestStartFresh(): void;
   /** Waits for the other tab to let go of the database, then calls `reload`; returns a cancel. */
   retryWhenFree(reload: () => void): () => void;
+  /** Whether the browser keeps the site's storage: false when it may delete it, null when unknown or never asked. */
+  storagePersistence(): Promise<boolean | null> | null;
 }
 
 /** A feature loaded on first use from a chunk of its own. */

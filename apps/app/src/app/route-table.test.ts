@@ -52,3 +52,41 @@ describe("route files", () => {
     expect(loaded).toEqual(["tasks/new"]);
   });
 });
+
+describe("a screen whose chunk does not load", () => {
+  const failing: RouteTable = {
+    tasks: async () => {
+      throw new TypeError("Failed to fetch dynamically imported module");
+    },
+  };
+  function ScreenFailed() {
+    return null;
+  }
+
+  it("every screen and the root carry the error element, so a failure stays inside the frame", () => {
+    const routes = buildRoutes(failing, null, { ErrorBoundary: ScreenFailed });
+    expect(routes[0].ErrorBoundary).toBe(ScreenFailed);
+    const leaf = matchRoutes(routes, "/tasks")!.at(-1)!.route;
+    expect(leaf.ErrorBoundary).toBe(ScreenFailed);
+  });
+
+  it("draws the error element when no reload follows, and never settles while one is on its way", async () => {
+    const seen: unknown[] = [];
+    const lazyOf = (reloading: boolean) => {
+      const routes = buildRoutes(failing, null, { ErrorBoundary: ScreenFailed, onChunkFailure: (e) => (seen.push(e), reloading) });
+      return matchRoutes(routes, "/tasks")!.at(-1)!.route.lazy as () => Promise<{ Component: () => unknown }>;
+    };
+    // The route resolves to a screen that throws the failure, so the router draws the error element in the frame.
+    const { Component } = await lazyOf(false)();
+    expect(() => Component()).toThrow("Failed to fetch dynamically imported module");
+    const pending = await Promise.race([
+      lazyOf(true)().then(
+        () => "settled",
+        () => "settled",
+      ),
+      new Promise((r) => setTimeout(() => r("pending"), 50)),
+    ]);
+    expect(pending).toBe("pending");
+    expect(seen).toHaveLength(2);
+  });
+});

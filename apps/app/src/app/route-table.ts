@@ -53,26 +53,54 @@ export function routePathOf(file: string): string {
   return parts.map((p) => p.replace(/^\[(.+)\]$/, ":$1")).join("/");
 }
 
-function lazyRoute(load: RouteLoader): RouteObject["lazy"] {
-  return async () => ({ Component: (await load()).default });
+/** How the routes meet a screen that cannot be drawn. */
+export type ScreenFailure = {
+  /** Drawn in the frame in place of a screen whose chunk did not load or that failed to render. */
+  ErrorBoundary?: ComponentType;
+  /** A screen's chunk failed to load; true when a reload of the page is under way. */
+  onChunkFailure?: (error: unknown) => boolean;
+};
+
+function lazyRoute(load: RouteLoader, failure: ScreenFailure): RouteObject["lazy"] {
+  return async () => {
+    let module: RouteModule;
+    try {
+      module = await load();
+    } catch (error) {
+      // The reload replaces the page; settling here would flash the error element first.
+      if (failure.onChunkFailure?.(error)) return new Promise<never>(() => {});
+      // A rejected lazy route stays "loading" to the router, which then draws
+      // nothing below the layout; a screen that throws reaches its error element.
+      return {
+        Component: () => {
+          throw error;
+        },
+      };
+    }
+    return { Component: module.default };
+  };
 }
 
 /**
  * The router's route objects. Parameters rank below fixed segments in the
  * router's own matching, so "tasks/new" wins over "tasks/:id" whatever the
- * table order. Paths with no screen yet render nothing inside the frame.
+ * table order. Paths with no screen yet render nothing inside the frame. Each
+ * screen has its own error element, so a screen that fails leaves the frame
+ * (sidebar, tab bar) standing around the message.
  */
-export function buildRoutes(table: RouteTable, layout: RouteLoader | null): RouteObject[] {
+export function buildRoutes(table: RouteTable, layout: RouteLoader | null, failure: ScreenFailure = {}): RouteObject[] {
   const children: RouteObject[] = [];
+  const boundary = failure.ErrorBoundary ? { ErrorBoundary: failure.ErrorBoundary } : {};
   for (const [name, load] of Object.entries(table).sort(([a], [b]) => a.localeCompare(b))) {
     if (!load) continue;
     const path = routePathOf(`/routes/${name}`);
-    children.push(path === "" ? { index: true, lazy: lazyRoute(load) } : { path, lazy: lazyRoute(load) });
+    const lazy = lazyRoute(load, failure);
+    children.push(path === "" ? { index: true, lazy, ...boundary } : { path, lazy, ...boundary });
   }
   children.push({ path: "*", Component: NoScreen, handle: NO_SCREEN });
   // Until the layout's chunk is in, the launch screen is what the window shows.
-  const root: RouteObject = { path: "/", children, HydrateFallback: NoScreen };
-  if (layout) root.lazy = lazyRoute(layout);
+  const root: RouteObject = { path: "/", children, HydrateFallback: NoScreen, ...boundary };
+  if (layout) root.lazy = lazyRoute(layout, failure);
   return [root];
 }
 

@@ -1,8 +1,15 @@
 // The page's router over the route table.
 import { createBrowserRouter } from "react-router";
 
+import { followPendingScreen, reloadAfterFailedChunk } from "./boot";
 import { buildRoutes, loadRootLayout, ROUTE_TABLE } from "./route-table";
+import { ScreenError } from "./ScreenError";
 
 export function createAppRouter() {
-  return createBrowserRouter(buildRoutes(ROUTE_TABLE, loadRootLayout));
+  const router = createBrowserRouter(buildRoutes(ROUTE_TABLE, loadRootLayout, { ErrorBoundary: ScreenError, onChunkFailure: reloadAfterFailedChunk }));
+  followPendingScreen(() => {
+    const next = router.state.navigation.location;
+    return next ? next.pathname + next.search + next.hash : undefined;
+  });
+  return router;
 }

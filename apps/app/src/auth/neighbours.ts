@@ -1,28 +1,33 @@
 // What sign-out asks of the sync engine and of the Google Calendar
-// connection. Both are loaded on demand from their module paths; a build
+// connection, through ports this folder owns: both features sit above the
+// account code, so the composition root hands them in at start. A build
 // without the sync engine clears the cached key rows itself.
 import { inArray } from "drizzle-orm";
 
 import { getDb, initDb, syncState } from "@/db";
 
-interface SyncEngineModule {
-  withSyncPaused?: <T>(job: () => Promise<T>) => Promise<T>;
-}
-interface SyncStateModule {
-  setCachedDek?: (dek: Uint8Array | null) => Promise<void>;
-  setCachedGeneration?: (generation: number | null) => Promise<void>;
-}
-interface GoogleAuthModule {
-  forgetGoogleCalendarOnSignOut?: () => Promise<void>;
+/** What sign-out asks of the sync feature. */
+export interface SyncSignOutPort {
+  withSyncPaused<T>(job: () => Promise<T>): Promise<T>;
+  setCachedDek(dek: Uint8Array | null): Promise<void>;
+  setCachedGeneration(generation: number | null): Promise<void>;
 }
 
-const syncEngine = import.meta.glob<SyncEngineModule>(["/src/sync/engine.ts"]);
-const syncStateModule = import.meta.glob<SyncStateModule>(["/src/sync/state.ts"]);
-const googleAuth = import.meta.glob<GoogleAuthModule>(["/src/integrations/google-calendar/auth.ts"]);
+/** What sign-out asks of the Google Calendar connection. */
+export interface GoogleSignOutPort {
+  forgetGoogleCalendarOnSignOut(): Promise<void>;
+}
 
-function first<M>(modules: Record<string, () => Promise<M>>): Promise<M | null> {
-  const load = Object.values(modules)[0];
-  return load ? load() : Promise.resolve(null);
+export type AuthNeighbours = {
+  sync: (() => Promise<SyncSignOutPort>) | null;
+  googleCalendar: (() => Promise<GoogleSignOutPort>) | null;
+};
+
+let neighbours: AuthNeighbours = { sync: null, googleCalendar: null };
+
+/** Called once by the composition root at start. */
+export function registerAuthNeighbours(next: AuthNeighbours): void {
+  neighbours = next;
 }
 
 async function clearKeyRows(): Promise<void> {
@@ -34,23 +39,19 @@ async function clearKeyRows(): Promise<void> {
 
 /** Drops the cached data key and its generation, with sync held off meanwhile. */
 export async function forgetCachedDataKey(): Promise<void> {
-  const [engine, state] = await Promise.all([first(syncEngine), first(syncStateModule)]);
-  const job = async () => {
-    if (state?.setCachedDek && state.setCachedGeneration) {
-      await state.setCachedDek(null);
-      await state.setCachedGeneration(null);
-    } else {
-      await clearKeyRows();
-    }
-  };
-  await (engine?.withSyncPaused ? engine.withSyncPaused(job) : job());
+  const sync = neighbours.sync ? await neighbours.sync() : null;
+  if (!sync) return clearKeyRows();
+  await sync.withSyncPaused(async () => {
+    await sync.setCachedDek(null);
+    await sync.setCachedGeneration(null);
+  });
 }
 
 /** Forgets the Google Calendar state of the signed-out account; never fails. */
 export async function googleSignOutCleanup(): Promise<void> {
   try {
-    const google = await first(googleAuth);
-    await google?.forgetGoogleCalendarOnSignOut?.();
+    const google = neighbours.googleCalendar ? await neighbours.googleCalendar() : null;
+    await google?.forgetGoogleCalendarOnSignOut();
   } catch (error) {
     console.error("[google-calendar] sign-out cleanup failed", error);
   }

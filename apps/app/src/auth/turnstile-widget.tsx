@@ -3,7 +3,7 @@
 // shell's policy allows that one frame source); in a browser it renders
 // Turnstile itself. Either way the widget feeds a token slot and answers
 // token requests while it is shown (see auth/captcha.ts).
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 
 import { CAPTCHA_LOAD_TIMEOUT_MS, CaptchaError, captchaPageUrl, createTokenSlot, isFromCaptchaFrame, parseCaptchaMessage, provideCaptcha, turnstileSiteKey } from "@/auth/captcha";
 import { Icon } from "@/components/Icon";
@@ -167,19 +167,47 @@ export const CAPTCHA_TEXTS: Readonly<Record<Locale, { failed: string; retry: str
   es: { failed: "La verificación de seguridad no funcionó.", retry: "Reintentar" },
 };
 
-/** The forms' captcha: the widget and, while it has failed, the failure box with its retry link. */
+/**
+ * Whether the person has started on the form around `anchor` (focused,
+ * pressed or typed in it). A form shown without being asked for, as the
+ * welcome's account step is, must not call the captcha's vendor before the
+ * person chose to use it; any way of sending the form passes through one of
+ * these events first.
+ */
+function useFormInUse(anchor: RefObject<HTMLElement | null>, enabled: boolean): boolean {
+  const [used, setUsed] = useState(false);
+  useEffect(() => {
+    if (used || !enabled) return;
+    const form = anchor.current?.closest("form") ?? anchor.current?.parentElement;
+    if (!form || form.contains(document.activeElement)) {
+      setUsed(true);
+      return;
+    }
+    const use = () => setUsed(true);
+    const events = ["focusin", "pointerdown", "keydown", "input"] as const;
+    for (const name of events) form.addEventListener(name, use);
+    return () => {
+      for (const name of events) form.removeEventListener(name, use);
+    };
+  }, [anchor, used, enabled]);
+  return used;
+}
+
+/** The forms' captcha: the widget, once its form is in use, and while it has failed, the failure box with its retry link. */
 export function Captcha() {
   const siteKey = turnstileSiteKey();
   const locale = useAppStore((s) => s.locale);
   const appTheme = useAppStore((s) => s.settings.theme);
   const [failed, setFailed] = useState(false);
   const [attempt, setAttempt] = useState(0);
+  const anchor = useRef<HTMLDivElement>(null);
+  const used = useFormInUse(anchor, !!siteKey);
   if (!siteKey) return null;
   const theme: Theme = resolveTheme(appTheme) === "light" ? "light" : "dark";
   const t = CAPTCHA_TEXTS[locale] ?? CAPTCHA_TEXTS.en;
   return (
-    <div>
-      <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} />
+    <div ref={anchor}>
+      {used ? <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} /> : null}
       {failed && (
         <div role="alert" style={{ display: "flex", alignItems: "center", gap: 6, marginTop: 8 }}>
           <Icon name="error" size={16} color={Functional.danger} />

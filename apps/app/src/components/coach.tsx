@@ -81,10 +81,18 @@ function measureElement(el: HTMLElement | null): CoachRect | null {
   return { x: r.left, y: r.top, width: r.width, height: r.height };
 }
 
-/** Where a scroll container must stand so a control is just visible; null when it already is. */
+/** Room the guided tour leaves between a control it scrolls to and the edge of the scroll container. */
+export const REVEAL_MARGIN = 16;
+
+/**
+ * The one rule for scrolling a tour target into a container's view: where
+ * the container must stand (`top` is the control's offset in the content,
+ * `scrollY` the container's offset) so the control shows whole with the
+ * margin beside it; null when it already shows whole.
+ */
 export function nearestScrollY(top: number, height: number, scrollY: number, viewport: number): number | null {
-  if (top < scrollY) return Math.max(0, top);
-  if (top + height > scrollY + viewport) return Math.max(0, top + height - viewport);
+  if (top < scrollY) return Math.max(0, top - REVEAL_MARGIN);
+  if (top + height > scrollY + viewport) return Math.max(0, top + height + REVEAL_MARGIN - viewport);
   return null;
 }
 

@@ -41,6 +41,8 @@ export const StorageKey = {
   scheduleHourHeight: "schedule-hour-height",
   installOfferDismissed: "install-offer-dismissed",
   installOfferWebInstalled: "install-offer-web-installed",
+  /** "1" once the website said that the browser may delete its data. */
+  storageNoticeShown: "morvanith-storage-notice-shown",
 } as const;
 
 /** Per-tab session-storage keys. */

@@ -11,7 +11,7 @@ import { TourStart } from "./TourStart";
 const copy = { ui: { startTitle: "Take the tour", startBody: "A short walk.", notNow: "Not now", start: "Start" }, sections: { tasks: "Tasks", goals: "Goals" } };
 const start = vi.fn();
 const tour: TourPort = {
-  useTourStore: { getState: () => ({ start }) },
+  useTourStore: { getState: () => ({ start, end: () => {} }) },
   TOUR_COPY: Object.fromEntries(LOCALES.map((l) => [l, copy])) as unknown as TourPort["TOUR_COPY"],
   tourSections: () => ["tasks", "goals"],
   snapshotOf: () => ({}),

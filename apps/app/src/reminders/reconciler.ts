@@ -5,7 +5,13 @@
 // machine slept) still shows its reminder within five minutes, never later.
 import { readLocal, writeLocal, StorageKey, getNotificationPrefs, useDevicePrefs, useNotificationPrefs, type NotificationPrefs } from "@/lib/prefs";
 
+import { isDesktopShell } from "@/platform/shell";
+
 import { planKey, planNotifications, type PlannerInput, type Reminder } from "./planner";
+import type { Fire, NotificationAdapter } from "./adapter";
+import { createWebNotificationAdapter } from "./web-delivery";
+
+export type { Fire, NotificationAdapter } from "./adapter";
 
 export const MAX_DELAY_MS = 2_147_483_647;
 export const GRACE_MS = 300_000;
@@ -13,8 +19,6 @@ export const WATCHDOG_MS = 60_000;
 export const JUMP_MS = 120_000;
 export const DEBOUNCE_MS = 1_500;
 export const HOURLY_MS = 3_600_000;
-
-export type Fire = (reminder: Reminder) => void;
 
 /** The armed timers of one page, with the watchdog that re-arms them after a clock jump. */
 export function createTimerArm(clock: () => number = Date.now) {
@@ -74,19 +78,6 @@ export function createTimerArm(clock: () => number = Date.now) {
       watchdog = null;
     },
   };
-}
-
-export interface NotificationAdapter {
-  supported: boolean;
-  permission(): Promise<"granted" | "undetermined" | "denied">;
-  requestPermission(): Promise<boolean>;
-  /**
-   * Arms `plan` in place of what is armed. `stillDue`, when given, is asked
-   * right before a reminder is shown: the plan may be up to the re-plan
-   * delay older than the data.
-   */
-  replaceAll(plan: readonly Reminder[], stillDue?: (reminder: Reminder) => boolean): Promise<void>;
-  listenForTaps(onTap: (url: string) => void): Promise<() => void>;
 }
 
 export type ReconcileDeps = {
@@ -199,7 +190,7 @@ export function createReconciler(deps: ReconcileDeps) {
 const pageArm = createTimerArm();
 
 /** Desktop delivery through the notification plugin; a tap focuses the window and opens the route. */
-export const notificationAdapter: NotificationAdapter = {
+const desktopNotificationAdapter: NotificationAdapter = {
   supported: true,
   async permission() {
     const { isPermissionGranted } = await import("@/platform/plugins/notification");
@@ -233,6 +224,9 @@ export const notificationAdapter: NotificationAdapter = {
     };
   },
 };
+
+/** The program's plugin on the desktop, the browser's notifications in a tab. */
+export const notificationAdapter: NotificationAdapter = isDesktopShell() ? desktopNotificationAdapter : createWebNotificationAdapter((plan, fire) => pageArm.arm(plan, fire));
 
 function foreground(): boolean {
   return typeof document === "undefined" || (document.visibilityState === "visible" && document.hasFocus());

@@ -1,6 +1,6 @@
-// The in-app updater, reached on first use by its module path. A build
-// without it has no updates section: the row exists only where the program
-// can update itself.
+// The in-app updater, a feature above the settings, handed in by the
+// composition root and loaded on first use. A build without it has no
+// updates section: the row exists only where the program can update itself.
 import { useEffect, useState, useSyncExternalStore } from "react";
 
 import type { Locale } from "@/lib/languages";
@@ -29,13 +29,16 @@ export interface UpdatesModule {
   installingLabel(locale: Locale): string;
 }
 
-const modules = import.meta.glob<UpdatesModule>(["/src/updates/index.ts"]);
-
+let loader: (() => Promise<UpdatesModule>) | null = null;
 let loaded: UpdatesModule | null = null;
 let loading: Promise<UpdatesModule | null> | null = null;
 
+/** Called once by the composition root at start. */
+export function registerUpdates(load: (() => Promise<UpdatesModule>) | null): void {
+  loader = load;
+}
+
 function load(): Promise<UpdatesModule | null> {
-  const loader = Object.values(modules)[0];
   if (!loader) return Promise.resolve(null);
   loading ??= loader().then(
     (m) => (loaded = m),

@@ -1,2 +1,2 @@
-// The version the build records in its manifest, or the first version when it records none.
-export const APP_VERSION: string = __MORVANITH_VERSION__ || "0.1.0";
+// The program's version, as the settings and about screens show it.
+export { APP_VERSION } from "@/lib/version";

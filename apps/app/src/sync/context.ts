@@ -22,18 +22,22 @@ export interface SyncContext {
   hydrating: boolean;
 }
 
-interface GoogleCalendarModule {
-  googlePullIdle?: (timeoutMs: number) => Promise<void>;
-  forgetGoogleCalendarOnSwitch?: () => Promise<void>;
+/** What the sync engine asks of the Google Calendar connection, a feature above it. */
+export interface GoogleSyncPort {
+  /** Resolves once no Google pull writes into the tables (at most 5 s). */
+  googlePullIdle(): Promise<void>;
+  forgetGoogleCalendarOnSwitch(): Promise<void>;
 }
-const googleModules = import.meta.glob<GoogleCalendarModule>(["/src/integrations/google-calendar/*.ts", "!/src/integrations/google-calendar/*.test.ts"]);
 
-async function googleCall(name: keyof GoogleCalendarModule, ...args: [number?]): Promise<void> {
-  for (const load of Object.values(googleModules)) {
-    const mod = await load();
-    const fn = mod[name] as ((...a: unknown[]) => Promise<void>) | undefined;
-    if (typeof fn === "function") return fn(...args);
-  }
+let googleCalendar: (() => Promise<GoogleSyncPort>) | null = null;
+
+/** Called once by the composition root at start; without it the page has no calendar to wait for or forget. */
+export function registerSyncNeighbours(next: { googleCalendar: (() => Promise<GoogleSyncPort>) | null }): void {
+  googleCalendar = next.googleCalendar;
+}
+
+async function google(): Promise<GoogleSyncPort | null> {
+  return googleCalendar ? googleCalendar() : null;
 }
 
 function pageFactory(): SyncContext {
@@ -45,8 +49,8 @@ function pageFactory(): SyncContext {
       const { useAppStore } = await import("@/store");
       await useAppStore.getState().hydrate();
     },
-    googlePullIdle: () => googleCall("googlePullIdle", 5000),
-    forgetGoogleCalendarOnSwitch: () => googleCall("forgetGoogleCalendarOnSwitch"),
+    googlePullIdle: async () => (await google())?.googlePullIdle(),
+    forgetGoogleCalendarOnSwitch: async () => (await google())?.forgetGoogleCalendarOnSwitch(),
     onAccountGone: () => useAuthStore.getState().signOutDeletedAccount(),
     hydrating: false,
   };

@@ -4,6 +4,7 @@
 // Android update adapter is chosen by no platform. Their interfaces are
 // complete so that code written against them runs unchanged here.
 import { hasDom } from "@/lib/platform";
+import { APP_VERSION } from "@/lib/version";
 import { isDesktopShell } from "@/platform/shell";
 
 import { isNewerVersion, updateChannel, type UpdateAdapter } from "./state";
@@ -93,7 +94,7 @@ export function parseAndroidManifest(json: unknown): AndroidManifest | null {
  * The phone's adapter. Checking works anywhere; fetching and installing the
  * package need the phone's own module, which this build does not carry.
  */
-export function createAndroidAdapter(currentVersion: string = __MORVANITH_VERSION__, fetcher: typeof fetch = fetch): UpdateAdapter {
+export function createAndroidAdapter(currentVersion: string = APP_VERSION, fetcher: typeof fetch = fetch): UpdateAdapter {
   const unavailable = () => Promise.reject(new Error("installing packages needs the Android module"));
   return {
     async check() {

@@ -120,6 +120,9 @@ describe("the website on a fresh profile", () => {
     // A page of the same origin that is not the app (so nothing holds the database) damages the file.
     const page = await profile.context.newPage();
     await page.goto(server.base + "/robots.txt");
+    // The tab the previous case closed lets go of the database a moment later;
+    // opening before that would first meet "open in another tab" and its reload.
+    await page.evaluate(() => navigator.locks.request("morvanith-db", () => undefined));
     await page.evaluate(async () => {
       const pool = await (await (await navigator.storage.getDirectory()).getDirectoryHandle(".opfs-sahpool")).getDirectoryHandle(".opaque");
       for await (const [, handle] of (pool as unknown as { entries(): AsyncIterable<[string, FileSystemHandle]> }).entries()) {

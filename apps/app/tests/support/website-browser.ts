@@ -19,7 +19,17 @@ export interface Profile {
 }
 
 export async function openProfile(
-  options: { width?: number; height?: number; colorScheme?: "light" | "dark"; touch?: boolean; /** An empty folder to keep the profile in. */ dir?: string } = {},
+  options: {
+    width?: number;
+    height?: number;
+    colorScheme?: "light" | "dark";
+    touch?: boolean;
+    serviceWorkers?: "allow" | "block";
+    /** How the browser answers the request for persistent storage (default: granted, so no notice about it shows). */
+    persistentStorage?: boolean;
+    /** An empty folder to keep the profile in. */
+    dir?: string;
+  } = {},
 ): Promise<Profile> {
   mkdirSync(websiteOutDir, { recursive: true });
   const dir = options.dir ?? mkdtempSync(path.join(tmpdir(), "morvanith-website-"));
@@ -28,9 +38,17 @@ export async function openProfile(
     args: CHROMIUM_ARGS,
     viewport: { width: options.width ?? 1280, height: options.height ?? 800 },
     colorScheme: options.colorScheme ?? "light",
+    serviceWorkers: options.serviceWorkers ?? "allow",
     // A phone: touch input and the mobile viewport.
     ...(options.touch ? { hasTouch: true, isMobile: true } : {}),
   });
+  // Headless Chromium's own answer depends on the profile's history with the site.
+  await context.addInitScript((answer) => {
+    const storage = navigator.storage as unknown as Record<string, unknown> | undefined;
+    if (!storage) return;
+    storage.persisted = async () => answer;
+    storage.persist = async () => answer;
+  }, options.persistentStorage ?? true);
   return {
     context,
     close: async () => {

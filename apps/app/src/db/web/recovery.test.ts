@@ -8,7 +8,10 @@ import {
   holdDbLock,
   isOpenInAnotherTabError,
   isUnreadableDatabaseError,
+  requestPersistentStorage,
   requestStartFresh,
+  resetPersistenceForTests,
+  storagePersistence,
   retryWhenFree,
   takeStartFreshRequest,
   webStorageUnavailableReason,
@@ -158,5 +161,29 @@ describe("storage checks", () => {
     expect(await holdDbLock()).toBe(true);
     vi.stubGlobal("navigator", { locks: grantWith({ name: "morvanith-db" }) });
     expect(await holdDbLock()).toBe(true);
+  });
+});
+
+describe("requestPersistentStorage", () => {
+  afterEach(() => resetPersistenceForTests());
+
+  it.each([
+    ["already persistent: true, without asking", { persisted: async () => true, persist: async () => false }, true, 0],
+    ["granted: true", { persisted: async () => false, persist: async () => true }, true, 1],
+    ["refused (a private window, a temporary origin): false", { persisted: async () => false, persist: async () => false }, false, 1],
+    ["the browser fails to answer: unknown", { persisted: async () => false, persist: async () => Promise.reject(new Error("nope")) }, null, 1],
+  ])("%s", async (_name, manager, answer, asks) => {
+    let asked = 0;
+    const storage = { persisted: manager.persisted, persist: () => (asked++, manager.persist()) };
+    expect(storagePersistence()).toBeNull();
+    await expect(requestPersistentStorage(storage)).resolves.toBe(answer);
+    // Once per page: a second request and the notice read the same answer.
+    await expect(requestPersistentStorage(storage)).resolves.toBe(answer);
+    await expect(storagePersistence()).resolves.toBe(answer);
+    expect(asked).toBe(asks);
+  });
+
+  it("a browser without the storage manager cannot say", async () => {
+    await expect(requestPersistentStorage(undefined)).resolves.toBeNull();
   });
 });

@@ -91,13 +91,35 @@ export function isUnreadableDatabaseError(error: unknown): boolean {
   return /\b(?:Error|result) code (?:11|26)\b/.test(text(error));
 }
 
-/** Asks the browser not to evict the site's storage; the answer does not matter. */
-export async function requestPersistentStorage(): Promise<void> {
-  try {
-    await navigator.storage?.persist?.();
-  } catch {
-    /* the browser decides; nothing to do */
-  }
+let persistence: Promise<boolean | null> | null = null;
+
+/**
+ * Asks the browser not to evict the site's storage, once per page. The
+ * answer: true when the storage is persistent, false when the browser may
+ * delete it (a private window, a temporary origin, a refused request), null
+ * when the browser cannot say.
+ */
+export function requestPersistentStorage(storage: Pick<StorageManager, "persist" | "persisted"> | undefined = globalThis.navigator?.storage): Promise<boolean | null> {
+  persistence ??= (async () => {
+    if (!storage?.persist) return null;
+    try {
+      if (await storage.persisted?.()) return true;
+      return await storage.persist();
+    } catch {
+      return null;
+    }
+  })();
+  return persistence;
+}
+
+/** The answer of this page's request for persistent storage, or null when none was made (the desktop program). */
+export function storagePersistence(): Promise<boolean | null> | null {
+  return persistence;
+}
+
+/** For tests: forget this page's request. */
+export function resetPersistenceForTests(): void {
+  persistence = null;
 }
 
 function readSession(key: string): string | null {

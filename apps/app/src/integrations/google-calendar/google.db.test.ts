@@ -5,6 +5,7 @@
 import { eq, isNull } from "drizzle-orm";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState, googleLinks } from "@/db";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
@@ -35,6 +36,8 @@ let store: AppStore;
 let warnings: unknown[][];
 
 beforeAll(async () => {
+  // The store reaches the calendar through the port the page's composition root wires.
+  installFeatures({ ...FEATURES, account: null, syncState: null });
   h = await openHarness();
   g = await startGoogleStandIn();
 });

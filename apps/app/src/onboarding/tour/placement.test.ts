@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
 
 import { highlightMode, holeOf } from "./overlay";
-import { nearestScrollY, placeBubble, type PlacementInput } from "./placement";
+import { nearestScrollY } from "@/components/coach";
+
+import { placeBubble, type PlacementInput } from "./placement";
 
 const desktop = (winW: number, winH: number, hole: PlacementInput["hole"]): PlacementInput => ({ hole, winW, winH, shell: "desktop", dockBottom: 0, dockTop: 16 });
 
@@ -35,13 +37,14 @@ describe("bubble placement", () => {
     expect(placeBubble(input)).toMatchObject(expected);
   });
 
-  it.each<[string, Parameters<typeof nearestScrollY>[0], number | null]>([
-    ["wholly inside", { target: { y: 100, h: 40 }, view: { y: 50, h: 500 }, contentY: 300 }, null],
-    ["above the view", { target: { y: 40, h: 40 }, view: { y: 50, h: 500 }, contentY: 5 }, 0],
-    ["above, deep in the content", { target: { y: 0, h: 40 }, view: { y: 50, h: 500 }, contentY: 900 }, 884],
-    ["below the view", { target: { y: 530, h: 40 }, view: { y: 50, h: 500 }, contentY: 1000 }, 556],
-  ])("nearestScrollY: %s", (_name, input, y) => {
-    expect(nearestScrollY(input)).toBe(y);
+  // [control's offset in the content, its height, the container's offset, its height] → the new offset.
+  it.each<[string, [number, number, number, number], number | null]>([
+    ["wholly inside", [300, 40, 250, 500], null],
+    ["above the view, near the top: the top", [5, 40, 15, 500], 0],
+    ["above, deep in the content: 16 px above it", [900, 40, 950, 500], 884],
+    ["below the view: 16 px below it", [1000, 40, 520, 500], 556],
+  ])("nearestScrollY: %s", (_name, [top, height, scrollY, viewport], y) => {
+    expect(nearestScrollY(top, height, scrollY, viewport)).toBe(y);
   });
 });
 

@@ -43,12 +43,3 @@ export function placeBubble({ hole, winW, winH, shell, dockBottom, dockTop, bubb
   if (toRight) return { left, width, top: hold(hole.y, EDGE_MARGIN, winH - EDGE_MARGIN - height) };
   return { left, width, bottom: Math.min(winH - hole.y + BUBBLE_GAP, winH - EDGE_MARGIN - height) };
 }
-
-type Extent = { y: number; h: number };
-
-/** The container's new scroll offset to show `target` whole, or null when it already is. */
-export function nearestScrollY({ target, view, contentY }: { target: Extent; view: Extent; contentY: number }): number | null {
-  if (target.y < view.y) return Math.max(0, contentY - EDGE_MARGIN);
-  if (target.y + target.h > view.y + view.h) return Math.max(0, contentY + target.h + EDGE_MARGIN - view.h);
-  return null;
-}
