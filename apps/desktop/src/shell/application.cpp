@@ -374,6 +374,7 @@ struct Application::Impl : PluginContext {
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "create", G_CALLBACK(on_create), this);
     quirks::reload_when_web_process_ends(view, origin() + config.window.start_path);
+    quirks::keep_main_frame_on_origin(view, origin(), origin() + config.window.start_path);
 
     gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(gtk_window), config.window.title.c_str());

@@ -65,6 +65,35 @@ void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason
 
 }  // namespace
 
+namespace {
+
+struct MainFrameGuard {
+  std::string origin;
+  std::string start_uri;
+};
+
+void on_main_frame_load(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<MainFrameGuard*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || on_origin(uri, self->origin)) return;
+  if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
+    std::fprintf(stderr, "[shell] refused to take the window off the app: %s\n", uri);
+    webkit_web_view_stop_loading(view);
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    std::fprintf(stderr, "[shell] the window left the app for %s; loading the app again\n", uri);
+    webkit_web_view_load_uri(view, self->start_uri.c_str());
+  }
+}
+
+}  // namespace
+
+void keep_main_frame_on_origin(WebKitWebView* view, std::string origin, std::string start_uri) {
+  auto* guard = new MainFrameGuard{std::move(origin), std::move(start_uri)};
+  g_signal_connect_data(
+      view, "load-changed", G_CALLBACK(on_main_frame_load), guard,
+      [](gpointer data, GClosure*) { delete static_cast<MainFrameGuard*>(data); }, static_cast<GConnectFlags>(0));
+}
+
 void reload_when_web_process_ends(WebKitWebView* view, std::string start_uri) {
   auto* reloader = new Reloader{std::move(start_uri), {}};
   g_signal_connect_data(
