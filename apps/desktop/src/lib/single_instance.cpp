@@ -78,7 +78,6 @@ std::string read_line(int fd, int ms) {
 constexpr guint kHandshakeMs = 1000;
 constexpr int kMaxPending = 16;
 
-
 struct Pending {
   SingleInstance::Impl* owner = nullptr;
   int fd = -1;
@@ -131,7 +130,8 @@ struct SingleInstance::Impl {
     auto p = std::make_unique<Pending>();
     p->owner = self;
     p->fd = client;
-    p->io = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &Impl::on_readable, p.get());
+    p->io =
+        g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &Impl::on_readable, p.get());
     p->deadline = g_timeout_add(kHandshakeMs, &Impl::on_deadline, p.get());
     self->pending.push_back(std::move(p));
     return G_SOURCE_CONTINUE;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -83,7 +84,12 @@ TEST(PageFiles, OnlyRegularFilesOpenAndNothingWaitsForAPipesOtherEnd) {
   for (const auto& c : cases) {
     // Were the open to wait, this would never come back; the test gives up
     // on it long before the suite's own time limit.
-    auto opened = std::async(std::launch::async, [&] { return open_regular(c.path.string(), c.flags, 0600); });
+    // (A detached thread: a future's destructor would wait for it.)
+    auto promise = std::make_shared<std::promise<Opened>>();
+    auto opened = promise->get_future();
+    std::thread([promise, path = c.path.string(), flags = c.flags] {
+      promise->set_value(open_regular(path, flags, 0600));
+    }).detach();
     ASSERT_EQ(opened.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.path;
     Opened result = opened.get();
     if (c.refusal) {

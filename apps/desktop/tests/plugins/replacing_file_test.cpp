@@ -178,7 +178,7 @@ TEST_F(ReplacingFileTest, PartialFilesOfKilledWritesAreRemovedByTheNextWriteInto
   const std::vector<std::string> stale = {".morvanith-0123456789abcdef.part", ".planner.json.part-0011223344556677"};
   const std::vector<std::string> kept = {
       ".morvanith-notes.part",                // not the program's pattern
-      ".other.json.part-0011223344556677",   // an older build's partial of another file: not this write's
+      ".other.json.part-0011223344556677",    // an older build's partial of another file: not this write's
       ".morvanith-0123456789abcdef.partial",  // another name altogether
       "notes.txt",
   };

@@ -219,10 +219,12 @@ TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
     const char* why;      // null: accepted
   };
   const std::vector<Case> cases = {
-      {"an old release offered as a new one", "morvanith 0.1.5", "0.1.9", "signed as version 0.1.5, but was offered as 0.1.9"},
+      {"an old release offered as a new one", "morvanith 0.1.5", "0.1.9",
+       "signed as version 0.1.5, but was offered as 0.1.9"},
       {"the running release offered as a new one", "morvanith 0.1.6", "0.1.7", "signed as version 0.1.6"},
       {"an old release, honestly named", "morvanith 0.1.5", "0.1.5", "0.1.5 is not newer than the running 0.1.6"},
-      {"minisign's default comment, which names no version", "timestamp:1765000000\tfile:package\thashed", "0.1.7", "names no version"},
+      {"minisign's default comment, which names no version", "timestamp:1765000000\tfile:package\thashed", "0.1.7",
+       "names no version"},
       {"another product's release under the same key", "other 0.1.7", "0.1.7", "names no version"},
       {"the product name alone", "morvanith", "0.1.7", "names no version"},
       {"a newer release", "morvanith 0.1.7", "0.1.7", nullptr},

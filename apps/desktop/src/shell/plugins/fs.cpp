@@ -82,10 +82,11 @@ class FsPlugin : public Plugin {
                          if (event == WEBKIT_LOAD_STARTED) PageFiles::get().close_all();
                        }),
                        nullptr);
-      g_signal_connect(
-          view, "web-process-terminated",
-          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) { PageFiles::get().close_all(); }),
-          nullptr);
+      g_signal_connect(view, "web-process-terminated",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+                         PageFiles::get().close_all();
+                       }),
+                       nullptr);
     }
   }
 

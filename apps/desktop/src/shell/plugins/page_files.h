@@ -64,8 +64,8 @@ class PageFiles {
 std::string too_many_files_text();
 
 struct Opened {
-  int fd = -1;            // set on success
-  std::string error;      // set on failure
+  int fd = -1;        // set on success
+  std::string error;  // set on failure
 };
 
 // open(2) of `path` with `flags` (and `mode` for a new file), refusing what

@@ -62,14 +62,14 @@ FetchResult fetch(const std::string& url, std::size_t max_bytes, const std::func
       }
       const guint status = soup_message_get_status(message.get());
       if (!SOUP_STATUS_IS_REDIRECTION(status)) break;
-      const char* location =
-          soup_message_headers_get_one(soup_message_get_response_headers(message.get()), "Location");
+      const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message.get()), "Location");
       if (!location) break;  // a 3xx without a target is answered as it is
       if (hop >= kMaxRedirects) {
         result.error = "too many redirects from " + url;
         return;
       }
-      GUri* next = g_uri_parse_relative(soup_message_get_uri(message.get()), location, static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+      GUri* next = g_uri_parse_relative(soup_message_get_uri(message.get()), location,
+                                        static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
       if (!next) {
         result.error = "refused to fetch from " + std::string(location);
         return;

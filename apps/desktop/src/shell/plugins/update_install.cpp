@@ -153,7 +153,8 @@ bool listed_in(const std::filesystem::path& list, const std::filesystem::path& p
 }  // namespace
 
 InstallKind install_kind(const std::filesystem::path& program, const std::filesystem::path& package_file_list) {
-  struct stat file {}, folder {};
+  struct stat file {
+  }, folder{};
   if (program.empty() || ::stat(program.c_str(), &file) != 0 || ::stat(program.parent_path().c_str(), &folder) != 0)
     return InstallKind::kSystemManaged;
   // Replacing takes a new file beside the program and a rename in its folder.
