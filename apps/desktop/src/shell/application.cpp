@@ -4,6 +4,7 @@
 #include "shell/asset_protocol.h"
 #include "shell/bridge.h"
 #include "shell/reply.h"
+#include "shell/desktop_identity.h"
 #include "shell/webkit_quirks.h"
 
 #include <gtk/gtk.h>
@@ -308,6 +309,7 @@ struct Application::Impl : PluginContext {
 
   void build() {
     if (!config.assets) throw std::runtime_error("no asset table");
+    set_desktop_identity(config.identifier);
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open a display");
     invoke_key = make_invoke_key();
     data_dir = app_data_dir_for(config.identifier);
@@ -378,6 +380,7 @@ struct Application::Impl : PluginContext {
 
     gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(gtk_window), config.window.title.c_str());
+    set_window_icon(GTK_WINDOW(gtk_window), config.identifier, *config.assets);
     gtk_window_set_default_size(GTK_WINDOW(gtk_window), config.window.width, config.window.height);
     // The view's size request is the window's floor: GTK never sizes a
     // window below what its child asks for, with or without a window manager.

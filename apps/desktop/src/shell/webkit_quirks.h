@@ -17,13 +17,15 @@
 //    the engine can reject with an arbitrary value.
 // 3. Navigation decisions do not name the frame. decide-policy is asked for
 //    frame navigations too, without saying which frame navigates, so what
-//    frames may show (about: pages and the frame-src origins) has to be let
-//    through by that decision: frame_navigation_allowed(). The main frame is
-//    held on the app origin by the view's load events instead, which are the
-//    main frame's alone: keep_main_frame_on_origin() stops such a load before
-//    it replaces the app (about:blank would leave an empty window until a
-//    restart). Remove both when WebKitWebView's navigation action says
-//    whether the main frame navigates.
+//    frames may show (inline about:srcdoc documents and the frame-src
+//    origins) has to be let through by that decision:
+//    frame_navigation_allowed(). about:blank is not among them (the main
+//    frame on it is an empty window until a restart). The main frame is held
+//    on the app origin by the view's load events, which are the main frame's
+//    alone: keep_main_frame_on_origin() takes it back to the app should it
+//    commit elsewhere (the load-started event still names the old address
+//    for some loads, so the commit is the reliable moment). Remove both when
+//    WebKitWebView's navigation action says whether the main frame navigates.
 // 4. Background throttling is only reachable by feature names:
 //    switch_off_background_throttling() turns off the engine features by
 //    their identifiers. Remove when WebKitSettings gains a setting for it.
@@ -46,8 +48,8 @@ namespace morvanith::shell::quirks {
 // frame's? `frame_origins` are the origins the page's frame-src allows.
 bool frame_navigation_allowed(std::string_view uri, const std::vector<std::string>& frame_origins);
 
-// Entry 3: a main-frame load off `origin` is stopped as it starts; should
-// one commit all the same, `start_uri` is loaded again.
+// Entry 3: a main-frame load that commits off `origin` goes back to the app
+// page it left (or loads `start_uri`).
 void keep_main_frame_on_origin(WebKitWebView* view, std::string origin, std::string start_uri);
 
 // Entry 4.
