@@ -2,7 +2,7 @@
 // channel, the served launch page and its security policy, the sender check,
 // navigation and window limits.
 import { createHash } from "node:crypto";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createConnection, type Socket } from "node:net";
 import { tmpdir } from "node:os";
@@ -303,6 +303,13 @@ describe("the sender check", () => {
 });
 
 describe("the window", () => {
+  it("carries the desktop entry's name as its class, so the dock groups it under the entry", () => {
+    const byClass = execFileSync("xdotool", ["search", "--class", "^com\\.hestrovale\\.morvanith$"], { encoding: "utf8" }).trim();
+    const byInstance = execFileSync("xdotool", ["search", "--classname", "^com\\.hestrovale\\.morvanith$"], { encoding: "utf8" }).trim();
+    expect(byClass).not.toBe("");
+    expect(byInstance).not.toBe("");
+  });
+
   it("cannot be resized below 1100 × 720", async () => {
     await app.setWindowRect({ width: 600, height: 400 });
     await new Promise((r) => setTimeout(r, 300));

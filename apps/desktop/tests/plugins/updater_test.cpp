@@ -248,15 +248,14 @@ TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
 
 TEST(Installer, OnlyAProgramTheUserOwnsAndMayWriteReplacesItself) {
   TempDir dir("morvanith-install-kind");
-  const fs::path list = dir / "morvanith.list";
-  write_file(list, "/.\n/usr\n/usr/bin\n/usr/bin/morvanith\n");
-  fs::create_directories(dir / "own");
-  fs::create_directories(dir / "locked");
-  write_file(dir / "own/morvanith", "program");
-  write_file(dir / "locked/morvanith", "program");
+  // A stand-in for /usr: the package manager's tree, /usr/local excepted.
+  const std::string tree = dir / "usr/";
+  for (const char* folder : {"own", "locked", "usr/bin", "usr/local/bin"}) fs::create_directories(dir / folder);
+  for (const char* file : {"own/morvanith", "locked/morvanith", "usr/bin/morvanith", "usr/local/bin/morvanith"})
+    write_file(dir / file, "program");
   struct Case {
     const char* name;
-    fs::path program;
+    std::string program;
     mode_t file_mode;
     mode_t folder_mode;
     updates::InstallKind kind;
@@ -267,18 +266,17 @@ TEST(Installer, OnlyAProgramTheUserOwnsAndMayWriteReplacesItself) {
       {"a read-only program file", dir / "own/morvanith", 0555, 0755, K::kSystemManaged},
       {"a program in a folder the user cannot write", dir / "locked/morvanith", 0755, 0555, K::kSystemManaged},
       {"no program at all", dir / "own/missing", 0755, 0755, K::kSystemManaged},
+      // The package manager's own file, even where this user (root) could write it.
+      {"the system's packaged copy", dir / "usr/bin/morvanith", 0755, 0755, K::kSystemManaged},
+      {"a copy installed by hand under /usr/local", dir / "usr/local/bin/morvanith", 0755, 0755, K::kUserOwned},
   };
   for (const auto& c : cases) {
-    ::chmod(c.program.parent_path().c_str(), c.folder_mode);
-    if (fs::exists(c.program)) ::chmod(c.program.c_str(), c.file_mode);
-    EXPECT_EQ(updates::install_kind(c.program, list), c.kind) << c.name;
-    ::chmod(c.program.parent_path().c_str(), 0755);
+    const fs::path program = c.program;
+    ::chmod(program.parent_path().c_str(), c.folder_mode);
+    if (fs::exists(program)) ::chmod(program.c_str(), c.file_mode);
+    EXPECT_EQ(updates::install_kind(program, tree), c.kind) << c.name;
+    ::chmod(program.parent_path().c_str(), 0755);
   }
-  // The package manager's own file, even where this user (root) could write it.
-  write_file(list, "/.\n/usr\n" + (dir / "own/morvanith") + "\n");
-  ::chmod((dir / "own/morvanith").c_str(), 0755);
-  EXPECT_EQ(updates::install_kind(dir / "own/morvanith", list), K::kSystemManaged);
-  EXPECT_EQ(updates::install_kind(dir / "own/morvanith", dir / "no-such.list"), K::kUserOwned);
 }
 
 TEST(Installer, AFailedReplacementLeavesTheProgramAndItsFolderAsTheyWere) {

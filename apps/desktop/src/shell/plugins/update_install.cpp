@@ -130,36 +130,18 @@ bool writable_by_bits(const struct stat& st) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
-bool listed_in(const std::filesystem::path& list, const std::filesystem::path& program) {
-  FILE* f = std::fopen(list.c_str(), "re");
-  if (!f) return false;
-  std::error_code ec;
-  const auto canonical = std::filesystem::weakly_canonical(program, ec);
-  char* line = nullptr;
-  size_t cap = 0;
-  bool found = false;
-  ssize_t n;
-  while (!found && (n = ::getline(&line, &cap, f)) > 0) {
-    std::string entry(line, static_cast<size_t>(n));
-    while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r')) entry.pop_back();
-    if (entry.empty()) continue;
-    found = entry == program.string() || (!ec && entry == canonical.string());
-  }
-  std::free(line);
-  std::fclose(f);
-  return found;
-}
-
 }  // namespace
 
-InstallKind install_kind(const std::filesystem::path& program, const std::filesystem::path& package_file_list) {
-  struct stat file {
-  }, folder{};
+InstallKind install_kind(const std::filesystem::path& program, const std::string& package_tree) {
+  struct stat file {}, folder {};
   if (program.empty() || ::stat(program.c_str(), &file) != 0 || ::stat(program.parent_path().c_str(), &folder) != 0)
     return InstallKind::kSystemManaged;
   // Replacing takes a new file beside the program and a rename in its folder.
   if (!writable_by_bits(file) || !writable_by_bits(folder)) return InstallKind::kSystemManaged;
-  if (listed_in(package_file_list, program)) return InstallKind::kSystemManaged;
+  std::error_code ec;
+  const std::string where = std::filesystem::weakly_canonical(program, ec).string();
+  const std::string local = package_tree + "local/";
+  if (!ec && where.rfind(package_tree, 0) == 0 && where.rfind(local, 0) != 0) return InstallKind::kSystemManaged;
   return InstallKind::kUserOwned;
 }
 

@@ -49,14 +49,14 @@ std::string install_package(const std::filesystem::path& target, std::string_vie
 
 // How the program was installed, which decides who updates it. A copy in a
 // place of the user's own (a per-user install, a build folder) replaces
-// itself; one the package manager installed, or any program file or folder
-// the user cannot write to, is updated with the system's packages, and the
-// updater leaves it alone. Write access is read from the permission bits,
-// not asked of the kernel, so root running the system's copy does not
-// overwrite a file its package manager owns.
+// itself. One the package manager installed (under /usr, but not
+// /usr/local), or any program file or folder the user cannot write to, is
+// updated with the system's packages, and the updater leaves it alone. Write
+// access is read from the permission bits, not asked of the kernel, so root
+// running the system's copy does not overwrite a file its package manager
+// owns. `package_tree` is the folder the package manager owns (for tests).
 enum class InstallKind { kUserOwned, kSystemManaged };
-InstallKind install_kind(const std::filesystem::path& program,
-                         const std::filesystem::path& package_file_list = "/var/lib/dpkg/info/morvanith.list");
+InstallKind install_kind(const std::filesystem::path& program, const std::string& package_tree = "/usr/");
 
 // The program file this process was started from, as it was named at start
 // (after an update replaced it, /proc/self/exe names the old, deleted copy).
