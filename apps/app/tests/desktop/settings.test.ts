@@ -123,7 +123,12 @@ async function press(name: string, scope?: string, field = false) {
 /** Replaces a field's text by typing, as the user would. */
 async function typeInto(label: string, text: string) {
   await press(label, undefined, true);
-  const actions: unknown[] = [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }];
+  const actions: unknown[] = [
+    { type: "keyDown", value: "\uE009" },
+    { type: "keyDown", value: "a" },
+    { type: "keyUp", value: "a" },
+    { type: "keyUp", value: "\uE009" },
+  ];
   actions.push({ type: "keyDown", value: "\uE003" }, { type: "keyUp", value: "\uE003" });
   for (const ch of text) actions.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
   await app.performActions([{ type: "key", id: "keyboard", actions }]);
@@ -213,6 +218,10 @@ describe("the settings screen", () => {
     await openSettings();
     expect(await headings()).toEqual(["Profile", "Sync", "Notifications", "Gamification", "Appearance", "Data", "Google Calendar", "Updates", "Guide", "Legal"]);
     expect(await app.executeSync(`return document.querySelector("[data-version-line]").textContent`)).toMatch(/^morvanith v\d+\.\d+\.\d+ · Beta$/);
+    // This build carries no release key: the updates row says so, offers no check, and none was made.
+    await app.waitFor(`return document.querySelector("[data-settings-screen]").textContent.includes("Updates are not set up for this build")`, [], 5_000);
+    expect(await app.executeSync(`${FIND} return find("Check for updates") === null`)).toBe(true);
+    expect(app.stderr.join("")).toContain("[updater] updates are not set up for this build");
 
     await press("Light");
     await app.waitFor(`return getComputedStyle(document.querySelector("[data-settings-screen]")).backgroundColor === "rgb(245, 245, 247)"`, [], 5_000);
@@ -235,6 +244,7 @@ describe("the settings screen", () => {
     await shot("en-dark-language-open");
     await press("Русский");
     await app.waitFor(`return document.querySelector("[data-settings-screen] h1")?.textContent === "Настройки"`, [], 5_000);
+    expect(await app.executeSync(`return document.querySelector("[data-settings-screen]").textContent.includes("Обновления не настроены для этой сборки")`)).toBe(true);
     await shootScrolled("ru-dark");
     await press("Светлая");
     await shootScrolled("ru-light");
@@ -270,7 +280,10 @@ describe("the settings screen", () => {
   }, 120_000);
 
   it("scales the interface with + and − and stops at 140 % and 85 %", async () => {
-    const scale = () => app.executeSync<{ text: string; zoom: number }>(`return { text: document.querySelector("[data-ui-scale]").textContent, zoom: Number(getComputedStyle(document.querySelector("[data-root]")).zoom) }`);
+    const scale = () =>
+      app.executeSync<{ text: string; zoom: number }>(
+        `return { text: document.querySelector("[data-ui-scale]").textContent, zoom: Number(getComputedStyle(document.querySelector("[data-root]")).zoom) }`,
+      );
     for (let i = 0; i < 9; i++) await press("Interface scale +");
     expect(await scale()).toEqual({ text: "140%", zoom: 1.4 });
     await shot("en-light-scale-140");
