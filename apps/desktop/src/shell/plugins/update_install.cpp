@@ -133,7 +133,8 @@ bool writable_by_bits(const struct stat& st) {
 }  // namespace
 
 InstallKind install_kind(const std::filesystem::path& program, const std::string& package_tree) {
-  struct stat file {}, folder {};
+  struct stat file {
+  }, folder{};
   if (program.empty() || ::stat(program.c_str(), &file) != 0 || ::stat(program.parent_path().c_str(), &folder) != 0)
     return InstallKind::kSystemManaged;
   // Replacing takes a new file beside the program and a rename in its folder.
