@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -46,13 +47,19 @@ Result<FolderLock> FolderLock::acquire(const std::string& folder) {
 
   const std::string path = join_path(*canonical, kDatabaseLockName);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Error{os_error_text(errno)};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    err = errno;
     ::close(fd);
+    fd = -1;
     if (err == EWOULDBLOCK)
       return Error{"the database in " + *canonical + " is open in another copy of the program; close it there first"};
-    return Error{os_error_text(err)};
+  }
+  if (fd < 0) {
+    // A file system without locks (some network shares) still holds a
+    // database the user chose; it opens as before, without this guard.
+    std::fprintf(stderr, "[db] cannot lock the database folder %s (%s); opening it without that guard\n",
+                 canonical->c_str(), os_error_text(err).c_str());
   }
   auto held = std::make_shared<Held>();
   held->fd = fd;

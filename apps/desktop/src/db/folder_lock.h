@@ -25,7 +25,8 @@ namespace morvanith::db {
 class FolderLock {
  public:
   // Takes the folder's lock, or shares the one this process already holds.
-  // Fails when another process holds it.
+  // Fails when another process holds it; a folder whose file system offers
+  // no lock is let through unguarded (and said so on standard error).
   static Result<FolderLock> acquire(const std::string& folder);
 
   FolderLock() = default;
