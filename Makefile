@@ -9,7 +9,11 @@ TEST_BUILD ?= OFF
 export MORVANITH_LLM_ORIGIN := $(LLM_ORIGIN)
 export MORVANITH_TEST_BUILD := $(if $(filter ON,$(TEST_BUILD)),1,0)
 
-.PHONY: all setup web native build run test bench clean
+# Where make install puts the program: per user by default, PREFIX=/usr/local
+# (with sudo) for everyone.
+PREFIX ?= $(HOME)/.local
+
+.PHONY: all setup web native build run test bench install uninstall package clean
 
 all: build
 
@@ -34,6 +38,16 @@ test: build
 
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)
+
+install: build
+	@bash scripts/install.sh $(BUILD_DIR) $(PREFIX)
+
+uninstall:
+	@bash scripts/uninstall.sh $(PREFIX)
+
+# A Debian package of the same files under /usr: $(BUILD_DIR)/morvanith_<version>_<arch>.deb
+package: build
+	@bash scripts/package.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build apps/app/dist

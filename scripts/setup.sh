@@ -15,6 +15,7 @@ DEB_PACKAGES=(
   xvfb xauth xdotool webkit2gtk-driver chromium
   dbus-daemon dbus-x11 gnome-keyring libsecret-tools
   python3 fonts-dejavu-core fonts-noto-color-emoji minisign
+  desktop-file-utils appstream lintian dpkg-dev
 )
 BACKPORT_PACKAGES=(libsqlcipher-dev sqlcipher)
 

@@ -30,9 +30,10 @@ set(MORVANITH_DEV_SERVER_HOST "localhost:8081" CACHE STRING "Development server 
 set(MORVANITH_SITE_HOST "morvanith.app" CACHE STRING "Host of the product web site (its /privacy, /terms and /refund pages)")
 set(MORVANITH_SUPPORT_ADDRESS "support@morvanith.app" CACHE STRING "Support mail address the opener may write to")
 set(MORVANITH_UPDATER_ENDPOINT "https://download.morvanith.app/desktop/latest.json" CACHE STRING "Release manifest URL")
-set(MORVANITH_UPDATER_PUBKEY
-    "q7Lm2Xr9Tb4Vw8Nc1Hy6Pd3Kf5Gs0Jz7Qa2Ue9Wo4Ri8Yt1Sl6Mn3Bv5Cx0Dk7Fh2Ej9Ag4Iu8Op1Zw6Hq3Lr5Ns0Pt7Vu2Wy9Xz4Ya8Bc1Cd6De3Ef5Fg0Gh7Hi2Ij9Jk4Kl8Lm1Mn6No3Op5Pq0Qr7"
-    CACHE STRING "Updater public key (minisign, Base64)")
+# The release key: the Base64 of the minisign public-key file whose secret
+# key signs the releases (base64 -w0 release.pub). Empty: this build does not
+# update itself, and its settings say so.
+set(MORVANITH_UPDATER_PUBKEY "" CACHE STRING "Updater public key (Base64 of a minisign .pub file); empty: no updates")
 option(MORVANITH_DEVELOPMENT "Serve pages under the looser development policy" OFF)
 
 set(MORVANITH_ERROR_REPORT_HOSTS_TEXT "${MORVANITH_ERROR_REPORT_HOSTS}")

@@ -14,6 +14,7 @@ export type UpdateState = {
   version: string | null;
   error: null | "check" | "download" | "install";
   lastSuccessAt: number | null;
+  unavailable: null | "not-set-up" | "system-packages";
 };
 
 export type SettingsStatus = "checking" | "failed" | "found" | "downloading" | "installing" | "ready" | "upToDate" | null;
@@ -27,6 +28,7 @@ export interface UpdatesModule {
   };
   settingsStatus(state: UpdateState): SettingsStatus;
   installingLabel(locale: Locale): string;
+  unavailableLabel(state: UpdateState, locale: Locale): string | null;
 }
 
 let loader: (() => Promise<UpdatesModule>) | null = null;
@@ -82,6 +84,8 @@ export function useUpdates(): Updates | null {
 /** The updates row's description for the updater's state. */
 export function updateStatusText(updates: Pick<Updates, "module" | "state">, locale: Locale): string {
   const t = SETTINGS_COPY[locale];
+  const unavailable = updates.module.unavailableLabel(updates.state, locale);
+  if (unavailable) return unavailable;
   switch (updates.module.settingsStatus(updates.state)) {
     case "checking":
       return t.checking;

@@ -5,10 +5,10 @@ import { relaunch } from "@/platform/plugins/process";
 import * as updater from "@/platform/plugins/updater";
 import { isDesktopShell, listen, type UnlistenFn } from "@/platform/shell";
 
-import type { UpdateAdapter } from "./state";
+import { UpdatesUnavailableError, type UpdateAdapter } from "./state";
 
 export type UpdaterBindings = {
-  check(): Promise<updater.UpdateInfo | null>;
+  check(): Promise<updater.UpdateInfo | { unavailable: updater.UpdatesUnavailable } | null>;
   download(): Promise<void>;
   install(): Promise<void>;
   relaunch(): Promise<void>;
@@ -51,6 +51,7 @@ export function createDesktopAdapter(bindings: UpdaterBindings = shellBindings):
   return {
     async check() {
       const answer = await bindings.check();
+      if (answer && "unavailable" in answer) throw new UpdatesUnavailableError(answer.unavailable);
       if (!answer) kept = null;
       else if (!kept || kept.version !== answer.version) kept = answer;
       return kept ? { version: kept.version } : null;

@@ -6,10 +6,21 @@ import { InstallCard } from "./InstallCard";
 import { UpdateCard } from "./UpdateCard";
 
 export { InstallCard, UpdateCard };
-export { CHECK_INTERVAL_MS, isNewerVersion, setUpdateAdapter, shouldAutoCheck, updateChannel, useUpdateStore, type UpdateAdapter, type UpdatePhase } from "./state";
+export {
+  CHECK_INTERVAL_MS,
+  isNewerVersion,
+  setUpdateAdapter,
+  shouldAutoCheck,
+  updateChannel,
+  UpdatesUnavailableError,
+  useUpdateStore,
+  type UpdateAdapter,
+  type UpdatePhase,
+  type UpdateUnavailable,
+} from "./state";
 export { createPlatformAdapter, updatesSupported } from "./desktop-adapter";
 export { useUpdateChecks } from "./checks";
-export { cardContent, installingLabel, settingsStatus } from "./presentation";
+export { cardContent, installingLabel, settingsStatus, unavailableLabel } from "./presentation";
 export { browserInstallTarget, DOWNLOAD_URLS, getInstallPromptState, installOptions, installTarget, promptInstall, subscribeInstallPrompt } from "./install-offer";
 export {
   androidManifestUrl,

@@ -2,7 +2,7 @@
 import type { Locale } from "@/lib/languages";
 
 import type { UpdateFields } from "./state";
-import { UPDATE_COPY } from "./texts";
+import { UPDATE_COPY, UPDATE_ROW_COPY } from "./texts";
 
 export type CardAction = { kind: "update" | "restart"; label: string };
 
@@ -73,4 +73,12 @@ export function settingsStatus(state: Pick<UpdateFields, "phase" | "error" | "la
 
 export function installingLabel(locale: Locale): string {
   return UPDATE_COPY[locale].installing;
+}
+
+/** The settings row's text for a copy that does not update itself, else null (the row then shows the flow's status). */
+export function unavailableLabel(state: Pick<UpdateFields, "unavailable">, locale: Locale): string | null {
+  const t = UPDATE_ROW_COPY[locale];
+  if (state.unavailable === "not-set-up") return t.notSetUp;
+  if (state.unavailable === "system-packages") return t.systemPackages;
+  return null;
 }

@@ -4,7 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { startUpdateChecks } from "./checks";
 import { createDesktopAdapter, progressTracker, type UpdaterBindings } from "./desktop-adapter";
-import { CHECK_INTERVAL_MS, isNewerVersion, setUpdateAdapter, useUpdateStore, type InstallResult, type UpdateAdapter } from "./state";
+import { unavailableLabel } from "./presentation";
+import { CHECK_INTERVAL_MS, isNewerVersion, setUpdateAdapter, UpdatesUnavailableError, useUpdateStore, type InstallResult, type UpdateAdapter } from "./state";
 
 type Deferred<T> = { promise: Promise<T>; resolve: (v: T) => void; reject: (e: unknown) => void };
 function deferred<T>(): Deferred<T> {
@@ -284,6 +285,35 @@ describe("isNewerVersion", () => {
     ["0.2.0", "", false],
   ])("%s against %s: %s", (a, b, newer) => {
     expect(isNewerVersion(a, b)).toBe(newer);
+  });
+});
+
+describe("a copy that is never offered updates", () => {
+  it.each(["not-set-up", "system-packages"] as const)("(%s) says why on the row, shows no error and checks no more", async (kind) => {
+    const check = store().check({ manual: false });
+    platform.calls.check[0].reject(new UpdatesUnavailableError(kind));
+    await check;
+    expect(store()).toMatchObject({ phase: "idle", error: null, unavailable: kind });
+    expect(unavailableLabel(store(), "en")).toBe(kind === "not-set-up" ? "Updates are not set up for this build" : "Updates come with your system's package updates");
+    // Neither a manual check nor a later automatic one asks the platform again.
+    await store().check({ manual: true });
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(Date.now() + CHECK_INTERVAL_MS + 1);
+    await store().check();
+    expect(platform.calls.check).toHaveLength(1);
+    expect(store().phase).toBe("idle");
+  });
+
+  it("reads the shell's answer as that refusal, and a copy that updates has no such row", async () => {
+    const adapter = createDesktopAdapter({
+      check: async () => ({ unavailable: "system-packages" }),
+      download: async () => {},
+      install: async () => {},
+      relaunch: async () => {},
+      onDownloadEvent: async () => () => {},
+    });
+    await expect(adapter.check()).rejects.toMatchObject({ name: "UpdatesUnavailableError", kind: "system-packages" });
+    expect(unavailableLabel({ unavailable: null }, "en")).toBeNull();
   });
 });
 

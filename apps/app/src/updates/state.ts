@@ -8,6 +8,17 @@ export type UpdateError = "check" | "download" | "install";
 
 export type InstallResult = "needs-restart" | "installed" | "cancelled" | "permission-pending";
 
+/** Why this copy does not update itself: no release key in the build, or the system's packages update it. */
+export type UpdateUnavailable = "not-set-up" | "system-packages";
+
+/** An adapter's check when the platform will never offer this copy an update. */
+export class UpdatesUnavailableError extends Error {
+  override name = "UpdatesUnavailableError";
+  constructor(readonly kind: UpdateUnavailable) {
+    super(`updates are unavailable: ${kind}`);
+  }
+}
+
 /** What a platform offers the flow. */
 export interface UpdateAdapter {
   /** The newest release, or null when none is newer than the running version. */
@@ -26,6 +37,8 @@ export type UpdateFields = {
   error: UpdateError | null;
   lastCheckAt: number | null;
   lastSuccessAt: number | null;
+  /** Set once a check learned that this copy is never offered updates; no check runs after that. */
+  unavailable: UpdateUnavailable | null;
 };
 
 export type UpdateState = UpdateFields & {
@@ -41,7 +54,7 @@ export const CHECK_INTERVAL_MS = 21_600_000;
 /** The release channel; only the phone's manifest path reads it. */
 export const updateChannel = "prod" as "prod" | "test";
 
-const INITIAL: UpdateFields = { phase: "idle", version: null, progress: null, error: null, lastCheckAt: null, lastSuccessAt: null };
+const INITIAL: UpdateFields = { phase: "idle", version: null, progress: null, error: null, lastCheckAt: null, lastSuccessAt: null, unavailable: null };
 
 // Flow-private: none of this is visible state.
 let adapter: UpdateAdapter | null = null;
@@ -128,7 +141,7 @@ export const useUpdateStore = create<UpdateState>()((set, get) => {
       const manual = options?.manual === true;
       const own = adapter;
       const from = get().phase;
-      if (!own || (from !== "idle" && from !== "error" && from !== "available")) return;
+      if (!own || get().unavailable !== null || (from !== "idle" && from !== "error" && from !== "available")) return;
       const now = Date.now();
       if (!manual && !shouldAutoCheck(get().lastCheckAt, now)) return;
       set(manual ? { phase: "checking", lastCheckAt: now, error: null } : { phase: "checking", lastCheckAt: now });
@@ -138,6 +151,10 @@ export const useUpdateStore = create<UpdateState>()((set, get) => {
         answer = await own.check();
       } catch (error) {
         if (gen !== generation || get().phase !== "checking") return;
+        if (error instanceof UpdatesUnavailableError) {
+          set({ phase: "idle", error: null, unavailable: error.kind });
+          return;
+        }
         if (manual) {
           console.warn("[updates] check failed", error);
           set(get().version !== null ? { phase: "available", error: "check" } : { phase: "error", error: "check" });

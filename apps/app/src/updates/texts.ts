@@ -258,3 +258,37 @@ export const INSTALL_COPY: Readonly<Record<Locale, InstallCopy>> = {
     dismiss: "Ocultar",
   },
 };
+
+/** The settings row of a copy that does not update itself, by why. */
+export type UpdateRowCopy = { notSetUp: string; systemPackages: string };
+
+export const UPDATE_ROW_COPY: Readonly<Record<Locale, UpdateRowCopy>> = {
+  en: {
+    notSetUp: "Updates are not set up for this build",
+    systemPackages: "Updates come with your system's package updates",
+  },
+  ru: {
+    notSetUp: "Обновления не настроены для этой сборки",
+    systemPackages: "Обновления приходят вместе с обновлениями пакетов системы",
+  },
+  uk: {
+    notSetUp: "Оновлення не налаштовані для цієї збірки",
+    systemPackages: "Оновлення надходять разом з оновленнями пакетів системи",
+  },
+  ro: {
+    notSetUp: "Actualizările nu sunt configurate pentru această versiune",
+    systemPackages: "Actualizările vin odată cu actualizările pachetelor sistemului",
+  },
+  de: {
+    notSetUp: "Updates sind für diesen Build nicht eingerichtet",
+    systemPackages: "Updates kommen mit den Paketupdates des Systems",
+  },
+  fr: {
+    notSetUp: "Les mises à jour ne sont pas configurées pour cette version",
+    systemPackages: "Les mises à jour arrivent avec celles des paquets du système",
+  },
+  es: {
+    notSetUp: "Las actualizaciones no están configuradas para esta compilación",
+    systemPackages: "Las actualizaciones llegan con las actualizaciones de paquetes del sistema",
+  },
+};

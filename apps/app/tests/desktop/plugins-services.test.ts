@@ -5,7 +5,7 @@
  * table answers with its own refusals.
  */
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, existsSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, existsSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -68,6 +68,34 @@ describe("file system plugin", () => {
     const json = JSON.stringify({ ledger: [], profile: { name: "Zoë ✓", createdAt: "2026-12-17T00:00:00.000Z" } });
     expect(await pageWrite(file, json)).toEqual({ ok: true });
     expect(await pageRead(file)).toEqual({ ok: true, text: json });
+    // The whole planner in plain text: a new file is the user's alone.
+    expect(statSync(file).mode & 0o777).toBe(0o600);
+  });
+
+  it("refuses what is not a regular file at once, and holds at most 256 files open for the page", async () => {
+    const pipe = path.join(dataDir, "pipe.json");
+    execFileSync("mkfifo", [pipe]);
+    const started = Date.now();
+    const read = await app.invoke("plugin:fs|read_file", { path: pipe });
+    expect(read).toEqual({ ok: false, error: `failed to open ${pipe}: not a regular file` });
+    expect(Date.now() - started).toBeLessThan(10_000);
+    rmSync(pipe);
+
+    const file = path.join(dataDir, "export.json");
+    const rids: number[] = [];
+    for (let i = 0; i < 256; i++) {
+      const opened = await app.invoke("plugin:fs|open", { path: file, options: { read: true } });
+      expect(opened).toMatchObject({ ok: true });
+      rids.push((opened as { value: number }).value);
+    }
+    expect(await app.invoke("plugin:fs|open", { path: file, options: { read: true } })).toEqual({
+      ok: false,
+      error: "too many open files: the page may hold at most 256 at once; close one first",
+    });
+    expect(await app.invoke("plugin:resources|close", { rid: rids.pop() })).toEqual({ ok: true, value: null });
+    const again = await app.invoke("plugin:fs|open", { path: file, options: { read: true } });
+    expect(again.ok).toBe(true);
+    for (const rid of [...rids, (again as { value: number }).value]) await app.invoke("plugin:resources|close", { rid });
   });
 
   it("carries text as text both ways, and a file that is not UTF-8 as bytes", async () => {
@@ -125,7 +153,7 @@ describe("file system plugin", () => {
            .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error }));`,
         [rid, piece, last, text],
       );
-    const leftovers = () => readdirSync(dataDir).filter((name) => name.includes(".part-"));
+    const leftovers = () => readdirSync(dataDir).filter((name) => name.startsWith(".morvanith-") && name.endsWith(".part"));
     const file = path.join(dataDir, "replaced.json");
     writeFileSync(file, "the previous export");
 
@@ -238,28 +266,22 @@ describe("loopback OAuth listener", () => {
     await expect(fetch(callback)).rejects.toThrow();
   });
 
-  it("delivers the callback to no page but the app's own", async () => {
+  it("delivers the callback to no page but the app's own, which the window cannot leave", async () => {
     const started = (await app.invoke("plugin:oauth|start", {})) as { ok: true; value: number };
     const port = started.value;
     try {
-      // The main frame leaves the app for a page that imitates its internals.
+      // The main frame is refused a page that could imitate the app's internals.
       await app.executeSync(`location.href = "about:blank"; return 1;`);
-      await app.waitFor(`return location.href === "about:blank" && document.readyState === "complete"`);
-      await app.executeSync(
-        `window.__caught = [];
-         window.__MORVANITH_INTERNALS__ = { __deliver: (event, payload) => window.__caught.push([event, payload]) };
-         return 1;`,
-      );
+      await new Promise((r) => setTimeout(r, 500));
+      expect(await app.executeSync(`return location.origin;`)).toBe("morvanith://localhost");
+      await app.executeSync(`window.__oauthSeen = []; return 1;`);
       const callback = `http://127.0.0.1:${port}/?state=s2&code=secret-code`;
       expect((await fetch(callback, { headers: { "Full-Url": callback } })).status).toBe(204);
-      await new Promise((r) => setTimeout(r, 500));
-      expect(await app.executeSync(`return window.__caught;`)).toEqual([]);
+      expect(await app.waitFor("return window.__oauthSeen.length && window.__oauthSeen")).toEqual([callback]);
     } finally {
-      await app.executeSync(`location.href = "morvanith://localhost/"; return 1;`);
-      await app.waitFor(`return location.origin === "morvanith://localhost" && document.readyState === "complete"`);
       await app.invoke("plugin:oauth|cancel", { port });
     }
-    expect(app.stderr.join("")).toContain("[shell] event oauth://url not delivered: the window does not show the app");
+    expect(app.stderr.join("")).not.toContain("[shell] event oauth://url not delivered");
   });
 });
 

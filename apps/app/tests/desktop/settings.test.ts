@@ -218,6 +218,10 @@ describe("the settings screen", () => {
     await openSettings();
     expect(await headings()).toEqual(["Profile", "Sync", "Notifications", "Gamification", "Appearance", "Data", "Google Calendar", "Updates", "Guide", "Legal"]);
     expect(await app.executeSync(`return document.querySelector("[data-version-line]").textContent`)).toMatch(/^morvanith v\d+\.\d+\.\d+ · Beta$/);
+    // This build carries no release key: the updates row says so, offers no check, and none was made.
+    await app.waitFor(`return document.querySelector("[data-settings-screen]").textContent.includes("Updates are not set up for this build")`, [], 5_000);
+    expect(await app.executeSync(`${FIND} return find("Check for updates") === null`)).toBe(true);
+    expect(app.stderr.join("")).toContain("[updater] updates are not set up for this build");
 
     await press("Light");
     await app.waitFor(`return getComputedStyle(document.querySelector("[data-settings-screen]")).backgroundColor === "rgb(245, 245, 247)"`, [], 5_000);
@@ -240,6 +244,7 @@ describe("the settings screen", () => {
     await shot("en-dark-language-open");
     await press("Русский");
     await app.waitFor(`return document.querySelector("[data-settings-screen] h1")?.textContent === "Настройки"`, [], 5_000);
+    expect(await app.executeSync(`return document.querySelector("[data-settings-screen]").textContent.includes("Обновления не настроены для этой сборки")`)).toBe(true);
     await shootScrolled("ru-dark");
     await press("Светлая");
     await shootScrolled("ru-light");

@@ -2,8 +2,9 @@
 // channel, the served launch page and its security policy, the sender check,
 // navigation and window limits.
 import { createHash } from "node:crypto";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createConnection, type Socket } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -274,15 +275,41 @@ describe("the sender check", () => {
 
   it("keeps the main frame on the app origin and opens no new windows", async () => {
     const opened = await app.executeSync<boolean>(`return window.open("morvanith://localhost/") !== null;`);
-    await app.executeSync(`location.href = "file:///etc/hostname"; return 1;`);
-    await new Promise((r) => setTimeout(r, 300));
-    expect(await app.url()).toMatch(/^morvanith:\/\/localhost\//);
+    const toApp = async (target: string) => {
+      await new Promise((r) => setTimeout(r, 500));
+      const until = Date.now() + 10_000;
+      while (!/^morvanith:\/\/localhost\//.test(await app.url()) && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+      expect(await app.url(), target).toMatch(/^morvanith:\/\/localhost\//);
+      await app.waitFor(`return location.origin === "morvanith://localhost" && document.readyState === "complete"`, [], 10_000);
+    };
+    // Refused outright: the page stays, with what it holds in memory.
+    await app.executeSync(`window.__stayed = "yes"; return 1;`);
+    for (const go of [`location.href = "file:///etc/hostname"`, `location.href = "about:blank"`, `location.replace("about:blank")`]) {
+      await app.executeSync(`${go}; return 1;`);
+      await toApp(go);
+      expect(await app.executeSync(`return window.__stayed ?? null;`), go).toBe("yes");
+    }
+    // What frames may show (inline documents, the captcha page's origin) is
+    // let through the navigation decision, which does not name the frame; the
+    // main frame is taken back to the app.
+    const captcha = `${directive((await fetchServed("/")).csp ?? "", "frame-src")[0]}/captcha`;
+    for (const target of ["about:srcdoc", captcha]) {
+      await app.executeSync(`location.href = arguments[0]; return 1;`, [target]);
+      await toApp(target);
+    }
     expect(opened).toBe(false);
     expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
   });
 });
 
 describe("the window", () => {
+  it("carries the desktop entry's name as its class, so the dock groups it under the entry", () => {
+    const byClass = execFileSync("xdotool", ["search", "--class", "^com\\.hestrovale\\.morvanith$"], { encoding: "utf8" }).trim();
+    const byInstance = execFileSync("xdotool", ["search", "--classname", "^com\\.hestrovale\\.morvanith$"], { encoding: "utf8" }).trim();
+    expect(byClass).not.toBe("");
+    expect(byInstance).not.toBe("");
+  });
+
   it("cannot be resized below 1100 × 720", async () => {
     await app.setWindowRect({ width: 600, height: 400 });
     await new Promise((r) => setTimeout(r, 300));
@@ -327,6 +354,50 @@ describe("restarts and copies", () => {
     await app.waitFor(`return true`);
     expect(app.stderr.join("")).toContain("[shell] another start asked for the window: raising it");
     expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
+  });
+});
+
+describe("local peers on the start socket", () => {
+  it("do not hold up the window: silent connections neither freeze it nor keep a second start from raising it", async () => {
+    // Four local processes connect and never speak. A handshake waited for on
+    // the window thread would cost a second each: longer than a second start
+    // waits for its answer.
+    const silent = await Promise.all(
+      [0, 1, 2, 3].map(
+        () =>
+          new Promise<Socket>((resolve, reject) => {
+            const socket = createConnection(path.join(appData, ".instance.sock"));
+            socket.once("connect", () => resolve(socket));
+            socket.once("error", reject);
+          }),
+      ),
+    );
+    try {
+      const second = spawn(programPath, [], {
+        env: { ...process.env, XDG_DATA_HOME: dataHome, DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(dataHome, "no-session-bus")}` },
+        stdio: ["ignore", "ignore", "pipe"],
+      });
+      let stderr = "";
+      second.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
+      const status = await new Promise<number | null>((resolve) => {
+        const timer = setTimeout(() => {
+          second.kill("SIGKILL");
+          resolve(null);
+        }, 15_000);
+        second.once("exit", (code) => {
+          clearTimeout(timer);
+          resolve(code);
+        });
+      });
+      expect(stderr).toContain("morvanith: already running; its window was raised");
+      expect(status).toBe(0);
+      // The silent ones are let go once their moment has passed.
+      const ended = await Promise.all(silent.map((socket) => new Promise<boolean>((resolve) => (socket.destroyed ? resolve(true) : socket.once("close", () => resolve(true))))));
+      expect(ended).toEqual([true, true, true, true]);
+      expect(await app.invoke("db_query", { sql: "SELECT 1", params: [] })).toEqual({ ok: true, value: [[1]] });
+    } finally {
+      for (const socket of silent) socket.destroy();
+    }
   });
 });
 

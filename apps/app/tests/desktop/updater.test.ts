@@ -58,10 +58,11 @@ let release: { version: string; bytes: Buffer; signature: string } | null = null
 let server: Server;
 let app: ProgramSession | null = null;
 
-function sign(bytes: Buffer, name: string): string {
+/** Signs a release; its trusted comment names the version it is signed as. */
+function sign(bytes: Buffer, name: string, signedAs = newer): string {
   const file = path.join(work, name);
   writeFileSync(file, bytes);
-  execFileSync("minisign", ["-S", "-s", keyFile, "-m", file, "-x", `${file}.minisig`, "-t", `morvanith ${newer}`], { stdio: "ignore" });
+  execFileSync("minisign", ["-S", "-s", keyFile, "-m", file, "-x", `${file}.minisig`, "-t", `morvanith ${signedAs}`], { stdio: "ignore" });
   return Buffer.from(readFileSync(`${file}.minisig`, "utf8")).toString("base64");
 }
 
@@ -203,6 +204,39 @@ describe("self-update", () => {
     expect(readdirSync(installDir)).toEqual(["morvanith"]);
     await app!.close();
     app = null;
+  }, 120_000);
+
+  it("refuses a validly signed build of another version offered as the newer one", async () => {
+    const before = readFileSync(installed);
+    const old = Buffer.concat([before, Buffer.from(`\nmorvanith test release ${current}\n`)]);
+    release = { version: newer, bytes: old, signature: sign(old, "old", current) };
+
+    await start();
+    await waitForTitle(`Version ${newer} is ready`);
+    await app!.executeSync(`document.querySelector("[data-testid=update-card-action]").click()`);
+    await waitForTitle("Download failed");
+    expect(app!.stderr.join("")).toContain(`[updater] the package was refused: it is signed as version ${current}, but was offered as ${newer}`);
+    expect(sha(readFileSync(installed))).toBe(sha(before));
+    expect(readdirSync(installDir)).toEqual(["morvanith"]);
+    await app!.close();
+    app = null;
+  }, 120_000);
+
+  it("leaves a program file it may not write to the system's updates, and asks for none", async () => {
+    const before = readFileSync(installed);
+    release = { version: newer, bytes: before, signature: sign(before, "same") };
+    chmodSync(installed, 0o555);
+    try {
+      await start();
+      await new Promise((r) => setTimeout(r, 2_000));
+      expect(await cardTitle()).toBeNull();
+      expect(app!.stderr.join("")).toContain("is not the user's to replace; updates come with the system's packages");
+      expect(app!.stderr.join("")).not.toContain("[updater] the package");
+      await app!.close();
+      app = null;
+    } finally {
+      chmodSync(installed, 0o755);
+    }
   }, 120_000);
 
   it("installs a newer signed build: Version x is ready → Update → progress → Restart → the new program runs", async () => {

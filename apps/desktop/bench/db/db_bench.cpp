@@ -160,7 +160,7 @@ int main() {
         std::exit(1);
       }
     }
-    (**plain.lock()).emplace(OpenDatabase{std::move(db), folder});
+    (**plain.lock()).emplace(OpenDatabase{FolderLock{}, std::move(db), folder});
   };
   long long cache_pages = 0;
   {

@@ -1,6 +1,8 @@
 #include "db/fs_util.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -74,7 +76,48 @@ static std::string parent_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// A copy in progress: hidden, beside its final name, and recognisable, so a
+// copy cut short by a kill is never mistaken for a database and can be
+// cleared away by the next copy into the same folder.
+static std::string copy_prefix(const std::string& to) {
+  auto slash = to.find_last_of('/');
+  std::string name = slash == std::string::npos ? to : to.substr(slash + 1);
+  return "." + name + ".copy-";
+}
+
+// Removes what earlier copies into this folder left behind when they were
+// killed. Only regular files of the copy pattern; anything else stays.
+static void remove_stale_copies(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st {};
+    std::string path = join_path(folder, name);
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// Puts `from` at `to` unless `to` exists; the rename itself is atomic.
+static int rename_new(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace rename: a hard link refuses an
+  // existing name just the same.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 Status copy_file_new(const std::string& from, const std::string& to) {
+  const std::string folder = parent_of(to);
+  const std::string prefix = copy_prefix(to);
+  remove_stale_copies(folder, prefix);
+  if (auto there = file_exists(to); !there || there.value())
+    return Error{there ? os_error_text(EEXIST) : there.error()};
+
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Error{os_error_text(errno)};
   struct stat st {};
@@ -83,7 +126,8 @@ Status copy_file_new(const std::string& from, const std::string& to) {
     ::close(in);
     return Error{os_error_text(err)};
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  std::string temp = join_path(folder, prefix + "XXXXXX");
+  int out = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600 until complete
   if (out < 0) {
     int err = errno;
     ::close(in);
@@ -91,8 +135,8 @@ Status copy_file_new(const std::string& from, const std::string& to) {
   }
   auto fail = [&](int err) -> Status {
     ::close(in);
-    ::close(out);
-    ::unlink(to.c_str());
+    if (out >= 0) ::close(out);
+    ::unlink(temp.c_str());
     return Error{os_error_text(err)};
   };
   char buf[1 << 16];
@@ -112,16 +156,16 @@ Status copy_file_new(const std::string& from, const std::string& to) {
       off += w;
     }
   }
+  if (::fchmod(out, st.st_mode & 0777) != 0) return fail(errno);
   if (::fsync(out) != 0) return fail(errno);
+  int closed = ::close(out);
+  out = -1;
+  if (closed != 0) return fail(errno);
+  if (int err = rename_new(temp, to); err != 0) return fail(err);
   ::close(in);
-  if (::close(out) != 0) {
-    int err = errno;
-    ::unlink(to.c_str());
-    return Error{os_error_text(err)};
-  }
   // The copy's directory entry must be durable too; a lost entry would
   // lose the only copy that is about to be opened.
-  (void)fsync_dir(parent_of(to));
+  (void)fsync_dir(folder);
   return ok_status();
 }
 

@@ -25,7 +25,10 @@ Status fsync_dir(const std::string& path);
 Result<bool> file_exists(const std::string& path);
 
 // Copies `from` into a new file `to` (which must not exist), flushes it and
-// its folder. A partial copy is removed on failure.
+// its folder. The bytes go to a hidden temporary file first and reach the
+// name `to` only complete, so a copy killed half-way never leaves a partial
+// file under that name; such a left-over temporary file is removed by the
+// next copy to the same name.
 Status copy_file_new(const std::string& from, const std::string& to);
 
 // The canonical path with links resolved, or nothing when it cannot be had.

@@ -15,6 +15,7 @@
 //     there would take new entries away from the real one.
 #include "common/invariant.h"
 #include "db/commands.h"
+#include "db/folder_lock.h"
 #include "db/fs_util.h"
 #include "db/guarded.h"
 #include "db/key_file.h"
@@ -130,6 +131,9 @@ CommandResult init_body(DbState& state, const std::optional<std::string>& custom
   }
   auto key = load_or_create_key();
   if (!key) return CommandResult::failure(key.error());
+  if (auto made = create_dir_all(folder.value()); !made) return CommandResult::failure(made.error());
+  auto lock = FolderLock::acquire(folder.value());
+  if (!lock) return CommandResult::failure(lock.error());
   auto opened = open_and_migrate(folder.value(), key.value());
   if (!opened) return CommandResult::failure(opened.error());
 
@@ -137,7 +141,7 @@ CommandResult init_body(DbState& state, const std::optional<std::string>& custom
   if (!guard) return CommandResult::failure(guard.error());  // drops the new connection
   auto& slot = **guard;
   slot.reset();
-  slot.emplace(OpenDatabase{opened.take(), folder.take()});
+  slot.emplace(OpenDatabase{lock.take(), opened.take(), folder.take()});
   return CommandResult::success();
 }
 
@@ -159,20 +163,41 @@ CommandResult relocate(DbState& state, const std::optional<std::string>& new_dir
   }
   auto key = load_or_create_key();
   if (!key) return CommandResult::failure(key.error());
+  // Held across the move, so the current file stays this process's alone
+  // until it is reopened or replaced. A folder that cannot be created or
+  // locked stops the move before anything is closed.
+  FolderLock current_lock = slot ? slot->lock : FolderLock{};
+  if (!current_lock.held()) {
+    if (auto made = create_dir_all(current); made) {
+      auto taken = FolderLock::acquire(current);
+      if (!taken) return CommandResult::failure(taken.error());
+      current_lock = taken.take();
+    }
+  }
 
   slot.reset();  // closes the current connection before any copy (invariant 3)
   MORVANITH_INVARIANT(!slot, "every connection to the current file is closed before it is copied");
 
   auto key_before = key_file_identity();
-  auto moved = move_database(current, target.value(), key.value());
+  // The target is locked before anything in it is set aside or written.
+  FolderLock target_lock;
+  Result<Connection> moved = Error{"the move did not start"};
+  if (auto made = create_dir_all(target.value()); !made) {
+    moved = Error{made.error()};
+  } else if (auto taken = FolderLock::acquire(target.value()); !taken) {
+    moved = Error{taken.error()};
+  } else {
+    target_lock = taken.take();
+    moved = move_database(current, target.value(), key.value());
+  }
   MORVANITH_INVARIANT(key_file_identity() == key_before, "a relocation never touches the key file");
   if (moved) {
-    slot.emplace(OpenDatabase{moved.take(), target.take()});
+    slot.emplace(OpenDatabase{std::move(target_lock), moved.take(), target.take()});
     return CommandResult::success();
   }
   auto reopened = open_and_migrate(current, key.value());
   if (reopened) {
-    slot.emplace(OpenDatabase{reopened.take(), current});
+    slot.emplace(OpenDatabase{current_lock, reopened.take(), current});
   } else {
     std::fprintf(stderr, "[db] could not reopen the current database after a failed move: %s\n",
                  reopened.error().c_str());

@@ -30,15 +30,21 @@ Result<long long> query_int(sqlite3* db, const std::string& sql) {
 
 Status apply_migration(sqlite3* db, const Migration& m) {
   std::string name = m.name;
-  auto count = query_int(db, "SELECT count(*) FROM __morvanith_migrations WHERE name = '" + name + "'");
-  if (!count) return Error{count.error()};
-  if (count.value() > 0) return ok_status();
-
-  if (auto begun = exec_batch(db, "BEGIN DEFERRED"); !begun) return begun;
+  // The write lock comes first and the record is read under it: another
+  // process opening the same new file may be applying this very migration,
+  // and a check made before the lock would let both run it (the second then
+  // fails on a table that already exists).
+  if (auto begun = exec_batch(db, "BEGIN IMMEDIATE"); !begun) return begun;
   auto fail = [&](std::string text) -> Status {
     exec_batch(db, "ROLLBACK");
     return Error{std::move(text)};
   };
+  auto count = query_int(db, "SELECT count(*) FROM __morvanith_migrations WHERE name = '" + name + "'");
+  if (!count) return fail(count.error());
+  if (count.value() > 0) {
+    exec_batch(db, "ROLLBACK");
+    return ok_status();
+  }
   if (auto ran = exec_batch(db, m.sql); !ran) return fail(ran.error());
 
   std::string insert = "INSERT INTO __morvanith_migrations (name, applied_at) VALUES ('" + name + "', ?1)";

@@ -12,6 +12,7 @@
 
 #include "common/locked.h"
 #include "db/connection.h"
+#include "db/folder_lock.h"
 
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ namespace morvanith::db {
 
 using common::kPoisonedLock;
 
-// An open, keyed, migrated database and the data folder it lives in.
+// An open, keyed, migrated database and the data folder it lives in. The
+// folder's lock is released only after the connection closed.
 struct OpenDatabase {
+  FolderLock lock;
   Connection connection;
   std::string folder;
 };

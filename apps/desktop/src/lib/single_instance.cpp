@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace morvanith::lib {
 namespace {
@@ -70,6 +71,21 @@ std::string read_line(int fd, int ms) {
 
 }  // namespace
 
+// How long a connected start has to say what it wants, and how many may be
+// waiting at once. The handshake is read as it arrives, never waited for on
+// the window thread: a local process that connects and stays silent costs
+// one descriptor for a moment, not a frozen window.
+constexpr guint kHandshakeMs = 1000;
+constexpr int kMaxPending = 16;
+
+struct Pending {
+  SingleInstance::Impl* owner = nullptr;
+  int fd = -1;
+  guint io = 0;
+  guint deadline = 0;
+  std::string line;
+};
+
 struct SingleInstance::Impl {
   std::string folder;
   int folder_fd = -1;
@@ -78,8 +94,10 @@ struct SingleInstance::Impl {
   guint source = 0;
   std::function<void()> handler;
   int unhandled = 0;
+  std::vector<std::unique_ptr<Pending>> pending;
 
   ~Impl() {
+    while (!pending.empty()) drop(pending.back().get());
     if (source) g_source_remove(source);
     if (listen_fd >= 0) {
       ::close(listen_fd);
@@ -89,22 +107,64 @@ struct SingleInstance::Impl {
     if (lock_fd >= 0) ::close(lock_fd);  // releases the lock
   }
 
+  void drop(Pending* p) {
+    if (p->io) g_source_remove(p->io);
+    if (p->deadline) g_source_remove(p->deadline);
+    ::close(p->fd);
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+      if (it->get() == p) {
+        pending.erase(it);
+        break;
+      }
+    }
+  }
+
   static gboolean on_connection(gint fd, GIOCondition, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) return G_SOURCE_CONTINUE;
-    // Only the same user can reach the folder, so the peer is one of ours;
-    // still, a slow peer is given a moment only.
-    if (read_line(client, 1000) == "raise\n") {
+    if (static_cast<int>(self->pending.size()) >= kMaxPending) {
+      ::close(client);
+      return G_SOURCE_CONTINUE;
+    }
+    auto p = std::make_unique<Pending>();
+    p->owner = self;
+    p->fd = client;
+    p->io =
+        g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &Impl::on_readable, p.get());
+    p->deadline = g_timeout_add(kHandshakeMs, &Impl::on_deadline, p.get());
+    self->pending.push_back(std::move(p));
+    return G_SOURCE_CONTINUE;
+  }
+
+  static gboolean on_readable(gint fd, GIOCondition, gpointer data) {
+    auto* p = static_cast<Pending*>(data);
+    Impl* self = p->owner;
+    char buf[64];
+    ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+    if (got > 0) p->line.append(buf, static_cast<size_t>(got));
+    const bool complete = p->line.find('\n') != std::string::npos;
+    if (!complete && got > 0 && p->line.size() < 64) return G_SOURCE_CONTINUE;
+    if (p->line == "raise\n") {
       if (self->handler) {
         self->handler();
       } else {
         ++self->unhandled;
       }
-      write_all(client, "ok\n");
+      // Three bytes into an empty socket buffer: this does not block.
+      write_all(fd, "ok\n");
     }
-    ::close(client);
-    return G_SOURCE_CONTINUE;
+    p->io = 0;  // removed by returning G_SOURCE_REMOVE
+    self->drop(p);
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_deadline(gpointer data) {
+    auto* p = static_cast<Pending*>(data);
+    p->deadline = 0;
+    p->owner->drop(p);
+    return G_SOURCE_REMOVE;
   }
 };
 

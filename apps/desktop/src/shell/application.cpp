@@ -5,6 +5,7 @@
 #include "shell/bridge.h"
 #include "shell/close_flush.h"
 #include "shell/reply.h"
+#include "shell/desktop_identity.h"
 #include "shell/webkit_quirks.h"
 
 #include <gtk/gtk.h>
@@ -309,6 +310,7 @@ struct Application::Impl : PluginContext {
 
   void build() {
     if (!config.assets) throw std::runtime_error("no asset table");
+    set_desktop_identity(config.identifier);
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open a display");
     invoke_key = make_invoke_key();
     data_dir = app_data_dir_for(config.identifier);
@@ -375,9 +377,11 @@ struct Application::Impl : PluginContext {
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "create", G_CALLBACK(on_create), this);
     quirks::reload_when_web_process_ends(view, origin() + config.window.start_path);
+    quirks::keep_main_frame_on_origin(view, origin(), origin() + config.window.start_path);
 
     gtk_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(gtk_window), config.window.title.c_str());
+    set_window_icon(GTK_WINDOW(gtk_window), config.identifier, *config.assets);
     gtk_window_set_default_size(GTK_WINDOW(gtk_window), config.window.width, config.window.height);
     // The view's size request is the window's floor: GTK never sizes a
     // window below what its child asks for, with or without a window manager.

@@ -12,7 +12,10 @@
 namespace morvanith::shell::quirks {
 
 bool frame_navigation_allowed(std::string_view uri, const std::vector<std::string>& frame_origins) {
-  if (uri.rfind("about:", 0) == 0) return true;  // srcdoc and blank frames
+  // A frame's inline document. Not about:blank: a new frame starts on it
+  // without asking, and the page never sends a frame there, while the main
+  // frame on it would be an empty window.
+  if (uri == "about:srcdoc") return true;
   for (const auto& origin : frame_origins) {
     if (on_origin(uri, origin)) return true;
   }
@@ -64,6 +67,52 @@ void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason
 }
 
 }  // namespace
+
+namespace {
+
+struct MainFrameGuard {
+  std::string origin;
+  std::string start_uri;
+  bool returning = false;
+};
+
+void on_main_frame_load(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<MainFrameGuard*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || on_origin(uri, self->origin)) {
+    if (event == WEBKIT_LOAD_COMMITTED) self->returning = false;
+    return;
+  }
+  // Started and redirected loads may still name the old address, and a
+  // load stopped there leaves the view naming the refused one; a commit (or
+  // the end of a failed load, whose error page names the refused address) is
+  // where the main frame is known to have left.
+  // Once per departure: the same load's commit and end would otherwise go
+  // back twice, through the app's own history entries.
+  if ((event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) && !self->returning) {
+    self->returning = true;
+    // Back to the app: from the page cache, memory and all, where the engine
+    // kept it; else the app page anew, which reads everything it had written.
+    std::fprintf(stderr, "[shell] the window left the app for %s; going back to the app\n", uri);
+    WebKitBackForwardListItem* back =
+        webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view));
+    const char* back_uri = back ? webkit_back_forward_list_item_get_uri(back) : nullptr;
+    if (back_uri && on_origin(back_uri, self->origin)) {
+      webkit_web_view_go_back(view);
+    } else {
+      webkit_web_view_load_uri(view, self->start_uri.c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void keep_main_frame_on_origin(WebKitWebView* view, std::string origin, std::string start_uri) {
+  auto* guard = new MainFrameGuard{std::move(origin), std::move(start_uri), false};
+  g_signal_connect_data(
+      view, "load-changed", G_CALLBACK(on_main_frame_load), guard,
+      [](gpointer data, GClosure*) { delete static_cast<MainFrameGuard*>(data); }, static_cast<GConnectFlags>(0));
+}
 
 void reload_when_web_process_ends(WebKitWebView* view, std::string start_uri) {
   auto* reloader = new Reloader{std::move(start_uri), {}};

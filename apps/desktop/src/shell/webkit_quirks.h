@@ -17,10 +17,15 @@
 //    the engine can reject with an arbitrary value.
 // 3. Navigation decisions do not name the frame. decide-policy is asked for
 //    frame navigations too, without saying which frame navigates, so what
-//    frames may show (about: pages and the frame-src origins) has to be let
-//    through for the main frame as well: frame_navigation_allowed(). Remove
-//    when WebKitWebView's navigation action says whether the main frame
-//    navigates.
+//    frames may show (inline about:srcdoc documents and the frame-src
+//    origins) has to be let through by that decision:
+//    frame_navigation_allowed(). about:blank is not among them (the main
+//    frame on it is an empty window until a restart). The main frame is held
+//    on the app origin by the view's load events, which are the main frame's
+//    alone: keep_main_frame_on_origin() takes it back to the app should it
+//    commit elsewhere (the load-started event still names the old address
+//    for some loads, so the commit is the reliable moment). Remove both when
+//    WebKitWebView's navigation action says whether the main frame navigates.
 // 4. Background throttling is only reachable by feature names:
 //    switch_off_background_throttling() turns off the engine features by
 //    their identifiers. Remove when WebKitSettings gains a setting for it.
@@ -42,6 +47,10 @@ namespace morvanith::shell::quirks {
 // Entry 3: may a navigation to `uri` proceed, given that it may be a
 // frame's? `frame_origins` are the origins the page's frame-src allows.
 bool frame_navigation_allowed(std::string_view uri, const std::vector<std::string>& frame_origins);
+
+// Entry 3: a main-frame load that commits off `origin` goes back to the app
+// page it left (or loads `start_uri`).
+void keep_main_frame_on_origin(WebKitWebView* view, std::string origin, std::string start_uri);
 
 // Entry 4.
 void switch_off_background_throttling(WebKitSettings* settings);

@@ -5,6 +5,9 @@
 #include "db/open.h"
 #include "support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace morvanith::db::testing {
 namespace {
 
@@ -188,6 +191,44 @@ TEST_F(OpenTest, KeyCipherAndAttachStatementsAreRefusedBeforeTheyRun) {
   DbState later;
   ASSERT_TRUE(db_init(later, tmp / "d").ok);
   EXPECT_EQ(db_query(later, "SELECT v FROM kept", json::array()).value, json::parse(R"([["still readable"]])"));
+}
+
+TEST_F(OpenTest, TwoProcessesOpeningOneNewFileBothSucceedAndApplyEachMigrationOnce) {
+  // Each round: four processes wait on one pipe, then open the same new
+  // folder at once. Without the write lock around the record check, two of
+  // them run the first migration and the loser fails on "table already
+  // exists".
+  constexpr int kRounds = 12;
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string folder = tmp / ("race" + std::to_string(round));
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(gate[1]);
+        char go;
+        (void)!::read(gate[0], &go, 1);
+        auto opened = open_and_migrate(folder, kKeyA);
+        if (!opened) std::fprintf(stderr, "round %d: %s\n", round, opened.error().c_str());
+        ::_exit(opened ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);  // every child reads end-of-file at once
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    auto db = open_and_migrate(folder, kKeyA);
+    ASSERT_TRUE(db) << db.error();
+    EXPECT_EQ(applied(db.value().get()), all_names()) << "round " << round;
+  }
 }
 
 }  // namespace

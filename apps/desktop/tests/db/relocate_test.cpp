@@ -4,6 +4,12 @@
 #include "db/open.h"
 #include "support.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <regex>
 
 namespace morvanith::db::testing {
@@ -215,6 +221,76 @@ TEST_F(RelocateTest, RelocateWithoutTargetMovesBackToTheDefaultFolder) {
   ASSERT_TRUE(db_relocate_default(state).ok);
   EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
   EXPECT_TRUE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));
+}
+
+TEST_F(RelocateTest, AMoveKilledWhileCopyingLeavesNoDatabaseInTheTargetAndTheNextMoveWorks) {
+  init("a");
+  add_task("t1");
+  // The child is killed by the kernel (SIGXFSZ) as soon as the copy passes
+  // the file size limit, half-way through the database.
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limit{16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    (void)db_relocate(state, tmp / "b");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_FALSE(std::filesystem::exists(tmp / "b/morvanith.db"));
+
+  relocate(tmp / "b");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(tmp / "b")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".morvanith.db.lock", "morvanith.db"}))
+      << "the killed copy's temporary file is gone";
+}
+
+TEST_F(RelocateTest, ADatabaseOpenInAnotherProcessIsRefusedWhereverItLives) {
+  init("a");
+  std::filesystem::create_directories(tmp / "theirs");
+  // Another copy of the program (its own process, its own settings) has the
+  // folder "theirs" open until told to let go.
+  int hold[2], ready[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(hold[1]);
+    ::close(ready[0]);
+    DbState theirs;
+    bool opened = db_init(theirs, tmp / "theirs").ok;
+    (void)!::write(ready[1], opened ? "y" : "n", 1);
+    char c;
+    (void)!::read(hold[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(hold[0]);
+  ::close(ready[1]);
+  char opened = 0;
+  ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+  ASSERT_EQ(opened, 'y');
+
+  const std::string refused = "the database in " + std::filesystem::canonical(tmp / "theirs").string() +
+                              " is open in another copy of the program; close it there first";
+  DbState mine;
+  EXPECT_EQ(db_init(mine, tmp / "theirs").error, refused);
+  EXPECT_EQ(relocate_error(tmp / "theirs"), refused);
+  // The refused move kept this process's own database open.
+  EXPECT_TRUE(db_query(state, "SELECT 1", json::array()).ok);
+  // Its own folder again is no conflict with itself.
+  ASSERT_TRUE(db_init(state, tmp / "a").ok);
+
+  ::close(hold[1]);
+  ::close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(db_init(mine, tmp / "theirs").ok) << "free once the other copy ended";
 }
 
 }  // namespace

@@ -5,11 +5,17 @@
 #include "../support/temp_dir.h"
 
 #include <glib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <cstring>
 #include <future>
+#include <thread>
+#include <vector>
 
 namespace morvanith::lib {
 namespace {
@@ -62,6 +68,49 @@ TEST(SingleInstance, TheLockGoesWithTheCopyThatHeldIt) {
   // Another user data folder is another copy's business.
   InstanceClaim elsewhere = claim_single_instance(tmp / "other");
   EXPECT_TRUE(elsewhere.instance);
+}
+
+TEST(SingleInstance, SilentLocalPeersNeitherDelayAStartNorStayConnected) {
+  test_support::TempDir tmp{"single-instance"};
+  const std::string folder = tmp / "app-data";
+  InstanceClaim first = claim_single_instance(folder);
+  ASSERT_TRUE(first.instance) << first.problem;
+  int raised = 0;
+  first.instance->on_raise([&] { ++raised; });
+
+  // Four local processes connect and say nothing. Were each handshake
+  // waited for on the window thread, the real start behind them would wait
+  // longer than it listens for the answer.
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = folder + "/.instance.sock";
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
+    silent.push_back(fd);
+  }
+  InstanceClaim second = claim_meanwhile(folder);
+  EXPECT_TRUE(second.other_raised);
+  EXPECT_EQ(raised, 1);
+
+  // Past the handshake's deadline the silent ones are let go: they read the
+  // end of the stream, not an answer.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int fd : silent) {
+    char c = 0;
+    ssize_t got = -1;
+    while (std::chrono::steady_clock::now() < until) {
+      g_main_context_iteration(nullptr, FALSE);
+      got = ::recv(fd, &c, 1, MSG_DONTWAIT);
+      if (got >= 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(got, 0);
+    ::close(fd);
+  }
 }
 
 }  // namespace

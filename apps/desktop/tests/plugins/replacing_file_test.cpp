@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,88 @@ TEST_F(ReplacingFileTest, AFolderThatIsNotThereIsReportedAtOnce) {
   EXPECT_NE(file.error().find("failed to create " + (dir_ / "missing").string()), std::string::npos) << file.error();
   EXPECT_FALSE(file.append("x"));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+fs::perms mode_of(const fs::path& p) {
+  return fs::status(p).permissions() & fs::perms::all;
+}
+
+// umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+TEST_F(ReplacingFileTest, TheNewFileKeepsTheReplacedFilesModeAndANewFileIsPrivate) {
+  Umask umask(022);
+  using P = fs::perms;
+  struct Case {
+    const char* name;
+    std::optional<P> before;  // none: no file there yet
+    P after;
+  };
+  const P rw = P::owner_read | P::owner_write;
+  const std::vector<Case> cases = {
+      {"private.json", rw, rw},
+      {"shared.json", rw | P::group_read, rw | P::group_read},
+      {"everyone.json", rw | P::group_read | P::others_read, rw | P::group_read | P::others_read},
+      {"new.json", std::nullopt, rw},
+  };
+  for (const auto& c : cases) {
+    const fs::path target = dir_ / c.name;
+    if (c.before) {
+      write_file(target, "old");
+      fs::permissions(target, *c.before);
+    }
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.ok()) << file.error();
+    // Meanwhile the whole planner sits in the temporary file: the user's alone.
+    EXPECT_EQ(mode_of(file.temporary()), rw) << c.name;
+    ASSERT_TRUE(file.append("new"));
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(mode_of(target), c.after) << c.name;
+  }
+}
+
+TEST_F(ReplacingFileTest, PartialFilesOfKilledWritesAreRemovedByTheNextWriteIntoTheFolder) {
+  const std::vector<std::string> stale = {".morvanith-0123456789abcdef.part", ".planner.json.part-0011223344556677"};
+  const std::vector<std::string> kept = {
+      ".morvanith-notes.part",                // not the program's pattern
+      ".other.json.part-0011223344556677",    // an older build's partial of another file: not this write's
+      ".morvanith-0123456789abcdef.partial",  // another name altogether
+      "notes.txt",
+  };
+  for (const auto& name : stale) write_file(dir_ / name, std::string(1000, '{'));
+  for (const auto& name : kept) write_file(dir_ / name, "mine");
+  fs::create_directory(dir_ / ".morvanith-fedcba9876543210.part");  // a folder is never removed
+  // Another write of this process is running in the same folder.
+  ReplacingFile running(dir_ / "second.json");
+  ASSERT_TRUE(running.append("in progress"));
+
+  ReplacingFile file(target_);
+  ASSERT_TRUE(file.append("{}"));
+  ASSERT_TRUE(file.commit()) << file.error();
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(read_file(dir_ / name), "mine") << name;
+  EXPECT_TRUE(fs::is_directory(dir_ / ".morvanith-fedcba9876543210.part"));
+  ASSERT_TRUE(running.commit()) << running.error();
+  EXPECT_EQ(read_file(dir_ / "second.json"), "in progress");
+}
+
+TEST_F(ReplacingFileTest, ANameAsLongAsTheFolderAllowsCanBeWritten) {
+  for (std::size_t length : {200u, 240u, 255u}) {
+    const fs::path target = dir_ / (std::string(length - 5, 'n') + ".json");
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.ok()) << length << ": " << file.error();
+    ASSERT_TRUE(file.append("{}"));
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(read_file(target), "{}") << length;
+  }
 }
 
 }  // namespace

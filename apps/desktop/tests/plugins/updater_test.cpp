@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -59,11 +60,13 @@ class Signed : public ::testing::Test {
     trusted = *key;
   }
 
-  // Signs the package; `flags` picks the form ("" prehashed, "-l" legacy).
-  std::string sign(const std::string& key_name, const std::string& flags = "") {
+  // Signs the package; `flags` picks the form ("" prehashed, "-l" legacy),
+  // `comment` the trusted comment.
+  std::string sign(const std::string& key_name, const std::string& flags = "",
+                   const std::string& comment = "morvanith 0.1.7") {
     const std::string sig = dir / ("package." + key_name + flags + ".minisig");
     run(std::string(MINISIGN) + " -S " + flags + " -s " + dir / (key_name + ".key") + " -m " + dir / "package" +
-        " -x " + sig + " -t 'version 0.1.7'");
+        " -x " + sig + " -t '" + comment + "'");
     return read_file(sig);
   }
 
@@ -92,7 +95,7 @@ TEST_F(Signed, BothSignatureFormsOfTheTrustedKeyPassWithTheirTrustedComment) {
   for (const char* flags : {"", "-l"}) {
     auto verdict = minisign::verify(trusted, sign("trusted", flags), package);
     EXPECT_TRUE(verdict.ok) << flags << ": " << verdict.why;
-    EXPECT_EQ(verdict.trusted_comment, "version 0.1.7");
+    EXPECT_EQ(verdict.trusted_comment, "morvanith 0.1.7");
     // And as the manifest carries it.
     EXPECT_TRUE(minisign::verify_base64(trusted, base64_encode(sign("trusted", flags)), package).ok) << flags;
   }
@@ -190,18 +193,90 @@ TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {
       {"signature not Base64", package, sign("trusted")},
   };
   for (const auto& r : refused) {
-    std::string failure = updates::install_package(target, r.data, r.signature, trusted);
+    std::string failure = updates::install_package(target, r.data, r.signature, trusted, "0.1.7", "0.1.6", "morvanith");
     EXPECT_NE(failure.find("refused"), std::string::npos) << r.name << ": " << failure;
     EXPECT_EQ(read_file(target), old_program) << r.name;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1) << r.name;
   }
 
-  EXPECT_EQ(updates::install_package(target, package, base64_encode(sign("trusted", "-l")), trusted), "");
+  EXPECT_EQ(updates::install_package(target, package, base64_encode(sign("trusted", "-l")), trusted, "0.1.7", "0.1.6",
+                                     "morvanith"),
+            "");
   EXPECT_EQ(read_file(target), package);
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0755u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
+  // The manifest is not signed: it can call any validly signed package
+  // newer. Only the version in the signed trusted comment counts.
+  struct Case {
+    const char* name;
+    std::string comment;  // the trusted comment the release was signed with
+    const char* offered;  // the manifest's version
+    const char* why;      // null: accepted
+  };
+  const std::vector<Case> cases = {
+      {"an old release offered as a new one", "morvanith 0.1.5", "0.1.9",
+       "signed as version 0.1.5, but was offered as 0.1.9"},
+      {"the running release offered as a new one", "morvanith 0.1.6", "0.1.7", "signed as version 0.1.6"},
+      {"an old release, honestly named", "morvanith 0.1.5", "0.1.5", "0.1.5 is not newer than the running 0.1.6"},
+      {"minisign's default comment, which names no version", "timestamp:1765000000\tfile:package\thashed", "0.1.7",
+       "names no version"},
+      {"another product's release under the same key", "other 0.1.7", "0.1.7", "names no version"},
+      {"the product name alone", "morvanith", "0.1.7", "names no version"},
+      {"a newer release", "morvanith 0.1.7", "0.1.7", nullptr},
+      {"a newer release with notes after the version", "morvanith 0.2.0 (bug fixes)", "0.2.0", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string signature = base64_encode(sign("trusted", "", c.comment));
+    const std::string verdict = updates::accept_package(trusted, signature, package, c.offered, "0.1.6", "morvanith");
+    if (c.why) {
+      EXPECT_NE(verdict.find(c.why), std::string::npos) << c.name << ": " << verdict;
+      EXPECT_EQ(verdict.rfind("the package was refused: ", 0), 0u) << c.name;
+    } else {
+      EXPECT_EQ(verdict, "") << c.name;
+    }
+  }
+  // A valid signature is still checked first: the other key's never passes.
+  EXPECT_NE(updates::accept_package(trusted, base64_encode(sign("other")), package, "0.1.7", "0.1.6", "morvanith")
+                .find("not with the trusted key"),
+            std::string::npos);
+}
+
+TEST(Installer, OnlyAProgramTheUserOwnsAndMayWriteReplacesItself) {
+  TempDir dir("morvanith-install-kind");
+  // A stand-in for /usr: the package manager's tree, /usr/local excepted.
+  const std::string tree = dir / "usr/";
+  for (const char* folder : {"own", "locked", "usr/bin", "usr/local/bin"}) fs::create_directories(dir / folder);
+  for (const char* file : {"own/morvanith", "locked/morvanith", "usr/bin/morvanith", "usr/local/bin/morvanith"})
+    write_file(dir / file, "program");
+  struct Case {
+    const char* name;
+    std::string program;
+    mode_t file_mode;
+    mode_t folder_mode;
+    updates::InstallKind kind;
+  };
+  using K = updates::InstallKind;
+  const std::vector<Case> cases = {
+      {"a per-user copy", dir / "own/morvanith", 0755, 0755, K::kUserOwned},
+      {"a read-only program file", dir / "own/morvanith", 0555, 0755, K::kSystemManaged},
+      {"a program in a folder the user cannot write", dir / "locked/morvanith", 0755, 0555, K::kSystemManaged},
+      {"no program at all", dir / "own/missing", 0755, 0755, K::kSystemManaged},
+      // The package manager's own file, even where this user (root) could write it.
+      {"the system's packaged copy", dir / "usr/bin/morvanith", 0755, 0755, K::kSystemManaged},
+      {"a copy installed by hand under /usr/local", dir / "usr/local/bin/morvanith", 0755, 0755, K::kUserOwned},
+  };
+  for (const auto& c : cases) {
+    const fs::path program = c.program;
+    ::chmod(program.parent_path().c_str(), c.folder_mode);
+    if (fs::exists(program)) ::chmod(program.c_str(), c.file_mode);
+    EXPECT_EQ(updates::install_kind(program, tree), c.kind) << c.name;
+    ::chmod(program.parent_path().c_str(), 0755);
+  }
 }
 
 TEST(Installer, AFailedReplacementLeavesTheProgramAndItsFolderAsTheyWere) {
@@ -326,10 +401,30 @@ class LocalServer {
     g_main_context_unref(context_);
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // Every request that reached the server, as "<host header> <path>".
+  std::vector<std::string> requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
 
  private:
   static void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
     const std::string p = path;
+    {
+      auto* server = static_cast<LocalServer*>(self);
+      const char* host = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Host");
+      std::lock_guard lock(server->mutex_);
+      server->requests_.push_back(std::string(host ? host : "") + " " + p);
+    }
+    if (p == "/hop") {
+      // A relative redirect on the same, admitted origin, then one away.
+      soup_server_message_set_redirect(msg, 302, "/hop-away");
+      return;
+    }
+    if (p == "/hop-to-sized") {
+      soup_server_message_set_redirect(msg, 301, "/sized");
+      return;
+    }
     const std::string body(300000, 'p');
     if (p == "/sized" || p == "/chunked") {
       soup_server_message_set_status(msg, 200, nullptr);
@@ -337,7 +432,7 @@ class LocalServer {
         soup_message_headers_set_encoding(soup_server_message_get_response_headers(msg), SOUP_ENCODING_CHUNKED);
       soup_server_message_set_response(msg, "application/octet-stream", SOUP_MEMORY_COPY, body.data(), body.size());
       if (p == "/chunked") soup_message_body_complete(soup_server_message_get_response_body(msg));
-    } else if (p == "/elsewhere") {
+    } else if (p == "/elsewhere" || p == "/hop-away") {
       // The same server under a name the rule refuses.
       auto* server = static_cast<LocalServer*>(self);
       soup_server_message_set_redirect(msg, 302,
@@ -352,6 +447,8 @@ class LocalServer {
   SoupServer* server_ = nullptr;
   guint port_ = 0;
   std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> requests_;
 };
 
 }  // namespace
@@ -389,4 +486,21 @@ TEST(Fetch, RefusesMissingTooLargeAndRedirectedAwayAnswers) {
   EXPECT_NE(redirected.error.find("refused to fetch from http://localhost:"), std::string::npos) << redirected.error;
   // Not fetched at all from an address the rule refuses.
   EXPECT_FALSE(updates::fetch(server.url("/sized"), 1 << 20, [](const std::string&) { return false; }).ok);
+}
+
+TEST(Fetch, EveryRedirectHopIsCheckedBeforeARequestGoesThere) {
+  LocalServer server;
+  auto loopback = [](const std::string& url) { return updates::url_allowed(url, true); };
+  // Admitted hops are followed, relative ones included.
+  auto followed = updates::fetch(server.url("/hop-to-sized"), 1 << 20, loopback);
+  ASSERT_TRUE(followed.ok) << followed.error;
+  EXPECT_EQ(followed.body.size(), 300000u);
+
+  const std::string refused_host = "localhost:" + server.url("").substr(std::string("http://127.0.0.1:").size());
+  auto away = updates::fetch(server.url("/hop"), 1 << 20, loopback);
+  EXPECT_FALSE(away.ok);
+  EXPECT_EQ(away.error, "refused to fetch from http://" + refused_host + "/sized");
+  for (const auto& request : server.requests())
+    EXPECT_NE(request.rfind(refused_host + " ", 0), 0u) << "a request went to the refused address: " << request;
+  EXPECT_EQ(server.requests().back(), server.url("").substr(7) + " /hop-away");
 }

@@ -34,7 +34,7 @@ export function UpdatesSection() {
           title={`v${APP_VERSION}`}
           desc={updateStatusText(updates, locale) || undefined}
           control={
-            ready ? (
+            state.unavailable ? null : ready ? (
               <RowButton label={t.restartToApply} onPress={restart} />
             ) : (
               <RowButton

@@ -8,6 +8,7 @@
 #include "acl.h"
 #include "base64.h"
 #include "fs_scope.h"
+#include "page_files.h"
 #include "replacing_file.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
@@ -42,56 +43,6 @@ bool write_all(int fd, std::string_view data) {
   }
   return true;
 }
-
-// Open handles of the run ("rid" on the page side): a plain descriptor, or a
-// file that replaces its target when the last piece is written.
-struct Handle {
-  int fd = -1;
-  std::unique_ptr<ReplacingFile> replacing;
-  std::uint64_t next_piece = 0;
-  ~Handle() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-class Handles {
- public:
-  static Handles& get() {
-    static Handles h;
-    return h;
-  }
-  std::uint64_t add(std::shared_ptr<Handle> handle) {
-    std::lock_guard lock(mutex_);
-    handles_[++last_] = std::move(handle);
-    return last_;
-  }
-  std::shared_ptr<Handle> find(std::uint64_t rid) {
-    std::lock_guard lock(mutex_);
-    auto it = handles_.find(rid);
-    return it == handles_.end() ? nullptr : it->second;
-  }
-  // Closes the handle; a replacing write not yet committed is discarded.
-  bool close(std::uint64_t rid) {
-    std::shared_ptr<Handle> gone;
-    std::lock_guard lock(mutex_);
-    auto it = handles_.find(rid);
-    if (it == handles_.end()) return false;
-    gone = std::move(it->second);
-    handles_.erase(it);
-    return true;
-  }
-  // The page that opened them is gone: nothing will finish them.
-  void close_all() {
-    std::map<std::uint64_t, std::shared_ptr<Handle>> gone;
-    std::lock_guard lock(mutex_);
-    gone.swap(handles_);
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<std::uint64_t, std::shared_ptr<Handle>> handles_;
-  std::uint64_t last_ = 0;
-};
 
 // The bytes of a write: the text as it came (no copy), or decoded Base64.
 class WriteData {
@@ -129,13 +80,14 @@ class FsPlugin : public Plugin {
     // must not linger beside the user's file.
     if (WebKitWebView* view = ctx.web_view()) {
       g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-                         if (event == WEBKIT_LOAD_STARTED) Handles::get().close_all();
+                         if (event == WEBKIT_LOAD_STARTED) PageFiles::get().close_all();
                        }),
                        nullptr);
-      g_signal_connect(
-          view, "web-process-terminated",
-          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) { Handles::get().close_all(); }),
-          nullptr);
+      g_signal_connect(view, "web-process-terminated",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+                         PageFiles::get().close_all();
+                       }),
+                       nullptr);
     }
   }
 
@@ -170,8 +122,9 @@ class FsPlugin : public Plugin {
     const auto too_large = [&](std::uint64_t size) {
       return "file too large: " + std::to_string(size) + " bytes, at most " + std::to_string(max_bytes);
     };
-    int fd = ::open(path.c_str(), O_RDONLY | kCommonFlags);
-    if (fd < 0) return reply.error(io_error("open", path));
+    Opened opened = open_regular(path, O_RDONLY | kCommonFlags, 0);
+    if (opened.fd < 0) return reply.error(opened.error);
+    const int fd = opened.fd;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) > max_bytes) {
       ::close(fd);
@@ -213,8 +166,10 @@ class FsPlugin : public Plugin {
     if (optional_bool(options, "create", true)) flags |= O_CREAT;
     if (optional_bool(options, "createNew", false)) flags |= O_CREAT | O_EXCL;
     const std::string path = target.path.string();
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return reply.error(io_error("open", path));
+    // A new file holds the planner in plain text: the user's alone.
+    Opened opened = open_regular(path, flags, 0600);
+    if (opened.fd < 0) return reply.error(opened.error);
+    const int fd = opened.fd;
     // Report a full disk here, not as a silently short file.
     if (!write_all(fd, data.bytes()) || ::fsync(fd) != 0) {
       std::string err = io_error("write", path);
@@ -239,11 +194,14 @@ class FsPlugin : public Plugin {
     if (optional_bool(o, "create", false)) flags |= O_CREAT;
     if (optional_bool(o, "createNew", false)) flags |= O_CREAT | O_EXCL;
     const std::string path = target.path.string();
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return reply.error(io_error("open", path));
-    auto handle = std::make_shared<Handle>();
-    handle->fd = fd;
-    reply.ok(Handles::get().add(std::move(handle)));
+    if (PageFiles::get().full()) return reply.error(too_many_files_text());
+    Opened opened = open_regular(path, flags, 0600);
+    if (opened.fd < 0) return reply.error(opened.error);
+    auto handle = std::make_shared<PageFile>();
+    handle->fd = opened.fd;
+    auto rid = PageFiles::get().add(std::move(handle));
+    if (!rid) return reply.error(too_many_files_text());
+    reply.ok(*rid);
   }
 
   // A write that replaces `path` only when complete: the page writes the
@@ -252,16 +210,19 @@ class FsPlugin : public Plugin {
   static void open_replacing(const std::filesystem::path& path, const nlohmann::json& o, const Reply& reply) {
     if (optional_bool(o, "read", false) || optional_bool(o, "append", false))
       return reply.error("a replacing write is written from the start and cannot be read");
-    auto handle = std::make_shared<Handle>();
+    if (PageFiles::get().full()) return reply.error(too_many_files_text());
+    auto handle = std::make_shared<PageFile>();
     handle->replacing = std::make_unique<ReplacingFile>(path);
     if (!handle->replacing->ok()) return reply.error(handle->replacing->error());
-    reply.ok(Handles::get().add(std::move(handle)));
+    auto rid = PageFiles::get().add(std::move(handle));
+    if (!rid) return reply.error(too_many_files_text());
+    reply.ok(*rid);
   }
 
   static void write(const nlohmann::json& args, const Reply& reply) {
     const auto rid = require_uint(args, "rid", "write");
     const WriteData data(args, "write");
-    auto handle = Handles::get().find(rid);
+    auto handle = PageFiles::get().find(rid);
     if (!handle) return reply.error("no open file with id " + std::to_string(rid));
     if (handle->replacing) return write_piece(rid, *handle, args, data.bytes(), reply);
     if (!write_all(handle->fd, data.bytes()))
@@ -269,13 +230,13 @@ class FsPlugin : public Plugin {
     reply.ok(data.bytes().size());
   }
 
-  static void write_piece(std::uint64_t rid, Handle& handle, const nlohmann::json& args, std::string_view bytes,
+  static void write_piece(std::uint64_t rid, PageFile& handle, const nlohmann::json& args, std::string_view bytes,
                           const Reply& reply) {
     ReplacingFile& file = *handle.replacing;
     // Any failure ends the write: its file is discarded and later pieces find
     // no handle.
     auto failed = [&](std::string error) {
-      Handles::get().close(rid);
+      PageFiles::get().close(rid);
       reply.error(std::move(error));
     };
     const auto piece = require_uint(args, "piece", "write");
@@ -287,7 +248,7 @@ class FsPlugin : public Plugin {
     ++handle.next_piece;
     if (optional_bool(args, "last", false)) {
       if (!file.commit()) return failed(file.error());
-      Handles::get().close(rid);
+      PageFiles::get().close(rid);
     }
     reply.ok(bytes.size());
   }
@@ -300,7 +261,7 @@ class ResourcesPlugin : public Plugin {
     if (command != "close") return reply.error("Command " + command_key("resources", command) + " not found");
     try {
       const auto rid = require_uint(args, "rid", "close");
-      if (!Handles::get().close(rid)) return reply.error("no open resource with id " + std::to_string(rid));
+      if (!PageFiles::get().close(rid)) return reply.error("no open resource with id " + std::to_string(rid));
       reply.ok();
     } catch (const ArgumentError& e) {
       reply.error(e.what());

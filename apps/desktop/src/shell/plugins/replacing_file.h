@@ -3,6 +3,11 @@
 // only after everything reached the disk. Until then, and after any failure,
 // the target stays exactly as it was and the temporary file is gone.
 //
+// The temporary file is readable by the user alone (0600); at the swap it
+// takes the replaced file's mode and owner, so a private file stays private,
+// and a new file stays 0600. A temporary file that a killed write left in the
+// folder is removed by the next write there.
+//
 // Writeback of each piece starts as soon as it is written, so the final
 // flush has little left to do for a file of many megabytes.
 #pragma once

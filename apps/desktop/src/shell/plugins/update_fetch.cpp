@@ -9,6 +9,7 @@ namespace {
 
 constexpr guint kTimeoutSeconds = 60;
 constexpr gsize kChunk = 64 * 1024;
+constexpr int kMaxRedirects = 5;
 
 template <typename T>
 struct GObjectDeleter {
@@ -35,25 +36,55 @@ FetchResult fetch(const std::string& url, std::size_t max_bytes, const std::func
   [&] {
     GPtr<SoupSession> session(
         soup_session_new_with_options("timeout", kTimeoutSeconds, "user-agent", "morvanith-updater", nullptr));
-    GPtr<SoupMessage> message(soup_message_new("GET", url.c_str()));
-    if (!message) {
-      result.error = "not a valid address: " + url;
+    // Redirects are followed here, one hop at a time, and every address is
+    // checked before anything is sent to it: libsoup's own following would
+    // send the request first and let us look only at where it ended.
+    GPtr<SoupMessage> message;
+    GPtr<GInputStream> stream;
+    std::string current = url;
+    if (!allowed(current)) {
+      result.error = "refused to fetch from " + current;
       return;
+    }
+    for (int hop = 0;; ++hop) {
+      stream.reset();
+      message.reset(soup_message_new("GET", current.c_str()));
+      if (!message) {
+        result.error = "not a valid address: " + current;
+        return;
+      }
+      soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
+      GError* err = nullptr;
+      stream.reset(soup_session_send(session.get(), message.get(), nullptr, &err));
+      if (!stream) {
+        result.error = take_error(err, "could not reach " + current);
+        return;
+      }
+      const guint status = soup_message_get_status(message.get());
+      if (!SOUP_STATUS_IS_REDIRECTION(status)) break;
+      const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message.get()), "Location");
+      if (!location) break;  // a 3xx without a target is answered as it is
+      if (hop >= kMaxRedirects) {
+        result.error = "too many redirects from " + url;
+        return;
+      }
+      GUri* next = g_uri_parse_relative(soup_message_get_uri(message.get()), location,
+                                        static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+      if (!next) {
+        result.error = "refused to fetch from " + std::string(location);
+        return;
+      }
+      gchar* next_text = g_uri_to_string(next);
+      g_uri_unref(next);
+      current = next_text ? next_text : "";
+      g_free(next_text);
+      g_input_stream_close(stream.get(), nullptr, nullptr);
+      if (!allowed(current)) {
+        result.error = "refused to fetch from " + current;
+        return;
+      }
     }
     GError* err = nullptr;
-    GPtr<GInputStream> stream(soup_session_send(session.get(), message.get(), nullptr, &err));
-    if (!stream) {
-      result.error = take_error(err, "could not reach " + url);
-      return;
-    }
-    GUri* final_uri = soup_message_get_uri(message.get());
-    gchar* final_text = g_uri_to_string(final_uri);
-    std::string final_url = final_text ? final_text : "";
-    g_free(final_text);
-    if (!allowed(final_url)) {
-      result.error = "refused to fetch from " + final_url;
-      return;
-    }
     guint status = soup_message_get_status(message.get());
     if (status != SOUP_STATUS_OK) {
       result.error = url + " answered " + std::to_string(status);

@@ -1,10 +1,14 @@
 #include "update_install.h"
 
+#include "update_manifest.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace morvanith::shell::plugins::updates {
@@ -76,11 +80,70 @@ std::string replace_program(const std::filesystem::path& target, std::string_vie
   return {};
 }
 
-std::string install_package(const std::filesystem::path& target, std::string_view bytes,
-                            std::string_view signature_base64, const minisign::PublicKey& key) {
+std::optional<std::string> signed_version(std::string_view comment, std::string_view product) {
+  if (comment.size() <= product.size() || comment.substr(0, product.size()) != product ||
+      comment[product.size()] != ' ')
+    return std::nullopt;
+  comment.remove_prefix(product.size() + 1);
+  const auto end = comment.find_first_of(" \t");
+  std::string version(comment.substr(0, end));
+  if (version.empty()) return std::nullopt;
+  return version;
+}
+
+std::string accept_package(const minisign::PublicKey& key, std::string_view signature_base64, std::string_view bytes,
+                           const std::string& offered_version, const std::string& current_version,
+                           std::string_view product) {
   auto verdict = minisign::verify_base64(key, signature_base64, bytes);
   if (!verdict.ok) return "the package was refused: " + verdict.why;
+  auto version = signed_version(verdict.trusted_comment, product);
+  if (!version)
+    return "the package was refused: its signed comment names no version (\"" + verdict.trusted_comment + "\")";
+  if (*version != offered_version)
+    return "the package was refused: it is signed as version " + *version + ", but was offered as " + offered_version;
+  if (!is_newer_version(*version, current_version))
+    return "the package was refused: version " + *version + " is not newer than the running " + current_version;
+  return {};
+}
+
+std::string install_package(const std::filesystem::path& target, std::string_view bytes,
+                            std::string_view signature_base64, const minisign::PublicKey& key,
+                            const std::string& offered_version, const std::string& current_version,
+                            std::string_view product) {
+  std::string refused = accept_package(key, signature_base64, bytes, offered_version, current_version, product);
+  if (!refused.empty()) return refused;
   return replace_program(target, bytes);
+}
+
+namespace {
+
+// Whether this user may write `st` by its permission bits alone.
+bool writable_by_bits(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  bool in_group = st.st_gid == ::getegid();
+  if (!in_group) {
+    gid_t groups[256];
+    int n = ::getgroups(256, groups);
+    for (int i = 0; i < n && !in_group; ++i) in_group = groups[i] == st.st_gid;
+  }
+  if (in_group) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+}  // namespace
+
+InstallKind install_kind(const std::filesystem::path& program, const std::string& package_tree) {
+  struct stat file {
+  }, folder{};
+  if (program.empty() || ::stat(program.c_str(), &file) != 0 || ::stat(program.parent_path().c_str(), &folder) != 0)
+    return InstallKind::kSystemManaged;
+  // Replacing takes a new file beside the program and a rename in its folder.
+  if (!writable_by_bits(file) || !writable_by_bits(folder)) return InstallKind::kSystemManaged;
+  std::error_code ec;
+  const std::string where = std::filesystem::weakly_canonical(program, ec).string();
+  const std::string local = package_tree + "local/";
+  if (!ec && where.rfind(package_tree, 0) == 0 && where.rfind(local, 0) != 0) return InstallKind::kSystemManaged;
+  return InstallKind::kUserOwned;
 }
 
 }  // namespace morvanith::shell::plugins::updates

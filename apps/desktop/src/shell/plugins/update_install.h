@@ -16,6 +16,7 @@
 #include "minisign.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,38 @@ namespace morvanith::shell::plugins::updates {
 // Empty on success, else why nothing was changed.
 std::string replace_program(const std::filesystem::path& target, std::string_view bytes);
 
-// Verifies `bytes` against the signature (Base64 of a .minisig file, as in
-// the manifest) and only then replaces the program. Empty on success.
+// The version a release's trusted comment names. Releases are signed with
+// the trusted comment "<product> <version>" (minisign -t "morvanith 0.1.7");
+// anything after the version, past white space, is free text. Null when the
+// comment has another form.
+std::optional<std::string> signed_version(std::string_view trusted_comment, std::string_view product);
+
+// Whether `bytes` may be installed as the release the manifest offered:
+// the signature (Base64 of a .minisig file, as in the manifest) verifies
+// against `key`, and the version in its signed trusted comment is the one
+// offered and newer than `current_version`. The manifest itself is not
+// signed, so its version alone proves nothing: an old signed release offered
+// as a new one is refused here. Empty when accepted, else why.
+std::string accept_package(const minisign::PublicKey& key, std::string_view signature_base64, std::string_view bytes,
+                           const std::string& offered_version, const std::string& current_version,
+                           std::string_view product);
+
+// accept_package, and only then replace_program. Empty on success.
 std::string install_package(const std::filesystem::path& target, std::string_view bytes,
-                            std::string_view signature_base64, const minisign::PublicKey& key);
+                            std::string_view signature_base64, const minisign::PublicKey& key,
+                            const std::string& offered_version, const std::string& current_version,
+                            std::string_view product);
+
+// How the program was installed, which decides who updates it. A copy in a
+// place of the user's own (a per-user install, a build folder) replaces
+// itself. One the package manager installed (under /usr, but not
+// /usr/local), or any program file or folder the user cannot write to, is
+// updated with the system's packages, and the updater leaves it alone. Write
+// access is read from the permission bits, not asked of the kernel, so root
+// running the system's copy does not overwrite a file its package manager
+// owns. `package_tree` is the folder the package manager owns (for tests).
+enum class InstallKind { kUserOwned, kSystemManaged };
+InstallKind install_kind(const std::filesystem::path& program, const std::string& package_tree = "/usr/");
 
 // The program file this process was started from, as it was named at start
 // (after an update replaced it, /proc/self/exe names the old, deleted copy).

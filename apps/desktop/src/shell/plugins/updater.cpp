@@ -6,10 +6,15 @@
 //    admits (https; 127.0.0.1 over http in a test build);
 //  - only a version strictly newer than the running one is offered;
 //  - the package's minisign signature is checked against the build's key as
-//    soon as the bytes are in memory, and a package that fails is dropped
-//    before anything is written; a key that does not parse refuses every
-//    check;
+//    soon as the bytes are in memory, and the version its signed comment
+//    names must be the offered one (the manifest is not signed); a package
+//    that fails is dropped before anything is written; a key that does not
+//    parse refuses every check;
 //  - install writes only bytes that passed, in one rename (update_install.h).
+// Two kinds of build make no check at all and answer check with
+// {"unavailable": kind} at once: one built without a release key
+// ("not-set-up"), and a copy the package manager installed, or that the user
+// cannot replace ("system-packages"), which the system's updates keep current.
 // The new program runs after the page asks the process plugin to restart,
 // which closes the database first.
 #include "acl.h"
@@ -47,6 +52,9 @@ struct Shared {
   std::string endpoint;
   std::optional<minisign::PublicKey> key;
   std::string key_problem;
+  // Set when this copy does not update itself: "not-set-up" or
+  // "system-packages".
+  std::string unavailable;
 };
 
 class UpdaterPlugin : public Plugin {
@@ -75,7 +83,16 @@ class UpdaterPlugin : public Plugin {
       if (pubkey != config.end() && pubkey->is_string())
         s.key = minisign::parse_public_key(pubkey->get<std::string>(), &s.key_problem);
     }
-    if (!s.key) {
+    const bool key_given = config.is_object() && config.contains("pubkey") && config["pubkey"].is_string() &&
+                           !config["pubkey"].get_ref<const std::string&>().empty();
+    if (updates::install_kind(updates::own_program_path()) == updates::InstallKind::kSystemManaged) {
+      s.unavailable = "system-packages";
+      std::fprintf(stderr, "[updater] %s is not the user's to replace; updates come with the system's packages\n",
+                   updates::own_program_path().c_str());
+    } else if (!key_given) {
+      s.unavailable = "not-set-up";
+      std::fprintf(stderr, "[updater] updates are not set up for this build (it was built without a release key)\n");
+    } else if (!s.key) {
       if (s.key_problem.empty()) s.key_problem = "no public key is configured";
       std::fprintf(stderr, "[updater] updates are off: %s\n", s.key_problem.c_str());
     }
@@ -124,6 +141,7 @@ class UpdaterPlugin : public Plugin {
   static bool allowed(const std::string& url) { return updates::url_allowed(url, kTestBuild); }
 
   static Outcome check(Shared& s) {
+    if (!s.unavailable.empty()) return Outcome::success({{"unavailable", s.unavailable}});
     if (!s.key) return Outcome::failure("updates are off: " + s.key_problem);
     if (!allowed(s.endpoint)) return Outcome::failure("the release manifest's address is refused: " + s.endpoint);
     auto fetched = updates::fetch(s.endpoint, kManifestLimit, allowed);
@@ -156,7 +174,7 @@ class UpdaterPlugin : public Plugin {
       if (s.verified) return Outcome::success(nullptr);
       release = s.release;
     }
-    if (!release || !s.key) return Outcome::failure("no update checked");
+    if (!release || !s.key || !s.unavailable.empty()) return Outcome::failure("no update checked");
     auto emit = [&s](nlohmann::json payload) {
       std::lock_guard lock(s.mutex);
       if (s.ctx) s.ctx->emit(kProgressEvent, payload);
@@ -168,8 +186,9 @@ class UpdaterPlugin : public Plugin {
     hooks.chunk = [&](std::size_t n) { emit({{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); };
     auto fetched = updates::fetch(release->url, kPackageLimit, allowed, hooks);
     if (!fetched.ok) return Outcome::failure(fetched.error);
-    auto verdict = minisign::verify_base64(*s.key, release->signature, fetched.body);
-    if (!verdict.ok) return Outcome::failure("the package was refused: " + verdict.why);
+    std::string refused = updates::accept_package(*s.key, release->signature, fetched.body, release->version,
+                                                  s.current_version, MORVANITH_BS_PRODUCT_NAME);
+    if (!refused.empty()) return Outcome::failure(refused);
     emit({{"event", "Finished"}});
     std::lock_guard lock(s.mutex);
     if (!s.release || s.release->version != release->version) return Outcome::failure("the update changed meanwhile");
@@ -182,7 +201,8 @@ class UpdaterPlugin : public Plugin {
     std::string bytes;
     {
       std::lock_guard lock(s.mutex);
-      if (!s.release || !s.verified) return Outcome::failure("no verified update is downloaded");
+      if (!s.release || !s.verified || !s.unavailable.empty())
+        return Outcome::failure("no verified update is downloaded");
       release = s.release;
       bytes = *s.verified;
     }
