@@ -76,18 +76,19 @@ async function restart(home: string) {
   await start(home);
 }
 
-const click = (selector: string) =>
-  app.waitFor(`const el = document.querySelector(arguments[0]); if (!el || el.disabled) return false; el.click(); return true;`, [selector], 15_000);
+/** Waits until the element is there and enabled, then presses it through WebDriver's hit-tested element click. */
+async function click(selector: string) {
+  await app.waitFor(`const el = document.querySelector(arguments[0]); return !!el && !el.disabled;`, [selector], 15_000);
+  await app.click(selector);
+}
 
 /** Presses the button (or link) that reads `text`, inside `scope` when given. */
-const clickText = (text: string, scope = "body") =>
-  app.waitFor(
-    `const root = document.querySelector(arguments[1]); if (!root) return false;
-     const el = [...root.querySelectorAll("button, a, [role=button], [role=switch]")].find((e) => !e.disabled && (e.textContent.trim() === arguments[0] || e.getAttribute("aria-label") === arguments[0]));
-     if (!el) return false; el.scrollIntoView({ block: "center" }); el.click(); return true;`,
-    [text, scope],
-    15_000,
-  );
+async function clickText(text: string, scope = "body") {
+  const find = `const root = document.querySelector(arguments[1]); if (!root) return null;
+     return [...root.querySelectorAll("button, a, [role=button], [role=switch]")].find((e) => !e.disabled && (e.textContent.trim() === arguments[0] || e.getAttribute("aria-label") === arguments[0])) ?? null;`;
+  await app.waitFor(`return !!(() => { ${find} })()`, [text, scope], 15_000);
+  await app.clickFound(find, [text, scope]);
+}
 
 /** Presses the element with the mouse, at its centre, as a person does. */
 async function press(selector: string) {

@@ -53,7 +53,11 @@ function calendar(id: string, name: string): Calendar {
 
 const shot = async (name: string) => writeFileSync(path.join(outDir, `${name}.png`), await app.screenshot());
 const push = (url: string) => app.executeSync(`history.pushState(null, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate"));`, [url]);
-const click = (selector: string) => app.waitFor(`const el = document.querySelector(arguments[0]); if (el) el.click(); return !!el;`, [selector], 10_000);
+/** Waits until the element is there, then presses it through WebDriver's hit-tested element click. */
+const click = async (selector: string, timeout = 10_000) => {
+  await app.waitFor(`const el = document.querySelector(arguments[0]); return !!el && !el.disabled;`, [selector], timeout);
+  await app.click(selector);
+};
 const local = (key: string) => app.executeSync<string | null>(`return localStorage.getItem(arguments[0]);`, [key]);
 const setTheme = (theme: string) => app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
 
@@ -186,13 +190,11 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     return bin;
   }
 
-  const clickText = (scope: string, text: string) =>
-    app.waitFor(
-      `const el = [...document.querySelectorAll(arguments[0])].find((e) => !e.disabled && e.textContent.trim() === arguments[1]);
-       if (!el) return false; el.scrollIntoView({ block: "center" }); el.click(); return true;`,
-      [scope, text],
-      15_000,
-    );
+  const clickText = async (scope: string, text: string) => {
+    const find = `return [...document.querySelectorAll(arguments[0])].find((e) => !e.disabled && e.textContent.trim() === arguments[1]) ?? null;`;
+    await app.waitFor(`return !!(() => { ${find} })()`, [scope, text], 15_000);
+    await app.clickFound(find, [scope, text]);
+  };
   const shown = (selector: string, timeout = 15_000) => app.waitFor(`return !!document.querySelector(arguments[0])`, [selector], timeout);
   const gone = (selector: string, timeout = 15_000) => app.waitFor(`return !document.querySelector(arguments[0])`, [selector], timeout);
   const sectionSays = (text: string, timeout = 20_000) =>
@@ -307,11 +309,10 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
 
   it("signs in, connects through the loopback consent and adds a calendar", async () => {
     await push("/account");
-    await shown('[data-auth-mode="signin"]');
-    await app.executeSync(`document.querySelector('[data-auth-mode="signin"]').click()`);
+    await click('[data-auth-mode="signin"]', 15_000);
     await typeInto("#auth-email", account.email);
     await typeInto("#auth-password", account.password);
-    await app.waitFor(`const b = document.querySelector("[data-primary-action]"); if (!b || b.disabled) return false; b.click(); return true;`, [], 15_000);
+    await click("[data-primary-action]", 15_000);
     await shown("[data-account-email]", 30_000);
 
     await openSettingsAt("[data-google-section]");
@@ -370,7 +371,7 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     // The second Monday moves an hour later, this occurrence only.
     await openWeek(nextMonday);
     const chip = `[data-day-col="${nextMonday}"] [data-item-key^="b-"]`;
-    await app.waitFor(`const c = document.querySelector(arguments[0]); if (!c) return false; c.click(); return true;`, [chip], 10_000);
+    await click(chip);
     await shown("[data-block-edit]");
     await typeInto(`[data-block-edit] input[aria-label="Start"]`, "10:00");
     await typeInto(`[data-block-edit] input[aria-label="End"]`, "11:00");

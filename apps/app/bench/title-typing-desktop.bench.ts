@@ -1,0 +1,127 @@
+// Editing a task's title on the task screen in the real program: the cost of
+// one key press in a 5,000-character title (a title that long comes in by
+// import or sync; the field itself takes no more than its limit, so the keys
+// are Backspace presses, which still change the text every time) beside the
+// same presses in a short title, in one run. A key is timed from its keydown
+// until the page has run everything the press queued (the change through the
+// store, the re-render, its effects) and laid the page out again. Budget:
+// 16 ms per key, one frame.
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { cpus, loadavg, tmpdir } from "node:os";
+import path from "node:path";
+
+import { afterAll, beforeAll, describe, it } from "vitest";
+
+import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
+import { realisticPlanner } from "../tests/support/seed";
+import { median, startDisplay } from "./support";
+
+const KEYS = Number(process.env.BENCH_KEYS ?? 40);
+const LONG = 5_000;
+const SHORT = "Call the plumber about the kitchen sink, then book the boiler check for Friday";
+
+function planner() {
+  const base = realisticPlanner();
+  const at = "2026-12-01T08:00:00.000Z";
+  const words = "plan the week and write down what matters ";
+  const long = words.repeat(Math.ceil(LONG / words.length)).slice(0, LONG);
+  const task = (id: string, title: string) => ({ ...base.tasks[0], id, title, parentTaskId: null, updatedAt: at, syncedAt: null, dirty: false });
+  return { ...base, tasks: [...base.tasks, task("bench-long-title", long), task("bench-short-title", SHORT), task("bench-warm-title", SHORT)] };
+}
+
+// In the page: times each keydown on the title field until two task turns
+// later (the second lets whatever the first turn's work queued run too), with
+// a forced layout at the end, and keeps the figures in `window.__keyTimes`.
+const WATCH = `
+  window.__keyTimes = [];
+  const field = document.querySelector("[data-title-field]");
+  field.focus();
+  field.setSelectionRange(field.value.length, field.value.length);
+  let key = null;
+  addEventListener("input", () => key && (key.input = performance.now()), true);
+  addEventListener("input", () => key && (key.handled = performance.now()));
+  field.addEventListener("keydown", () => {
+    const k = (key = { t0: performance.now(), input: 0, handled: 0 });
+    const turn = new MessageChannel();
+    let left = 2;
+    turn.port1.onmessage = () => {
+      if (--left > 0) {
+        k.turn = performance.now();
+        return turn.port2.postMessage(0);
+      }
+      const laid = performance.now();
+      document.body.getBoundingClientRect();
+      const end = performance.now();
+      window.__keyTimes.push({ total: end - k.t0, edit: (k.input || laid) - k.t0, page: k.handled - k.input, layout: end - laid, queued: laid - k.turn });
+      turn.port1.close();
+    };
+    turn.port2.postMessage(0);
+  }, true);`;
+
+describe.skipIf(!existsSync(programPath))(`title typing in the real program (${programPath})`, () => {
+  let app: ProgramSession | null = null;
+  let xvfb: ChildProcess | null = null;
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-title-bench-"));
+  const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+
+  beforeAll(async () => {
+    const screen = await startDisplay(180);
+    xvfb = screen.xvfb;
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.setWindowRect({ width: 1100, height: 720 });
+    await passWelcome(app, 60_000);
+    mkdirSync(dataDir, { recursive: true });
+    const file = path.join(dataDir, "bench.json");
+    writeFileSync(file, JSON.stringify(planner()));
+    await app.executeSync(
+      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
+      [file],
+    );
+    const result = await app.waitFor<string>(`return window.__benchImport`, [], 120_000);
+    if (result !== "ok") throw new Error(`import failed: ${result}`);
+  }, 300_000);
+
+  afterAll(async () => {
+    await app?.close();
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  type KeyTime = { total: number; edit: number; page: number; queued: number; layout: number };
+  async function perKey(id: string): Promise<{ times: KeyTime[]; length: number }> {
+    await app!.executeSync(`history.pushState({ idx: 1 }, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate", { state: { idx: 1 } }));`, [`/tasks/${id}`]);
+    const length = await app!.waitFor<number>(`return document.querySelector("[data-title-field]")?.value.length`, [], 30_000);
+    await app!.executeSync(WATCH);
+    const actions = Array.from({ length: KEYS }, () => [
+      { type: "keyDown", value: "\uE003" },
+      { type: "keyUp", value: "\uE003" },
+      { type: "pause", duration: 20 },
+    ]).flat();
+    await app!.performActions([{ type: "key", id: "keyboard", actions }]);
+    const times = await app!.waitFor<KeyTime[]>(`return window.__keyTimes.length >= arguments[0] && window.__keyTimes`, [KEYS], 30_000);
+    return { times, length };
+  }
+
+  it(`one key in a ${LONG}-character title beside a short one`, async () => {
+    const worst = (xs: number[]) => Math.max(...xs).toFixed(1);
+    const line = (run: { times: KeyTime[]; length: number }) => {
+      const of = (k: keyof KeyTime) => median(run.times.map((t) => t[k])).toFixed(1);
+      const totals = run.times.map((t) => t.total);
+      return `${run.length}-character title: median ${median(totals).toFixed(1)} ms, worst ${worst(totals)} ms (medians: the browser's edit ${of("edit")} ms, the page's input handling ${of("page")} ms, the work it queued ${of("queued")} ms, the layout left after it ${of("layout")} ms)`;
+    };
+    // A first pass warms the screen's code; it is not counted.
+    await perKey("bench-warm-title");
+    const long = await perKey("bench-long-title");
+    const short = await perKey("bench-short-title");
+    const load = `load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`;
+    console.log(
+      [
+        `[bench] title key press on the task screen in the program at 1100×720, ${KEYS} Backspace presses each (${load}), budget 16 ms:`,
+        `[bench]   ${line(long)}`,
+        `[bench]   ${line(short)}`,
+      ].join("\n"),
+    );
+  }, 600_000);
+});
