@@ -85,6 +85,7 @@ export async function openShellPage(server: ShellServer, path: string, options: 
         },
         db_query: () => [],
         db_execute: () => null,
+        db_execute_batch: () => null,
         seat_traffic_lights: () => null,
       }) as { calls: unknown[] };
     },
