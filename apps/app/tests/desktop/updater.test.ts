@@ -192,7 +192,7 @@ describe("self-update", () => {
     await start();
     await waitForTitle(`Version ${newer} is ready`);
     await shot("update-card-ready-light");
-    await app!.executeSync(`document.querySelector("[data-testid=update-card-action]").click()`);
+    await app!.click("[data-testid=update-card-action]");
     await waitForTitle("Download failed");
     expect(await app!.executeSync(`return document.querySelector("[data-testid=update-card-action]")?.textContent`)).toBe("Try again");
     await shot("update-card-download-failed-light");
@@ -213,7 +213,7 @@ describe("self-update", () => {
 
     await start();
     await waitForTitle(`Version ${newer} is ready`);
-    await app!.executeSync(`document.querySelector("[data-testid=update-card-action]").click()`);
+    await app!.click("[data-testid=update-card-action]");
     await waitForTitle("Download failed");
     expect(app!.stderr.join("")).toContain(`[updater] the package was refused: it is signed as version ${current}, but was offered as ${newer}`);
     expect(sha(readFileSync(installed))).toBe(sha(before));
@@ -246,7 +246,7 @@ describe("self-update", () => {
 
     await start();
     await waitForTitle(`Version ${newer} is ready`);
-    await app!.executeSync(`document.querySelector("[data-testid=update-card-action]").click()`);
+    await app!.click("[data-testid=update-card-action]");
     await app!.waitFor(`return !!document.querySelector("[data-testid=update-card-percent]")`, [], 15_000);
     await shot("update-card-downloading-light");
     await app!.waitFor(`return document.querySelector("[data-testid=update-card-action]")?.textContent === "Restart"`, [], 60_000);
@@ -266,7 +266,8 @@ describe("self-update", () => {
 
     const pid = programPid();
     expect(readlinkSync(`/proc/${pid}/exe`)).toBe(`${installed} (deleted)`);
-    // The window closes under the press, so the driver may not hear back.
+    // The window closes under the press, so the driver may not hear back: this
+    // one press is made by the page a moment after the call returns.
     await app!.executeSync(`setTimeout(() => document.querySelector("[data-testid=update-card-action]").click(), 50)`).catch(() => {});
     // The same process, now running the new file.
     const until = Date.now() + 30_000;
