@@ -123,7 +123,8 @@ function plannerRows(n: number) {
 }
 
 // In the page: db_query round trips from now until three seconds after the
-// first frame, then for one second more; each sample is one call.
+// first frame, then for one second more. The page clock is coarse (about
+// 1 ms), so each sample is the mean of a batch of sequential calls.
 const ROUND_TRIPS = `
   const done = arguments[0];
   const internals = window.__MORVANITH_INTERNALS__;
@@ -134,8 +135,8 @@ const ROUND_TRIPS = `
     for (;;) {
       const s = performance.now();
       if (s - frame > 4000) break;
-      await internals.invoke("db_query", { sql: "SELECT 1", params: [] });
-      (s - frame < 3000 ? early : late).push(performance.now() - s);
+      for (let i = 0; i < 10; i++) await internals.invoke("db_query", { sql: "SELECT 1", params: [] });
+      (s - frame < 3000 ? early : late).push((performance.now() - s) / 10);
     }
     done({ early, late, startedAfter });
   })();`;
@@ -257,7 +258,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
       `[bench] boot${which}, ${label}: start → first frame with the store ready ${ready.toFixed(0)} ms / bare page ${bareReady.toFixed(0)} ms = ` +
         `${(ready / bareReady).toFixed(2)}× (goal ${goalReady}×); idle PSS ${pss.toFixed(0)} MB / bare page ${barePss.toFixed(0)} MB = ` +
         `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
-        `median ${early.toFixed(2)} ms, worst ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
+        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
         `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}`,
     );
