@@ -21,18 +21,12 @@ import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { createDb } from "@/db/adapter";
-import * as T from "@/db/schema";
-import { addDaysKey, isoAt } from "@/lib/day";
-
-import { makeBlock } from "../tests/support/schedule";
 import { buildDir, programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "./store-data";
+import { seedPlanner } from "./seed";
 import { median, startDisplay } from "./support";
 
 const ROUNDS = Number(process.env.MORVANITH_BENCH_ROUNDS ?? 5);
 const SETTLE_MS = 6000;
-const sqlOnly = createDb(async () => ({ rows: [] }));
 const barePagePath = path.join(buildDir, "bench/support/morvanith-bare-page");
 const beforePath = process.env.MORVANITH_BENCH_BEFORE;
 
@@ -82,9 +76,6 @@ function treePssMb(root: number): number {
 const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-// Series rules as in the schedule benchmark: mostly weekly and monthly.
-const RULES = ["RRULE:FREQ=WEEKLY", "RRULE:FREQ=MONTHLY", "RRULE:FREQ=WEEKLY;INTERVAL=2", "RRULE:FREQ=WEEKLY;BYDAY=TU,TH", "RRULE:FREQ=DAILY;COUNT=10"];
-
 type Size = { label: string; tasks: number };
 const SIZES: Size[] = [
   { label: "empty", tasks: 0 },
@@ -92,35 +83,6 @@ const SIZES: Size[] = [
   { label: "10,000 tasks", tasks: 10_000 },
   { label: "100,000 tasks", tasks: 100_000 },
 ];
-
-/** Rows of a planner with `n` tasks: n/5 goals with a plan and stage each, n/20 habits, 5n ledger rows, n/10 block series. */
-function plannerRows(n: number) {
-  const goals = Math.max(1, n / 5);
-  return [
-    [T.goals, goals, goalAt],
-    [T.plans, goals, planAt],
-    [T.stages, goals, stageAt],
-    [T.tasks, n, (i: number) => ({ ...taskAt(i), stageId: `stage-${i % goals}` })],
-    [T.habits, n / 20, habitAt],
-    [T.ledger, n * 5, (i: number) => ({ ...entryAt(i), sourceId: `task-${i % n}` })],
-    [
-      T.blocks,
-      n / 10,
-      (i: number) => {
-        const start = isoAt(addDaysKey("2026-12-01", -400 + (i % 400)), 6 + (i % 16), (i % 4) * 15, 4);
-        return makeBlock({
-          id: `series-${i}`,
-          start,
-          end: new Date(Date.parse(start) + (30 + 15 * (i % 5)) * 60_000).toISOString(),
-          type: i % 7 === 0 ? "rest" : "free",
-          title: `Series ${i}`,
-          isRecurring: true,
-          recurrenceRule: RULES[i % RULES.length],
-        });
-      },
-    ],
-  ] as const;
-}
 
 // In the page: db_query round trips from now until three seconds after the
 // first frame, then for one second more. The page clock is coarse (about
@@ -206,19 +168,8 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     try {
       await app.waitFor(`return performance.getEntriesByName("morvanith:first-frame").length > 0`, [], 60_000);
       if (n > 0) {
-        const t0 = Date.now();
-        for (const [table, count, make] of plannerRows(n)) {
-          const perRow = sqlOnly.insert(table).values(make(0) as never).toSQL().params.length;
-          const batch = Math.floor(30_000 / perRow);
-          for (let i = 0; i < count; i += batch) {
-            const rows = [];
-            for (let j = i; j < Math.min(count, i + batch); j++) rows.push(make(j));
-            const { sql, params } = sqlOnly.insert(table).values(rows as never).toSQL();
-            const reply = await app.invoke("db_execute", { sql, params });
-            if (!reply.ok) throw new Error(`seeding failed: ${JSON.stringify(reply.error)}`);
-          }
-        }
-        console.log(`[bench] boot: ${n.toLocaleString("en")} tasks seeded in ${((Date.now() - t0) / 1000).toFixed(0)} s`);
+        const seconds = await seedPlanner(app, n);
+        console.log(`[bench] boot: ${n.toLocaleString("en")} tasks seeded in ${seconds.toFixed(0)} s`);
       }
     } finally {
       await app.close();

@@ -15,7 +15,11 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { passWelcome } from "../tests/support/welcome";
+import { seedPlanner } from "./seed";
 import { median, startDisplay } from "./support";
+
+// Larger planners exceed what an import document may hold.
+const IMPORT_LIMIT = 10_000;
 
 // In the page: go to a route through the router and resolve once `ready`
 // matches and a frame with it has been drawn.
@@ -72,12 +76,22 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`today and task screens in
     await passWelcome(app);
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+    if (size > IMPORT_LIMIT) {
+      // Too large for an import document: written in bulk, then loaded by a fresh start.
+      await seedPlanner(app, size);
+      await app.close();
+      app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+      await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 120_000);
+      for (let i = 0; i < 3000 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+    }
     await app.setWindowRect({ width: 1440, height: 900 });
-    mkdirSync(dataDir, { recursive: true });
-    writeFileSync(path.join(dataDir, "heavy.json"), heavyPlannerText(size));
-    const imported = await hook<{ result: string }>("importFromPath", path.join(dataDir, "heavy.json"));
-    if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
-  }, 600_000);
+    if (size <= IMPORT_LIMIT) {
+      mkdirSync(dataDir, { recursive: true });
+      writeFileSync(path.join(dataDir, "heavy.json"), heavyPlannerText(size));
+      const imported = await hook<{ result: string }>("importFromPath", path.join(dataDir, "heavy.json"));
+      if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
+    }
+  }, 900_000);
 
   afterAll(async () => {
     await app?.close();
