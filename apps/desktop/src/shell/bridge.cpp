@@ -183,11 +183,13 @@ constexpr std::string_view kJsonReplyHead = R"({"ok":true,"value":)";
 }  // namespace
 
 std::string reply_envelope(Outcome&& outcome) {
-  if (!outcome.ok || outcome.value_json.empty()) return reply_envelope(std::as_const(outcome));
-  std::string env = std::move(outcome.value_json);
   // Rows text is grown by appending, so there is nearly always room left for
-  // the head and the closing brace: the text moves up in place.
-  env.reserve(env.size() + kJsonReplyHead.size() + 1);
+  // the head and the closing brace: the text moves up in place. Without that
+  // room, growing the buffer could double it; one exact copy costs less.
+  const size_t needed = outcome.value_json.size() + kJsonReplyHead.size() + 1;
+  if (!outcome.ok || outcome.value_json.empty() || outcome.value_json.capacity() < needed)
+    return reply_envelope(std::as_const(outcome));
+  std::string env = std::move(outcome.value_json);
   env.insert(0, kJsonReplyHead);
   env.push_back('}');
   return env;
