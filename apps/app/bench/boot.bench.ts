@@ -1,44 +1,109 @@
-// Start-up of the real program: the time from the process's start to the
-// root layout's first frame with the store ready, on an empty database and on
-// the 10,000-task planner of the store benchmarks. Budget: ≤ 1.5 s on an empty
-// database.
-import type { ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+// Start-up of the real program against a bare WebKit page, by the size of the
+// planner: an empty database (first start passed) and 1,000 / 10,000 /
+// 100,000 tasks with goals, habits, ledger and block series in proportion.
+// For each size, in rounds that start the program and the bare page in turns
+// (so a change in the machine's load hits both alike):
+//   - process start → the root layout's first frame with the store ready
+//     (the bare page: its first frame after load), and the ratio;
+//   - idle memory after the page has sat still (PSS summed over the program
+//     and its WebKit processes), and the ratio;
+//   - a database round trip (db_query "SELECT 1") in the first three seconds
+//     after the first frame, and in the second after them.
+// Goals: ready ≤ 1.3× the bare page up to 1,000 tasks, ≤ 1.6× at 10,000,
+// ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms.
+// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks).
+// MORVANITH_BENCH_BEFORE names another build of the program (an earlier
+// commit's) to start in the same rounds, so that a change is measured before
+// and after under the same load.
+import { spawn, type ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { createDb } from "@/db/adapter";
-import * as T from "@/db/schema";
-
-import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { GOALS, TASKS, goalAt, planAt, stageAt, taskAt } from "./store-data";
+import { buildDir, programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { seedPlanner } from "./seed";
 import { median, startDisplay } from "./support";
 
-const RUNS = 5;
-const sqlOnly = createDb(async () => ({ rows: [] }));
+const ROUNDS = Number(process.env.MORVANITH_BENCH_ROUNDS ?? 5);
+const SETTLE_MS = 6000;
+const barePagePath = path.join(buildDir, "bench/support/morvanith-bare-page");
+const beforePath = process.env.MORVANITH_BENCH_BEFORE;
 
 const CLOCK_TICKS = 100; // USER_HZ on Linux
 const bootTime = () => Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))![1]) * 1000;
 
-/** Start time (ms since 1970) of the newest process running our binary. */
-function programStartMs(): number {
-  let best = -1;
-  for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== path.resolve(programPath)) continue;
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      best = Math.max(best, Number(fields[19]));
-    } catch {
-      /* gone or not ours */
-    }
-  }
-  if (best < 0) throw new Error("program process not found");
-  return bootTime() + (best * 1000) / CLOCK_TICKS;
+/** Start time (ms since 1970) of a process. */
+function processStartMs(pid: number): number {
+  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return bootTime() + (Number(fields[19]) * 1000) / CLOCK_TICKS;
 }
 
-describe.skipIf(!existsSync(programPath))(`start-up of the real program (${programPath})`, () => {
+/** PSS in MB of a process and every process below it (the WebKit processes). */
+function treePssMb(root: number): number {
+  const parent = new Map<number, number>();
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
+      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      /* gone */
+    }
+  }
+  const tree = new Set([root]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [pid, ppid] of parent) {
+      if (!tree.has(pid) && tree.has(ppid)) {
+        tree.add(pid);
+        grew = true;
+      }
+    }
+  }
+  let kb = 0;
+  for (const pid of tree) {
+    try {
+      kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
+    } catch {
+      /* gone */
+    }
+  }
+  return kb / 1024;
+}
+
+const load = () => loadavg()[0].toFixed(1);
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+type Size = { label: string; tasks: number };
+const SIZES: Size[] = [
+  { label: "empty", tasks: 0 },
+  { label: "1,000 tasks", tasks: 1_000 },
+  { label: "10,000 tasks", tasks: 10_000 },
+  { label: "100,000 tasks", tasks: 100_000 },
+];
+
+// In the page: db_query round trips from now until three seconds after the
+// first frame, then for one second more. The page clock is coarse (about
+// 1 ms), so each sample is the mean of a batch of sequential calls.
+const ROUND_TRIPS = `
+  const done = arguments[0];
+  const internals = window.__MORVANITH_INTERNALS__;
+  const frame = performance.getEntriesByName("morvanith:first-frame")[0].startTime;
+  const early = [], late = [];
+  const startedAfter = performance.now() - frame;
+  (async () => {
+    for (;;) {
+      const s = performance.now();
+      if (s - frame > 4000) break;
+      for (let i = 0; i < 10; i++) await internals.invoke("db_query", { sql: "SELECT 1", params: [] });
+      (s - frame < 3000 ? early : late).push((performance.now() - s) / 10);
+    }
+    done({ early, late, startedAfter });
+  })();`;
+
+describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up of the real program against a bare page (${programPath})`, () => {
   let xvfb: ChildProcess | null = null;
   let display = "";
   const homes: string[] = [];
@@ -54,41 +119,57 @@ describe.skipIf(!existsSync(programPath))(`start-up of the real program (${progr
     for (const h of homes) rmSync(h, { recursive: true, force: true });
   });
 
-  async function timeStart(dataHome: string): Promise<number> {
-    const app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: display }, waitForPage: false });
+  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number };
+
+  async function startApp(home: string, binary?: string): Promise<Run> {
+    const app = await startProgram({ xdgDataHome: home, binary, env: { DISPLAY: display }, waitForPage: false });
     try {
-      const started = programStartMs();
-      const at = await app.waitFor<number>(`const m = performance.getEntriesByName("morvanith:first-frame")[0]; return m ? performance.timeOrigin + m.startTime : 0`, [], 60_000);
-      return at - started;
+      const pid = app.programPid();
+      const started = processStartMs(pid);
+      const at = await app.waitFor<number>(
+        `const m = performance.getEntriesByName("morvanith:first-frame")[0]; return m ? performance.timeOrigin + m.startTime : 0`,
+        [],
+        180_000,
+      );
+      const trips = await app.executeAsync<{ early: number[]; late: number[]; startedAfter: number }>(ROUND_TRIPS);
+      await sleep(Math.max(0, SETTLE_MS - 4000));
+      return { ready: at - started, pss: treePssMb(pid), ...trips };
     } finally {
       await app.close();
     }
   }
 
-  async function seeded(tasks: boolean): Promise<string> {
+  async function startBare(): Promise<{ ready: number; pss: number }> {
+    const child = spawn(barePagePath, [], { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "pipe", "ignore"] });
+    try {
+      const started = processStartMs(child.pid!);
+      const ready = await new Promise<number>((resolve, reject) => {
+        let text = "";
+        child.stdout!.on("data", (d: Buffer) => {
+          text += d.toString();
+          const m = /^ready ([\d.]+)$/m.exec(text);
+          if (m) resolve(Number(m[1]));
+        });
+        child.on("exit", () => reject(new Error("the bare page ended before it was ready")));
+      });
+      await sleep(SETTLE_MS);
+      return { ready: ready - started, pss: treePssMb(child.pid!) };
+    } finally {
+      child.kill();
+    }
+  }
+
+  /** A data folder whose database holds the planner, filled once per run in bulk statements. */
+  async function seeded(n: number): Promise<string> {
     const home = mkdtempSync(path.join(tmpdir(), "morvanith-boot-bench-"));
     homes.push(home);
     // A first start creates the key and the database and seeds the singleton rows.
     const app: ProgramSession = await startProgram({ xdgDataHome: home, env: { DISPLAY: display } });
     try {
       await app.waitFor(`return performance.getEntriesByName("morvanith:first-frame").length > 0`, [], 60_000);
-      if (tasks) {
-        const insert = async <R>(table: Parameters<typeof sqlOnly.insert>[0], make: (i: number) => R, count: number) => {
-          for (let i = 0; i < count; i += 500) {
-            const rows: R[] = [];
-            for (let j = i; j < Math.min(count, i + 500); j++) rows.push(make(j));
-            const { sql, params } = sqlOnly
-              .insert(table)
-              .values(rows as never)
-              .toSQL();
-            const reply = await app.invoke("db_execute", { sql, params });
-            if (!reply.ok) throw new Error(`seeding failed: ${JSON.stringify(reply.error)}`);
-          }
-        };
-        await insert(T.goals, goalAt, GOALS);
-        await insert(T.plans, planAt, GOALS);
-        await insert(T.stages, stageAt, GOALS);
-        await insert(T.tasks, taskAt, TASKS);
+      if (n > 0) {
+        const seconds = await seedPlanner(app, n);
+        console.log(`[bench] boot: ${n.toLocaleString("en")} tasks seeded in ${seconds.toFixed(0)} s`);
       }
     } finally {
       await app.close();
@@ -96,16 +177,41 @@ describe.skipIf(!existsSync(programPath))(`start-up of the real program (${progr
     return home;
   }
 
-  it.each([
-    ["an empty database", false],
-    [`${TASKS.toLocaleString("en")} tasks (with ${GOALS} goals, plans and stages)`, true],
-  ])("process start to the first frame with the store ready: %s", async (label, tasks) => {
+  it.each(SIZES)("start → first frame with the store ready, idle memory and early round trips: $label", async ({ label, tasks }) => {
     const home = await seeded(tasks);
-    const runs: number[] = [];
-    for (let i = 0; i < RUNS; i++) runs.push(await timeStart(home));
-    console.log(
-      `[bench] boot: process start → root layout's first frame with the store ready, ${label}: median ${median(runs).toFixed(0)} ms ` +
-        `(runs ${runs.map((r) => r.toFixed(0)).join(", ")}; budget on an empty database 1500 ms)`,
-    );
+    const rounds = tasks >= 100_000 ? Math.min(ROUNDS, 3) : ROUNDS;
+    const app: Run[] = [];
+    const before: Run[] = [];
+    const bare: { ready: number; pss: number }[] = [];
+    const loads: string[] = [];
+    for (let i = 0; i < rounds; i++) {
+      // Rotate which goes first.
+      const turns = [async () => app.push(await startApp(home)), async () => bare.push(await startBare())];
+      if (beforePath) turns.push(async () => before.push(await startApp(home, beforePath)));
+      for (let k = 0; k < turns.length; k++) await turns[(i + k) % turns.length]();
+      loads.push(load());
+    }
+    report(label, tasks, rounds, app, bare, loads, "");
+    if (beforePath) report(label, tasks, rounds, before, bare, loads, ` (before: ${beforePath})`);
   });
+
+  function report(label: string, tasks: number, rounds: number, app: Run[], bare: { ready: number; pss: number }[], loads: string[], which: string) {
+    const ready = median(app.map((r) => r.ready));
+    const bareReady = median(bare.map((r) => r.ready));
+    const pss = median(app.map((r) => r.pss));
+    const barePss = median(bare.map((r) => r.pss));
+    const early = median(app.map((r) => median(r.early)));
+    const earlyWorst = median(app.map((r) => Math.max(...r.early)));
+    const late = median(app.map((r) => median(r.late)));
+    const after = median(app.map((r) => r.startedAfter));
+    const [goalReady, goalMemory] = tasks <= 1_000 ? [1.3, 1.3] : tasks <= 10_000 ? [1.6, 1.6] : [3, 2.5];
+    console.log(
+      `[bench] boot${which}, ${label}: start → first frame with the store ready ${ready.toFixed(0)} ms / bare page ${bareReady.toFixed(0)} ms = ` +
+        `${(ready / bareReady).toFixed(2)}× (goal ${goalReady}×); idle PSS ${pss.toFixed(0)} MB / bare page ${barePss.toFixed(0)} MB = ` +
+        `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
+        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
+        `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
+        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}`,
+    );
+  }
 });

@@ -1,10 +1,13 @@
-// The today screen and the task list on the heavy planner (10,000 tasks)
+// The today screen and the task list on the heavy planner (10,000 tasks;
+// MORVANITH_BENCH_SIZES="1000,10000,100000" for other sizes in proportion)
 // inside the real program: navigation to each screen until its rows are
-// drawn, and a completion from the press to its toast. Budgets: task list
-// 300 ms, today 200 ms, completion to toast 100 ms.
+// drawn, a completion from the press to its toast, and today opened again
+// right after such a change. Budgets: task list 300 ms, today 200 ms,
+// completion to toast 100 ms; today after a change 100 ms at 10,000 tasks
+// and 150 ms at 100,000.
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 
 import { afterAll, beforeAll, describe, it } from "vitest";
@@ -12,7 +15,11 @@ import { afterAll, beforeAll, describe, it } from "vitest";
 import { heavyPlannerText } from "../tests/support/heavy-planner";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { passWelcome } from "../tests/support/welcome";
+import { seedPlanner } from "./seed";
 import { median, startDisplay } from "./support";
+
+// Larger planners exceed what an import document may hold.
+const IMPORT_LIMIT = 10_000;
 
 // In the page: go to a route through the router and resolve once `ready`
 // matches and a frame with it has been drawn.
@@ -41,7 +48,9 @@ const COMPLETE = `
   };
   poll();`;
 
-describe.skipIf(!existsSync(programPath))(`today and task screens in the real program (${programPath})`, () => {
+const SIZES = (process.env.MORVANITH_BENCH_SIZES ?? "10000").split(",").map(Number);
+
+describe.skipIf(!existsSync(programPath)).each(SIZES)(`today and task screens in the real program (${programPath}), %i tasks`, (size) => {
   let app: ProgramSession | null = null;
   let xvfb: ChildProcess | null = null;
   const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-screens-bench-"));
@@ -67,12 +76,22 @@ describe.skipIf(!existsSync(programPath))(`today and task screens in the real pr
     await passWelcome(app);
     await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+    if (size > IMPORT_LIMIT) {
+      // Too large for an import document: written in bulk, then loaded by a fresh start.
+      await seedPlanner(app, size);
+      await app.close();
+      app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+      await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 120_000);
+      for (let i = 0; i < 3000 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+    }
     await app.setWindowRect({ width: 1440, height: 900 });
-    mkdirSync(dataDir, { recursive: true });
-    writeFileSync(path.join(dataDir, "heavy.json"), heavyPlannerText());
-    const imported = await hook<{ result: string }>("importFromPath", path.join(dataDir, "heavy.json"));
-    if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
-  }, 600_000);
+    if (size <= IMPORT_LIMIT) {
+      mkdirSync(dataDir, { recursive: true });
+      writeFileSync(path.join(dataDir, "heavy.json"), heavyPlannerText(size));
+      const imported = await hook<{ result: string }>("importFromPath", path.join(dataDir, "heavy.json"));
+      if (imported.result !== "ok") throw new Error(`import gave ${imported.result}`);
+    }
+  }, 900_000);
 
   afterAll(async () => {
     await app?.close();
@@ -88,6 +107,7 @@ describe.skipIf(!existsSync(programPath))(`today and task screens in the real pr
       list.push(await go("/tasks", '[data-screen="tasks"] [data-task-row]'));
     }
     const toasts: number[] = [];
+    const todayAfterChange: number[] = [];
     for (let i = 0; i < 5; i++) {
       const row = await app!.executeSync<string>(
         `return '[data-task-row="' + [...document.querySelectorAll('[data-screen="tasks"] [data-task-row]')].find((r) => !r.querySelector('[aria-checked="true"]')).getAttribute("data-task-row") + '"]'`,
@@ -95,15 +115,22 @@ describe.skipIf(!existsSync(programPath))(`today and task screens in the real pr
       toasts.push(await app!.executeAsync<number>(COMPLETE, [row]));
       // Undo, so every run completes an open task of the same list.
       await app!.executeSync(`[...document.querySelectorAll('[role="status"] button')].find((b) => b.textContent === "Undo")?.click()`);
+      todayAfterChange.push(await go("/today", '[data-screen="today"] [data-level-card]'));
+      await go("/tasks", '[data-screen="tasks"] [data-task-row]');
     }
+    const label = `[bench] ${size.toLocaleString("en")} tasks`;
     console.log(
-      `[bench] heavy planner: navigation to the task list ${median(list).toFixed(0)} ms (median of ${list.length}; budget 300 ms; runs ${list.map((x) => x.toFixed(0)).join(", ")})`,
+      `${label}: navigation to the task list ${median(list).toFixed(0)} ms (median of ${list.length}; budget 300 ms; runs ${list.map((x) => x.toFixed(0)).join(", ")})`,
     );
     console.log(
-      `[bench] heavy planner: navigation to today ${median(today).toFixed(0)} ms (median of ${today.length}; budget 200 ms; runs ${today.map((x) => x.toFixed(0)).join(", ")})`,
+      `${label}: navigation to today ${median(today).toFixed(0)} ms (median of ${today.length}; budget 200 ms; runs ${today.map((x) => x.toFixed(0)).join(", ")})`,
     );
     console.log(
-      `[bench] heavy planner: completion press to toast ${median(toasts).toFixed(0)} ms (median of ${toasts.length}; budget 100 ms; runs ${toasts.map((x) => x.toFixed(0)).join(", ")})`,
+      `${label}: completion press to toast ${median(toasts).toFixed(0)} ms (median of ${toasts.length}; budget 100 ms; runs ${toasts.map((x) => x.toFixed(0)).join(", ")})`,
+    );
+    console.log(
+      `${label}: today after a completion and its undo ${median(todayAfterChange).toFixed(0)} ms (median of ${todayAfterChange.length}; ` +
+        `goal 100 ms at 10,000 tasks, 150 ms at 100,000; runs ${todayAfterChange.map((x) => x.toFixed(0)).join(", ")}; load ${loadavg()[0].toFixed(1)})`,
     );
   }, 600_000);
 });

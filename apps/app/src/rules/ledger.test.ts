@@ -125,6 +125,51 @@ describe("ledgerTotals", () => {
     expect(ledgerTotals(ledger)).toEqual({ totalXp: 10, totalCoinsEarned: 7, coinsSpent: 9, coinBalance: -2, heldXp: 12 });
     expect(ledgerTotals([])).toEqual({ totalXp: 0, totalCoinsEarned: 0, coinsSpent: 0, coinBalance: 0, heldXp: 0 });
   });
+
+  // The totals of a whole pass, written out apart from the rule under test.
+  const model = (list: readonly LedgerEntry[]) => {
+    const paid = list.filter((e) => e.status !== "held");
+    const earned = paid.reduce((n, e) => n + Math.max(0, e.coinDelta), 0);
+    const spent = paid.reduce((n, e) => n - Math.min(0, e.coinDelta), 0);
+    const heldXp = list.filter((e) => e.status === "held").reduce((n, e) => n + e.xpDelta, 0);
+    return { totalXp: paid.reduce((n, e) => n + e.xpDelta, 0), totalCoinsEarned: earned, coinsSpent: spent, coinBalance: earned - spent, heldXp };
+  };
+
+  it("after a change of any kind equals a whole pass: appended, replaced, removed, reordered, or an older array again", () => {
+    const op = fc.oneof(
+      fc.record({ kind: fc.constant("append" as const), xp: fc.integer({ min: -50, max: 50 }), coins: fc.integer({ min: -20, max: 20 }), held: fc.boolean() }),
+      fc.record({ kind: fc.constantFrom("replace" as const, "remove" as const, "reverse" as const, "older" as const), at: fc.nat() }),
+    );
+    fc.assert(
+      fc.property(fc.array(op, { maxLength: 40 }), (ops) => {
+        const seen: LedgerEntry[][] = [[]];
+        let list: LedgerEntry[] = [];
+        for (const o of ops) {
+          if (o.kind === "append") list = [...list, entry({ sourceType: "task", sourceId: "t", xpDelta: o.xp, coinDelta: o.coins, status: o.held ? "held" : "paid" })];
+          else if (o.kind === "replace" && list.length > 0) list = list.map((e, i) => (i === o.at % list.length ? { ...e, status: e.status === "held" ? "paid" : "held" } : e));
+          else if (o.kind === "remove" && list.length > 0) list = list.filter((_, i) => i !== o.at % list.length);
+          else if (o.kind === "reverse") list = [...list].reverse();
+          else if (o.kind === "older") list = seen[o.at % seen.length];
+          seen.push(list);
+          expect(ledgerTotals(list)).toEqual(model(list));
+        }
+      }),
+    );
+  });
+
+  it("after entries are appended reads only the new ones", () => {
+    let reads = 0;
+    const counted = (i: number): LedgerEntry => {
+      const e = entry({ sourceType: "task", sourceId: `t${i}`, xpDelta: 3, coinDelta: 1 });
+      return Object.defineProperty(e, "xpDelta", { get: () => (reads++, 3) });
+    };
+    const long = Array.from({ length: 1000 }, (_, i) => counted(i));
+    expect(ledgerTotals(long).totalXp).toBe(3000);
+    reads = 0;
+    const grown = [...long, counted(1000), counted(1001)];
+    expect(ledgerTotals(grown)).toMatchObject({ totalXp: 3006, totalCoinsEarned: 1002 });
+    expect(reads).toBe(2);
+  });
 });
 
 describe("escrow release and burn", () => {

@@ -63,23 +63,44 @@ export interface LedgerTotals {
 }
 
 /** The totals of a ledger array; the sidebar, the level and the progress screens all ask for the same one. */
-export const ledgerTotals: (entries: readonly LedgerLike[]) => LedgerTotals = memoPerRecord(totalsOf);
+export const ledgerTotals: (entries: readonly LedgerLike[]) => LedgerTotals = memoPerRecord(totalsAfterLast);
 
-function totalsOf(entries: readonly LedgerLike[]): LedgerTotals {
-  let totalXp = 0;
-  let totalCoinsEarned = 0;
-  let coinsSpent = 0;
-  let heldXp = 0;
-  for (const e of entries) {
+type Sums = Omit<LedgerTotals, "coinBalance">;
+
+// The ledger mostly grows at its end (a completion, a check-in, an undo's
+// reversal), and it holds hundreds of thousands of rows after years of use:
+// when the new array starts with every entry of the last one summed, only the
+// new tail is added. Adding in the same order as a whole pass gives the very
+// same figures.
+let lastEntries: readonly LedgerLike[] | null = null;
+let lastSums: Sums | null = null;
+
+function totalsAfterLast(entries: readonly LedgerLike[]): LedgerTotals {
+  const prior = lastEntries;
+  const extends_ = prior !== null && lastSums !== null && prior.length <= entries.length && startsWith(entries, prior);
+  const sums = addEntries(extends_ ? { ...lastSums! } : { totalXp: 0, totalCoinsEarned: 0, coinsSpent: 0, heldXp: 0 }, entries, extends_ ? prior.length : 0);
+  lastEntries = entries;
+  lastSums = sums;
+  return { ...sums, coinBalance: sums.totalCoinsEarned - sums.coinsSpent };
+}
+
+function startsWith(list: readonly LedgerLike[], prefix: readonly LedgerLike[]): boolean {
+  for (let i = 0; i < prefix.length; i++) if (list[i] !== prefix[i]) return false;
+  return true;
+}
+
+function addEntries(sums: Sums, entries: readonly LedgerLike[], from: number): Sums {
+  for (let i = from; i < entries.length; i++) {
+    const e = entries[i];
     if (!isPaid(e)) {
-      heldXp += e.xpDelta;
+      sums.heldXp += e.xpDelta;
       continue;
     }
-    totalXp += e.xpDelta;
-    if (e.coinDelta >= 0) totalCoinsEarned += e.coinDelta;
-    else coinsSpent += -e.coinDelta;
+    sums.totalXp += e.xpDelta;
+    if (e.coinDelta >= 0) sums.totalCoinsEarned += e.coinDelta;
+    else sums.coinsSpent += -e.coinDelta;
   }
-  return { totalXp, totalCoinsEarned, coinsSpent, coinBalance: totalCoinsEarned - coinsSpent, heldXp };
+  return sums;
 }
 
 export function suggestXp(difficulty: DifficultyLevel): number {

@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { flushDb } from "@/db/persist";
@@ -52,6 +53,53 @@ describe("selectQuestsWithProgress", () => {
     ];
     const [q] = selectQuestsWithProgress(state([quest("earnXp", 60)], { ledger }));
     expect([q.current, q.status]).toEqual([40, "active"]);
+  });
+
+  it("earnXp after any change of the ledger equals a whole pass: appended entries and reversals, replaced, removed, an older ledger again", () => {
+    // The count of a whole pass, written out apart from the store's.
+    const model = (ledger: readonly LedgerEntry[]) => {
+      const reversed = new Set(ledger.filter((e) => e.sourceType === "reversal" && e.note).map((e) => e.note));
+      const from = Date.parse("2025-03-12T04:00:00"), to = Date.parse("2025-03-13T04:00:00");
+      return ledger
+        .filter((e) => e.status === "paid" && e.xpDelta > 0 && !reversed.has(`reversal:${e.id}`))
+        .filter((e) => Date.parse(e.occurredAt) >= from && Date.parse(e.occurredAt) < to)
+        .reduce((n, e) => n + e.xpDelta, 0);
+    };
+    const q = quest("earnXp", 1000);
+    const op = fc.oneof(
+      fc.record({ kind: fc.constant("append" as const), xp: fc.integer({ min: -5, max: 30 }), hour: fc.integer({ min: 0, max: 47 }), held: fc.boolean() }),
+      fc.record({ kind: fc.constantFrom("reverse" as const, "replace" as const, "remove" as const, "older" as const), at: fc.nat() }),
+    );
+    fc.assert(
+      fc.property(fc.array(op, { maxLength: 30 }), (ops) => {
+        const seen: LedgerEntry[][] = [[]];
+        let ledger: LedgerEntry[] = [];
+        let n = 0;
+        for (const o of ops) {
+          if (o.kind === "append") ledger = [...ledger, entry(`e${n++}`, o.xp, at(11 + Math.floor(o.hour / 24), o.hour % 24), o.held ? { status: "held" } : {})];
+          else if (o.kind === "reverse" && ledger.length > 0)
+            ledger = [...ledger, entry(`r${n++}`, -1, at(12, 9), { sourceType: "reversal", note: `reversal:${ledger[o.at % ledger.length].id}` })];
+          else if (o.kind === "replace" && ledger.length > 0) ledger = ledger.map((e, i) => (i === o.at % ledger.length ? { ...e, status: e.status === "held" ? "paid" : "held" } : e));
+          else if (o.kind === "remove" && ledger.length > 0) ledger = ledger.filter((_, i) => i !== o.at % ledger.length);
+          else if (o.kind === "older") ledger = seen[o.at % seen.length];
+          seen.push(ledger);
+          expect(selectQuestsWithProgress(state([q], { ledger }))[0].current).toBe(model(ledger));
+        }
+      }),
+    );
+  });
+
+  it("earnXp after entries are appended reads only the new ones", () => {
+    let reads = 0;
+    const counted = (id: string, hour: number, extra: Partial<LedgerEntry> = {}) =>
+      Object.defineProperty(entry(id, 5, at(12, 9), extra), "occurredAt", { get: () => (reads++, at(12, hour)), enumerable: true });
+    const q = quest("earnXp", 100_000);
+    const ledger = Array.from({ length: 500 }, (_, i) => counted(`e${i}`, 5 + (i % 20)));
+    expect(selectQuestsWithProgress(state([q], { ledger }))[0].current).toBe(5 * 500);
+    reads = 0;
+    const grown = [...ledger, counted("new", 10), entry("undo", -5, at(12, 10), { sourceType: "reversal", note: "reversal:e3" })];
+    expect(selectQuestsWithProgress(state([q], { ledger: grown }))[0].current).toBe(5 * 500);
+    expect(reads).toBe(1);
   });
 
   it("closeTasks counts done tasks completed in the period; a target met shows done", () => {

@@ -22,6 +22,58 @@ function reversalNotes(ledger: readonly LedgerEntry[]): Set<string> {
 
 type ProgressState = Pick<AppData, "quests" | "tasks" | "ledger" | "habits" | "settings">;
 
+/**
+ * What an "earn XP" quest has counted so far: the ledger it read, the notes of
+ * every reversal in it, and the XP counted per entry's reversal note.
+ */
+type Earned = { ledger: readonly LedgerEntry[]; reversed: Set<string>; counted: Map<string, number>; current: number };
+const earned = new WeakMap<object, Earned>();
+
+function startsWith(list: readonly LedgerEntry[], prefix: readonly LedgerEntry[]): boolean {
+  for (let i = 0; i < prefix.length; i++) if (list[i] !== prefix[i]) return false;
+  return true;
+}
+
+/**
+ * The paid XP of the period that no reversal took back. The ledger grows at
+ * its end after nearly every action and holds hundreds of thousands of rows
+ * after years of use, while the quest reads it again after each one: when the
+ * ledger starts with every entry counted last time, only the new entries are
+ * read — their reversals first, which take back what they name, then the rest.
+ */
+function earnedXp(quest: object, ledger: readonly LedgerEntry[], start: number, end: number, allReversed: () => Set<string>): number {
+  let state = earned.get(quest);
+  let from = 0;
+  if (state && state.ledger.length <= ledger.length && startsWith(ledger, state.ledger)) {
+    from = state.ledger.length;
+    for (let i = from; i < ledger.length; i++) {
+      const e = ledger[i];
+      if (e.sourceType !== "reversal" || !e.note || state.reversed.has(e.note)) continue;
+      state.reversed.add(e.note);
+      const xp = state.counted.get(e.note);
+      if (xp !== undefined) {
+        state.current -= xp;
+        state.counted.delete(e.note);
+      }
+    }
+  } else {
+    state = { ledger, reversed: new Set(allReversed()), counted: new Map(), current: 0 };
+  }
+  for (let i = from; i < ledger.length; i++) {
+    const e = ledger[i];
+    if (e.status !== "paid" || !(e.xpDelta > 0)) continue;
+    const note = reversalNote(e.id);
+    if (state.reversed.has(note)) continue;
+    const at = Date.parse(e.occurredAt);
+    if (!(at >= start && at < end)) continue;
+    state.current += e.xpDelta;
+    state.counted.set(note, (state.counted.get(note) ?? 0) + e.xpDelta);
+  }
+  state.ledger = ledger;
+  earned.set(quest, state);
+  return state.current;
+}
+
 export function selectQuestsWithProgress(state: ProgressState): QuestWithProgress[] {
   const now = Date.now();
   const hour = state.settings.dayStartHour;
@@ -69,12 +121,7 @@ const measureQuests = memoLast(
           }
           break;
         case "earnXp":
-          reversed ??= reversalNotes(ledger);
-          for (const e of ledger) {
-            if (e.status !== "paid" || !(e.xpDelta > 0) || reversed.has(reversalNote(e.id))) continue;
-            const at = Date.parse(e.occurredAt);
-            if (at >= start && at < end) current += e.xpDelta;
-          }
+          current = earnedXp(quest, ledger, start, end, () => (reversed ??= reversalNotes(ledger)));
           break;
         case "checkAllHabits": {
           const due = habits.filter((h) => !h.isArchived && h.polarity === "positive" && habitDueOnDay(h, d));

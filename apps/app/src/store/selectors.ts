@@ -59,27 +59,39 @@ function dayKeyCached(instant: string, hour: number): string {
   return key;
 }
 
+type SectionName = keyof TaskSections | null;
+
+// Where each task object went on the last pass, for the hour, day and zone of
+// that pass: after a change only the replaced tasks are placed again, which
+// keeps the pass cheap on a hundred thousand tasks whatever their due times.
+const placed = new WeakMap<Task, { hour: number; today: string; zone: string; section: SectionName }>();
+
+function sectionOf(task: Task, hour: number, today: string): SectionName {
+  if (task.parentTaskId) return null;
+  if (task.status === "archived" || task.status === "skipped" || task.status === "done") return null;
+  if (task.kind === "streak") {
+    // A streak task is worked on every day; only a due deadline brings it into today.
+    return task.deadline && dayKeyCached(task.deadline, hour) <= today ? "today" : "noDate";
+  }
+  const when = task.deadline || task.scheduledStart;
+  if (!when) return "noDate";
+  const day = dayKeyCached(when, hour);
+  return day < today ? "overdue" : day === today ? "today" : "upcoming";
+}
+
 const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string): TaskSections => {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
   checkZone();
+  const zone = dayKeysZone;
   for (const task of tasks) {
-    if (task.parentTaskId) continue;
-    if (task.status === "archived" || task.status === "skipped" || task.status === "done") continue;
-    if (task.kind === "streak") {
-      // A streak task is worked on every day; only a due deadline brings it into today.
-      if (task.deadline && dayKeyCached(task.deadline, hour) <= today) sections.today.push(task);
-      else sections.noDate.push(task);
-      continue;
+    const hit = placed.get(task);
+    let section: SectionName;
+    if (hit && hit.hour === hour && hit.today === today && hit.zone === zone) section = hit.section;
+    else {
+      section = sectionOf(task, hour, today);
+      placed.set(task, { hour, today, zone, section });
     }
-    const when = task.deadline || task.scheduledStart;
-    if (!when) {
-      sections.noDate.push(task);
-      continue;
-    }
-    const day = dayKeyCached(when, hour);
-    if (day < today) sections.overdue.push(task);
-    else if (day === today) sections.today.push(task);
-    else sections.upcoming.push(task);
+    if (section) sections[section].push(task);
   }
   return sections;
 });

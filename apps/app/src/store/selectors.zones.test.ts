@@ -49,3 +49,36 @@ describe("selectTaskSections (day start 4, now Wednesday 12 March 2025 10:00 loc
     expect(selectTaskSections({ tasks, settings: { dayStartHour: 4 } }).today.map((t) => t.id)).toEqual(["b", "a"]);
   });
 });
+
+describe("selectTaskSections after a change", () => {
+  beforeEach(() => vi.setSystemTime(new Date(2025, 2, 12, 10, 0)));
+
+  // Tasks that count how often their due time is read.
+  let reads = 0;
+  const counted = (id: string, deadline: string): Task => {
+    const t = task(id, {});
+    return Object.defineProperty(t, "deadline", { get: () => (reads++, deadline), enumerable: true });
+  };
+
+  it("places again only the replaced tasks, and every task again on a new day or day start", () => {
+    const tasks = Array.from({ length: 200 }, (_, i) => counted(`t${i}`, local(2025, 3, 10 + (i % 5), 9)));
+    const first = selectTaskSections({ tasks, settings: { dayStartHour: 4 } });
+    expect([first.overdue.length, first.today.length, first.upcoming.length]).toEqual([80, 40, 80]);
+
+    reads = 0;
+    const changed = tasks.map((t, i) => (i === 3 ? task("t3", { deadline: local(2025, 3, 11, 9) }) : t));
+    const after = selectTaskSections({ tasks: changed, settings: { dayStartHour: 4 } });
+    expect(reads).toBe(0);
+    expect([after.overdue.length, after.today.length, after.upcoming.length]).toEqual([81, 40, 79]);
+    expect(after.overdue.map((t) => t.id).indexOf("t3")).toBe(after.overdue.findIndex((t) => t.id === "t5") - 1);
+
+    // The next logical day: yesterday's today is overdue now.
+    vi.setSystemTime(new Date(2025, 2, 13, 10, 0));
+    const tomorrow = selectTaskSections({ tasks: changed, settings: { dayStartHour: 4 } });
+    expect(reads).toBeGreaterThan(0);
+    expect([tomorrow.overdue.length, tomorrow.today.length, tomorrow.upcoming.length]).toEqual([121, 39, 40]);
+    reads = 0;
+    selectTaskSections({ tasks: changed, settings: { dayStartHour: 11 } });
+    expect(reads).toBeGreaterThan(0);
+  });
+});

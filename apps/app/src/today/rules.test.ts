@@ -49,6 +49,21 @@ describe("today's progress", () => {
     const b = task({ xp: 15 });
     expect(todayProgress([done, yesterday, sub, a, b], { overdue: [a], today: [b] }, 4, "2026-03-10")).toEqual({ done: 1, planned: 3, xpLeft: 40 });
   });
+
+  it.each([0, 4, 23])("counts exactly the completions whose logical day is today, across a DST change, day start %i", (hour) => {
+    // Every half hour over four days either side, in UTC and with an offset, plus texts that do not parse.
+    const times: string[] = [];
+    for (let ms = Date.UTC(2026, 2, 25) - 4 * 86_400_000; ms <= Date.UTC(2026, 2, 29) + 4 * 86_400_000; ms += 1_800_000) {
+      times.push(new Date(ms).toISOString(), new Date(ms).toISOString().replace("Z", "+00:00"));
+    }
+    times.push("not a time", "");
+    const tasks = times.map((completedAt) => task({ status: "done", completedAt }));
+    for (const today of ["2026-03-27", "2026-03-28", "2026-03-29", "2026-03-30"]) {
+      const expected = times.filter((t) => t && dayKeyOf(t, hour) === today).length;
+      expect(expected).toBeGreaterThan(0);
+      expect(todayProgress(tasks, { overdue: [], today: [] }, hour, today).done).toBe(expected);
+    }
+  });
 });
 
 describe("quick add", () => {

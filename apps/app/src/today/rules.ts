@@ -7,10 +7,22 @@ import type { Block, Habit, Task } from "@/types/records";
 
 export type TodayProgress = { done: number; planned: number; xpLeft: number };
 
+// A logical day lies within two calendar days of its date in any time zone
+// (offsets reach 14 h, the day start 23 h); three days either side of its
+// noon leaves room to spare.
+const NEAR_DAY_MS = 3 * 86_400_000;
+
 export function todayProgress(tasks: readonly Task[], sections: Pick<TaskSections, "overdue" | "today">, dayStartHour: number, today: string): TodayProgress {
   let done = 0;
+  // Years of done tasks are opened again after every completion: a number
+  // comparison passes over those far from today before a day key, the costly
+  // step, is worked out. A time that does not parse is left to the day key.
+  const noon = Date.parse(`${today}T12:00:00Z`);
   for (const t of tasks) {
-    if (t.status === "done" && !t.parentTaskId && t.completedAt && dayKeyOf(t.completedAt, dayStartHour) === today) done++;
+    if (t.status !== "done" || t.parentTaskId || !t.completedAt) continue;
+    const at = Date.parse(t.completedAt);
+    if (at < noon - NEAR_DAY_MS || at > noon + NEAR_DAY_MS) continue;
+    if (dayKeyOf(t.completedAt, dayStartHour) === today) done++;
   }
   let xpLeft = 0;
   for (const t of sections.overdue) xpLeft += t.xp;

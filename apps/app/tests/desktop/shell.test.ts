@@ -217,6 +217,17 @@ describe("the served launch page", () => {
          return getComputedStyle(d.getElementById("boot")).display;`,
       );
       expect(boot).toBe("flex");
+      // The logo pulses once and then stands still, so a long load is not
+      // spent drawing frames of the animation.
+      const pulseEnds = await app.executeSync<(number | "never")[]>(
+        `const d = document.getElementById("launch-probe").contentDocument;
+         return d.querySelector("#boot svg").getAnimations().map((a) => {
+           const end = a.effect.getComputedTiming().endTime;
+           return Number.isFinite(end) ? end : "never";
+         });`,
+      );
+      expect(pulseEnds.length).toBeGreaterThan(0);
+      for (const end of pulseEnds) expect(end === "never" ? Infinity : end).toBeLessThanOrEqual(1500);
       // Its background at the corners, the brand mark (not background) at the centre.
       const png = await app.screenshot();
       writeFileSync(path.join(buildDir, "launch-screen.png"), png);

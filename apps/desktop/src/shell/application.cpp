@@ -125,7 +125,7 @@ struct Application::Impl : PluginContext {
   void on_text_invoke(WebKitURISchemeRequest* request) {
     g_object_ref(request);
     auto deliver = [request, lease = lifetime.lease()](Outcome outcome) {
-      auto envelope = std::make_shared<std::string>(reply_envelope(outcome));
+      auto envelope = std::make_shared<std::string>(reply_envelope(std::move(outcome)));
       on_main([request, envelope, lease] {
         lease.run([&] { finish_text(request, *envelope); });
         g_object_unref(request);
@@ -217,7 +217,7 @@ struct Application::Impl : PluginContext {
       // Replies can be many megabytes (a table's rows): WebKit gets the text
       // without another copy, with its length rather than scanning for its
       // end.
-      auto* envelope = new std::string(reply_envelope(outcome));
+      auto* envelope = new std::string(reply_envelope(std::move(outcome)));
       std::shared_ptr<GBytes> bytes(
           g_bytes_new_with_free_func(
               envelope->data(), envelope->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, envelope),

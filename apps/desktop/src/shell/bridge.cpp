@@ -1,6 +1,7 @@
 #include "shell/bridge.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "common/random_hex.h"
 #include "common/utf8.h"
@@ -176,10 +177,27 @@ std::variant<InvokeRequest, std::string> read_text_invoke(std::string body, std:
   return read;
 }
 
+namespace {
+// Members in the order dump() writes them, so both forms read alike.
+constexpr std::string_view kJsonReplyHead = R"({"ok":true,"value":)";
+}  // namespace
+
+std::string reply_envelope(Outcome&& outcome) {
+  // Rows text is grown by appending, so there is nearly always room left for
+  // the head and the closing brace: the text moves up in place. Without that
+  // room, growing the buffer could double it; one exact copy costs less.
+  const size_t needed = outcome.value_json.size() + kJsonReplyHead.size() + 1;
+  if (!outcome.ok || outcome.value_json.empty() || outcome.value_json.capacity() < needed)
+    return reply_envelope(std::as_const(outcome));
+  std::string env = std::move(outcome.value_json);
+  env.insert(0, kJsonReplyHead);
+  env.push_back('}');
+  return env;
+}
+
 std::string reply_envelope(const Outcome& outcome) {
   if (outcome.ok && !outcome.value_json.empty()) {
-    // Members in the order dump() writes them, so both forms read alike.
-    static constexpr std::string_view head = R"({"ok":true,"value":)";
+    static constexpr std::string_view head = kJsonReplyHead;
     std::string env;
     env.reserve(head.size() + outcome.value_json.size() + 1);
     env.append(head).append(outcome.value_json).push_back('}');

@@ -56,6 +56,10 @@ std::variant<InvokeRequest, std::string> read_text_invoke(std::string body, std:
 // What the page's invoke() receives: {"ok":true,"value":…} or
 // {"ok":false,"error":"…"}.
 std::string reply_envelope(const Outcome& outcome);
+// The same, for an outcome that is no longer needed: rows already written as
+// text become the envelope in their own buffer instead of being copied into a
+// second one (a table's rows can be a hundred megabytes).
+std::string reply_envelope(Outcome&& outcome);
 
 // True when `uri` lies on `origin` (e.g. "morvanith://localhost").
 bool on_origin(std::string_view uri, std::string_view origin);

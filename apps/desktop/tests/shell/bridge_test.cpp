@@ -120,6 +120,23 @@ TEST(ReplyEnvelope, CarriesValuesAndPlainErrorTextsEvenWithBrokenUtf8) {
   EXPECT_EQ(json::parse(broken)["value"], "a\xEF\xBF\xBD");
 }
 
+TEST(ReplyEnvelope, RowsTextNoLongerNeededBecomesTheEnvelopeInItsOwnBuffer) {
+  std::string rows = R"([[1,"a"],[2,"b"]])";
+  rows.reserve(4096);
+  const char* buffer = rows.data();
+  Outcome outcome = Outcome::success_json(std::move(rows));
+  const std::string env = reply_envelope(std::move(outcome));
+  EXPECT_EQ(env, R"({"ok":true,"value":[[1,"a"],[2,"b"]]})");
+  EXPECT_EQ(env.data(), buffer);
+  // Text without room for the head is copied once, exactly.
+  const std::string full = reply_envelope(Outcome::success_json(std::string(R"([[1]])")));
+  EXPECT_EQ(full, R"({"ok":true,"value":[[1]]})");
+  // Failures and tree values read as before.
+  EXPECT_EQ(reply_envelope(Outcome::failure("x")), R"({"error":"x","ok":false})");
+  Outcome tree = Outcome::success(json::array({1}));
+  EXPECT_EQ(reply_envelope(std::move(tree)), R"({"ok":true,"value":[1]})");
+}
+
 TEST(Origin, MatchesOnlyTheExactOrigin) {
   const char* origin = "morvanith://localhost";
   EXPECT_TRUE(on_origin("morvanith://localhost/", origin));
