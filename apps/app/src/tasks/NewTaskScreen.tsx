@@ -31,8 +31,9 @@ import { readDateTime, readXp } from "./date-text";
 import { canSave, checkStep, hasContent, initialLink, linkOptions, ruleText, sphereOfLink, stepCheckTone, streakTarget, taskInput, type RepeatChoice } from "./form-rules";
 import { TASK_FORM_TEXT, type TaskFormTexts } from "./form-texts";
 import { MenuOption as Option, MenuPanel, useOutsideClose } from "./parts/Menu";
+import { NotesLimitHint } from "./parts/NotesLimitHint";
 import { PRIORITY_LABELS } from "./texts";
-import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
+import { MAX_TASK_NOTES_LENGTH } from "./notes-limit";
 import { TITLE_MAX } from "@/rules/limits";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
@@ -589,7 +590,6 @@ function NotesBox({ value, onChange, locale }: { value: string; onChange: (v: st
     el.style.height = "auto";
     el.style.height = `${Math.max(72, el.scrollHeight)}px`;
   }, [value]);
-  const hint = notesLimitHint(value.length, locale);
   return (
     <>
       <textarea
@@ -600,11 +600,7 @@ function NotesBox({ value, onChange, locale }: { value: string; onChange: (v: st
         onChange={(e) => onChange(e.target.value)}
         style={{ ...inputStyle, height: 72, minHeight: 72, padding: 10, resize: "none", overflow: "hidden" }}
       />
-      {hint ? (
-        <span data-notes-limit="" style={{ fontSize: 12, lineHeight: "16px", color: TextColor.secondary }}>
-          {hint}
-        </span>
-      ) : null}
+      <NotesLimitHint length={value.length} locale={locale} />
     </>
   );
 }

@@ -29,8 +29,9 @@ import { oneLineTitle, readXp, writeDateTime } from "./date-text";
 import { datePatch, scheduledEnd } from "./detail-rules";
 import { TASK_DETAIL_TEXT, type TaskDetailTexts } from "./detail-texts";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
+import { NotesLimitHint } from "./parts/NotesLimitHint";
 import { PRIORITY_LABELS } from "./texts";
-import { MAX_TASK_NOTES_LENGTH, notesLimitHint } from "./notes-limit";
+import { MAX_TASK_NOTES_LENGTH } from "./notes-limit";
 import { TITLE_MAX } from "@/rules/limits";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
@@ -670,7 +671,6 @@ function NotesField({ value, label, placeholder, locale, onChange }: { value: st
     el.style.height = "auto";
     el.style.height = `${Math.max(72, el.scrollHeight)}px`;
   }, [value]);
-  const hint = notesLimitHint(value.length, locale);
   return (
     <>
       <textarea
@@ -693,11 +693,7 @@ function NotesField({ value, label, placeholder, locale, onChange }: { value: st
           overflow: "hidden",
         }}
       />
-      {hint ? (
-        <span data-notes-limit="" style={{ fontSize: 12, lineHeight: "16px", color: TextColor.secondary }}>
-          {hint}
-        </span>
-      ) : null}
+      <NotesLimitHint length={value.length} locale={locale} />
     </>
   );
 }

@@ -221,7 +221,20 @@ describe("dialogs", () => {
          (value) => (window.__dialog = { ok: true, value }), (error) => (window.__dialog = { ok: false, error }));`,
       [command, options],
     );
-    execFileSync("xdotool", ["search", "--sync", "--name", String(options.title), "windowfocus", "--sync", "key", key]);
+    // A window found by the dialog's title can be gone by the time the key is
+    // sent (X answers BadWindow) while the dialog itself stays open: try again
+    // while the page has no answer, each try bounded, so a key that did land
+    // is not sent twice.
+    for (let attempt = 1; ; attempt++) {
+      try {
+        execFileSync("xdotool", ["search", "--sync", "--name", String(options.title), "windowfocus", "--sync", "key", key], { timeout: 15_000, stdio: "pipe" });
+        break;
+      } catch (error) {
+        await new Promise((r) => setTimeout(r, 500));
+        if (await app.executeSync("return !!window.__dialog")) break;
+        if (attempt >= 3) throw error;
+      }
+    }
     return app.waitFor("return window.__dialog");
   }
 

@@ -88,8 +88,11 @@ export interface GoogleStandIn {
   cancelInstance(calendarId: string, masterId: string, originalStart: GTime): GEvent;
   /** Answers the next matching request with an error (status), a closed connection (drop) or after a delay (delayMs, alone: then served). */
   failNext(failure: Partial<Failure> & { path: RegExp }): void;
-  /** Holds the next matching request until the returned function is called. */
-  hold(method: string, path: RegExp): () => void;
+  /**
+   * Holds the next matching request until the returned function is called;
+   * its `arrived` settles once that request has reached the stand-in.
+   */
+  hold(method: string, path: RegExp): (() => void) & { arrived: Promise<void> };
   invalidateSyncTokens(calendarId?: string): void;
   /** Forgets the failures, drops and delays still planned. */
   clearFailures(): void;
@@ -224,7 +227,7 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
   const calendars = new Map<string, GCalendar>();
   const minSeq = new Map<string, number>();
   const failures: Failure[] = [];
-  const holds: { method: string; path: RegExp; gate: Promise<void> }[] = [];
+  const holds: { method: string; path: RegExp; gate: Promise<void>; arrive: () => void }[] = [];
   const codes = new Map<string, { challenge: string; redirectUri: string }>();
   const grants = new Map<string, { revoked: boolean }>();
   const accessTokens = new Map<string, { refreshToken: string; expiresAt: number; revoked: boolean }>();
@@ -270,8 +273,10 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     },
     hold(method, path) {
       let release!: () => void;
-      holds.push({ method, path, gate: new Promise<void>((resolve) => (release = resolve)) });
-      return () => release();
+      let arrive!: () => void;
+      const arrived = new Promise<void>((resolve) => (arrive = resolve));
+      holds.push({ method, path, gate: new Promise<void>((resolve) => (release = resolve)), arrive });
+      return Object.assign(() => release(), { arrived });
     },
     clearFailures() {
       failures.length = 0;
@@ -397,7 +402,11 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     if (p.startsWith("/control/")) return control(p, method, body, send);
 
     const held = holds.findIndex((h) => h.method === method && h.path.test(p));
-    if (held >= 0) await holds.splice(held, 1)[0].gate;
+    if (held >= 0) {
+      const [hold] = holds.splice(held, 1);
+      hold.arrive();
+      await hold.gate;
+    }
 
     let failure: Failure | undefined;
     for (const f of failures) {

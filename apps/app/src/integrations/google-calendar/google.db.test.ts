@@ -219,7 +219,7 @@ describe("push", () => {
 
     const release = g.hold("PATCH", /\/events\//);
     store.getState().updateBlock(block.id, { title: "Second" });
-    await new Promise((r) => setTimeout(r, 50));
+    await release.arrived;
     store.getState().updateBlock(block.id, { title: "Third" });
     await new Promise((r) => setTimeout(r, 100));
     // The second patch has not overtaken the first one.

@@ -240,7 +240,7 @@ describe("pushes of one block", () => {
     const calendar = await linkedCalendar();
     const release = g.hold("POST", /\/events$/);
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "First", calendarId: calendar.id });
-    await new Promise((r) => setTimeout(r, 50));
+    await release.arrived;
     store.getState().updateBlock(block.id, { title: "Second" });
     await new Promise((r) => setTimeout(r, 50));
     release();
@@ -263,7 +263,7 @@ describe("pushes of one block", () => {
       calendarId: calendar.id,
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
-    await new Promise((r) => setTimeout(r, 50));
+    await release.arrived;
     store.getState().deleteOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this");
     release();
     await pushesIdle();
@@ -287,7 +287,7 @@ describe("an occurrence edited before its series reached Google", () => {
       calendarId: calendar.id,
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
-    await new Promise((r) => setTimeout(r, 50));
+    await release.arrived;
     store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
       title: "Standup (moved)",
       start: "2026-12-28T11:00:00.000Z",
@@ -351,7 +351,7 @@ describe("deleted blocks", () => {
     const calendar = await linkedCalendar();
     const release = g.hold("POST", /\/events$/);
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "Gone", calendarId: calendar.id });
-    await new Promise((r) => setTimeout(r, 50));
+    await release.arrived;
     store.getState().deleteBlock(block.id);
     await new Promise((r) => setTimeout(r, 50));
     release();
