@@ -9,6 +9,7 @@
 import { isNull } from "drizzle-orm";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb } from "@/db";
 import { forgetGoogleCalendarOnSwitch } from "@/integrations/google-calendar/auth";
 import { setGoogleEnvironment } from "@/integrations/google-calendar/config";
@@ -71,6 +72,8 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
 
   describe(`two sides editing one calendar in ${zone}`, () => {
     beforeAll(async () => {
+      // The store reaches the calendar through the port the page's composition root wires.
+      installFeatures({ ...FEATURES, account: null, syncState: null });
       h = await openHarness();
       g = await startGoogleStandIn();
     });

@@ -4,6 +4,7 @@
 import { eq, isNull, like } from "drizzle-orm";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
 import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
@@ -26,6 +27,8 @@ let refreshToken: string;
 let env: TestGoogleEnvironment;
 
 beforeAll(async () => {
+  // The store reaches the calendar through the port the page's composition root wires.
+  installFeatures({ ...FEATURES, account: null, syncState: null });
   h = await openHarness();
   g = await startGoogleStandIn();
 });
