@@ -7,21 +7,18 @@
 // The zone is the process's own (TZ, set before anything reads it); the days
 // lie around both of that zone's daylight-saving changes of 2027.
 import { isNull } from "drizzle-orm";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb } from "@/db";
-import { forgetGoogleCalendarOnSwitch } from "@/integrations/google-calendar/auth";
-import { setGoogleEnvironment } from "@/integrations/google-calendar/config";
 import { writeGoogleLink } from "@/integrations/google-calendar/state";
 import { drainOwedPushes, pullGoogleCalendarEvents, pushesIdle } from "@/integrations/google-calendar/sync";
 import { deviceZone, expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
-import { standInEnvironment } from "./google-env";
-import { startGoogleStandIn, type GoogleStandIn } from "./google-stand-in";
-import { openHarness, type StoreHarness } from "./store-harness";
+import { useGoogleDbHarness } from "./google-db-harness";
+import type { GoogleStandIn } from "./google-stand-in";
+import type { StoreHarness } from "./store-harness";
 
 const CAL = "shared@group.calendar.example";
 const FROM = Date.parse("2027-02-01T00:00:00Z");
@@ -60,7 +57,8 @@ function nearChange(r: ReturnType<typeof random>, springDay: number, autumnDay: 
 
 /** First day (from FROM) on which the process's zone has another offset than the day before, after `after`. */
 function changeAfter(after: number): number {
-  for (let d = after + 1; d < 330; d++) if (new Date(FROM + d * DAY + 12 * 3_600_000).getTimezoneOffset() !== new Date(FROM + (d - 1) * DAY + 12 * 3_600_000).getTimezoneOffset()) return d;
+  for (let d = after + 1; d < 330; d++)
+    if (new Date(FROM + d * DAY + 12 * 3_600_000).getTimezoneOffset() !== new Date(FROM + (d - 1) * DAY + 12 * 3_600_000).getTimezoneOffset()) return d;
   return after + 60;
 }
 
@@ -71,25 +69,9 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
   let calendar: Calendar;
 
   describe(`two sides editing one calendar in ${zone}`, () => {
-    beforeAll(async () => {
-      // The store reaches the calendar through the port the page's composition root wires.
-      installFeatures({ ...FEATURES, account: null, syncState: null });
-      h = await openHarness();
-      g = await startGoogleStandIn();
-    });
-    afterAll(async () => {
-      setGoogleEnvironment(null);
-      await g.close();
-      await h.close();
-    });
+    const harness = useGoogleDbHarness(["blocks", "calendars", "google_links", "google_calendar_state"]);
     beforeEach(async () => {
-      await pushesIdle();
-      await forgetGoogleCalendarOnSwitch();
-      for (const table of ["blocks", "calendars", "google_links", "google_calendar_state"]) await h.execute(`DELETE FROM ${table}`);
-      g.reset();
-      setGoogleEnvironment(standInEnvironment(g));
-      store = h.newStore("en");
-      await store.getState().hydrate();
+      ({ h, g, store } = harness);
       await writeGoogleLink(g.email, "desktop", g.issueGrant().refreshToken);
       g.addCalendar({ id: CAL, summary: "Shared" });
       calendar = store.getState().addCalendar({ name: "Shared", colorKey: "#4285F4", googleCalendarId: CAL });
@@ -133,7 +115,16 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
           const count = r.chance(0.5) ? `;COUNT=${20 + r.int(30)}` : "";
           // The series starts on one of its own weekdays, as the program's dialogs make it.
           const code = DAY_CODES[new Date(local(day, hour)).getDay()];
-          const b = store.getState().addBlock({ start: local(day, hour), end: local(day, hour + 1), type: "free", title: t, calendarId: calendar.id, recurrenceRule: `RRULE:FREQ=WEEKLY;BYDAY=${code}${count}` });
+          const b = store
+            .getState()
+            .addBlock({
+              start: local(day, hour),
+              end: local(day, hour + 1),
+              type: "free",
+              title: t,
+              calendarId: calendar.id,
+              recurrenceRule: `RRULE:FREQ=WEEKLY;BYDAY=${code}${count}`,
+            });
           appTitle.set(b.id, { title: t, step });
           log.push(`app series ${t} ${code}${count} from day ${day}`);
         } else if (roll < 30) {
@@ -236,7 +227,14 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
           log.push("pull");
         } else if (roll < 95) {
           const method = r.pick(["POST", "PATCH", "DELETE"])!;
-          const fault = r.pick([{ status: 429, reason: "rateLimitExceeded" }, { status: 403, reason: "rateLimitExceeded" }, { status: 500 }, { status: 503 }, { drop: true }, { delayMs: 150 }])!;
+          const fault = r.pick([
+            { status: 429, reason: "rateLimitExceeded" },
+            { status: 403, reason: "rateLimitExceeded" },
+            { status: 500 },
+            { status: 503 },
+            { drop: true },
+            { delayMs: 150 },
+          ])!;
           g.failNext({ method, path: /\/events/, ...fault });
           log.push(`fault ${method} ${JSON.stringify(fault)}`);
         } else {
@@ -268,7 +266,10 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
       expect(appSide, context).toEqual(googleSide);
       // No event is linked twice, and every link names a live event or instance.
       const ids = linked.map((b) => b.googleEventId);
-      expect(ids.filter((id) => !id), context).toEqual([]);
+      expect(
+        ids.filter((id) => !id),
+        context,
+      ).toEqual([]);
       expect(new Set(ids).size, context).toBe(ids.length);
       // The newest edit the program made survives where Google did not change that event afterwards.
       for (const [id, edit] of appTitle) {

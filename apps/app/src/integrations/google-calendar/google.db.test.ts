@@ -3,28 +3,19 @@
 // push of blocks from the store, and the pull with its paging, sync tokens,
 // cancellations and conflicts.
 import { eq, isNull } from "drizzle-orm";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState, googleLinks } from "@/db";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
-import { standInEnvironment, type TestGoogleEnvironment } from "../../../tests/support/google-env";
-import { startGoogleStandIn, type GoogleStandIn } from "../../../tests/support/google-stand-in";
-import { openHarness, type StoreHarness } from "../../../tests/support/store-harness";
+import type { TestGoogleEnvironment } from "../../../tests/support/google-env";
+import type { GoogleStandIn } from "../../../tests/support/google-stand-in";
+import { useGoogleDbHarness } from "../../../tests/support/google-db-harness";
+import type { StoreHarness } from "../../../tests/support/store-harness";
 import { listGoogleCalendars } from "./api";
-import {
-  connectGoogleCalendar,
-  disconnectGoogleCalendar,
-  forgetGoogleCalendarOnSignOut,
-  forgetGoogleCalendarOnSwitch,
-  getGoogleCalendarStatus,
-  getValidGoogleAccessToken,
-  GoogleAuthExpiredError,
-} from "./auth";
+import { connectGoogleCalendar, disconnectGoogleCalendar, forgetGoogleCalendarOnSignOut, getGoogleCalendarStatus, getValidGoogleAccessToken, GoogleAuthExpiredError } from "./auth";
 import { deleteCalendarInGoogle } from "./calendar-delete";
-import { setGoogleEnvironment } from "./config";
 import { importedBlockId } from "./rules";
 import { writeGoogleLink } from "./state";
 import { MAX_STORED_INSTANCES, pullGoogleCalendarEvents, pushesIdle } from "./sync";
@@ -35,25 +26,9 @@ let env: TestGoogleEnvironment;
 let store: AppStore;
 let warnings: unknown[][];
 
-beforeAll(async () => {
-  // The store reaches the calendar through the port the page's composition root wires.
-  installFeatures({ ...FEATURES, account: null, syncState: null });
-  h = await openHarness();
-  g = await startGoogleStandIn();
-});
-afterAll(async () => {
-  setGoogleEnvironment(null);
-  await g.close();
-  await h.close();
-});
-beforeEach(async () => {
-  await forgetGoogleCalendarOnSwitch();
-  for (const table of ["blocks", "calendars", "google_links", "google_calendar_state"]) await h.execute(`DELETE FROM ${table}`);
-  g.reset();
-  env = standInEnvironment(g);
-  setGoogleEnvironment(env);
-  store = h.newStore("en");
-  await store.getState().hydrate();
+const harness = useGoogleDbHarness(["blocks", "calendars", "google_links", "google_calendar_state"]);
+beforeEach(() => {
+  ({ h, g, env, store } = harness);
   warnings = [];
   vi.spyOn(console, "warn").mockImplementation((...args: unknown[]) => void warnings.push(args));
 });
@@ -249,11 +224,13 @@ describe("push", () => {
     expect(events[0].recurrence).toEqual(["RRULE:FREQ=WEEKLY;BYDAY=MO"]);
 
     const master = store.getState().blocks.find((b) => b.id === series.id)!;
-    store.getState().editOccurrence({ seriesId: master.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
-      title: "Standup (moved)",
-      start: "2026-12-28T11:00:00.000Z",
-      end: "2026-12-28T12:00:00.000Z",
-    });
+    store
+      .getState()
+      .editOccurrence({ seriesId: master.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
+        title: "Standup (moved)",
+        start: "2026-12-28T11:00:00.000Z",
+        end: "2026-12-28T12:00:00.000Z",
+      });
     await settled(() => apiCalls("PATCH", /\/events\/[^/]+_\d+T\d+Z$/).length === 1);
     expect(apiCalls("GET", /\/instances$/)[0].query.originalStart).toBe("2026-12-28T09:00:00.000Z");
     const instance = [...g.calendars.get("work@group.calendar.example")!.events.values()].find((e) => e.recurringEventId === events[0].id)!;
@@ -275,7 +252,10 @@ describe("pull", () => {
     expect(lists.map((r) => !!r.query.pageToken)).toEqual([false, true, true]);
     expect(lists.every((r) => r.query.singleEvents === "false" && r.query.maxResults === "250")).toBe(true);
     expect((await rows()).map((b) => b.title).sort()).toEqual(["Event 0", "Event 1", "Event 2", "Event 3", "Event 4"]);
-    const cursor = await getDb().select().from(googleCalendarState).where(eq(googleCalendarState.key, `pull_cursor:${calendar.id}`));
+    const cursor = await getDb()
+      .select()
+      .from(googleCalendarState)
+      .where(eq(googleCalendarState.key, `pull_cursor:${calendar.id}`));
     expect(JSON.parse(cursor[0].value)).toMatchObject({ version: 2 });
 
     g.requests.length = 0;
@@ -316,7 +296,12 @@ describe("pull", () => {
 
   it("turns a cancelled instance into an exception date of the series and keeps the app's exception dates when Google updates it", async () => {
     await linkedCalendar();
-    const master = g.putEvent(cal, { summary: "Gym", start: { dateTime: "2026-12-21T18:00:00.000Z", timeZone: "UTC" }, end: { dateTime: "2026-12-21T19:00:00.000Z", timeZone: "UTC" }, recurrence: ["RRULE:FREQ=WEEKLY;BYDAY=MO"] });
+    const master = g.putEvent(cal, {
+      summary: "Gym",
+      start: { dateTime: "2026-12-21T18:00:00.000Z", timeZone: "UTC" },
+      end: { dateTime: "2026-12-21T19:00:00.000Z", timeZone: "UTC" },
+      recurrence: ["RRULE:FREQ=WEEKLY;BYDAY=MO"],
+    });
     await pullGoogleCalendarEvents();
     const [series] = await rows();
     expect(series.recurrenceRule).toBe("RRULE:FREQ=WEEKLY;BYDAY=MO");
@@ -335,10 +320,25 @@ describe("pull", () => {
 
   it("a series deleted in Google tombstones the untouched series and detaches the occurrence the user edited", async () => {
     await linkedCalendar();
-    const master = g.putEvent(cal, { summary: "Class", start: { dateTime: "2026-12-21T08:00:00.000Z", timeZone: "UTC" }, end: { dateTime: "2026-12-21T09:00:00.000Z", timeZone: "UTC" }, recurrence: ["RRULE:FREQ=WEEKLY;BYDAY=MO"] });
-    for (const [day, room] of [["2026-12-28", "2"], ["2027-01-04", "3"]]) {
+    const master = g.putEvent(cal, {
+      summary: "Class",
+      start: { dateTime: "2026-12-21T08:00:00.000Z", timeZone: "UTC" },
+      end: { dateTime: "2026-12-21T09:00:00.000Z", timeZone: "UTC" },
+      recurrence: ["RRULE:FREQ=WEEKLY;BYDAY=MO"],
+    });
+    for (const [day, room] of [
+      ["2026-12-28", "2"],
+      ["2027-01-04", "3"],
+    ]) {
       const at = { dateTime: `${day}T08:00:00.000Z` };
-      g.putEvent(cal, { id: `${master.id}_${day.replace(/-/g, "")}T080000Z`, summary: `Class (room ${room})`, recurringEventId: master.id, originalStartTime: at, start: at, end: { dateTime: `${day}T09:00:00.000Z` } });
+      g.putEvent(cal, {
+        id: `${master.id}_${day.replace(/-/g, "")}T080000Z`,
+        summary: `Class (room ${room})`,
+        recurringEventId: master.id,
+        originalStartTime: at,
+        start: at,
+        end: { dateTime: `${day}T09:00:00.000Z` },
+      });
     }
     await pullGoogleCalendarEvents();
     const imported = await rows();
@@ -372,12 +372,22 @@ describe("pull", () => {
     expect(stored).toBeLessThan(160);
     expect(count).toBe(stored);
     expect(count % 50).toBe(0);
-    expect(await getDb().select().from(googleCalendarState).where(eq(googleCalendarState.key, `pull_cursor:${calendar.id}`))).toEqual([]);
+    expect(
+      await getDb()
+        .select()
+        .from(googleCalendarState)
+        .where(eq(googleCalendarState.key, `pull_cursor:${calendar.id}`)),
+    ).toEqual([]);
   });
 
   it("stores an unbounded hourly series with a capped instance list and says so", async () => {
     await linkedCalendar();
-    g.putEvent(cal, { summary: "Ping", start: { dateTime: "2026-12-01T00:00:00.000Z", timeZone: "UTC" }, end: { dateTime: "2026-12-01T00:10:00.000Z", timeZone: "UTC" }, recurrence: ["RRULE:FREQ=HOURLY"] });
+    g.putEvent(cal, {
+      summary: "Ping",
+      start: { dateTime: "2026-12-01T00:00:00.000Z", timeZone: "UTC" },
+      end: { dateTime: "2026-12-01T00:10:00.000Z", timeZone: "UTC" },
+      recurrence: ["RRULE:FREQ=HOURLY"],
+    });
     await pullGoogleCalendarEvents();
     const [series] = await rows();
     const list = series.recurrenceRule!.split("\n").find((l) => l.startsWith("X-MORVANITH-INSTANCES"))!;
@@ -412,9 +422,23 @@ describe("deleting a calendar in Google", () => {
   it.each([
     ["deleted", [], null],
     ["already gone", [{ method: "DELETE", path: DELETE, status: 404 }], null],
-    ["server error, then not listed", [{ method: "DELETE", path: DELETE, status: 503 }, { method: "GET", path: LOOKUP, status: 404, skip: 1 }], null],
+    [
+      "server error, then not listed",
+      [
+        { method: "DELETE", path: DELETE, status: 503 },
+        { method: "GET", path: LOOKUP, status: 404, skip: 1 },
+      ],
+      null,
+    ],
     ["server error, still listed", [{ method: "DELETE", path: DELETE, status: 503 }], "unknown"],
-    ["server error, re-check fails", [{ method: "DELETE", path: DELETE, status: 503 }, { method: "GET", path: LOOKUP, status: 500, skip: 1 }], "unknown"],
+    [
+      "server error, re-check fails",
+      [
+        { method: "DELETE", path: DELETE, status: 503 },
+        { method: "GET", path: LOOKUP, status: 500, skip: 1 },
+      ],
+      "unknown",
+    ],
     ["rate limit on delete", [{ method: "DELETE", path: DELETE, status: 403, reason: "rateLimitExceeded" }], "rateLimited"],
     ["forbidden on delete", [{ method: "DELETE", path: DELETE, status: 403, reason: "forbidden" }], "notOwner"],
     ["lookup answered 429", [{ method: "GET", path: LOOKUP, status: 429 }], "rateLimited"],

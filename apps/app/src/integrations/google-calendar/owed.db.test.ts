@@ -2,19 +2,17 @@
 // re-reads and deletions, against the Google stand-in over real HTTP and the
 // real encrypted database.
 import { eq, isNull, like } from "drizzle-orm";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
 import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
-import { standInEnvironment, type TestGoogleEnvironment } from "../../../tests/support/google-env";
-import { expandRecurrence, startGoogleStandIn, type GoogleStandIn } from "../../../tests/support/google-stand-in";
-import { openHarness, type StoreHarness } from "../../../tests/support/store-harness";
-import { forgetGoogleCalendarOnSwitch } from "./auth";
-import { setGoogleEnvironment } from "./config";
+import type { TestGoogleEnvironment } from "../../../tests/support/google-env";
+import { expandRecurrence, type GoogleStandIn } from "../../../tests/support/google-stand-in";
+import { useGoogleDbHarness } from "../../../tests/support/google-db-harness";
+import type { StoreHarness } from "../../../tests/support/store-harness";
 import { parseRetryAfter } from "./errors";
 import { writeGoogleLink } from "./state";
 import { pullGoogleCalendarEvents, pushesIdle, retryDelay, RETRY_MAX_MS } from "./sync";
@@ -26,26 +24,9 @@ let store: AppStore;
 let refreshToken: string;
 let env: TestGoogleEnvironment;
 
-beforeAll(async () => {
-  // The store reaches the calendar through the port the page's composition root wires.
-  installFeatures({ ...FEATURES, account: null, syncState: null });
-  h = await openHarness();
-  g = await startGoogleStandIn();
-});
-afterAll(async () => {
-  setGoogleEnvironment(null);
-  await g.close();
-  await h.close();
-});
-beforeEach(async () => {
-  await pushesIdle();
-  await forgetGoogleCalendarOnSwitch();
-  for (const table of ["blocks", "calendars", "google_links", "google_calendar_state", "tasks", "habits"]) await h.execute(`DELETE FROM ${table}`);
-  g.reset();
-  env = standInEnvironment(g);
-  setGoogleEnvironment(env);
-  store = h.newStore("en");
-  await store.getState().hydrate();
+const harness = useGoogleDbHarness(["blocks", "calendars", "google_links", "google_calendar_state", "tasks", "habits"]);
+beforeEach(() => {
+  ({ h, g, env, store } = harness);
   vi.spyOn(console, "warn").mockImplementation(() => {});
 });
 afterEach(() => {
@@ -267,7 +248,9 @@ describe("pushes of one block", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await release.arrived;
-    store.getState().deleteOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this");
+    store
+      .getState()
+      .deleteOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this");
     release();
     await pushesIdle();
     expect(calls("POST", /\/events$/)).toHaveLength(1);
@@ -291,11 +274,13 @@ describe("an occurrence edited before its series reached Google", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await release.arrived;
-    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
-      title: "Standup (moved)",
-      start: "2026-12-28T11:00:00.000Z",
-      end: "2026-12-28T12:00:00.000Z",
-    });
+    store
+      .getState()
+      .editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
+        title: "Standup (moved)",
+        start: "2026-12-28T11:00:00.000Z",
+        end: "2026-12-28T12:00:00.000Z",
+      });
     await new Promise((r) => setTimeout(r, 50));
     g.failNext({ method: "PATCH", path: /_\d+T\d+Z$/, status: 503 });
     release();
@@ -320,7 +305,11 @@ describe("a whole series moved after one occurrence was edited", () => {
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
     await pushesIdle();
-    store.getState().editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", { title: "Standup, long" });
+    store
+      .getState()
+      .editOccurrence({ seriesId: series.id, originalStart: "2026-12-28T09:00:00.000Z", start: "2026-12-28T09:00:00.000Z", end: "2026-12-28T10:00:00.000Z" }, "this", {
+        title: "Standup, long",
+      });
     await pushesIdle();
     await pullGoogleCalendarEvents();
     // The whole series two hours later.
