@@ -254,6 +254,9 @@ describe("the account screens", () => {
     await openSettings();
     await shotBoth("settings-sync-signed-out");
     await openAccount();
+    // The captcha loads once the form is in use, not before.
+    expect(await app.executeSync(`return !!document.querySelector("iframe[title=Turnstile]")`)).toBe(false);
+    await app.click("#auth-email");
     await app.waitFor(`return !!document.querySelector("iframe[title=Turnstile]")`, [], 10_000);
     await shotBoth("sign-in");
 
