@@ -78,18 +78,41 @@ async function google(): Promise<GoogleCalendarStorePort | null> {
   return ports.googleCalendar ? ports.googleCalendar() : null;
 }
 
+// Pushes asked for while the calendar code is still loading: whoever waits for
+// the pushes to settle (a pull, a test) must count these too, or the first
+// push of a session could start after the wait is over.
+let handingOver = 0;
+
+/** How many pushes the store has asked for that have not reached the calendar code yet. */
+export function pushesHandingOver(): number {
+  return handingOver;
+}
+
+function handOver(what: string, push: (g: GoogleCalendarStorePort) => Promise<void>): void {
+  handingOver++;
+  void google()
+    .then(
+      (g) => {
+        const pushed = g ? push(g) : undefined;
+        handingOver--;
+        return pushed;
+      },
+      (error: unknown) => {
+        handingOver--;
+        throw error;
+      },
+    )
+    .catch((error: unknown) => console.error(`[google-calendar] ${what} failed`, error));
+}
+
 /** Sends a block's change to its Google calendar; a failure is logged, never thrown. */
 export function pushBlockChange(block: Block, onLinked: (link: GoogleLinkFields) => void): void {
-  void google()
-    .then((g) => g?.pushBlockToGoogle(block, onLinked))
-    .catch((error: unknown) => console.error("[google-calendar] push failed", error));
+  handOver("push", (g) => g.pushBlockToGoogle(block, onLinked));
 }
 
 /** Deletes a block's Google event; a failure is logged, never thrown. */
 export function pushBlockRemoval(block: Block): void {
-  void google()
-    .then((g) => g?.pushBlockDeletedToGoogle(block))
-    .catch((error: unknown) => console.error("[google-calendar] delete push failed", error));
+  handOver("delete push", (g) => g.pushBlockDeletedToGoogle(block));
 }
 
 /** Resolves once no Google pull writes into the tables (at most 5 s); never rejects. */

@@ -4,6 +4,7 @@
 import { eq, isNull, like } from "drizzle-orm";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { FEATURES, installFeatures } from "@/app/features";
 import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
 import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
@@ -74,6 +75,19 @@ async function restart(): Promise<void> {
   store = h.newStore("en");
   await store.getState().hydrate();
 }
+
+describe("waiting for pushes", () => {
+  it("counts a push asked for while the calendar code is still loading", async () => {
+    const calendar = await linkedCalendar();
+    const load = FEATURES.googleCalendarData!;
+    installFeatures({ ...FEATURES, account: null, syncState: null, googleCalendarData: () => new Promise((resolve) => setTimeout(resolve, 300)).then(load) });
+    try {
+      await pushedBlock(calendar);
+    } finally {
+      installFeatures({ ...FEATURES, account: null, syncState: null });
+    }
+  });
+});
 
 describe("a push Google did not take", () => {
   it.each([

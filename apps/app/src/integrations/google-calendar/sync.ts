@@ -10,6 +10,7 @@ import { blocks as blocksTable, calendars as calendarsTable, flushDb, getDb, ini
 import { nowIso, uid } from "@/lib/day";
 import { getNotificationPrefs } from "@/lib/prefs";
 import { blockRuleText, deviceZone, isExpandableSeries, mergeRecurrence, needsInstances, planDuplicateCleanup, withExdate, withInstances, type BlockPatch } from "@/schedule";
+import { pushesHandingOver } from "@/store/seams";
 import type { Block, Calendar } from "@/types/records";
 
 import { deleteEvent, insertEvent, listEvents, listInstances, updateEvent, type GoogleEvent } from "./api";
@@ -43,7 +44,9 @@ async function db() {
 }
 
 async function liveCalendar(id: string): Promise<Calendar | null> {
-  const rows = await (await db())
+  const rows = await (
+    await db()
+  )
     .select()
     .from(calendarsTable)
     .where(and(eq(calendarsTable.id, id), isNull(calendarsTable.deletedAt)));
@@ -51,7 +54,9 @@ async function liveCalendar(id: string): Promise<Calendar | null> {
 }
 
 async function liveBlock(id: string): Promise<Block | null> {
-  const rows = await (await db())
+  const rows = await (
+    await db()
+  )
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.id, id), isNull(blocksTable.deletedAt)));
@@ -59,7 +64,9 @@ async function liveBlock(id: string): Promise<Block | null> {
 }
 
 async function patchBlock(id: string, patch: BlockPatch): Promise<void> {
-  await (await db())
+  await (
+    await db()
+  )
     .update(blocksTable)
     .set({ ...patch, dirty: true } as never)
     .where(and(eq(blocksTable.id, id), isNull(blocksTable.deletedAt)))
@@ -85,7 +92,9 @@ function touch(block: Block, now: string): BlockPatch {
  */
 async function recordPush(block: Block, eventId: string): Promise<void> {
   await flushDb();
-  await (await db())
+  await (
+    await db()
+  )
     .update(blocksTable)
     .set({
       googleEventId: eventId,
@@ -132,7 +141,9 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
   onPatch?.({ googleEventId: event.id, googleUpdatedAt: block.updatedAt });
   if (block.isRecurring && !block.seriesId) {
     await flushDb();
-    const overrides = (await (await db())
+    const overrides = (await (
+      await db()
+    )
       .select()
       .from(blocksTable)
       .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt)))) as Block[];
@@ -326,7 +337,7 @@ export async function drainOwedPushes(options: { beforePull?: boolean } = {}): P
 export async function pushesIdle(): Promise<void> {
   // One turn of the event loop lets a push the store has just asked for start.
   await new Promise((resolve) => setTimeout(resolve, 0));
-  while (queues.size > 0 || starting > 0) {
+  while (queues.size > 0 || starting > 0 || pushesHandingOver() > 0) {
     if (queues.size > 0) await Promise.allSettled([...queues.values()]);
     else await new Promise((resolve) => setTimeout(resolve, 5));
   }
@@ -421,7 +432,9 @@ function listedFrom(block: Block, timeMin: number): boolean {
 }
 
 async function readMappedBlocks(calendarId: string): Promise<Block[]> {
-  return (await (await db())
+  return (await (
+    await db()
+  )
     .select()
     .from(blocksTable)
     .where(and(isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId), or(eq(blocksTable.calendarId, calendarId), isNull(blocksTable.calendarId))))
@@ -429,7 +442,9 @@ async function readMappedBlocks(calendarId: string): Promise<Block[]> {
 }
 
 async function overridesOf(masterId: string): Promise<Block[]> {
-  return (await (await db())
+  return (await (
+    await db()
+  )
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.seriesId, masterId), isNull(blocksTable.deletedAt)))) as Block[];
@@ -574,14 +589,30 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
         const existing = (await (await db()).select().from(blocksTable).where(eq(blocksTable.id, row.id)))[0] as Block | undefined;
         if (existing && !existing.deletedAt) {
           row.id = uid();
-          await (await db()).insert(blocksTable).values(row as never).run();
+          await (
+            await db()
+          )
+            .insert(blocksTable)
+            .values(row as never)
+            .run();
         } else if (existing) {
           // A second import after the row was deleted revives it in place.
           const { id: _id, createdAt: _createdAt, ...rest } = row;
-          await (await db()).update(blocksTable).set(rest as never).where(eq(blocksTable.id, row.id)).run();
+          await (
+            await db()
+          )
+            .update(blocksTable)
+            .set(rest as never)
+            .where(eq(blocksTable.id, row.id))
+            .run();
           row.createdAt = existing.createdAt;
         } else {
-          await (await db()).insert(blocksTable).values(row as never).run();
+          await (
+            await db()
+          )
+            .insert(blocksTable)
+            .values(row as never)
+            .run();
         }
         byEvent.set(event.id, row);
         break;
@@ -628,7 +659,9 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
 /** Series whose rule the app cannot expand get Google's own occurrences as an explicit list. */
 async function refreshInstanceLists(token: string, appId: string, googleId: string): Promise<number> {
   const nowMs = Date.now();
-  const series = (await (await db())
+  const series = (await (
+    await db()
+  )
     .select()
     .from(blocksTable)
     .where(and(eq(blocksTable.calendarId, appId), isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId), eq(blocksTable.isRecurring, true)))) as Block[];
