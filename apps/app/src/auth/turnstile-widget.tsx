@@ -21,6 +21,9 @@ export interface TurnstileWidgetProps {
   onFailedChange: (failed: boolean) => void;
 }
 
+/** The height the widget takes in a form (the vendor's normal size, and our frame's). */
+const CAPTCHA_HEIGHT = 72;
+
 function FramedWidget({ siteKey, theme, onFailedChange }: TurnstileWidgetProps) {
   const frame = useRef<HTMLIFrameElement>(null);
   const src = captchaPageUrl(siteKey, theme);
@@ -60,7 +63,7 @@ function FramedWidget({ siteKey, theme, onFailedChange }: TurnstileWidgetProps) 
     };
   }, [src]);
 
-  return <iframe ref={frame} title="Turnstile" src={src} style={{ width: "100%", height: 72, border: "none", display: "block", colorScheme: "normal" }} />;
+  return <iframe ref={frame} title="Turnstile" src={src} style={{ width: "100%", height: CAPTCHA_HEIGHT, border: "none", display: "block", colorScheme: "normal" }} />;
 }
 
 interface TurnstileApi {
@@ -150,7 +153,7 @@ function ScriptWidget({ siteKey, theme, onFailedChange }: TurnstileWidgetProps) 
     };
   }, [siteKey, theme]);
 
-  return <div ref={host} />;
+  return <div ref={host} style={{ minHeight: CAPTCHA_HEIGHT }} />;
 }
 
 export function TurnstileWidget(props: TurnstileWidgetProps) {
@@ -207,7 +210,9 @@ export function Captcha() {
   const t = CAPTCHA_TEXTS[locale] ?? CAPTCHA_TEXTS.en;
   return (
     <div ref={anchor}>
-      {used ? <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} /> : null}
+      {/* Until the form is in use, the widget's room is kept empty: a press
+          that puts the form in use must not move what it is pressing. */}
+      {used ? <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} /> : <div data-captcha-room="" style={{ height: CAPTCHA_HEIGHT }} />}
       {failed && (
         <div role="alert" style={{ display: "flex", alignItems: "center", gap: 6, marginTop: 8 }}>
           <Icon name="error" size={16} color={Functional.danger} />

@@ -309,8 +309,10 @@ describe("the account screens", () => {
   it("uploads this device's data to a new account", async () => {
     const user = (await standIn.pool.query("select id from auth.users where email = $1", ["device-first@example.test"])).rows[0].id as string;
     await choose("upload", /^On this device: \d+ goals?, .*\d+ tasks.*\. In this account: 0 items\.$/, "adopt");
-    await until(async () => (await serverCounts(user)).tasks === seededTasks);
-    expect(await localCount("tasks", `deleted_at IS NULL AND user_id = '${user}' AND dirty = 0`)).toBe(seededTasks);
+    // The rows are marked clean on this device once the server has taken them, a moment after.
+    const clean = () => localCount("tasks", `deleted_at IS NULL AND user_id = '${user}' AND dirty = 0`);
+    await until(async () => (await serverCounts(user)).tasks === seededTasks && (await clean()) === seededTasks);
+    expect(await clean()).toBe(seededTasks);
     await shotBoth("account-signed-in");
   }, 120_000);
 
