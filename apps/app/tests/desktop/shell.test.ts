@@ -330,6 +330,27 @@ describe("the window", () => {
   });
 });
 
+/** Starts a second copy of the program on the same data and waits (at most 15 s) for it to end. */
+async function startSecondCopy(): Promise<{ status: number | null; stderr: string }> {
+  const second = spawn(programPath, [], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(dataHome, "no-session-bus")}` },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let stderr = "";
+  second.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
+  const status = await new Promise<number | null>((resolve) => {
+    const timer = setTimeout(() => {
+      second.kill("SIGKILL");
+      resolve(null);
+    }, 15_000);
+    second.once("exit", (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+  return { status, stderr };
+}
+
 describe("restarts and copies", () => {
   it("keeps local storage across a restart", async () => {
     await app.executeSync(`localStorage.setItem("morvanith-shell-test", "kept"); return 1;`);
@@ -340,26 +361,7 @@ describe("restarts and copies", () => {
 
   it("hands a second start over to the running copy, which raises its window and keeps answering", async () => {
     expect(await app.invoke("db_init", {})).toEqual({ ok: true, value: null });
-    const second = spawn(programPath, [], {
-      env: {
-        ...process.env,
-        XDG_DATA_HOME: dataHome,
-        DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(dataHome, "no-session-bus")}`,
-      },
-      stdio: ["ignore", "ignore", "pipe"],
-    });
-    let stderr = "";
-    second.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
-    const status = await new Promise<number | null>((resolve) => {
-      const timer = setTimeout(() => {
-        second.kill("SIGKILL");
-        resolve(null);
-      }, 15_000);
-      second.once("exit", (code) => {
-        clearTimeout(timer);
-        resolve(code);
-      });
-    });
+    const { status, stderr } = await startSecondCopy();
     expect(stderr).toContain("morvanith: already running; its window was raised");
     expect(status).toBe(0);
     await app.waitFor(`return true`);
@@ -384,22 +386,7 @@ describe("local peers on the start socket", () => {
       ),
     );
     try {
-      const second = spawn(programPath, [], {
-        env: { ...process.env, XDG_DATA_HOME: dataHome, DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(dataHome, "no-session-bus")}` },
-        stdio: ["ignore", "ignore", "pipe"],
-      });
-      let stderr = "";
-      second.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
-      const status = await new Promise<number | null>((resolve) => {
-        const timer = setTimeout(() => {
-          second.kill("SIGKILL");
-          resolve(null);
-        }, 15_000);
-        second.once("exit", (code) => {
-          clearTimeout(timer);
-          resolve(code);
-        });
-      });
+      const { status, stderr } = await startSecondCopy();
       expect(stderr).toContain("morvanith: already running; its window was raised");
       expect(status).toBe(0);
       // The silent ones are let go once their moment has passed.
