@@ -77,12 +77,14 @@ const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 type Size = { label: string; tasks: number };
+// MORVANITH_BENCH_SIZES="0,10000" runs only those sizes.
+const ONLY = process.env.MORVANITH_BENCH_SIZES?.split(",").map(Number);
 const SIZES: Size[] = [
   { label: "empty", tasks: 0 },
   { label: "1,000 tasks", tasks: 1_000 },
   { label: "10,000 tasks", tasks: 10_000 },
   { label: "100,000 tasks", tasks: 100_000 },
-];
+].filter((s) => !ONLY || ONLY.includes(s.tasks));
 
 // In the page: db_query round trips from now until three seconds after the
 // first frame, then for one second more. The page clock is coarse (about
