@@ -73,6 +73,9 @@ function treePssMb(root: number): number {
   return kb / 1024;
 }
 
+/** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
+const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "store-ready", "first-frame"];
+
 const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -121,7 +124,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     for (const h of homes) rmSync(h, { recursive: true, force: true });
   });
 
-  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number };
+  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number; phases: Record<string, number> };
 
   async function startApp(home: string, binary?: string): Promise<Run> {
     const app = await startProgram({ xdgDataHome: home, binary, env: { DISPLAY: display }, waitForPage: false });
@@ -134,8 +137,15 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
         180_000,
       );
       const trips = await app.executeAsync<{ early: number[]; late: number[]; startedAfter: number }>(ROUND_TRIPS);
+      // Where the start went: the page's own beginning and the load's marks, from the process start.
+      const marks = await app.executeSync<Record<string, number>>(
+        `const out = { page: performance.timeOrigin };
+         for (const name of ${JSON.stringify(PHASES.slice(1))}) { const m = performance.getEntriesByName("morvanith:" + name)[0]; if (m) out[name] = performance.timeOrigin + m.startTime; }
+         return out;`,
+      );
+      const phases = Object.fromEntries(Object.entries(marks).map(([k, v]) => [k, v - started]));
       await sleep(Math.max(0, SETTLE_MS - 4000));
-      return { ready: at - started, pss: treePssMb(pid), ...trips };
+      return { ready: at - started, pss: treePssMb(pid), ...trips, phases };
     } finally {
       await app.close();
     }
@@ -213,7 +223,8 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
         `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
         `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
-        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}`,
+        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}; ` +
+        `phases from the process start (medians): ${PHASES.map((p) => `${p} ${median(app.map((r) => r.phases[p] ?? Number.NaN)).toFixed(0)} ms`).join(", ")}`,
     );
   }
 });
