@@ -1,9 +1,16 @@
 // The task screen's title: a multi-line field that keeps one line of text and
 // grows with it. It reads the title on its own, so a key press re-renders this
-// field and not the screen around it: with a title thousands of characters
-// long (one that came by import or sync) a re-render of the whole screen per
-// key no longer fits in a frame.
-import { useLayoutEffect, useRef } from "react";
+// field and not the screen around it.
+//
+// Its height comes from a hidden copy of the text laid out at the same width.
+// Measuring the field itself means setting its height to auto and back on
+// every key, which makes the engine lay out and repaint the whole field and
+// everything below it twice: with a title thousands of characters long (one
+// that came by import or sync) that alone no longer fits in a frame. The
+// copy's text is changed in place (only the part that differs), so the engine
+// lays out just the changed lines, and the field's own height is written only
+// when the copy's differs, which also follows a change of width or font.
+import { useLayoutEffect, useRef, type CSSProperties } from "react";
 
 import { TITLE_MAX } from "@/rules/limits";
 import { useAppStore } from "@/store";
@@ -11,46 +18,105 @@ import { TextColor, Typography } from "@/theme";
 
 import { oneLineTitle } from "../date-text";
 
+// Lays text out as the field does (the field's own white-space rules) and
+// keeps a last line even when the text ends in a line break or is empty, as
+// the field shows one.
+const LAST_LINE = "\u200b";
+
+const text: CSSProperties = {
+  ...Typography.display,
+  letterSpacing: Typography.display.letterSpacing ?? "normal",
+  wordSpacing: "normal",
+  textTransform: "none",
+  textIndent: 0,
+  whiteSpace: "pre-wrap",
+  overflowWrap: "break-word",
+  padding: 0,
+  border: 0,
+  margin: 0,
+};
+
 export function TitleField({ taskId, done, label }: { taskId: string; done: boolean; label: string }) {
   const title = useAppStore((s) => s.tasks.find((t) => t.id === taskId)?.title ?? "");
-  const ref = useRef<HTMLTextAreaElement | null>(null);
+  const field = useRef<HTMLTextAreaElement | null>(null);
+  const copy = useRef<HTMLDivElement | null>(null);
+  const copied = useRef<{ node: Text; text: string } | null>(null);
+
   useLayoutEffect(() => {
-    const el = ref.current;
-    if (!el) return;
-    el.style.height = "auto";
-    el.style.height = `${el.scrollHeight}px`;
+    const box = copy.current;
+    if (!box) return;
+    const was = copied.current;
+    if (!was) {
+      const node = document.createTextNode(title + LAST_LINE);
+      box.replaceChildren(node);
+      copied.current = { node, text: title };
+    } else if (was.text !== title) {
+      replaceChanged(was.node, was.text, title);
+      was.text = title;
+    }
   }, [title]);
+
+  useLayoutEffect(() => {
+    const el = field.current;
+    const box = copy.current;
+    if (!el || !box) return;
+    const follow = () => {
+      const height = `${box.offsetHeight}px`;
+      if (el.style.height !== height) el.style.height = height;
+    };
+    // Sized once before the first paint; after that the copy reports its own changes.
+    follow();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(follow);
+    observer.observe(box);
+    return () => observer.disconnect();
+  }, []);
+
   return (
-    <textarea
-      ref={ref}
-      data-title-field=""
-      maxLength={TITLE_MAX}
-      aria-label={label}
-      rows={1}
-      value={title}
-      onChange={(e) => {
-        // Each change is written at once, as every other edit on the screen:
-        // nothing typed waits in the field for a later write.
-        const next = oneLineTitle(e.target.value);
-        if (next.trim()) useAppStore.getState().updateTask(taskId, { title: next });
-      }}
-      onKeyDown={(e) => {
-        if (e.key === "Enter") {
-          e.preventDefault();
-          e.currentTarget.blur();
-        }
-      }}
-      style={{
-        ...Typography.display,
-        resize: "none",
-        border: 0,
-        outline: 0,
-        background: "transparent",
-        padding: 0,
-        overflow: "hidden",
-        color: done ? TextColor.secondary : TextColor.primary,
-        textDecoration: done ? "line-through" : undefined,
-      }}
-    />
+    <div style={{ position: "relative" }}>
+      <textarea
+        ref={field}
+        data-title-field=""
+        maxLength={TITLE_MAX}
+        aria-label={label}
+        rows={1}
+        value={title}
+        onChange={(e) => {
+          // Each change is written at once, as every other edit on the screen:
+          // nothing typed waits in the field for a later write.
+          const next = oneLineTitle(e.target.value);
+          if (next.trim()) useAppStore.getState().updateTask(taskId, { title: next });
+        }}
+        onKeyDown={(e) => {
+          if (e.key === "Enter") {
+            e.preventDefault();
+            e.currentTarget.blur();
+          }
+        }}
+        style={{
+          ...text,
+          display: "block",
+          width: "100%",
+          boxSizing: "border-box",
+          resize: "none",
+          outline: 0,
+          background: "transparent",
+          overflow: "hidden",
+          color: done ? TextColor.secondary : TextColor.primary,
+          textDecoration: done ? "line-through" : undefined,
+        }}
+      />
+      <div ref={copy} data-title-size="" aria-hidden style={{ ...text, position: "absolute", top: 0, left: 0, right: 0, visibility: "hidden", pointerEvents: "none" }} />
+    </div>
   );
+}
+
+/** Changes the text node from `before` to `after` by replacing only the part between their common start and end. */
+function replaceChanged(node: Text, before: string, after: string): void {
+  const shorter = Math.min(before.length, after.length);
+  let start = 0;
+  while (start < shorter && before.charCodeAt(start) === after.charCodeAt(start)) start++;
+  let end = 0;
+  while (end < shorter - start && before.charCodeAt(before.length - 1 - end) === after.charCodeAt(after.length - 1 - end)) end++;
+  node.replaceData(start, before.length - start - end, after.slice(start, after.length - end));
 }
