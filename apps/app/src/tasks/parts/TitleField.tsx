@@ -61,8 +61,13 @@ export function TitleField({ taskId, done, label }: { taskId: string; done: bool
     const box = copy.current;
     if (!el || !box) return;
     const follow = () => {
-      const height = `${box.offsetHeight}px`;
-      if (el.style.height !== height) el.style.height = height;
+      const text = box.offsetHeight;
+      if (el.style.height !== `${text}px`) el.style.height = `${text}px`;
+      // Chromium lays the field's text out one pixel taller than the same
+      // text in the copy; short of it the field would scroll inside itself by
+      // that pixel. Read only when the copy's height changed, never per key.
+      const needed = el.scrollHeight;
+      if (needed > text) el.style.height = `${needed}px`;
     };
     // Sized once before the first paint; after that the copy reports its own changes.
     follow();
