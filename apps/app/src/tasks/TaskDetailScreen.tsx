@@ -43,8 +43,9 @@ type MenuKey = "sphere" | "difficulty" | "priority";
 export default function TaskDetailScreen() {
   const params = useParams();
   const id = Array.isArray(params.id) ? params.id[0] : params.id;
-  // Neither this screen nor anything in it re-renders for a key typed in the
-  // title: the title field and the "Updated" row read what a key changes.
+  // A key typed in the title re-renders only the title field and the
+  // "Updated" row, which read what a key changes; the rest of the screen
+  // keeps its record of the task.
   const task = useTaskBesideTitle(id);
   const locale = useAppStore((s) => s.locale);
   const texts = TASK_DETAIL_TEXT[locale];

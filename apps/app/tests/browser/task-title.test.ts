@@ -58,7 +58,10 @@ describe("the task title field in the website", () => {
         await page.keyboard.type(title);
         await page.locator("[data-create]").click();
         await page.waitForFunction(() => !document.querySelector("[data-overlay-route]"));
-        await page.locator("[data-task-card] [role=link]", { hasText: title.slice(0, 20) }).first().click();
+        await page
+          .locator("[data-task-card] [role=link]", { hasText: title.slice(0, 20) })
+          .first()
+          .click();
         await page.waitForFunction((t) => (document.querySelector("[data-title-field]") as HTMLTextAreaElement | null)?.value === t, title);
         await page.setViewportSize({ width: 1100, height: 720 });
         const wide = await heights(page);

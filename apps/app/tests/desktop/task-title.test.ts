@@ -48,7 +48,10 @@ beforeAll(async () => {
   mkdirSync(dataDir, { recursive: true });
   const file = path.join(dataDir, "titles.json");
   writeFileSync(file, JSON.stringify({ ...base, tasks: [...base.tasks, ...Object.entries(TITLES).map(([name, title], i) => task(`title-${i}`, title))] }));
-  const r = await app.executeAsync<string>(`const [file, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(file).then((v) => done(v.result), (e) => done(String(e)));`, [file]);
+  const r = await app.executeAsync<string>(
+    `const [file, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(file).then((v) => done(v.result), (e) => done(String(e)));`,
+    [file],
+  );
   expect(r).toBe("ok");
 });
 
@@ -98,7 +101,16 @@ async function storedTitle(id: string): Promise<string> {
 }
 
 const keys = (values: string[]) =>
-  app.performActions([{ type: "key", id: "keyboard", actions: values.flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]) }]);
+  app.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: values.flatMap((value) => [
+        { type: "keyDown", value },
+        { type: "keyUp", value },
+      ]),
+    },
+  ]);
 
 /** Clicks into the field as a person does and puts the caret at the end of the text. */
 async function typeAtEnd(): Promise<void> {

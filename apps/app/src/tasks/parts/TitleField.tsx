@@ -18,12 +18,12 @@ import { TextColor, Typography } from "@/theme";
 
 import { oneLineTitle } from "../date-text";
 
-// Lays text out as the field does (the field's own white-space rules) and
-// keeps a last line even when the text ends in a line break or is empty, as
-// the field shows one.
+// Ends the copy's text: a field shows a line after a final line break, and
+// one line when empty; a block of text shows neither without a character there.
 const LAST_LINE = "\u200b";
 
-const text: CSSProperties = {
+// What decides where the text breaks, the same for the field and the copy.
+const TEXT_STYLE: CSSProperties = {
   ...Typography.display,
   letterSpacing: Typography.display.letterSpacing ?? "normal",
   wordSpacing: "normal",
@@ -61,13 +61,13 @@ export function TitleField({ taskId, done, label }: { taskId: string; done: bool
     const box = copy.current;
     if (!el || !box) return;
     const follow = () => {
-      const text = box.offsetHeight;
-      if (el.style.height !== `${text}px`) el.style.height = `${text}px`;
+      const copyHeight = box.offsetHeight;
+      if (el.style.height !== `${copyHeight}px`) el.style.height = `${copyHeight}px`;
       // Chromium lays the field's text out one pixel taller than the same
       // text in the copy; short of it the field would scroll inside itself by
       // that pixel. Read only when the copy's height changed, never per key.
       const needed = el.scrollHeight;
-      if (needed > text) el.style.height = `${needed}px`;
+      if (needed > copyHeight) el.style.height = `${needed}px`;
     };
     // Sized once before the first paint; after that the copy reports its own changes.
     follow();
@@ -99,7 +99,7 @@ export function TitleField({ taskId, done, label }: { taskId: string; done: bool
           }
         }}
         style={{
-          ...text,
+          ...TEXT_STYLE,
           display: "block",
           width: "100%",
           boxSizing: "border-box",
@@ -111,7 +111,7 @@ export function TitleField({ taskId, done, label }: { taskId: string; done: bool
           textDecoration: done ? "line-through" : undefined,
         }}
       />
-      <div ref={copy} data-title-size="" aria-hidden style={{ ...text, position: "absolute", top: 0, left: 0, right: 0, visibility: "hidden", pointerEvents: "none" }} />
+      <div ref={copy} data-title-size="" aria-hidden style={{ ...TEXT_STYLE, position: "absolute", top: 0, left: 0, right: 0, visibility: "hidden", pointerEvents: "none" }} />
     </div>
   );
 }
