@@ -11,7 +11,9 @@
 //     after the first frame, and in the second after them.
 // Goals: ready ≤ 1.3× the bare page up to 1,000 tasks, ≤ 1.6× at 10,000,
 // ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms.
-// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks).
+// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks);
+// MORVANITH_BENCH_SIZES the sizes, as task counts ("0,1000" for the empty
+// planner and 1,000 tasks; default "0,1000,10000,100000").
 // MORVANITH_BENCH_BEFORE names another build of the program (an earlier
 // commit's) to start in the same rounds, so that a change is measured before
 // and after under the same load.
@@ -77,12 +79,11 @@ const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 type Size = { label: string; tasks: number };
-const SIZES: Size[] = [
-  { label: "empty", tasks: 0 },
-  { label: "1,000 tasks", tasks: 1_000 },
-  { label: "10,000 tasks", tasks: 10_000 },
-  { label: "100,000 tasks", tasks: 100_000 },
-];
+const sizeLabel = (tasks: number): string => (tasks === 0 ? "empty" : `${tasks.toLocaleString("en")} tasks`);
+const SIZES: Size[] = (process.env.MORVANITH_BENCH_SIZES ?? "0,1000,10000,100000")
+  .split(",")
+  .map((n) => Number(n.trim()))
+  .map((tasks) => ({ label: sizeLabel(tasks), tasks }));
 
 // In the page: db_query round trips from now until three seconds after the
 // first frame, then for one second more. The page clock is coarse (about
