@@ -149,8 +149,8 @@ export default function RootLayout() {
   useFeatureService(settled, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
 
   useEffect(() => {
-    if (settled) keepBuildForOffline();
-  }, [settled]);
+    if (ready && !dbError) keepBuildForOffline();
+  }, [ready, dbError]);
 
   useEffect(() => {
     if (!ready || dbError || !hasDom || typeof performance?.mark !== "function") return;
