@@ -203,6 +203,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const barePss = median(bare.map((r) => r.pss));
     const early = median(app.map((r) => median(r.early)));
     const earlyWorst = median(app.map((r) => Math.max(...r.early)));
+    const earlyWorstOfAll = Math.max(...app.map((r) => Math.max(...r.early)));
     const late = median(app.map((r) => median(r.late)));
     const after = median(app.map((r) => r.startedAfter));
     const [goalReady, goalMemory] = tasks <= 1_000 ? [1.3, 1.3] : tasks <= 10_000 ? [1.6, 1.6] : [3, 2.5];
@@ -210,7 +211,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
       `[bench] boot${which}, ${label}: start → first frame with the store ready ${ready.toFixed(0)} ms / bare page ${bareReady.toFixed(0)} ms = ` +
         `${(ready / bareReady).toFixed(2)}× (goal ${goalReady}×); idle PSS ${pss.toFixed(0)} MB / bare page ${barePss.toFixed(0)} MB = ` +
         `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
-        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
+        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (of all rounds ${earlyWorstOfAll.toFixed(1)} ms; from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
         `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}`,
     );
