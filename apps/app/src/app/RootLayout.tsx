@@ -140,11 +140,13 @@ export default function RootLayout() {
   useScrollGuards();
 
   // What can wait starts once the start has settled, so that the first
-  // presses find the page's thread and the database free. A tap on a reminder
-  // is a person's own press: it is listened for at once.
+  // presses find the page's thread and the database free. The reminder plan
+  // cannot wait: it takes a millisecond or two even for a large planner, and
+  // a reminder due in those seconds would be past before it was armed. A tap
+  // on a reminder is a person's own press.
   const settled = useStartSettled(ready && !dbError);
   useFeatureService(settled, "auto sync", FEATURES.sync, (m) => m.startAutoSync());
-  useFeatureService(settled, "notification reconcile", FEATURES.reminders, (m) => m.startNotificationReconcile());
+  useFeatureService(ready, "notification reconcile", FEATURES.reminders, (m) => m.startNotificationReconcile());
   useFeatureService(ready, "notification taps", FEATURES.reminders, async (m) => await m.listenForTaps((url) => void navigate(url)));
   useFeatureService(settled, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
 

@@ -1,7 +1,7 @@
 // When work that can wait may start. The first seconds after the frame
 // appears are when a person starts reading and pressing: background services
-// (sync's first cycle with its reload, the reminder plan, the calendar pull,
-// the update check) and the chunks of parts that show nothing yet would take
+// (sync's first cycle with its reload, the calendar pull with its reload, the
+// update check) and the chunks of parts that show nothing yet would take
 // the page's thread, and the database, from under those first presses. They
 // start once the start has settled: a quiet stretch after the store is ready,
 // then an idle moment where the engine reports one.
