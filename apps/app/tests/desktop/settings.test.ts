@@ -304,7 +304,9 @@ describe("the settings screen", () => {
         const shown = Number.parseInt((await scale()).text, 10);
         const next = `${Math.min(140, Math.max(85, shown + (sign === "+" ? 5 : -5)))}%`;
         await press(`Interface scale ${sign}`);
-        await app.waitFor(`return document.querySelector("[data-ui-scale]").textContent === arguments[0]`, [next], 5_000);
+        await app
+          .waitFor(`return document.querySelector("[data-ui-scale]").textContent === arguments[0]`, [next], 5_000)
+          .catch(async () => expect((await scale()).text, `press ${i + 1} of "${sign}" from ${shown}%`).toBe(next));
       }
     };
     await step("+", 9);
