@@ -19,7 +19,7 @@ import { answerDialog, typePath, windowsOf } from "../support/gtk-dialogs";
 import { loadSeedIntoProgram } from "../support/seed";
 import { passWelcome } from "../support/welcome";
 import { startProgram, type ProgramSession } from "../support/webdriver";
-import { WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
+import { STILL_RECT_SCRIPT, WINDOW_RECT_SCRIPT, type Rect } from "../support/window-rect";
 
 const outDir = fileURLToPath(new URL("../../test-output/desktop/settings/", import.meta.url));
 const home = mkdtempSync(path.join(tmpdir(), "morvanith-settings-"));
@@ -97,11 +97,20 @@ const FIND = `
   }
 `;
 
-/** Presses a control with the real pointer, at its middle on screen. */
+/**
+ * Presses a control with the real pointer, at its middle on screen, once it
+ * holds still: a scale step starts the engine's transitions (the sidebar's
+ * width among them), and rows re-wrap while they run, so a control measured
+ * at once may have moved by the time the pointer lands.
+ */
 async function press(name: string, scope?: string, field = false) {
   await app.waitFor(`${FIND} return !!find(arguments[0], arguments[1], arguments[2])`, [name, scope ?? null, field], 5_000);
-  const rect = await app.executeSync<Rect>(
-    `${FIND} ${WINDOW_RECT_SCRIPT} const el = find(arguments[0], arguments[1], arguments[2]); el.scrollIntoView({ block: "center" }); return windowRect(el);`,
+  const rect = await app.executeAsync<Rect>(
+    `${FIND} ${WINDOW_RECT_SCRIPT} ${STILL_RECT_SCRIPT}
+     const [name, scope, field, done] = arguments;
+     const el = find(name, scope, field);
+     el.scrollIntoView({ block: "center" });
+     whenStill(el, done);`,
     [name, scope ?? null, field],
   );
   const x = Math.round((rect.left + rect.right) / 2);
@@ -176,8 +185,12 @@ describe("the tab-bar editor", () => {
     // and the measurements below are still the engine's own.
     // The native property is deleted before it is redefined: a redefinition
     // alone leaves functions the engine has already compiled hot (the
-    // breakpoint hook's resize handler) reading the real width.
-    await app.executeSync(`delete window.innerWidth; Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`);
+    // breakpoint hook's resize handler) reading the real width. The native
+    // property is kept aside to be put back afterwards: deleted, the page
+    // would have no window width at all for the cases that follow.
+    await app.executeSync(
+      `window.__nativeInnerWidth = Object.getOwnPropertyDescriptor(window, "innerWidth"); delete window.innerWidth; Object.defineProperty(window, "innerWidth", { configurable: true, get: () => 700 }); dispatchEvent(new Event("resize"));`,
+    );
     await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1.25).then(() => requestAnimationFrame(() => done(true)));`, []);
     await app.waitFor(`dispatchEvent(new Event("resize")); return document.querySelector("[data-root]")?.dataset.shell === "mobile"`, [], 10_000);
     await app.waitFor(`return !!document.querySelector("[data-drag-handle]")`, [], 10_000);
@@ -207,9 +220,10 @@ describe("the tab-bar editor", () => {
     await app.waitFor(`return JSON.parse(localStorage.getItem("tab-bar") ?? "null")?.tabs?.[0] === "schedule"`, [], 5_000);
     expect(await app.executeSync(`return JSON.parse(localStorage.getItem("tab-bar"))`)).toEqual({ tabs: ["schedule", "tasks", "today", "habits", "progress"], start: "today" });
     await shot("narrow-dark-tab-bar-moved");
-    await app.executeSync(`delete window.innerWidth; dispatchEvent(new Event("resize"));`);
+    await app.executeSync(`delete window.innerWidth; Object.defineProperty(window, "innerWidth", window.__nativeInnerWidth); dispatchEvent(new Event("resize"));`);
     await app.executeAsync(`const done = arguments[0]; window.__MORVANITH_AUTOMATION__.setUiScale(1).then(() => done(true));`, []);
     await app.waitFor(`dispatchEvent(new Event("resize")); return document.querySelector("[data-root]")?.dataset.shell === "wide"`, [], 10_000);
+    expect(await app.executeSync(`return window.innerWidth === document.documentElement.clientWidth`)).toBe(true);
   }, 60_000);
 });
 
@@ -284,13 +298,24 @@ describe("the settings screen", () => {
       app.executeSync<{ text: string; zoom: number }>(
         `return { text: document.querySelector("[data-ui-scale]").textContent, zoom: Number(getComputedStyle(document.querySelector("[data-root]")).zoom) }`,
       );
-    for (let i = 0; i < 9; i++) await press("Interface scale +");
+    // Every press counts: the value moves by 5 % until the limit, where a press leaves it.
+    const step = async (sign: "+" | "\u2212", times: number) => {
+      for (let i = 0; i < times; i++) {
+        const shown = Number.parseInt((await scale()).text, 10);
+        const next = `${Math.min(140, Math.max(85, shown + (sign === "+" ? 5 : -5)))}%`;
+        await press(`Interface scale ${sign}`);
+        await app
+          .waitFor(`return document.querySelector("[data-ui-scale]").textContent === arguments[0]`, [next], 5_000)
+          .catch(async () => expect((await scale()).text, `press ${i + 1} of "${sign}" from ${shown}%`).toBe(next));
+      }
+    };
+    await step("+", 9);
     expect(await scale()).toEqual({ text: "140%", zoom: 1.4 });
     await shot("en-light-scale-140");
-    for (let i = 0; i < 13; i++) await press("Interface scale \u2212");
+    await step("\u2212", 13);
     expect(await scale()).toEqual({ text: "85%", zoom: 0.85 });
     await shot("en-light-scale-85");
-    for (let i = 0; i < 3; i++) await press("Interface scale +");
+    await step("+", 3);
     expect(await scale()).toEqual({ text: "100%", zoom: 1 });
   }, 120_000);
 

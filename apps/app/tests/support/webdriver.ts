@@ -297,6 +297,9 @@ async function stopProcess(pid: number): Promise<void> {
   }
 }
 
+/** How long the driver may take to start the program and connect to it. */
+const SESSION_START_MS = 60_000;
+
 /** Starts the program under WebKitWebDriver and opens a session on it. */
 export async function startProgram(options: StartOptions): Promise<ProgramSession> {
   const binary = options.binary ?? programPath;
@@ -326,12 +329,19 @@ export async function startProgram(options: StartOptions): Promise<ProgramSessio
     }
     await sleep(50);
   }
+  // WebKitWebDriver waits without end for a program that exits before it
+  // connects (a copy that finds another one running, or no display, ends at
+  // once): the wait is bounded, and the failure carries what the program said.
   const res = await fetch(`${base}/session`, {
     method: "POST",
     headers: { "content-type": "application/json" },
     body: JSON.stringify({
       capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } } },
     }),
+    signal: AbortSignal.timeout(SESSION_START_MS),
+  }).catch((e: unknown) => {
+    driver.kill();
+    throw new Error(`no session within ${SESSION_START_MS / 1000} s (${String(e)}): ${stderr.join("")}`);
   });
   const json = (await res.json()) as { value: { sessionId?: string; error?: string; message?: string } };
   if (!res.ok || !json.value.sessionId) {

@@ -20,3 +20,30 @@ export const WINDOW_RECT_SCRIPT = `
 `;
 
 export type Rect = { left: number; top: number; right: number; bottom: number };
+
+// A script for the page (with WINDOW_RECT_SCRIPT before it) that hands
+// `done` an element's window rectangle once it holds still: the same over
+// three animation frames while no transition or finite animation runs. A
+// rectangle read while the layout is still moving (a transition that a
+// change just started, a rise-in, a row that re-wraps as a column's width
+// animates) sends the pointer to where the element no longer is. An
+// animation that never ends (a spinner) does not count; after `waitMs` the
+// rectangle of the last frames is handed over as it is.
+export const STILL_RECT_SCRIPT = `
+  function whenStill(el, done, waitMs = 3000) {
+    const until = performance.now() + waitMs;
+    const moving = () =>
+      document.getAnimations().some((a) => a.playState === "running" && a.effect?.getComputedTiming().endTime !== Infinity);
+    let last = "";
+    let same = 0;
+    const frame = () => {
+      const r = windowRect(el);
+      const key = [r.left, r.top, r.right, r.bottom].join();
+      same = key === last ? same + 1 : 0;
+      last = key;
+      if (same >= 2 && (!moving() || performance.now() > until)) done(r);
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }
+`;
