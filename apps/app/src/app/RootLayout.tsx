@@ -32,7 +32,7 @@ import { StorageNotice } from "./StorageNotice";
 import { APP_VERSION } from "./manifest";
 import { FEATURES } from "./features";
 import { featureSlot, useFeatureService } from "./mounts";
-import { useFontVariables, useScrollGuards, useThemeVariables, useWindowTitle } from "./root-effects";
+import { useFontVariables, useScrollGuards, useStillRescale, useThemeVariables, useWindowTitle } from "./root-effects";
 
 void initCrashReports(APP_VERSION).catch(() => {
   /* crash reporting is optional and reports its own set-up problems */
@@ -127,6 +127,7 @@ export default function RootLayout() {
   const navigate = useNavigate();
   const toast = useToast((s) => s.toast);
   const uiScale = typeof rawScale === "number" && rawScale > 0 ? rawScale : 1;
+  useStillRescale(uiScale);
 
   const [collapsed, setCollapsed] = useState(readSidebarCollapsed);
   const [width, setWidth] = useState(readSidebarWidth);

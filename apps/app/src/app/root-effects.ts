@@ -1,6 +1,6 @@
 // The document-wide effects of the root layout: palette and font variables,
 // the window title, and the guards against stray scrolling and pinching.
-import { useEffect } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 
 import { hasDom, wheelHasNowhereToGo, type Overflow } from "@/lib/platform";
 import type { Locale } from "@/lib/languages";
@@ -87,4 +87,33 @@ export function useScrollGuards(): void {
       if (touch) window.removeEventListener("gesturestart", onGesture);
     };
   }, []);
+}
+
+/** Set on the document root for the frame in which the interface scale changes. */
+export const RESCALING_ATTR = "data-rescaling";
+
+/**
+ * A change of the interface scale changes the root's zoom, and WebKitGTK
+ * (2.50; Chromium does not) treats that as a change of every transitioned
+ * length below it: the sidebar's width, group heights and the title bar's
+ * inset then glide for a third of a second, rows re-wrap meanwhile, and the
+ * control the user just pressed moves away from under the pointer. The new
+ * scale is applied with transitions off (`index.html` holds the rule) and
+ * they come back two frames later, once the new values are settled.
+ */
+export function useStillRescale(scale: number): void {
+  const last = useRef(scale);
+  useLayoutEffect(() => {
+    if (!hasDom || last.current === scale) return;
+    last.current = scale;
+    const root = document.documentElement;
+    root.setAttribute(RESCALING_ATTR, "");
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() => root.removeAttribute(RESCALING_ATTR));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      root.removeAttribute(RESCALING_ATTR);
+    };
+  }, [scale]);
 }

@@ -319,6 +319,29 @@ describe("the settings screen", () => {
     expect(await scale()).toEqual({ text: "100%", zoom: 1 });
   }, 120_000);
 
+  it("lands a scale step at once: the chrome does not glide to the new size under the pointer", async () => {
+    // The sidebar's width every frame from before the press until well after the new scale shows.
+    await app.executeSync(
+      `const samples = (window.__scaleSamples = []);
+       const shown = () => document.querySelector("[data-ui-scale]").textContent;
+       const before = shown();
+       let changedAt = null;
+       (function sample() {
+         const now = performance.now();
+         if (changedAt === null && shown() !== before) changedAt = now;
+         if (changedAt !== null) samples.push(Math.round(document.querySelector("[data-sidebar]").getBoundingClientRect().width * 10) / 10);
+         if (changedAt === null || now - changedAt < 450) requestAnimationFrame(sample);
+         else window.__scaleSampled = true;
+       })();`,
+    );
+    await press("Interface scale +");
+    await app.waitFor(`return window.__scaleSampled === true`, [], 5_000);
+    const samples = await app.executeSync<number[]>(`return window.__scaleSamples`);
+    expect(new Set(samples).size, `sidebar widths from the new scale on: ${samples.join(", ")}`).toBe(1);
+    await press("Interface scale \u2212");
+    await app.waitFor(`return document.querySelector("[data-ui-scale]").textContent === "100%"`, [], 5_000);
+  });
+
   it("exports through the save dialog, deletes everything, and imports the file back", async () => {
     const file = path.join(home, "exports", "planner.json");
     mkdirSync(path.dirname(file), { recursive: true });
