@@ -4,9 +4,10 @@
 // day's timed items, all-day row and load. A page step or a return to the
 // screen then computes only the days it has not seen yet.
 import { dayKeyOf } from "@/lib/day";
+import { DIFFICULTY_WEIGHT } from "@/lib/domain";
 import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, itemsForDay, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { createExpansionCache, expandBlocks } from "@/schedule/series";
-import { dayLoad, type DayLoad } from "@/rules/rest";
+import type { DayLoad } from "@/rules/rest";
 import type { Block, Habit, LifeSphere, Task } from "@/types/records";
 import { Sphere } from "@/theme/palettes";
 import { marked } from "./marks";
@@ -80,7 +81,7 @@ export function dayListsFor(input: DayListsInput, range: VisibleRange): DayLists
     let byDay = g.windows.get(key);
     if (!byDay) {
       const expanded = marked("schedule.expand", () => expandBlocks(input.blocks, w.fromMs, w.toMs, series));
-      byDay = contextByDay(itemContext(input, expanded), taskDaysFor(input.tasks, input.dayStartHour));
+      byDay = contextByDay(itemContext(input, expanded), taskIndexFor(input.tasks, input.dayStartHour));
       if (g.windows.size >= KEPT_WINDOWS) g.windows.delete(g.windows.keys().next().value!);
       g.windows.set(key, byDay);
     }
@@ -113,32 +114,87 @@ function itemContext(input: DayListsInput, expanded: readonly Block[]): DayItems
     accent: input.accent,
     dayStartHour: input.dayStartHour,
     todayKey: input.todayKey,
+    dayOf: dayReader(input.dayStartHour),
   };
 }
 
-type TaskDays = { placed: string | null; due: string | null; projects: boolean }[];
+// Day keys by instant text. They outlive a change of the data: a change
+// touches a few records and the rest keep their texts, so only new texts are
+// read. A text that does not parse is kept as null.
+let dayMemo: { hour: number; keys: Map<string, string | null> } | null = null;
+const DAY_MEMO_MAX = 500_000;
 
-let taskDaysMemo: { tasks: readonly Task[]; dayStartHour: number; days: TaskDays } | null = null;
+function dayKeyMemo(hour: number): Map<string, string | null> {
+  if (!dayMemo || dayMemo.hour !== hour) dayMemo = { hour, keys: new Map() };
+  return dayMemo.keys;
+}
 
-/** The logical days each task is placed and due on; read once per task list. */
-function taskDaysFor(tasks: readonly Task[], dayStartHour: number): TaskDays {
-  if (taskDaysMemo && taskDaysMemo.tasks === tasks && taskDaysMemo.dayStartHour === dayStartHour) return taskDaysMemo.days;
-  // Many tasks share a time (a planner's imports, a day's plan): each text is read once.
-  const keys = new Map<string, string | null>();
-  const keyOf = (iso: string | null | undefined) => {
-    if (!iso) return null;
-    let k = keys.get(iso);
-    if (k === undefined) {
-      k = Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null;
-      keys.set(iso, k);
+/** The logical day of a parseable instant's text, null for any other text. */
+function parsedDay(keys: Map<string, string | null>, iso: string, hour: number): string | null {
+  let k = keys.get(iso);
+  if (k === undefined) {
+    if (keys.size >= DAY_MEMO_MAX) keys.clear();
+    k = Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, hour) : null;
+    keys.set(iso, k);
+  }
+  return k;
+}
+
+/** `dayKeyOf` at the day-start hour, remembered by text. */
+function dayReader(hour: number): (iso: string) => string {
+  const keys = dayKeyMemo(hour);
+  return (iso) => parsedDay(keys, iso, hour) ?? dayKeyOf(iso, hour);
+}
+
+type TaskDay = { placed: string | null; due: string | null; projects: boolean };
+
+/** Where each task of a list can show: read once per task list. */
+type TaskIndex = {
+  days: TaskDay[];
+  /** Positions of the tasks placed or due on each day, ascending. */
+  byDay: Map<string, number[]>;
+  /** Positions of the tasks that may project onto any day, ascending. */
+  projecting: number[];
+  /** Position of a task by id (built when first asked). */
+  position: (id: string) => number | undefined;
+};
+
+let taskIndexMemo: { tasks: readonly Task[]; dayStartHour: number; index: TaskIndex } | null = null;
+
+function taskIndexFor(tasks: readonly Task[], dayStartHour: number): TaskIndex {
+  if (taskIndexMemo && taskIndexMemo.tasks === tasks && taskIndexMemo.dayStartHour === dayStartHour) return taskIndexMemo.index;
+  const keys = dayKeyMemo(dayStartHour);
+  const keyOf = (iso: string | null | undefined) => (iso ? parsedDay(keys, iso, dayStartHour) : null);
+  const index = marked("schedule.task-days", () => {
+    const days: TaskDay[] = new Array(tasks.length);
+    const byDay = new Map<string, number[]>();
+    const projecting: number[] = [];
+    const add = (day: string, i: number) => {
+      const list = byDay.get(day);
+      if (!list) byDay.set(day, [i]);
+      else if (list[list.length - 1] !== i) list.push(i);
+    };
+    for (let i = 0; i < tasks.length; i++) {
+      const t = tasks[i];
+      const d: TaskDay = { placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule };
+      days[i] = d;
+      if (d.placed !== null) add(d.placed, i);
+      if (d.due !== null) add(d.due, i);
+      if (d.projects) projecting.push(i);
     }
-    return k;
-  };
-  const days = marked("schedule.task-days", () =>
-    tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })),
-  );
-  taskDaysMemo = { tasks, dayStartHour, days };
-  return days;
+    let ids: Map<string, number> | null = null;
+    const position = (id: string) => {
+      if (!ids) {
+        ids = new Map();
+        // The first of equal ids, as a search through the list finds it.
+        for (let i = tasks.length - 1; i >= 0; i--) ids.set(tasks[i].id, i);
+      }
+      return ids.get(id);
+    };
+    return { days, byDay, projecting, position };
+  });
+  taskIndexMemo = { tasks, dayStartHour, index };
+  return index;
 }
 
 /**
@@ -148,15 +204,16 @@ function taskDaysFor(tasks: readonly Task[], dayStartHour: number): TaskDays {
  * recurring ones that may project onto it. The day lists then look at a few
  * records instead of every occurrence and task, in the same order as before.
  */
-function contextByDay(ctx: DayItemsContext, days: TaskDays): (day: string) => DayItemsContext {
+function contextByDay(ctx: DayItemsContext, index: TaskIndex): (day: string) => DayItemsContext {
   const allDay: Block[] = [];
   const timed = new Map<string, Block[]>();
+  const dayOf = ctx.dayOf ?? ((iso: string) => dayKeyOf(iso, ctx.dayStartHour));
   for (const b of ctx.blocks) {
     if (b.allDay) {
       allDay.push(b);
       continue;
     }
-    const day = dayKeyOf(b.start, ctx.dayStartHour);
+    const day = dayOf(b.start);
     const list = timed.get(day);
     if (list) list.push(b);
     else timed.set(day, [b]);
@@ -166,23 +223,38 @@ function contextByDay(ctx: DayItemsContext, days: TaskDays): (day: string) => Da
     let c = cache.get(day);
     if (!c) {
       const blocks = [...allDay, ...(timed.get(day) ?? [])];
-      const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
-      const tasks = ctx.tasks.filter((t, i) => days[i].projects || days[i].placed === day || days[i].due === day || carried.has(t.id));
-      c = { ...ctx, blocks, tasks };
+      const sources: number[][] = [];
+      const own = index.byDay.get(day);
+      if (own) sources.push(own);
+      if (index.projecting.length > 0) sources.push(index.projecting);
+      const carried: number[] = [];
+      for (const b of blocks) {
+        const at = b.taskId ? index.position(b.taskId) : undefined;
+        if (at !== undefined) carried.push(at);
+      }
+      if (carried.length > 0) sources.push(carried);
+      c = { ...ctx, blocks, tasks: inListOrder(ctx.tasks, sources) };
       cache.set(day, c);
     }
     return c;
   };
 }
 
+/** The tasks at the given positions, each once, in the order of the list. */
+function inListOrder(tasks: readonly Task[], sources: number[][]): Task[] {
+  if (sources.length === 0) return [];
+  if (sources.length === 1) return sources[0].map((i) => tasks[i]);
+  const all = Int32Array.from(sources.flat()).sort();
+  const out: Task[] = [];
+  for (let k = 0; k < all.length; k++) if (k === 0 || all[k] !== all[k - 1]) out.push(tasks[all[k]]);
+  return out;
+}
+
 /** Open top-level tasks due that day without a time, as `allDayItemsForDay` gives them. */
 export function deadlinesOn(tasks: readonly Task[], day: string, dayStartHour: number): Task[] {
-  const days = taskDaysFor(tasks, dayStartHour);
-  return allDayItemsForDay(
-    tasks.filter((_, i) => days[i].due === day),
-    day,
-    dayStartHour,
-  );
+  const index = taskIndexFor(tasks, dayStartHour);
+  const due = (index.byDay.get(day) ?? []).filter((i) => index.days[i].due === day).map((i) => tasks[i]);
+  return allDayItemsForDay(due, day, dayStartHour, dayReader(dayStartHour));
 }
 
 type LoadIndex = {
@@ -205,11 +277,11 @@ let loadIndex: LoadIndex | null = null;
 export function dayLoads(days: readonly string[], tasks: readonly Task[], blocks: readonly Block[], norm: number, dayStartHour: number): { key: string; load: DayLoad }[] {
   let x = loadIndex;
   if (!x || x.tasks !== tasks || x.blocks !== blocks || x.norm !== norm || x.dayStartHour !== dayStartHour) {
-    const taskDays = taskDaysFor(tasks, dayStartHour);
+    const taskDays = taskIndexFor(tasks, dayStartHour).days;
     const placed = new Map<string, Task[]>();
     tasks.forEach((t, i) => {
       const d = taskDays[i].placed;
-      if (d === null) return;
+      if (d === null || t.status !== "open") return;
       const list = placed.get(d);
       if (list) list.push(t);
       else placed.set(d, [t]);
@@ -220,7 +292,7 @@ export function dayLoads(days: readonly string[], tasks: readonly Task[], blocks
       const t = Date.parse(b.start);
       if (!Number.isFinite(t)) continue;
       // An all-day block's day is the date of its stored UTC midnight.
-      const d = b.allDay === true ? new Date(t).toISOString().slice(0, 10) : dayKeyOf(b.start, dayStartHour);
+      const d = b.allDay === true ? new Date(t).toISOString().slice(0, 10) : dayReader(dayStartHour)(b.start);
       const list = rest.get(d);
       if (list) list.push(b);
       else rest.set(d, [b]);
@@ -231,9 +303,16 @@ export function dayLoads(days: readonly string[], tasks: readonly Task[], blocks
   return days.map((key) => {
     let load = index.loads.get(key);
     if (!load) {
-      load = dayLoad(key, index.placed.get(key) ?? [], index.rest.get(key) ?? [], norm, dayStartHour);
+      load = loadOf(index.placed.get(key) ?? [], (index.rest.get(key)?.length ?? 0) > 0, norm);
       index.loads.set(key, load);
     }
     return { key, load };
   });
+}
+
+/** `dayLoad` of a day from its open placed tasks and whether a rest block starts on it. */
+function loadOf(open: readonly Task[], restPresent: boolean, norm: number): DayLoad {
+  let weight = 0;
+  for (const t of open) weight += DIFFICULTY_WEIGHT[t.difficulty];
+  return { weight, norm, state: weight > norm ? "over" : weight < 0.5 * norm ? "under" : "normal", taskCount: open.length, restPresent };
 }
