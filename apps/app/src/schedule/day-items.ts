@@ -104,13 +104,21 @@ export function blockItem(b: Block, ctx: DayItemsContext): ScheduleItem {
   return item;
 }
 
+// The end of the last task item: tasks planned together share start and length.
+let lastEnd = { startIso: "", minutes: 0, endIso: "" };
+
+function taskEnd(startIso: string, minutes: number): string {
+  if (lastEnd.startIso !== startIso || lastEnd.minutes !== minutes) lastEnd = { startIso, minutes, endIso: new Date(Date.parse(startIso) + minutes * MINUTE_MS).toISOString() };
+  return lastEnd.endIso;
+}
+
 function taskItem(task: Task, startIso: string, projected: boolean, ctx: DayItemsContext): ScheduleItem {
   const minutes = task.estimatedMinutes || DEFAULT_TASK_MINUTES;
   return {
     key: `${projected ? "r" : "t"}-${task.id}`,
     kind: "task",
     startIso,
-    endIso: new Date(Date.parse(startIso) + minutes * MINUTE_MS).toISOString(),
+    endIso: taskEnd(startIso, minutes),
     title: task.title,
     color: colorOf(ctx, task.sphereId),
     taskId: task.id,

@@ -35,11 +35,17 @@ export function columnLayout(dayItems: readonly ScheduleItem[], dayStartHour: nu
 }
 
 function layoutOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, ChipPlace> {
+  // The list is by start, and items at one time often share their end too
+  // (a day's plan, an import): such a run reads its instants and box once.
+  let last: { startIso: string; endIso: string; startMs: number; endMs: number; top: number; bottom: number } | null = null;
   const spans = dayItems.map((it, index) => {
-    const startMs = Date.parse(it.startIso);
-    const endMs = Date.parse(it.endIso);
-    const b = chipBoxAt(startMs, endMs, dayStartHour, hourHeight);
-    return { key: it.key, index, start: b.top, end: b.top + b.height, startMs, endMs };
+    if (!last || last.startIso !== it.startIso || last.endIso !== it.endIso) {
+      const startMs = Date.parse(it.startIso);
+      const endMs = Date.parse(it.endIso);
+      const b = chipBoxAt(startMs, endMs, dayStartHour, hourHeight);
+      last = { startIso: it.startIso, endIso: it.endIso, startMs, endMs, top: b.top, bottom: b.top + b.height };
+    }
+    return { key: it.key, index, start: last.top, end: last.bottom, startMs: last.startMs, endMs: last.endMs };
   });
   const lanes = assignLanes(spans);
   const places = new Map<string, ChipPlace>();
