@@ -185,7 +185,11 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`the week view's first chi
           `return '[data-task-row="' + [...document.querySelectorAll('[data-screen="tasks"] [data-task-row]')].find((r) => !r.querySelector('[aria-checked="true"]')).getAttribute("data-task-row") + '"]'`,
         );
         await app.click(`${row} [role="checkbox"]`);
-        const asked = await app.waitFor<string>(`return document.querySelector("[data-quality-dialog]") ? "quality" : document.querySelector('[role="status"]') ? "toast" : null`, [], 30_000);
+        const asked = await app.waitFor<string>(
+          `return document.querySelector("[data-quality-dialog]") ? "quality" : document.querySelector('[role="status"]') ? "toast" : null`,
+          [],
+          30_000,
+        );
         if (asked === "quality") await app.clickText("[data-quality-dialog] button", "Great");
         await app.waitFor(`return !!document.querySelector('[role="status"]')`, [], 30_000);
         await app.clickText('[role="status"] button', "Undo");
@@ -205,9 +209,13 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`the week view's first chi
     const ms = (xs: number[]) => `${median(xs).toFixed(0)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
     const goal = size <= 10_000 ? "150 ms" : "250 ms";
     const label = `[bench] schedule week view${which}, ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series`;
-    console.log(`${label}: first chips after navigation ${ms(f.visit)}; right after a change ${ms(f.change)} (goal ${goal}); the same screen on a week without chips ${ms(f.empty)}; medians of ${f.empty.length} rounds, load ${f.loads.join(", ")}`);
+    console.log(
+      `${label}: first chips after navigation ${ms(f.visit)}; right after a change ${ms(f.change)} (goal ${goal}); the same screen on a week without chips ${ms(f.empty)}; medians of ${f.empty.length} rounds, load ${f.loads.join(", ")}`,
+    );
     const keys = [...new Set(f.stages.flatMap((r) => Object.keys(r)))].filter((k) => !k.endsWith("#")).sort();
-    console.log(`${label}: stages after a change (median ms of each visit's sum, times run): ${keys.map((k) => `${k.replace("schedule.", "")} ${median(f.stages.map((r) => r[k] ?? 0)).toFixed(1)} (${median(f.stages.map((r) => r[`${k}#`] ?? 0))}×)`).join(", ")}`);
+    console.log(
+      `${label}: stages after a change (median ms of each visit's sum, times run): ${keys.map((k) => `${k.replace("schedule.", "")} ${median(f.stages.map((r) => r[k] ?? 0)).toFixed(1)} (${median(f.stages.map((r) => r[`${k}#`] ?? 0))}×)`).join(", ")}`,
+    );
   }
 
   it("first chips of the week view, after navigation and after a change, beside a week without chips", async () => {

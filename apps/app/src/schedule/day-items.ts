@@ -172,9 +172,7 @@ export function allDayBlocksForDay(dayKey: string, ctx: DayItemsContext): Schedu
 
 /** Open top-level tasks due that logical day without a time, by deadline. */
 export function allDayItemsForDay(tasks: readonly Task[], dayKey: string, dayStartHour: number, dayOf: (iso: string) => string = (iso) => dayKeyOf(iso, dayStartHour)): Task[] {
-  return tasks
-    .filter((t) => t.status === "open" && !t.scheduledStart && !t.parentTaskId && !!t.deadline && dayOf(t.deadline) === dayKey)
-    .sort(byText((t) => t.deadline!));
+  return tasks.filter((t) => t.status === "open" && !t.scheduledStart && !t.parentTaskId && !!t.deadline && dayOf(t.deadline) === dayKey).sort(byText((t) => t.deadline!));
 }
 
 /** The all-day row: all-day blocks, tasks due, projected recurring tasks, then due habits. */

@@ -49,7 +49,9 @@ describe("column layout", () => {
     ];
     for (const [width, hourHeight, tour] of asks) {
       const keys = (list: readonly ScheduleItem[]) => list.map((x) => x.key);
-      expect(keys(chipsToDraw(day, width, env(hourHeight, tour))), `${width} px, ${hourHeight} px/h, tour ${tour}`).toEqual(keys(chipsToDraw(day.slice(), width, env(hourHeight, tour))));
+      expect(keys(chipsToDraw(day, width, env(hourHeight, tour))), `${width} px, ${hourHeight} px/h, tour ${tour}`).toEqual(
+        keys(chipsToDraw(day.slice(), width, env(hourHeight, tour))),
+      );
     }
     // A thin column leaves out most of the crowded run, but keeps its band and the tour's chip.
     expect(chipsToDraw(day, 40, env(44, "coach")).map((x) => x.key)).toEqual(expect.arrayContaining(["x0", "x7"]));

@@ -59,7 +59,18 @@ const blockArb = fc
     const start = f.allDay && Number.isFinite(t) ? `${f.start.slice(0, 10)}T00:00:00.000Z` : f.start;
     const end = Number.isFinite(t) ? new Date(Date.parse(start) + (f.allDay ? 86_400_000 : f.minutes * 60_000)).toISOString() : f.start;
     const override = !f.rule && f.seriesOf && Number.isFinite(t) ? { seriesId: f.seriesOf, originalStart: start } : {};
-    return makeBlock({ id: f.id, start, end, type: f.type as Block["type"], taskId: f.taskId, habitId: f.habitId, allDay: f.allDay, isRecurring: !!f.rule, recurrenceRule: f.rule, ...override });
+    return makeBlock({
+      id: f.id,
+      start,
+      end,
+      type: f.type as Block["type"],
+      taskId: f.taskId,
+      habitId: f.habitId,
+      allDay: f.allDay,
+      isRecurring: !!f.rule,
+      recurrenceRule: f.rule,
+      ...override,
+    });
   });
 
 const habitArb = fc
@@ -86,40 +97,48 @@ const planArb = fc.record({
 const spheres = [{ ...recordFixtures("sp-health").spheres, id: "sp-health", colorKey: "health" }];
 
 describe("day lists", () => {
-  it("show on every day what the day functions give over the whole planner, and the rules' load", () => {
+  it("show on every day what the day functions give over the whole planner, and the rules' load, before and after a change", () => {
     fc.assert(
-      fc.property(planArb, (p) => {
-        const input: DayListsInput = {
-          tasks: p.tasks,
-          blocks: p.blocks,
-          habits: p.habits,
-          spheres,
-          texts: { rest: "Rest", busy: "Busy" },
-          accent: "#123456",
-          dayStartHour: p.dayStartHour,
-          todayKey: p.today,
+      fc.property(planArb, fc.array(fc.tuple(fc.nat(), taskArb), { maxLength: 3 }), (p, changes) => {
+        const check = (tasks: Task[]) => {
+          const input: DayListsInput = {
+            tasks,
+            blocks: p.blocks,
+            habits: p.habits,
+            spheres,
+            texts: { rest: "Rest", busy: "Busy" },
+            accent: "#123456",
+            dayStartHour: p.dayStartHour,
+            todayKey: p.today,
+          };
+          const range = visibleRange(p.view as "week", p.anchor);
+          const lists = dayListsFor(input, range);
+          const w = expansionWindow(range);
+          const whole: DayItemsContext = {
+            tasks,
+            blocks: expandBlocks(p.blocks, w.fromMs, w.toMs),
+            habits: p.habits,
+            texts: input.texts,
+            sphereColor: (id) => (id === "sp-health" ? Sphere.health : undefined),
+            accent: input.accent,
+            dayStartHour: p.dayStartHour,
+            todayKey: p.today,
+          };
+          const days = range.days > 0 ? gridDays(range) : Array.from({ length: 42 }, (_, i) => addDaysKey(range.first, i));
+          for (const day of days) {
+            expect(lists.items(day), `items of ${day}`).toEqual(itemsForDay(day, whole));
+            expect(lists.allDay(day), `all-day row of ${day}`).toEqual(allDayForDay(day, whole));
+            expect(lists.allDayBlocks(day), `all-day blocks of ${day}`).toEqual(allDayBlocksForDay(day, whole));
+          }
+          expect(deadlinesOn(tasks, p.anchor, p.dayStartHour)).toEqual(allDayItemsForDay(tasks, p.anchor, p.dayStartHour));
+          expect(dayLoads(days, tasks, p.blocks, 6, p.dayStartHour)).toEqual(rangeOverview(days[0], days.length, tasks, p.blocks, 6, p.dayStartHour));
         };
-        const range = visibleRange(p.view as "week", p.anchor);
-        const lists = dayListsFor(input, range);
-        const w = expansionWindow(range);
-        const whole: DayItemsContext = {
-          tasks: p.tasks,
-          blocks: expandBlocks(p.blocks, w.fromMs, w.toMs),
-          habits: p.habits,
-          texts: input.texts,
-          sphereColor: (id) => (id === "sp-health" ? Sphere.health : undefined),
-          accent: input.accent,
-          dayStartHour: p.dayStartHour,
-          todayKey: p.today,
-        };
-        const days = range.days > 0 ? gridDays(range) : Array.from({ length: 42 }, (_, i) => addDaysKey(range.first, i));
-        for (const day of days) {
-          expect(lists.items(day), `items of ${day}`).toEqual(itemsForDay(day, whole));
-          expect(lists.allDay(day), `all-day row of ${day}`).toEqual(allDayForDay(day, whole));
-          expect(lists.allDayBlocks(day), `all-day blocks of ${day}`).toEqual(allDayBlocksForDay(day, whole));
-        }
-        expect(deadlinesOn(p.tasks, p.anchor, p.dayStartHour)).toEqual(allDayItemsForDay(p.tasks, p.anchor, p.dayStartHour));
-        expect(dayLoads(days, p.tasks, p.blocks, 6, p.dayStartHour)).toEqual(rangeOverview(days[0], days.length, p.tasks, p.blocks, 6, p.dayStartHour));
+        check(p.tasks);
+        // A change replaces a few tasks of the list in place, as the store's actions do.
+        if (p.tasks.length === 0) return;
+        const changed = p.tasks.slice();
+        for (const [at, next] of changes) changed[at % changed.length] = next;
+        check(changed);
       }),
       { numRuns: 300 },
     );
