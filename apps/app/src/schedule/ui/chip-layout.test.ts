@@ -1,9 +1,10 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 
 import type { ScheduleItem } from "@/schedule/day-items";
 import { assignLanes, chipBox } from "@/schedule/grid";
 import { chipsToDraw, type ChipEnv } from "./BlockChip";
-import { columnLayout } from "./chip-layout";
+import { columnLayout, type ChipPlace } from "./chip-layout";
 
 const at = (h: number, m = 0) => new Date(2026, 2, 2, h, m).toISOString();
 const item = (key: string, start: string, end: string, blockId?: string): ScheduleItem => ({ key, kind: "free", startIso: start, endIso: end, title: key, color: "#000", blockId });
@@ -22,17 +23,63 @@ const day: ScheduleItem[] = [
   ...Array.from({ length: 40 }, (_, i) => item(`x${i}`, at(15), at(16), i === 7 ? "coach" : undefined)),
 ];
 
-describe("column layout", () => {
-  it("places every chip at its own box and lane, also within runs of equal times", () => {
-    for (const hourHeight of [24, 44, 160]) {
-      const places = columnLayout(day, 4, hourHeight);
-      const boxes = day.map((it) => ({ key: it.key, ...chipBox(it, 4, hourHeight) }));
-      const lanes = assignLanes(boxes.map((b) => ({ key: b.key, start: b.top, end: b.top + b.height })));
-      for (const b of boxes) {
-        const p = places.get(b.key)!;
-        expect({ key: b.key, top: p.top, height: p.height, lane: p.lane, lanes: p.lanes }).toEqual({ key: b.key, top: b.top, height: b.height, ...lanes.get(b.key) });
-      }
+/** The layout worked out plainly: each item's own box, lanes by key, clusters by a sweep. */
+function plainLayout(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, ChipPlace> {
+  const spans = dayItems.map((it, index) => {
+    const b = chipBox(it, dayStartHour, hourHeight);
+    return { key: it.key, index, start: b.top, end: b.top + b.height, startMs: Date.parse(it.startIso), endMs: Date.parse(it.endIso) };
+  });
+  const lanes = assignLanes(spans);
+  const places = new Map<string, ChipPlace>();
+  for (const sp of spans) places.set(sp.key, { top: sp.start, height: sp.end - sp.start, ...lanes.get(sp.key)!, startMs: sp.startMs, endMs: sp.endMs, band: null });
+  const sorted = spans.slice().sort((a, b) => a.start - b.start || b.end - a.end);
+  let members: typeof spans = [];
+  let top = 0;
+  let bottom = -Infinity;
+  const close = () => {
+    if (members.length > 1) {
+      const first = members.reduce((a, b) => (a.index <= b.index ? a : b)).key;
+      const band = { id: `${first}~`, top, height: bottom - top, first };
+      for (const m of members) places.get(m.key)!.band = band;
     }
+    members = [];
+  };
+  for (const sp of sorted) {
+    if (members.length > 0 && sp.start >= bottom) close();
+    if (members.length === 0) [top, bottom] = [sp.start, sp.end];
+    else bottom = Math.max(bottom, sp.end);
+    members.push(sp);
+  }
+  close();
+  return places;
+}
+
+describe("column layout", () => {
+  it("places every chip as the plain layout does, also within runs of equal times and with a key twice", () => {
+    const itemArb = fc
+      .record({
+        key: fc.constantFrom("a", "b", "c", "d", "e", "f", "g", "h"),
+        h: fc.integer({ min: 0, max: 27 }),
+        m: fc.constantFrom(0, 15, 30),
+        length: fc.constantFrom(5, 15, 60, 90),
+      })
+      .map(({ key, h, m, length }) => item(key, at(h, m), new Date(Date.parse(at(h, m)) + length * 60_000).toISOString()));
+    const listArb = fc
+      .array(
+        fc.oneof(
+          itemArb,
+          itemArb.map((x) => [x, x, x]),
+        ),
+        { maxLength: 30 },
+      )
+      .map((xs) => xs.flat().map((x, i) => ({ ...x, key: i % 3 === 0 ? x.key : `${x.key}${i}` })));
+    fc.assert(
+      fc.property(listArb, fc.constantFrom(24, 44, 160), fc.constantFrom(0, 4), (list, hourHeight, dayStartHour) => {
+        const byStart = list.slice().sort((a, b) => (a.startIso < b.startIso ? -1 : a.startIso > b.startIso ? 1 : 0));
+        for (const items of [list, byStart]) expect(columnLayout(items, dayStartHour, hourHeight)).toEqual(plainLayout(items, dayStartHour, hourHeight));
+      }),
+      { numRuns: 300 },
+    );
   });
 
   it("draws for each width, zoom and tour chip what a fresh list of the same items draws", () => {
