@@ -120,12 +120,14 @@ function itemContext(input: DayListsInput, expanded: readonly Block[]): DayItems
 
 // Day keys by instant text. They outlive a change of the data: a change
 // touches a few records and the rest keep their texts, so only new texts are
-// read. A text that does not parse is kept as null.
-let dayMemo: { hour: number; keys: Map<string, string | null> } | null = null;
+// read. A text that does not parse is kept as null. They are read afresh
+// when the device's offset from UTC changes (a move to another zone).
+let dayMemo: { hour: number; offset: number; keys: Map<string, string | null> } | null = null;
 const DAY_MEMO_MAX = 500_000;
 
 function dayKeyMemo(hour: number): Map<string, string | null> {
-  if (!dayMemo || dayMemo.hour !== hour) dayMemo = { hour, keys: new Map() };
+  const offset = new Date().getTimezoneOffset();
+  if (!dayMemo || dayMemo.hour !== hour || dayMemo.offset !== offset) dayMemo = { hour, offset, keys: new Map() };
   return dayMemo.keys;
 }
 
