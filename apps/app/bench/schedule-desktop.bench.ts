@@ -210,7 +210,7 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`the week view's first chi
     const goal = size <= 10_000 ? "150 ms" : "250 ms";
     const label = `[bench] schedule week view${which}, ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series`;
     console.log(
-      `${label}: first chips after navigation ${ms(f.visit)}; right after a change ${ms(f.change)} (goal ${goal}); the same screen on a week without chips ${ms(f.empty)}; medians of ${f.empty.length} rounds, load ${f.loads.join(", ")}`,
+      `${label}: first chips (goal ${goal}) after navigation ${ms(f.visit)}, right after a change ${ms(f.change)}; the same screen on a week without chips ${ms(f.empty)}; medians of ${f.empty.length} rounds, load ${f.loads.join(", ")}`,
     );
     const keys = [...new Set(f.stages.flatMap((r) => Object.keys(r)))].filter((k) => !k.endsWith("#")).sort();
     console.log(
