@@ -123,7 +123,9 @@ function itemContext(input: DayListsInput, expanded: readonly Block[]): DayItems
 // read. A text that does not parse is kept as null. They are read afresh
 // when the device's offset from UTC changes (a move to another zone).
 let dayMemo: { hour: number; offset: number; keys: Map<string, string | null> } | null = null;
-const DAY_MEMO_MAX = 500_000;
+const DAY_MEMO_MAX = 300_000;
+// One string per day key, however many texts fall on that day.
+const dayKeyTexts = new Map<string, string>();
 
 function dayKeyMemo(hour: number): Map<string, string | null> {
   const offset = new Date().getTimezoneOffset();
@@ -135,8 +137,16 @@ function dayKeyMemo(hour: number): Map<string, string | null> {
 function parsedDay(keys: Map<string, string | null>, iso: string, hour: number): string | null {
   let k = keys.get(iso);
   if (k === undefined) {
-    if (keys.size >= DAY_MEMO_MAX) keys.clear();
-    k = Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, hour) : null;
+    if (keys.size >= DAY_MEMO_MAX) {
+      keys.clear();
+      dayKeyTexts.clear();
+    }
+    k = null;
+    if (Number.isFinite(Date.parse(iso))) {
+      const day = dayKeyOf(iso, hour);
+      k = dayKeyTexts.get(day) ?? null;
+      if (k === null) dayKeyTexts.set(day, (k = day));
+    }
     keys.set(iso, k);
   }
   return k;
