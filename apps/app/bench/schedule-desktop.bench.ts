@@ -1,7 +1,17 @@
-// The schedule in the real program on the heavy planner plus 1,000 block
-// series: the week view shown after navigation (budget 150 ms), one page step
-// (budget 50 ms) and the script time of a pointer move during a drag (budget
-// 8 ms, so that a drag keeps 60 frames a second).
+// The schedule in the real program.
+// - By size (MORVANITH_BENCH_SIZES="1000,10000,100000", the default; the
+//   same switch as the screens benchmark): the planner written in bulk with
+//   n tasks and n/10 block series (bench/seed.ts), the week view's first
+//   chips after navigation with the data unchanged since the last visit and
+//   right after a change (a task completed and undone in the task list),
+//   beside the same screen's first frame on a week without chips, each with
+//   the load average. Goals: first chips ≤ 150 ms at 10,000 tasks and
+//   ≤ 250 ms at 100,000. MORVANITH_BENCH_BEFORE names another build of the
+//   program (an earlier commit's) to measure on the same data in the same run.
+// - On the heavy planner plus 1,000 block series: the week view shown after
+//   navigation (budget 150 ms), one page step (budget 50 ms) and the script
+//   time of a pointer move during a drag (budget 8 ms, so that a drag keeps
+//   60 frames a second).
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
@@ -15,6 +25,7 @@ import { makeBlock } from "../tests/support/schedule";
 import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { passWelcome } from "../tests/support/welcome";
 import { WINDOW_RECT_SCRIPT, type Rect } from "../tests/support/window-rect";
+import { seedPlanner } from "./seed";
 import { median, startDisplay } from "./support";
 
 const SERIES = 1000;
@@ -79,6 +90,139 @@ function plannerText(today: string): string {
   blocks.push(makeBlock({ id: "bench-drag", start: isoAt(tuesday, 10, 0, DSH), end: isoAt(tuesday, 11, 0, DSH), type: "free", title: "Drag me" }));
   return JSON.stringify({ ...doc, blocks });
 }
+
+const SIZES = (process.env.MORVANITH_BENCH_SIZES ?? "1000,10000,100000").split(",").map(Number);
+const ROUNDS = Number(process.env.MORVANITH_BENCH_ROUNDS ?? 5);
+const beforePath = process.env.MORVANITH_BENCH_BEFORE;
+// A week long before the seeded planner's first series and task: the screen without chips.
+const EMPTY_WEEK_DAY = "2024-06-12";
+
+// In the page: go to a route and keep, in a global, the time to the frame
+// after the one in which `ready` first matched (a script waiting on frames
+// across a render this large can lose its reply in the driver).
+const VISIT = `
+  const [url, ready] = arguments;
+  window.__shown = null;
+  const t0 = performance.now();
+  history.pushState(null, "", url); dispatchEvent(new PopStateEvent("popstate"));
+  const poll = () => (document.querySelector(ready) ? requestAnimationFrame(() => (window.__shown = performance.now() - t0)) : requestAnimationFrame(poll));
+  requestAnimationFrame(poll);`;
+
+async function callHook<T>(app: ProgramSession, name: string, ...args: unknown[]): Promise<T> {
+  await app.executeSync(
+    `const [name, ...rest] = arguments; window.__hook = undefined;
+     window.__MORVANITH_AUTOMATION__[name](...rest).then((value) => (window.__hook = { ok: true, value }), (e) => (window.__hook = { ok: false, error: String(e) }));`,
+    [name, ...args],
+  );
+  const reply = await app.waitFor<{ ok: boolean; value?: T; error?: string }>("return window.__hook", [], 300_000);
+  if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
+  return reply.value as T;
+}
+
+async function untilReady(app: ProgramSession): Promise<void> {
+  for (let i = 0; i < 3000 && !(await callHook<{ ready: boolean }>(app, "summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
+}
+
+describe.skipIf(!existsSync(programPath)).each(SIZES)(`the week view's first chips in the real program (${programPath}), %i tasks`, (size) => {
+  let xvfb: ChildProcess | null = null;
+  let display = "";
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-schedule-size-bench-"));
+  const today = localToday();
+  const load = () => loadavg()[0].toFixed(1);
+
+  beforeAll(async () => {
+    const screen = await startDisplay(140);
+    xvfb = screen.xvfb;
+    display = screen.display;
+    // A first start creates the database; the planner is written in bulk and read by the next start.
+    const app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: display } });
+    try {
+      await passWelcome(app, 120_000);
+      await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
+      await untilReady(app);
+      const seconds = await seedPlanner(app, size);
+      console.log(`[bench] schedule by size: ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series seeded in ${seconds.toFixed(0)} s`);
+    } finally {
+      await app.close();
+    }
+  }, 900_000);
+
+  afterAll(() => {
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  type Figures = { empty: number[]; visit: number[]; change: number[]; loads: string[]; stages: Record<string, number>[] };
+
+  async function measure(binary?: string): Promise<Figures> {
+    const app = await startProgram({ xdgDataHome: dataHome, binary, env: { DISPLAY: display } });
+    try {
+      await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 180_000);
+      await untilReady(app);
+      await app.setWindowRect({ width: 1440, height: 900 });
+      const visit = async (url: string, ready: string) => {
+        await app.executeSync(VISIT, [url, ready]);
+        return app.waitFor<number>("return window.__shown", [], 60_000);
+      };
+      const week = (day: string) => `/schedule?view=week&day=${day}`;
+      const chips = `[data-schedule-screen][data-anchor="${today}"] [data-day-col] [data-item-key]`;
+      const bare = `[data-schedule-screen][data-anchor="${EMPTY_WEEK_DAY}"] [data-grid-body]`;
+      const toToday = () => visit("/today", '[data-screen="today"] [data-level-card]');
+      // The first visits load the screen's code and fill its caches.
+      await toToday();
+      await visit(week(EMPTY_WEEK_DAY), bare);
+      await toToday();
+      await visit(week(today), chips);
+      const f: Figures = { empty: [], visit: [], change: [], loads: [], stages: [] };
+      for (let i = 0; i < ROUNDS; i++) {
+        await toToday();
+        f.empty.push(await visit(week(EMPTY_WEEK_DAY), bare));
+        await toToday();
+        f.visit.push(await visit(week(today), chips));
+        // A change: a task completed in the task list and undone, as a person presses them.
+        await visit("/tasks", '[data-screen="tasks"] [data-task-row]');
+        const row = await app.executeSync<string>(
+          `return '[data-task-row="' + [...document.querySelectorAll('[data-screen="tasks"] [data-task-row]')].find((r) => !r.querySelector('[aria-checked="true"]')).getAttribute("data-task-row") + '"]'`,
+        );
+        await app.click(`${row} [role="checkbox"]`);
+        const asked = await app.waitFor<string>(
+          `return document.querySelector("[data-quality-dialog]") ? "quality" : document.querySelector('[role="status"]') ? "toast" : null`,
+          [],
+          30_000,
+        );
+        if (asked === "quality") await app.clickText("[data-quality-dialog] button", "Great");
+        await app.waitFor(`return !!document.querySelector('[role="status"]')`, [], 30_000);
+        await app.clickText('[role="status"] button', "Undo");
+        await app.waitFor(`return !document.querySelector('[role="status"]')`, [], 30_000);
+        await callHook(app, "collectTimings");
+        f.change.push(await visit(week(today), chips));
+        f.stages.push(sums(await callHook<Record<string, number[]>>(app, "takeTimings")));
+        f.loads.push(load());
+      }
+      return f;
+    } finally {
+      await app.close();
+    }
+  }
+
+  function report(f: Figures, which: string) {
+    const ms = (xs: number[]) => `${median(xs).toFixed(0)} ms (runs ${xs.map((x) => x.toFixed(0)).join(", ")})`;
+    const goal = size <= 10_000 ? "150 ms" : "250 ms";
+    const label = `[bench] schedule week view${which}, ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series`;
+    console.log(
+      `${label}: first chips (goal ${goal}) after navigation ${ms(f.visit)}, right after a change ${ms(f.change)}; the same screen on a week without chips ${ms(f.empty)}; medians of ${f.empty.length} rounds, load ${f.loads.join(", ")}`,
+    );
+    const keys = [...new Set(f.stages.flatMap((r) => Object.keys(r)))].filter((k) => !k.endsWith("#")).sort();
+    console.log(
+      `${label}: stages after a change (median ms of each visit's sum, times run): ${keys.map((k) => `${k.replace("schedule.", "")} ${median(f.stages.map((r) => r[k] ?? 0)).toFixed(1)} (${median(f.stages.map((r) => r[`${k}#`] ?? 0))}×)`).join(", ")}`,
+    );
+  }
+
+  it("first chips of the week view, after navigation and after a change, beside a week without chips", async () => {
+    report(await measure(), "");
+    if (beforePath) report(await measure(beforePath), ` (before: ${beforePath})`);
+  }, 900_000);
+});
 
 describe.skipIf(!existsSync(programPath))(`the schedule in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;

@@ -4,7 +4,6 @@
 
 import { dayKeyOf, isoAt, monthGridKeys } from "@/lib/day";
 import { habitCheckedOn, habitDueOnDay } from "@/rules/habits";
-import { blocksOnDay } from "@/rules/rest";
 import { recurringOccurrenceOn } from "@/rules/task-recurrence";
 import type { Block, BlockType, Habit, Task } from "@/types/records";
 import { DEFAULT_TASK_MINUTES } from "./grid";
@@ -57,6 +56,12 @@ export interface DayItemsContext {
   accent: string;
   dayStartHour: number;
   todayKey: string;
+  /**
+   * The logical day of an instant's text, as `dayKeyOf` at the day-start hour
+   * gives it. A caller that asks about many days of one planner passes one
+   * that remembers its answers; without it each text is read again.
+   */
+  dayOf?: (iso: string) => string;
 }
 
 const MINUTE_MS = 60_000;
@@ -99,13 +104,21 @@ export function blockItem(b: Block, ctx: DayItemsContext): ScheduleItem {
   return item;
 }
 
+// The end of the last task item: tasks planned together share start and length.
+let lastEnd = { startIso: "", minutes: 0, endIso: "" };
+
+function taskEnd(startIso: string, minutes: number): string {
+  if (lastEnd.startIso !== startIso || lastEnd.minutes !== minutes) lastEnd = { startIso, minutes, endIso: new Date(Date.parse(startIso) + minutes * MINUTE_MS).toISOString() };
+  return lastEnd.endIso;
+}
+
 function taskItem(task: Task, startIso: string, projected: boolean, ctx: DayItemsContext): ScheduleItem {
   const minutes = task.estimatedMinutes || DEFAULT_TASK_MINUTES;
   return {
     key: `${projected ? "r" : "t"}-${task.id}`,
     kind: "task",
     startIso,
-    endIso: new Date(Date.parse(startIso) + minutes * MINUTE_MS).toISOString(),
+    endIso: taskEnd(startIso, minutes),
     title: task.title,
     color: colorOf(ctx, task.sphereId),
     taskId: task.id,
@@ -114,15 +127,26 @@ function taskItem(task: Task, startIso: string, projected: boolean, ctx: DayItem
   };
 }
 
+function dayReader(ctx: DayItemsContext): (iso: string) => string {
+  const H = ctx.dayStartHour;
+  return ctx.dayOf ?? ((iso) => dayKeyOf(iso, H));
+}
+
+/** Timed blocks starting in the logical day, by start text (as `blocksOnDay` of the rest rules). */
+function timedBlocksOn(blocks: readonly Block[], dayKey: string, dayOf: (iso: string) => string): Block[] {
+  return blocks.filter((b) => b.allDay !== true && !!b.start && Number.isFinite(Date.parse(b.start)) && dayOf(b.start) === dayKey).sort(byText((b) => b.start));
+}
+
 /** Timed items of a logical day: scheduled tasks and projected recurring ones, then blocks, by start. */
 export function itemsForDay(dayKey: string, ctx: DayItemsContext): ScheduleItem[] {
   const H = ctx.dayStartHour;
-  const dayBlocks = blocksOnDay(ctx.blocks, dayKey, H);
+  const dayOf = dayReader(ctx);
+  const dayBlocks = timedBlocksOn(ctx.blocks, dayKey, dayOf);
   const carried = new Set(dayBlocks.map((b) => b.taskId).filter((id): id is string => !!id));
   const taskItems: ScheduleItem[] = [];
   for (const task of ctx.tasks) {
     if (task.status !== "open" || !task.scheduledStart || carried.has(task.id)) continue;
-    if (dayKeyOf(task.scheduledStart, H) === dayKey) {
+    if (dayOf(task.scheduledStart) === dayKey) {
       taskItems.push(taskItem(task, task.scheduledStart, false, ctx));
     } else if (dayKey >= ctx.todayKey) {
       const at = recurringOccurrenceOn(task, dayKey, H);
@@ -147,20 +171,19 @@ export function allDayBlocksForDay(dayKey: string, ctx: DayItemsContext): Schedu
 }
 
 /** Open top-level tasks due that logical day without a time, by deadline. */
-export function allDayItemsForDay(tasks: readonly Task[], dayKey: string, dayStartHour: number): Task[] {
-  return tasks
-    .filter((t) => t.status === "open" && !t.scheduledStart && !t.parentTaskId && !!t.deadline && dayKeyOf(t.deadline, dayStartHour) === dayKey)
-    .sort(byText((t) => t.deadline!));
+export function allDayItemsForDay(tasks: readonly Task[], dayKey: string, dayStartHour: number, dayOf: (iso: string) => string = (iso) => dayKeyOf(iso, dayStartHour)): Task[] {
+  return tasks.filter((t) => t.status === "open" && !t.scheduledStart && !t.parentTaskId && !!t.deadline && dayOf(t.deadline) === dayKey).sort(byText((t) => t.deadline!));
 }
 
 /** The all-day row: all-day blocks, tasks due, projected recurring tasks, then due habits. */
 export function allDayForDay(dayKey: string, ctx: DayItemsContext): AllDayItem[] {
   const H = ctx.dayStartHour;
+  const dayOf = dayReader(ctx);
   const out: AllDayItem[] = [];
   for (const block of allDayBlocksForDay(dayKey, ctx)) {
     out.push({ key: block.key, title: block.title, color: block.color, recurring: !!block.recurring, block });
   }
-  for (const t of allDayItemsForDay(ctx.tasks, dayKey, H)) {
+  for (const t of allDayItemsForDay(ctx.tasks, dayKey, H, dayOf)) {
     out.push({ key: `t-${t.id}`, title: t.title, color: colorOf(ctx, t.sphereId), recurring: t.kind === "recurring", taskId: t.id });
   }
   if (dayKey >= ctx.todayKey) {
@@ -171,9 +194,9 @@ export function allDayForDay(dayKey: string, ctx: DayItemsContext): AllDayItem[]
   }
   const withBlock = new Set<string>();
   for (const b of ctx.blocks) {
-    if (b.habitId && (coversDay(b, dayKey) || (!b.allDay && dayKeyOf(b.start, H) === dayKey))) withBlock.add(b.habitId);
+    if (b.habitId && (coversDay(b, dayKey) || (!b.allDay && dayOf(b.start) === dayKey))) withBlock.add(b.habitId);
   }
-  const habits = ctx.habits.filter((h) => h.polarity === "positive" && !h.isArchived && !withBlock.has(h.id) && dayKeyOf(h.createdAt, H) <= dayKey && habitDueOnDay(h, dayKey));
+  const habits = ctx.habits.filter((h) => h.polarity === "positive" && !h.isArchived && !withBlock.has(h.id) && dayOf(h.createdAt) <= dayKey && habitDueOnDay(h, dayKey));
   const item = (h: Habit, done: boolean): AllDayItem => ({ key: `h-${h.id}`, title: h.title, color: colorOf(ctx, h.sphereId), recurring: false, habitId: h.id, done });
   for (const h of habits) if (!habitCheckedOn(h, dayKey)) out.push(item(h, false));
   for (const h of habits) if (habitCheckedOn(h, dayKey)) out.push(item(h, true));

@@ -158,6 +158,25 @@ describe("itemsForDay", () => {
     expect(itemsForDay("2026-03-03", { ...ctx, todayKey: "2026-03-04" }).map((i) => i.key)).not.toContain("r-rec");
   });
 
+  it("ends each task after its own estimate, also among tasks planned at one time", () => {
+    const at9 = local(2026, 3, 3, 9);
+    const tasks = [
+      task({ id: "a", scheduledStart: at9, estimatedMinutes: 30 }),
+      task({ id: "b", scheduledStart: at9, estimatedMinutes: 30 }),
+      task({ id: "c", scheduledStart: at9, estimatedMinutes: 90 }),
+      task({ id: "d", scheduledStart: at9 }),
+      task({ id: "e", scheduledStart: local(2026, 3, 3, 11), estimatedMinutes: 90 }),
+    ];
+    const ends = Object.fromEntries(itemsForDay("2026-03-03", context({ tasks })).map((i) => [i.key, i.endIso]));
+    expect(ends).toEqual({
+      "t-a": local(2026, 3, 3, 9, 30),
+      "t-b": local(2026, 3, 3, 9, 30),
+      "t-c": local(2026, 3, 3, 10, 30),
+      "t-d": local(2026, 3, 3, 10),
+      "t-e": local(2026, 3, 3, 12, 30),
+    });
+  });
+
   it("leaves series rows, projections, all-day and habit items undraggable", () => {
     const base: Partial<ScheduleItem> = { blockId: "b" };
     expect([

@@ -77,9 +77,24 @@ export interface Lane {
 
 /** Side-by-side lanes of overlapping intervals; each overlap cluster counts its own lanes. */
 export function assignLanes(intervals: readonly LaneInterval[]): Map<string, Lane> {
-  const sorted = intervals.slice().sort((a, b) => a.start - b.start || b.end - a.end);
+  const { order, lane, lanes } = lanesByPosition(intervals);
   const out = new Map<string, Lane>();
-  let cluster: Lane[] = [];
+  for (const i of order) out.set(intervals[i].key, { lane: lane[i], lanes: lanes[i] });
+  return out;
+}
+
+/**
+ * `assignLanes` by position in the list, for callers that keep their own
+ * records per interval: each interval's lane and its cluster's lane count,
+ * and the order the intervals were walked in (by start, the longer first).
+ */
+export function lanesByPosition(intervals: readonly { start: number; end: number }[]): { order: number[]; lane: Int32Array; lanes: Int32Array } {
+  const n = intervals.length;
+  const order = Array.from({ length: n }, (_, i) => i);
+  order.sort((a, b) => intervals[a].start - intervals[b].start || intervals[b].end - intervals[a].end || a - b);
+  const lane = new Int32Array(n);
+  const lanes = new Int32Array(n);
+  let clusterFrom = 0;
   let laneCount = 0;
   // An interval takes the lowest lane whose last interval has ended by its
   // start. Starts only grow, so a lane that has ended stays free until it is
@@ -88,25 +103,24 @@ export function assignLanes(intervals: readonly LaneInterval[]): Map<string, Lan
   const free = new Heap<number>((a, b) => a - b);
   const running = new Heap<{ lane: number; end: number }>((a, b) => a.end - b.end || a.lane - b.lane);
   let maxEnd = -Infinity;
-  const close = () => {
-    for (const l of cluster) l.lanes = laneCount;
-    cluster = [];
+  const close = (to: number) => {
+    for (let k = clusterFrom; k < to; k++) lanes[order[k]] = laneCount;
+    clusterFrom = to;
     laneCount = 0;
     free.clear();
     running.clear();
   };
-  for (const iv of sorted) {
-    if (cluster.length > 0 && iv.start >= maxEnd) close();
+  for (let k = 0; k < n; k++) {
+    const iv = intervals[order[k]];
+    if (k > clusterFrom && iv.start >= maxEnd) close(k);
     while (running.size > 0 && running.peek()!.end <= iv.start) free.push(running.pop()!.lane);
-    const lane = free.size > 0 ? free.pop()! : laneCount++;
-    running.push({ lane, end: iv.end });
-    maxEnd = cluster.length === 0 ? iv.end : Math.max(maxEnd, iv.end);
-    const entry = { lane, lanes: 1 };
-    cluster.push(entry);
-    out.set(iv.key, entry);
+    const taken = free.size > 0 ? free.pop()! : laneCount++;
+    running.push({ lane: taken, end: iv.end });
+    maxEnd = k === clusterFrom ? iv.end : Math.max(maxEnd, iv.end);
+    lane[order[k]] = taken;
   }
-  close();
-  return out;
+  close(n);
+  return { order, lane, lanes };
 }
 
 /** A binary min-heap by the given order. */

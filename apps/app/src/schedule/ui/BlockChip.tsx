@@ -71,6 +71,18 @@ function isCoach(item: ScheduleItem, env: Pick<ChipEnv, "tourBlockId">): boolean
  * is always drawn). The rest would draw nothing, so they get no element at all.
  */
 export function chipsToDraw(dayItems: readonly ScheduleItem[], columnWidth: number, env: Pick<ChipEnv, "dayStartHour" | "hourHeight" | "tourBlockId">): readonly ScheduleItem[] {
+  // The grid asks on each of its renders; the answer stays while the list and the sizes do.
+  const key = `${columnWidth}/${env.dayStartHour}/${env.hourHeight}/${env.tourBlockId ?? ""}`;
+  const hit = drawnMemo.get(dayItems);
+  if (hit && hit.key === key) return hit.drawn;
+  const drawn = drawnOf(dayItems, columnWidth, env);
+  drawnMemo.set(dayItems, { key, drawn });
+  return drawn;
+}
+
+const drawnMemo = new WeakMap<readonly ScheduleItem[], { key: string; drawn: readonly ScheduleItem[] }>();
+
+function drawnOf(dayItems: readonly ScheduleItem[], columnWidth: number, env: Pick<ChipEnv, "dayStartHour" | "hourHeight" | "tourBlockId">): readonly ScheduleItem[] {
   const places = columnLayout(dayItems, env.dayStartHour, env.hourHeight);
   let out: ScheduleItem[] | null = null;
   for (let i = 0; i < dayItems.length; i++) {

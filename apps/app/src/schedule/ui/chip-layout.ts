@@ -4,7 +4,7 @@
 // of items (the screen keeps one list per day) and shared by the grid, which
 // decides what to draw, and by the chips, which draw it.
 import type { ScheduleItem } from "@/schedule/day-items";
-import { assignLanes, chipBoxAt } from "@/schedule/grid";
+import { assignLanes, chipBoxAt, lanesByPosition } from "@/schedule/grid";
 import { marked } from "./marks";
 
 /** One overlap cluster drawn as a single box, by the first of its items in the list. */
@@ -35,21 +35,31 @@ export function columnLayout(dayItems: readonly ScheduleItem[], dayStartHour: nu
 }
 
 function layoutOf(dayItems: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Map<string, ChipPlace> {
+  // The list is by start, and items at one time often share their end too
+  // (a day's plan, an import): such a run reads its instants and box once.
+  let last: { startIso: string; endIso: string; startMs: number; endMs: number; top: number; bottom: number } | null = null;
   const spans = dayItems.map((it, index) => {
-    const startMs = Date.parse(it.startIso);
-    const endMs = Date.parse(it.endIso);
-    const b = chipBoxAt(startMs, endMs, dayStartHour, hourHeight);
-    return { key: it.key, index, start: b.top, end: b.top + b.height, startMs, endMs };
+    if (!last || last.startIso !== it.startIso || last.endIso !== it.endIso) {
+      const startMs = Date.parse(it.startIso);
+      const endMs = Date.parse(it.endIso);
+      const b = chipBoxAt(startMs, endMs, dayStartHour, hourHeight);
+      last = { startIso: it.startIso, endIso: it.endIso, startMs, endMs, top: b.top, bottom: b.top + b.height };
+    }
+    return { key: it.key, index, start: last.top, end: last.bottom, startMs: last.startMs, endMs: last.endMs };
   });
-  const lanes = assignLanes(spans);
+  const lanes = lanesByPosition(spans);
   const places = new Map<string, ChipPlace>();
   for (const sp of spans) {
-    const lane = lanes.get(sp.key) ?? { lane: 0, lanes: 1 };
-    places.set(sp.key, { top: sp.start, height: sp.end - sp.start, lane: lane.lane, lanes: lane.lanes, startMs: sp.startMs, endMs: sp.endMs, band: null });
+    places.set(sp.key, { top: sp.start, height: sp.end - sp.start, lane: lanes.lane[sp.index], lanes: lanes.lanes[sp.index], startMs: sp.startMs, endMs: sp.endMs, band: null });
+  }
+  if (places.size < spans.length) {
+    // Two items under one key (which a day's list should not hold) share the lane the last of them got.
+    const byKey = assignLanes(spans);
+    for (const [key, p] of places) Object.assign(p, byKey.get(key));
   }
   // Clusters as the lanes see them: a sweep by start, a span starting at or
   // after every earlier end opens the next one.
-  const sorted = spans.slice().sort((a, b) => a.start - b.start || b.end - a.end);
+  const sorted = lanes.order.map((i) => spans[i]);
   let members: typeof spans = [];
   let top = 0;
   let bottom = -Infinity;

@@ -4,9 +4,10 @@
 // day's timed items, all-day row and load. A page step or a return to the
 // screen then computes only the days it has not seen yet.
 import { dayKeyOf } from "@/lib/day";
+import { DIFFICULTY_WEIGHT } from "@/lib/domain";
 import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, itemsForDay, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { createExpansionCache, expandBlocks } from "@/schedule/series";
-import { dayLoad, type DayLoad } from "@/rules/rest";
+import type { DayLoad } from "@/rules/rest";
 import type { Block, Habit, LifeSphere, Task } from "@/types/records";
 import { Sphere } from "@/theme/palettes";
 import { marked } from "./marks";
@@ -79,8 +80,8 @@ export function dayListsFor(input: DayListsInput, range: VisibleRange): DayLists
     const key = `${w.fromMs}/${w.toMs}`;
     let byDay = g.windows.get(key);
     if (!byDay) {
-      const expanded = marked("schedule.expand", () => expandBlocks(input.blocks, w.fromMs, w.toMs, series));
-      byDay = contextByDay(itemContext(input, expanded), taskDaysFor(input.tasks, input.dayStartHour));
+      const placed = blocksOfWindow(input.blocks, input.dayStartHour, w.fromMs, w.toMs);
+      byDay = contextByDay(itemContext(input, placed.expanded), taskIndexFor(input.tasks, input.dayStartHour), placed);
       if (g.windows.size >= KEPT_WINDOWS) g.windows.delete(g.windows.keys().next().value!);
       g.windows.set(key, byDay);
     }
@@ -113,32 +114,209 @@ function itemContext(input: DayListsInput, expanded: readonly Block[]): DayItems
     accent: input.accent,
     dayStartHour: input.dayStartHour,
     todayKey: input.todayKey,
+    dayOf: dayReader(input.dayStartHour),
   };
 }
 
-type TaskDays = { placed: string | null; due: string | null; projects: boolean }[];
+// Day keys by instant text. They outlive a change of the data: a change
+// touches a few records and the rest keep their texts, so only new texts are
+// read. A text that does not parse is kept as null. They are read afresh
+// when the device's offset from UTC changes (a move to another zone).
+let dayMemo: { hour: number; offset: number; keys: Map<string, string | null> } | null = null;
+const DAY_MEMO_MAX = 300_000;
+// One string per day key, however many texts fall on that day.
+const dayKeyTexts = new Map<string, string>();
 
-let taskDaysMemo: { tasks: readonly Task[]; dayStartHour: number; days: TaskDays } | null = null;
+function dayKeyMemo(hour: number): Map<string, string | null> {
+  const offset = new Date().getTimezoneOffset();
+  if (!dayMemo || dayMemo.hour !== hour || dayMemo.offset !== offset) dayMemo = { hour, offset, keys: new Map() };
+  return dayMemo.keys;
+}
 
-/** The logical days each task is placed and due on; read once per task list. */
-function taskDaysFor(tasks: readonly Task[], dayStartHour: number): TaskDays {
-  if (taskDaysMemo && taskDaysMemo.tasks === tasks && taskDaysMemo.dayStartHour === dayStartHour) return taskDaysMemo.days;
-  // Many tasks share a time (a planner's imports, a day's plan): each text is read once.
-  const keys = new Map<string, string | null>();
-  const keyOf = (iso: string | null | undefined) => {
-    if (!iso) return null;
-    let k = keys.get(iso);
-    if (k === undefined) {
-      k = Number.isFinite(Date.parse(iso)) ? dayKeyOf(iso, dayStartHour) : null;
-      keys.set(iso, k);
+/** The logical day of a parseable instant's text, null for any other text. */
+function parsedDay(keys: Map<string, string | null>, iso: string, hour: number): string | null {
+  let k = keys.get(iso);
+  if (k === undefined) {
+    if (keys.size >= DAY_MEMO_MAX) {
+      keys.clear();
+      dayKeyTexts.clear();
     }
-    return k;
+    k = null;
+    if (Number.isFinite(Date.parse(iso))) {
+      const day = dayKeyOf(iso, hour);
+      k = dayKeyTexts.get(day) ?? null;
+      if (k === null) dayKeyTexts.set(day, (k = day));
+    }
+    keys.set(iso, k);
+  }
+  return k;
+}
+
+/** `dayKeyOf` at the day-start hour, remembered by text. */
+function dayReader(hour: number): (iso: string) => string {
+  const keys = dayKeyMemo(hour);
+  return (iso) => parsedDay(keys, iso, hour) ?? dayKeyOf(iso, hour);
+}
+
+type TaskDay = { placed: string | null; due: string | null; projects: boolean };
+
+/** Where each task of a list can show: read once per task list. */
+type TaskIndex = {
+  days: TaskDay[];
+  /** Positions of the tasks placed or due on each day, ascending. */
+  byDay: Map<string, number[]>;
+  /** Positions of the tasks that may project onto any day, ascending. */
+  projecting: number[];
+  /** Position of a task by id (built when first asked). */
+  position: (id: string) => number | undefined;
+};
+
+let taskIndexMemo: { tasks: readonly Task[]; dayStartHour: number; index: TaskIndex } | null = null;
+
+function taskDayOf(t: Task, keyOf: (iso: string | null | undefined) => string | null): TaskDay {
+  return { placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule };
+}
+
+function taskIndexFor(tasks: readonly Task[], dayStartHour: number): TaskIndex {
+  const memo = taskIndexMemo;
+  if (memo && memo.tasks === tasks && memo.dayStartHour === dayStartHour) return memo.index;
+  const keys = dayKeyMemo(dayStartHour);
+  const keyOf = (iso: string | null | undefined) => (iso ? parsedDay(keys, iso, dayStartHour) : null);
+  const index = marked("schedule.task-days", () => {
+    // A change replaces a few tasks in place: the index of the list before it is patched.
+    const patched = memo && memo.dayStartHour === dayStartHour ? patchedIndex(memo.tasks, memo.index, tasks, keyOf) : null;
+    if (patched) return patched;
+    const days: TaskDay[] = new Array(tasks.length);
+    const byDay = new Map<string, number[]>();
+    const projecting: number[] = [];
+    const add = (day: string, i: number) => {
+      const list = byDay.get(day);
+      if (!list) byDay.set(day, [i]);
+      else if (list[list.length - 1] !== i) list.push(i);
+    };
+    for (let i = 0; i < tasks.length; i++) {
+      const d = taskDayOf(tasks[i], keyOf);
+      days[i] = d;
+      if (d.placed !== null) add(d.placed, i);
+      if (d.due !== null) add(d.due, i);
+      if (d.projects) projecting.push(i);
+    }
+    return { days, byDay, projecting, position: positions(tasks) };
+  });
+  taskIndexMemo = { tasks, dayStartHour, index };
+  return index;
+}
+
+function positions(tasks: readonly Task[]): (id: string) => number | undefined {
+  let ids: Map<string, number> | null = null;
+  return (id) => {
+    if (!ids) {
+      ids = new Map();
+      // The first of equal ids, as a search through the list finds it.
+      for (let i = tasks.length - 1; i >= 0; i--) ids.set(tasks[i].id, i);
+    }
+    return ids.get(id);
   };
-  const days = marked("schedule.task-days", () =>
-    tasks.map((t) => ({ placed: keyOf(t.scheduledStart), due: keyOf(t.deadline), projects: t.kind === "recurring" && t.status === "open" && !!t.recurrenceRule })),
-  );
-  taskDaysMemo = { tasks, dayStartHour, days };
-  return days;
+}
+
+/**
+ * The index of `tasks` from that of `before`, when the two lists have the
+ * same length and differ in a few places; null otherwise. The index before
+ * stays as it was (lists that change are copied).
+ */
+function patchedIndex(before: readonly Task[], index: TaskIndex, tasks: readonly Task[], keyOf: (iso: string | null | undefined) => string | null): TaskIndex | null {
+  if (before.length !== tasks.length) return null;
+  const changed: number[] = [];
+  for (let i = 0; i < tasks.length; i++) {
+    if (before[i] !== tasks[i]) {
+      changed.push(i);
+      if (changed.length > 64) return null;
+    }
+  }
+  const days = index.days.slice();
+  const byDay = new Map(index.byDay);
+  const copied = new Set<string>();
+  const listOf = (day: string) => {
+    let list = byDay.get(day) ?? [];
+    if (!copied.has(day)) {
+      list = list.slice();
+      copied.add(day);
+      byDay.set(day, list);
+    }
+    return list;
+  };
+  let projecting = index.projecting;
+  let sameIds = true;
+  for (const i of changed) {
+    const was = days[i];
+    const now = taskDayOf(tasks[i], keyOf);
+    days[i] = now;
+    if (before[i].id !== tasks[i].id) sameIds = false;
+    for (const day of new Set([was.placed, was.due])) if (day !== null) removeSorted(listOf(day), i);
+    for (const day of new Set([now.placed, now.due])) if (day !== null) insertSorted(listOf(day), i);
+    if (was.projects !== now.projects) {
+      if (projecting === index.projecting) projecting = projecting.slice();
+      if (now.projects) insertSorted(projecting, i);
+      else removeSorted(projecting, i);
+    }
+  }
+  for (const day of copied) if (byDay.get(day)!.length === 0) byDay.delete(day);
+  return { days, byDay, projecting, position: sameIds ? index.position : positions(tasks) };
+}
+
+/** Where `i` stands, or would stand, in an ascending list. */
+function sortedAt(list: readonly number[], i: number): number {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (list[mid] < i) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+function insertSorted(list: number[], i: number): void {
+  const at = sortedAt(list, i);
+  if (list[at] !== i) list.splice(at, 0, i);
+}
+
+function removeSorted(list: number[], i: number): void {
+  const at = sortedAt(list, i);
+  if (list[at] === i) list.splice(at, 1);
+}
+
+/** A window's blocks, expanded and sorted by the logical day they start on (all-day ones apart). */
+type WindowBlocks = { expanded: readonly Block[]; allDay: Block[]; timed: Map<string, Block[]> };
+
+// The blocks of recently shown windows: a change of tasks or habits leaves them as they are.
+let blockWindows: { blocks: readonly Block[]; dayStartHour: number; windows: Map<string, WindowBlocks> } | null = null;
+
+function blocksOfWindow(blocks: readonly Block[], dayStartHour: number, fromMs: number, toMs: number): WindowBlocks {
+  if (!blockWindows || blockWindows.blocks !== blocks || blockWindows.dayStartHour !== dayStartHour) blockWindows = { blocks, dayStartHour, windows: new Map() };
+  const windows = blockWindows.windows;
+  const key = `${fromMs}/${toMs}`;
+  let w = windows.get(key);
+  if (!w) {
+    const expanded = marked("schedule.expand", () => expandBlocks(blocks, fromMs, toMs, series));
+    const allDay: Block[] = [];
+    const timed = new Map<string, Block[]>();
+    const dayOf = dayReader(dayStartHour);
+    for (const b of expanded) {
+      if (b.allDay) {
+        allDay.push(b);
+        continue;
+      }
+      const day = dayOf(b.start);
+      const list = timed.get(day);
+      if (list) list.push(b);
+      else timed.set(day, [b]);
+    }
+    w = { expanded, allDay, timed };
+    if (windows.size >= KEPT_WINDOWS) windows.delete(windows.keys().next().value!);
+    windows.set(key, w);
+  }
+  return w;
 }
 
 /**
@@ -148,41 +326,44 @@ function taskDaysFor(tasks: readonly Task[], dayStartHour: number): TaskDays {
  * recurring ones that may project onto it. The day lists then look at a few
  * records instead of every occurrence and task, in the same order as before.
  */
-function contextByDay(ctx: DayItemsContext, days: TaskDays): (day: string) => DayItemsContext {
-  const allDay: Block[] = [];
-  const timed = new Map<string, Block[]>();
-  for (const b of ctx.blocks) {
-    if (b.allDay) {
-      allDay.push(b);
-      continue;
-    }
-    const day = dayKeyOf(b.start, ctx.dayStartHour);
-    const list = timed.get(day);
-    if (list) list.push(b);
-    else timed.set(day, [b]);
-  }
+function contextByDay(ctx: DayItemsContext, index: TaskIndex, { allDay, timed }: WindowBlocks): (day: string) => DayItemsContext {
   const cache = new Map<string, DayItemsContext>();
   return (day) => {
     let c = cache.get(day);
     if (!c) {
       const blocks = [...allDay, ...(timed.get(day) ?? [])];
-      const carried = new Set(blocks.map((b) => b.taskId).filter((id): id is string => !!id));
-      const tasks = ctx.tasks.filter((t, i) => days[i].projects || days[i].placed === day || days[i].due === day || carried.has(t.id));
-      c = { ...ctx, blocks, tasks };
+      const sources: number[][] = [];
+      const own = index.byDay.get(day);
+      if (own) sources.push(own);
+      if (index.projecting.length > 0) sources.push(index.projecting);
+      const carried: number[] = [];
+      for (const b of blocks) {
+        const at = b.taskId ? index.position(b.taskId) : undefined;
+        if (at !== undefined) carried.push(at);
+      }
+      if (carried.length > 0) sources.push(carried);
+      c = { ...ctx, blocks, tasks: inListOrder(ctx.tasks, sources) };
       cache.set(day, c);
     }
     return c;
   };
 }
 
+/** The tasks at the given positions, each once, in the order of the list. */
+function inListOrder(tasks: readonly Task[], sources: number[][]): Task[] {
+  if (sources.length === 0) return [];
+  if (sources.length === 1) return sources[0].map((i) => tasks[i]);
+  const all = Int32Array.from(sources.flat()).sort();
+  const out: Task[] = [];
+  for (let k = 0; k < all.length; k++) if (k === 0 || all[k] !== all[k - 1]) out.push(tasks[all[k]]);
+  return out;
+}
+
 /** Open top-level tasks due that day without a time, as `allDayItemsForDay` gives them. */
 export function deadlinesOn(tasks: readonly Task[], day: string, dayStartHour: number): Task[] {
-  const days = taskDaysFor(tasks, dayStartHour);
-  return allDayItemsForDay(
-    tasks.filter((_, i) => days[i].due === day),
-    day,
-    dayStartHour,
-  );
+  const index = taskIndexFor(tasks, dayStartHour);
+  const due = (index.byDay.get(day) ?? []).filter((i) => index.days[i].due === day).map((i) => tasks[i]);
+  return allDayItemsForDay(due, day, dayStartHour, dayReader(dayStartHour));
 }
 
 type LoadIndex = {
@@ -190,50 +371,53 @@ type LoadIndex = {
   blocks: readonly Block[];
   norm: number;
   dayStartHour: number;
-  placed: Map<string, Task[]>;
-  rest: Map<string, Block[]>;
   loads: Map<string, DayLoad>;
 };
 
 let loadIndex: LoadIndex | null = null;
+let restIndex: { blocks: readonly Block[]; dayStartHour: number; days: Set<string> } | null = null;
+
+/** The days on which a rest block starts (as the rest rules read a block's day); kept per block list. */
+function restDays(blocks: readonly Block[], dayStartHour: number): Set<string> {
+  if (restIndex && restIndex.blocks === blocks && restIndex.dayStartHour === dayStartHour) return restIndex.days;
+  const days = new Set<string>();
+  const dayOf = dayReader(dayStartHour);
+  for (const b of blocks) {
+    if (b.type !== "rest") continue;
+    const t = Date.parse(b.start);
+    if (!Number.isFinite(t)) continue;
+    // An all-day block's day is the date of its stored UTC midnight.
+    days.add(b.allDay === true ? new Date(t).toISOString().slice(0, 10) : dayOf(b.start));
+  }
+  restIndex = { blocks, dayStartHour, days };
+  return days;
+}
 
 /**
  * The load of each day (`dayLoad`) over the stored blocks: each day looks
- * only at the tasks placed on it and the rest blocks starting on it, and a
- * day's load is kept until the data changes.
+ * only at the tasks placed on it (from the task index) and the rest blocks
+ * starting on it, and a day's load is kept until the data changes.
  */
 export function dayLoads(days: readonly string[], tasks: readonly Task[], blocks: readonly Block[], norm: number, dayStartHour: number): { key: string; load: DayLoad }[] {
   let x = loadIndex;
-  if (!x || x.tasks !== tasks || x.blocks !== blocks || x.norm !== norm || x.dayStartHour !== dayStartHour) {
-    const taskDays = taskDaysFor(tasks, dayStartHour);
-    const placed = new Map<string, Task[]>();
-    tasks.forEach((t, i) => {
-      const d = taskDays[i].placed;
-      if (d === null) return;
-      const list = placed.get(d);
-      if (list) list.push(t);
-      else placed.set(d, [t]);
-    });
-    const rest = new Map<string, Block[]>();
-    for (const b of blocks) {
-      if (b.type !== "rest") continue;
-      const t = Date.parse(b.start);
-      if (!Number.isFinite(t)) continue;
-      // An all-day block's day is the date of its stored UTC midnight.
-      const d = b.allDay === true ? new Date(t).toISOString().slice(0, 10) : dayKeyOf(b.start, dayStartHour);
-      const list = rest.get(d);
-      if (list) list.push(b);
-      else rest.set(d, [b]);
-    }
-    x = loadIndex = { tasks, blocks, norm, dayStartHour, placed, rest, loads: new Map() };
-  }
-  const index = x;
+  if (!x || x.tasks !== tasks || x.blocks !== blocks || x.norm !== norm || x.dayStartHour !== dayStartHour) x = loadIndex = { tasks, blocks, norm, dayStartHour, loads: new Map() };
+  const memo = x;
+  const index = taskIndexFor(tasks, dayStartHour);
+  const rest = restDays(blocks, dayStartHour);
   return days.map((key) => {
-    let load = index.loads.get(key);
+    let load = memo.loads.get(key);
     if (!load) {
-      load = dayLoad(key, index.placed.get(key) ?? [], index.rest.get(key) ?? [], norm, dayStartHour);
-      index.loads.set(key, load);
+      const open = (index.byDay.get(key) ?? []).filter((i) => index.days[i].placed === key && tasks[i].status === "open").map((i) => tasks[i]);
+      load = loadOf(open, rest.has(key), norm);
+      memo.loads.set(key, load);
     }
     return { key, load };
   });
+}
+
+/** `dayLoad` of a day from its open placed tasks and whether a rest block starts on it. */
+function loadOf(open: readonly Task[], restPresent: boolean, norm: number): DayLoad {
+  let weight = 0;
+  for (const t of open) weight += DIFFICULTY_WEIGHT[t.difficulty];
+  return { weight, norm, state: weight > norm ? "over" : weight < 0.5 * norm ? "under" : "normal", taskCount: open.length, restPresent };
 }
