@@ -11,8 +11,7 @@
 //     after the first frame, and in the second after them.
 // Goals: ready ≤ 1.3× the bare page up to 1,000 tasks, ≤ 1.6× at 10,000,
 // ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms.
-// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks);
-// MORVANITH_BENCH_SIZES the sizes by task count ("0,1000"; default all).
+// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks).
 // MORVANITH_BENCH_BEFORE names another build of the program (an earlier
 // commit's) to start in the same rounds, so that a change is measured before
 // and after under the same load.
@@ -83,7 +82,7 @@ const SIZES: Size[] = [
   { label: "1,000 tasks", tasks: 1_000 },
   { label: "10,000 tasks", tasks: 10_000 },
   { label: "100,000 tasks", tasks: 100_000 },
-].filter((s) => !process.env.MORVANITH_BENCH_SIZES || process.env.MORVANITH_BENCH_SIZES.split(",").includes(String(s.tasks)));
+];
 
 // In the page: db_query round trips from now until three seconds after the
 // first frame, then for one second more. The page clock is coarse (about
