@@ -11,7 +11,9 @@
 //     after the first frame, and in the second after them.
 // Goals: ready ≤ 1.3× the bare page up to 1,000 tasks, ≤ 1.6× at 10,000,
 // ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms.
-// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks).
+// MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks);
+// MORVANITH_BENCH_SIZES the sizes, as task counts ("0,1000" for the empty
+// planner and 1,000 tasks; default "0,1000,10000,100000").
 // MORVANITH_BENCH_BEFORE names another build of the program (an earlier
 // commit's) to start in the same rounds, so that a change is measured before
 // and after under the same load.
@@ -73,16 +75,18 @@ function treePssMb(root: number): number {
   return kb / 1024;
 }
 
+/** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
+const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "store-ready", "first-frame"];
+
 const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 type Size = { label: string; tasks: number };
-const SIZES: Size[] = [
-  { label: "empty", tasks: 0 },
-  { label: "1,000 tasks", tasks: 1_000 },
-  { label: "10,000 tasks", tasks: 10_000 },
-  { label: "100,000 tasks", tasks: 100_000 },
-];
+const sizeLabel = (tasks: number): string => (tasks === 0 ? "empty" : `${tasks.toLocaleString("en")} tasks`);
+const SIZES: Size[] = (process.env.MORVANITH_BENCH_SIZES ?? "0,1000,10000,100000")
+  .split(",")
+  .map((n) => Number(n.trim()))
+  .map((tasks) => ({ label: sizeLabel(tasks), tasks }));
 
 // In the page: db_query round trips from now until three seconds after the
 // first frame, then for one second more. The page clock is coarse (about
@@ -119,7 +123,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     for (const h of homes) rmSync(h, { recursive: true, force: true });
   });
 
-  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number };
+  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number; phases: Record<string, number> };
 
   async function startApp(home: string, binary?: string): Promise<Run> {
     const app = await startProgram({ xdgDataHome: home, binary, env: { DISPLAY: display }, waitForPage: false });
@@ -132,8 +136,15 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
         180_000,
       );
       const trips = await app.executeAsync<{ early: number[]; late: number[]; startedAfter: number }>(ROUND_TRIPS);
+      // Where the start went: the page's own beginning and the load's marks, from the process start.
+      const marks = await app.executeSync<Record<string, number>>(
+        `const out = { page: performance.timeOrigin };
+         for (const name of ${JSON.stringify(PHASES.slice(1))}) { const m = performance.getEntriesByName("morvanith:" + name)[0]; if (m) out[name] = performance.timeOrigin + m.startTime; }
+         return out;`,
+      );
+      const phases = Object.fromEntries(Object.entries(marks).map(([k, v]) => [k, v - started]));
       await sleep(Math.max(0, SETTLE_MS - 4000));
-      return { ready: at - started, pss: treePssMb(pid), ...trips };
+      return { ready: at - started, pss: treePssMb(pid), ...trips, phases };
     } finally {
       await app.close();
     }
@@ -202,6 +213,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const barePss = median(bare.map((r) => r.pss));
     const early = median(app.map((r) => median(r.early)));
     const earlyWorst = median(app.map((r) => Math.max(...r.early)));
+    const earlyWorstOfAll = Math.max(...app.map((r) => Math.max(...r.early)));
     const late = median(app.map((r) => median(r.late)));
     const after = median(app.map((r) => r.startedAfter));
     const [goalReady, goalMemory] = tasks <= 1_000 ? [1.3, 1.3] : tasks <= 10_000 ? [1.6, 1.6] : [3, 2.5];
@@ -209,9 +221,10 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
       `[bench] boot${which}, ${label}: start → first frame with the store ready ${ready.toFixed(0)} ms / bare page ${bareReady.toFixed(0)} ms = ` +
         `${(ready / bareReady).toFixed(2)}× (goal ${goalReady}×); idle PSS ${pss.toFixed(0)} MB / bare page ${barePss.toFixed(0)} MB = ` +
         `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
-        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
+        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (of all rounds ${earlyWorstOfAll.toFixed(1)} ms; from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
-        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}`,
+        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}; ` +
+        `phases from the process start (medians): ${PHASES.map((p) => `${p} ${median(app.map((r) => r.phases[p] ?? Number.NaN)).toFixed(0)} ms`).join(", ")}`,
     );
   }
 });

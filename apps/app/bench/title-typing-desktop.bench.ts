@@ -2,10 +2,10 @@
 // one key press in a 5,000-character title (a title that long comes in by
 // import or sync; the field itself takes no more than its limit, so the keys
 // are Backspace presses, which still change the text every time) beside the
-// same presses in a short title, in one run. A key is timed from its keydown
-// until the page has run everything the press queued (the change through the
-// store, the re-render, its effects) and laid the page out again. Budget:
-// 16 ms per key, one frame.
+// same presses in a short title, in one run. A key costs its own task (the
+// browser's edit, the change through the store, the re-render and its effects)
+// plus the frame that shows it (style, layout, paint). Budget: 16 ms per key,
+// one frame.
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
@@ -31,33 +31,60 @@ function planner() {
   return { ...base, tasks: [...base.tasks, task("bench-long-title", long), task("bench-short-title", SHORT), task("bench-warm-title", SHORT)] };
 }
 
-// In the page: times each keydown on the title field until two task turns
-// later (the second lets whatever the first turn's work queued run too), with
-// a forced layout at the end, and keeps the figures in `window.__keyTimes`.
+// In the page: times each key press on the title field in two parts, kept in
+// `window.__keyTimes`:
+// - the key's own task, from keydown until the page has handled the input
+//   event: the browser's edit of the text, then the page's handling (the change
+//   through the store, the re-render and its layout effects), with the part of
+//   it spent in layouts the page forced by reading a size (`measure`);
+// - the frame that shows it, from the next animation frame's callback until a
+//   message posted there arrives: the style, layout and paint of that frame.
+// A key costs the sum of both; a frame lasts 16 ms. Reading a size is timed
+// through the getters every auto-height measure uses.
 const WATCH = `
   window.__keyTimes = [];
   const field = document.querySelector("[data-title-field]");
   field.focus();
   field.setSelectionRange(field.value.length, field.value.length);
   let key = null;
+  if (!window.__sizeReadsTimed) {
+    window.__sizeReadsTimed = true;
+    for (const name of ["scrollHeight", "offsetHeight", "clientHeight"]) {
+      const proto = name === "offsetHeight" ? HTMLElement.prototype : Element.prototype;
+      const read = Object.getOwnPropertyDescriptor(proto, name).get;
+      Object.defineProperty(proto, name, {
+        configurable: true,
+        get() {
+          const t = performance.now();
+          const value = read.call(this);
+          if (window.__key) window.__key.measure += performance.now() - t;
+          return value;
+        },
+      });
+    }
+  }
   addEventListener("input", () => key && (key.input = performance.now()), true);
   addEventListener("input", () => key && (key.handled = performance.now()));
   field.addEventListener("keydown", () => {
-    const k = (key = { t0: performance.now(), input: 0, handled: 0 });
-    const turn = new MessageChannel();
-    let left = 2;
-    turn.port1.onmessage = () => {
-      if (--left > 0) {
-        k.turn = performance.now();
-        return turn.port2.postMessage(0);
-      }
-      const laid = performance.now();
-      document.body.getBoundingClientRect();
-      const end = performance.now();
-      window.__keyTimes.push({ total: end - k.t0, edit: (k.input || laid) - k.t0, page: k.handled - k.input, layout: end - laid, queued: laid - k.turn });
-      turn.port1.close();
-    };
-    turn.port2.postMessage(0);
+    const k = (key = window.__key = { t0: performance.now(), input: 0, handled: 0, measure: 0 });
+    requestAnimationFrame(() => {
+      const frame = performance.now();
+      const after = new MessageChannel();
+      after.port1.onmessage = () => {
+        const painted = performance.now();
+        after.port1.close();
+        const task = (k.handled || k.input || k.t0) - k.t0;
+        window.__keyTimes.push({
+          total: task + (painted - frame),
+          task,
+          edit: (k.input || k.t0) - k.t0,
+          page: k.handled ? k.handled - k.input - k.measure : 0,
+          measure: k.measure,
+          frame: painted - frame,
+        });
+      };
+      after.port2.postMessage(0);
+    });
   }, true);`;
 
 describe.skipIf(!existsSync(programPath))(`title typing in the real program (${programPath})`, () => {
@@ -89,7 +116,7 @@ describe.skipIf(!existsSync(programPath))(`title typing in the real program (${p
     rmSync(dataHome, { recursive: true, force: true });
   });
 
-  type KeyTime = { total: number; edit: number; page: number; queued: number; layout: number };
+  type KeyTime = { total: number; task: number; edit: number; page: number; measure: number; frame: number };
   async function perKey(id: string): Promise<{ times: KeyTime[]; length: number }> {
     await app!.executeSync(`history.pushState({ idx: 1 }, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate", { state: { idx: 1 } }));`, [`/tasks/${id}`]);
     const length = await app!.waitFor<number>(`return document.querySelector("[data-title-field]")?.value.length`, [], 30_000);
@@ -107,9 +134,11 @@ describe.skipIf(!existsSync(programPath))(`title typing in the real program (${p
   it(`one key in a ${LONG}-character title beside a short one`, async () => {
     const worst = (xs: number[]) => Math.max(...xs).toFixed(1);
     const line = (run: { times: KeyTime[]; length: number }) => {
-      const of = (k: keyof KeyTime) => median(run.times.map((t) => t[k])).toFixed(1);
+      // The clock in the page ticks in whole milliseconds: the parts are
+      // means, which a coarse clock leaves unbiased; the total is a median.
+      const mean = (k: keyof KeyTime) => (run.times.reduce((sum, t) => sum + t[k], 0) / run.times.length).toFixed(1);
       const totals = run.times.map((t) => t.total);
-      return `${run.length}-character title: median ${median(totals).toFixed(1)} ms, worst ${worst(totals)} ms (medians: the browser's edit ${of("edit")} ms, the page's input handling ${of("page")} ms, the work it queued ${of("queued")} ms, the layout left after it ${of("layout")} ms)`;
+      return `${run.length}-character title: median ${median(totals).toFixed(1)} ms, worst ${worst(totals)} ms (means: the browser's edit ${mean("edit")} ms, the page's handling ${mean("page")} ms and the sizes it measured ${mean("measure")} ms, then the frame's style, layout and paint ${mean("frame")} ms)`;
     };
     // A first pass warms the screen's code; it is not counted.
     await perKey("bench-warm-title");

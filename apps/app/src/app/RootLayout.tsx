@@ -24,6 +24,7 @@ import { useAppStore } from "@/store";
 import { Scrim, themeAccent, useOsDark } from "@/theme/palettes";
 import { clampSidebarWidth, SidebarWidth, Surface } from "@/theme/tokens";
 
+import { useStartSettled } from "./after-start";
 import { BootSplash } from "./BootSplash";
 import { installChunkReloadGuard, keepBuildForOffline } from "./boot";
 import { DbErrorScreen } from "./DbErrorScreen";
@@ -138,10 +139,16 @@ export default function RootLayout() {
   useWindowTitle(pathname, locale, ready);
   useScrollGuards();
 
-  useFeatureService(ready, "auto sync", FEATURES.sync, (m) => m.startAutoSync());
+  // What can wait starts once the start has settled, so that the first
+  // presses find the page's thread and the database free. The reminder plan
+  // cannot wait: it takes a millisecond or two even for a large planner, and
+  // a reminder due in those seconds would be past before it was armed. A tap
+  // on a reminder is a person's own press.
+  const settled = useStartSettled(ready && !dbError);
+  useFeatureService(settled, "auto sync", FEATURES.sync, (m) => m.startAutoSync());
   useFeatureService(ready, "notification reconcile", FEATURES.reminders, (m) => m.startNotificationReconcile());
   useFeatureService(ready, "notification taps", FEATURES.reminders, async (m) => await m.listenForTaps((url) => void navigate(url)));
-  useFeatureService(ready, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
+  useFeatureService(settled, "push token", FEATURES.sync, (m) => m.startPushTokenSync());
 
   useEffect(() => {
     if (ready && !dbError) keepBuildForOffline();
@@ -252,13 +259,14 @@ export default function RootLayout() {
           ) : null}
         </div>
       )}
-      <UpdateCard mobileShell={mobile} onReserve={onReserveUpdate} />
-      <InstallCard mobileShell={mobile} onReserve={onReserveInstall} />
+      {/* Their chunks, the update check and the calendar pull can wait: nothing of them shows until they have news. */}
+      {settled ? <UpdateCard mobileShell={mobile} onReserve={onReserveUpdate} /> : null}
+      {settled ? <InstallCard mobileShell={mobile} onReserve={onReserveInstall} /> : null}
       <RootCoach />
       <TourStart load={FEATURES.tour} onboarding={FEATURES.onboarding} />
       <CommandPalette />
       <ShortcutsHost {...(mobile ? {} : { onToggleSidebar: onToggle })} />
-      <GoogleAutoPull />
+      {settled ? <GoogleAutoPull /> : null}
       <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
       <UnsavedNotice locale={locale} accent={themeAccent(theme).primary} />
       <StorageNotice />

@@ -24,6 +24,7 @@ import { isPlainClick, profileEntry, SIDEBAR_TEXT } from "./chrome-rules";
 import { BRAND_LABEL, BRAND_NAME } from "@/components/brand";
 import { windowRect } from "@/platform/geometry";
 import { useTodayKey } from "@/components/hooks";
+import type { Task } from "@/types/records";
 import { useUiScale } from "@/components/zoom";
 
 export { ARCHIVE_ICON, archiveItem, bottomItems, navItems } from "@/commands/navigation";
@@ -146,25 +147,41 @@ export type SidebarProps = {
   onResize?: (width: number) => void;
 };
 
+/**
+ * The number of tasks for today. The sidebar selects the count, not the task
+ * list: the list changes with every key typed in a task's title and the count
+ * seldom, so the sidebar does not re-render per key. `today` is part of the
+ * key because the count moves when the logical day turns.
+ */
+function useTodayCount(dayStartHour: number, today: string): number {
+  const counted = useRef<{ tasks: readonly Task[]; key: string; count: number } | null>(null);
+  return useAppStore((s) => {
+    const key = `${dayStartHour}|${today}`;
+    const before = counted.current;
+    if (before && before.tasks === s.tasks && before.key === key) return before.count;
+    const count = selectTaskSections({ tasks: s.tasks, settings: { dayStartHour } }).today.length;
+    counted.current = { tasks: s.tasks, key, count };
+    return count;
+  });
+}
+
 export function Sidebar({ collapsed = false, overlay = false, onNavigate, width = SidebarWidth.expanded, onResize }: SidebarProps) {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const locale = useAppStore((s) => s.locale);
   const theme = useAppStore((s) => s.settings.theme);
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
-  const tasks = useAppStore((s) => s.tasks);
+  const today = useTodayKey(dayStartHour);
+  const todayCount = useTodayCount(dayStartHour, today);
   const ledger = useAppStore((s) => s.ledger);
   const name = useAppStore((s) => s.profile.name);
   const uiScale = useUiScale();
-  const today = useTodayKey(dayStartHour);
   const accent = themeAccent(theme).primary;
   const inShell = isDesktopShell();
   const rail = collapsed && !overlay;
   const [instant, setInstant] = useState(false);
   const container = useRef<HTMLElement>(null);
 
-  // `today` is a dependency on purpose: the count moves when the logical day turns.
-  const todayCount = useMemo(() => selectTaskSections({ tasks, settings: { dayStartHour } }).today.length, [tasks, dayStartHour, today]);
   const totalXp = useMemo(() => ledgerTotals(ledger).totalXp, [ledger]);
   const profile = profileEntry(name ?? "", totalXp, locale);
 

@@ -13,12 +13,19 @@ export interface LoadActions {
   hydrate(): Promise<void>;
 }
 
+/** Marks on the page's timeline, read by the start-up benchmark to tell the phases of a start apart. */
+function mark(name: string): void {
+  globalThis.performance?.mark?.(name);
+}
+
 /** After this many rereads a load says that it is still waiting for a quiet moment. */
 const REREADS_BEFORE_WARNING = 20;
 
 export function hydrateActions(ctx: StoreContext): LoadActions {
   async function load(): Promise<void> {
+    mark("morvanith:load-start");
     await initDb();
+    mark("morvanith:db-open");
     let loaded: Loaded;
     for (let attempt = 1; ; attempt++) {
       const before = ctx.actionCount();
@@ -32,6 +39,7 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
       if (attempt === REREADS_BEFORE_WARNING) console.warn("[store] load still waiting for a read without an action in between");
       await flushDb();
     }
+    mark("morvanith:rows-read");
     ctx.commitLoaded(loaded.data);
     ctx.loadedFromDisk();
     if (!loaded.data.pendingFirstSync) {
@@ -40,7 +48,9 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
       await mergeDuplicateSpheres(ctx);
       await settleSeedSpheres(ctx, loaded.seedSphereIds);
     }
+    mark("morvanith:repaired");
     await actions.init();
+    mark("morvanith:store-ready");
   }
 
   // One load at a time: a second call while one runs joins it. Two loads

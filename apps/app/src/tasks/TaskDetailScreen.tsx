@@ -3,6 +3,7 @@
 // no quality question, no toast, no follow-up.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate, useParams } from "react-router";
+import { useShallow } from "zustand/react/shallow";
 
 import { useCoachTarget } from "@/components/coach";
 import { DateField } from "@/components/date-entry";
@@ -25,14 +26,15 @@ import { accentTint, Border, ContentMaxWidth, Difficulty, Functional, Radius, Sp
 import type { Locale } from "@/lib/languages";
 import type { DifficultyLevel, Task, TaskPriority } from "@/types/records";
 
-import { oneLineTitle, readXp, writeDateTime } from "./date-text";
+import { useTaskBesideTitle } from "./beside-title";
+import { readXp, writeDateTime } from "./date-text";
 import { datePatch, scheduledEnd } from "./detail-rules";
 import { TASK_DETAIL_TEXT, type TaskDetailTexts } from "./detail-texts";
 import { MenuItem, MenuPanel, useOutsideClose } from "./parts/Menu";
 import { NotesLimitHint } from "./parts/NotesLimitHint";
+import { TitleField } from "./parts/TitleField";
 import { PRIORITY_LABELS } from "./texts";
 import { MAX_TASK_NOTES_LENGTH } from "./notes-limit";
-import { TITLE_MAX } from "@/rules/limits";
 
 const DIFFICULTIES: readonly DifficultyLevel[] = ["trivial", "easy", "medium", "hard", "epic"];
 const PRIORITIES: readonly TaskPriority[] = ["low", "normal", "high"];
@@ -41,7 +43,10 @@ type MenuKey = "sphere" | "difficulty" | "priority";
 export default function TaskDetailScreen() {
   const params = useParams();
   const id = Array.isArray(params.id) ? params.id[0] : params.id;
-  const task = useAppStore((s) => s.tasks.find((t) => t.id === id));
+  // A key typed in the title re-renders only the title field and the
+  // "Updated" row, which read what a key changes; the rest of the screen
+  // keeps its record of the task.
+  const task = useTaskBesideTitle(id);
   const locale = useAppStore((s) => s.locale);
   const texts = TASK_DETAIL_TEXT[locale];
   if (!task) return <NotFound title={texts.taskNotFound} fallback="/tasks" />;
@@ -52,7 +57,8 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
   const locale = useAppStore((s) => s.locale);
   const theme = useAppStore((s) => s.settings.theme);
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
-  const tasks = useAppStore((s) => s.tasks);
+  const subtasks = useAppStore(useShallow((s) => s.tasks.filter((t) => t.parentTaskId === task.id)));
+  const parent = useAppStore((s) => (task.parentTaskId ? s.tasks.find((t) => t.id === task.parentTaskId) : undefined));
   const spheres = useAppStore((s) => s.spheres);
   const goals = useAppStore((s) => s.goals);
   const stages = useAppStore((s) => s.stages);
@@ -72,8 +78,6 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
 
   const update = (patch: Partial<Task>) => useAppStore.getState().updateTask(task.id, patch);
   const done = task.status === "done";
-  const subtasks = useMemo(() => tasks.filter((t) => t.parentTaskId === task.id), [tasks, task.id]);
-  const parent = task.parentTaskId ? tasks.find((t) => t.id === task.parentTaskId) : undefined;
   const stage = task.stageId ? stages.find((s) => s.id === task.stageId) : undefined;
   const goal = useMemo(() => {
     if (task.goalId) {
@@ -92,14 +96,6 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
     else if (task.kind === "streak") store.checkInStreak(task.id);
     else store.completeTask(task.id);
   };
-
-  const titleRef = useRef<HTMLTextAreaElement | null>(null);
-  useLayoutEffect(() => {
-    const el = titleRef.current;
-    if (!el) return;
-    el.style.height = "auto";
-    el.style.height = `${el.scrollHeight}px`;
-  }, [task.title]);
 
   const scrollRef = useRef<HTMLDivElement | null>(null);
   const scroll = useScrollMemory(scrollRef);
@@ -143,35 +139,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
         }}
       >
         <div style={{ flex: "1 1 480px", minWidth: isMobile ? 0 : 320, display: "flex", flexDirection: "column", gap: 20 }}>
-          <textarea
-            ref={titleRef}
-            data-title-field=""
-            maxLength={TITLE_MAX}
-            aria-label={texts.titleLabel}
-            rows={1}
-            value={task.title}
-            onChange={(e) => {
-              const next = oneLineTitle(e.target.value);
-              if (next.trim()) update({ title: next });
-            }}
-            onKeyDown={(e) => {
-              if (e.key === "Enter") {
-                e.preventDefault();
-                e.currentTarget.blur();
-              }
-            }}
-            style={{
-              ...Typography.display,
-              resize: "none",
-              border: 0,
-              outline: 0,
-              background: "transparent",
-              padding: 0,
-              overflow: "hidden",
-              color: done ? TextColor.secondary : TextColor.primary,
-              textDecoration: done ? "line-through" : undefined,
-            }}
-          />
+          <TitleField taskId={task.id} done={done} label={texts.titleLabel} />
           <div style={{ display: "flex", alignItems: "center", gap: 12, flexWrap: "wrap" }}>
             <button
               type="button"
@@ -414,7 +382,7 @@ function TaskDetail({ task, texts }: { task: Task; texts: TaskDetailTexts }) {
           <Block title={texts.activity}>
             <div style={{ display: "flex", flexDirection: "column", gap: 6 }}>
               <Activity label={texts.created} at={task.createdAt} locale={locale} />
-              <Activity label={texts.updated} at={task.updatedAt} locale={locale} />
+              <UpdatedActivity taskId={task.id} label={texts.updated} locale={locale} />
               {done && task.completedAt ? <Activity label={texts.completedOn} at={task.completedAt} locale={locale} /> : null}
             </div>
           </Block>
@@ -723,6 +691,11 @@ function LinkRow({ kind, title, onPress }: { kind: string; title: string; onPres
       <Icon name="chevron_right" size={18} color={TextColor.muted} />
     </button>
   );
+}
+
+function UpdatedActivity({ taskId, label, locale }: { taskId: string; label: string; locale: Locale }) {
+  const at = useAppStore((s) => s.tasks.find((t) => t.id === taskId)?.updatedAt);
+  return at ? <Activity label={label} at={at} locale={locale} /> : null;
 }
 
 function Activity({ label, at, locale }: { label: string; at: string; locale: Parameters<typeof formatDateFull>[1] }) {

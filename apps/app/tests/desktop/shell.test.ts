@@ -109,6 +109,21 @@ describe("the five native commands", () => {
     );
     expect(results).toEqual(Array.from({ length: 50 }, (_, n) => n));
   });
+
+  it("keep the window free while a long statement runs: a command the window answers overtakes it, the next statement waits for it", async () => {
+    const order = await app.executeAsync<string[]>(
+      `const done = arguments[0];
+       const i = window.__MORVANITH_INTERNALS__;
+       const order = [];
+       const long = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) SELECT count(*) FROM c";
+       Promise.all([
+         i.invoke("db_query", { sql: long, params: [] }).then(() => order.push("long read")),
+         i.invoke("seat_traffic_lights", { barHeight: 52 }).then(() => order.push("window command")),
+         i.invoke("db_query", { sql: "SELECT 1", params: [] }).then(() => order.push("short read")),
+       ]).then(() => done(order), (e) => done([String(e)]));`,
+    );
+    expect(order).toEqual(["window command", "long read", "short read"]);
+  });
 });
 
 describe("the served launch page", () => {

@@ -1,6 +1,7 @@
 #include "lib/builder.h"
 
 #include "db/state.h"
+#include "db/worker.h"
 #include "lib/dispatcher.h"
 #include "lib/single_instance.h"
 #include "shell/router.h"
@@ -78,7 +79,11 @@ int run(const RunOptions& options) {
   // 2-5. Plugins in their order, managed state, dispatcher, setup hook.
   auto plugins = create_plugins();
   auto states = std::make_shared<shell::StateRegistry>();
-  states->manage(std::make_shared<db::DbState>());
+  auto db_state = std::make_shared<db::DbState>();
+  states->manage(db_state);
+  // Destroyed with the registry, after the window: what the page sent before
+  // the end still runs then.
+  states->manage(std::make_shared<db::DbWorker>(db_state));
   states->manage(std::make_shared<BarHeight>(BarHeight{bar_cell}));
   shell::AppCommandHandler dispatcher = [states](const std::string& command, const nlohmann::json& args,
                                                  const shell::Reply& reply) {

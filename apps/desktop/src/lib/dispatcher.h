@@ -1,6 +1,8 @@
 // The program's own commands: the five database commands and
-// seat_traffic_lights. Runs on the window thread, one call at a time, each
-// answered exactly once before the next starts.
+// seat_traffic_lights. Called on the window thread. seat_traffic_lights is
+// answered before the call returns; a database command is handed to the
+// managed db::DbWorker, which runs the commands one at a time in the order
+// they came, and its answer comes back on the window thread's main loop.
 #pragma once
 
 #include "common/locked.h"
