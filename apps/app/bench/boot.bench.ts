@@ -33,7 +33,10 @@ const barePagePath = path.join(buildDir, "bench/support/morvanith-bare-page");
 const beforePath = process.env.MORVANITH_BENCH_BEFORE;
 
 const CLOCK_TICKS = 100; // USER_HZ on Linux
-const bootTime = () => Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))![1]) * 1000;
+// The boot instant to the 10 ms of /proc/uptime, on the clock process start
+// times count from. /proc/stat's btime is cut to whole seconds and would add
+// up to a second (the same for every process) to each start measured here.
+const bootTime = () => Date.now() - Number(readFileSync("/proc/uptime", "utf8").split(" ")[0]) * 1000;
 
 /** Start time (ms since 1970) of a process. */
 function processStartMs(pid: number): number {

@@ -91,7 +91,10 @@ describe("website start-up", () => {
   }, 600_000);
 });
 
-const bootTime = () => Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))![1]) * 1000;
+// The boot instant to the 10 ms of /proc/uptime, on the clock process start
+// times count from. /proc/stat's btime is cut to whole seconds and would add
+// up to a second (the same for every process) to each start measured here.
+const bootTime = () => Date.now() - Number(readFileSync("/proc/uptime", "utf8").split(" ")[0]) * 1000;
 
 /** Start time (ms since 1970) of the newest process running the program. */
 function programStartMs(): number {

@@ -1,7 +1,10 @@
 // The page's entry: the theme module first (font preset and start palette),
-// then the router, which loads the root layout and the requested screen.
+// then the database open (inside the shell it runs beside the evaluation of
+// everything below), then the router, which loads the root layout and the
+// requested screen.
 import "@/theme/fonts.css";
 import "@/theme";
+import "@/app/open-db-first";
 import "@/app/global.css";
 
 import { StrictMode } from "react";

@@ -202,7 +202,23 @@ export class ProgramSession {
 
   /** A PNG of the view. */
   async screenshot(): Promise<Buffer> {
-    return Buffer.from(await this.command<string>("GET", "/screenshot"), "base64");
+    // Where the program draws without compositing (no GPU, as here), WebKit
+    // answers a screenshot only after the page's next paint, and a page at
+    // rest never paints: until the picture is taken, the text colour of an
+    // empty dot changes every few frames, which repaints it and draws nothing.
+    await this.executeSync(`
+      const dot = document.createElement("div");
+      dot.setAttribute("aria-hidden", "true");
+      dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647";
+      document.documentElement.appendChild(dot);
+      let on = false;
+      const tick = setInterval(() => (dot.style.color = (on = !on) ? "#000" : "#fff"), 40);
+      window.__MORVANITH_PAINT_TICK__ = () => (clearInterval(tick), dot.remove());`);
+    try {
+      return Buffer.from(await this.command<string>("GET", "/screenshot"), "base64");
+    } finally {
+      await this.executeSync(`window.__MORVANITH_PAINT_TICK__?.(); delete window.__MORVANITH_PAINT_TICK__;`).catch(() => undefined);
+    }
   }
 
   url(): Promise<string> {

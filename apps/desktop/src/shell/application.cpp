@@ -6,6 +6,7 @@
 #include "shell/close_flush.h"
 #include "shell/reply.h"
 #include "shell/desktop_identity.h"
+#include "shell/render_mode.h"
 #include "shell/webkit_quirks.h"
 
 #include <gtk/gtk.h>
@@ -365,6 +366,10 @@ struct Application::Impl : PluginContext {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // Compositing on a software rasteriser costs the page process more memory
+    // than the rest of the page together (render_mode.h).
+    if (!gpu_render_node_present("/dev/dri"))
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!config.window.background_throttling) quirks::switch_off_background_throttling(settings);
 
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
