@@ -2,12 +2,12 @@
 // window is closed are all there at the next start, and a database the
 // program cannot write is said so at start instead of showing a planner that
 // would lose every change.
-import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
 
-import { requestWindowClose } from "../support/close-window";
+import { closeWindowAndWait } from "../support/close-window";
 import { programPath, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT } from "../support/window-rect";
@@ -69,14 +69,6 @@ async function press(app: ProgramSession, selector: string): Promise<void> {
   ]);
 }
 
-function running(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
-  } catch {
-    return false;
-  }
-}
 
 describe("closing the window", () => {
   it("right after many quick changes keeps every one of them", async () => {
@@ -94,10 +86,7 @@ describe("closing the window", () => {
     await app.performActions([{ type: "key", id: "keyboard", actions: keys }]);
     // Closed at once, as soon as the last key is in.
     const pid = app.programPid();
-    requestWindowClose(pid);
-    const until = Date.now() + 15_000;
-    while (running(pid) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
-    expect(running(pid)).toBe(false);
+    expect(await closeWindowAndWait(pid)).toBe(true);
     await app.close();
 
     app = await started(home);

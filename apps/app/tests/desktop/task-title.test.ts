@@ -4,12 +4,12 @@
 // it on every key made the engine lay out and repaint the whole field twice a
 // key), what is typed is on disk even when the window closes right after, and
 // Enter ends editing.
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
-import { requestWindowClose } from "../support/close-window";
+import { closeWindowAndWait } from "../support/close-window";
 import { realisticPlanner } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
@@ -208,10 +208,7 @@ describe("editing the title", () => {
     await typeAtEnd();
     await keys([..." and the gutter"]);
     const pid = app.programPid();
-    requestWindowClose(pid);
-    const until = Date.now() + 15_000;
-    while (running(pid) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
-    expect(running(pid)).toBe(false);
+    expect(await closeWindowAndWait(pid)).toBe(true);
     await app.close();
 
     app = await startProgram({ xdgDataHome: home, env: { GTK_THEME: "Adwaita" } });
@@ -220,11 +217,3 @@ describe("editing the title", () => {
   });
 });
 
-function running(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
-  } catch {
-    return false;
-  }
-}

@@ -4,6 +4,7 @@
 // outright, which no user can do.) Xlib is reached from Python's ctypes, so
 // no helper needs building.
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 
 const SEND_DELETE = `
 import ctypes, sys
@@ -43,4 +44,23 @@ export function requestWindowClose(pid: number): void {
   const windows = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim().split(/\s+/).filter(Boolean);
   if (windows.length === 0) throw new Error(`no visible window of process ${pid}`);
   execFileSync("python3", ["-c", SEND_DELETE, ...windows]);
+}
+
+/** Whether process `pid` is still running (a zombie has ended). */
+export function processRunning(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    // The state follows the command name in parentheses.
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+/** Closes the program's windows as the close button does and waits up to `ms` for it to end; whether it ended. */
+export async function closeWindowAndWait(pid: number, ms = 15_000): Promise<boolean> {
+  requestWindowClose(pid);
+  const until = Date.now() + ms;
+  while (processRunning(pid) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+  return !processRunning(pid);
 }

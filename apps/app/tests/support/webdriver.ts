@@ -11,10 +11,11 @@
  * `buildDir` in ./dbcli). Run under a display (scripts/test.sh uses xvfb-run).
  */
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
 
+import { processRunning } from "./close-window";
 import { buildDir as nativeBuildDir } from "./dbcli";
 
 export const buildDir = nativeBuildDir();
@@ -283,15 +284,6 @@ export class ProgramSession {
   }
 }
 
-function running(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    // The state follows the command name in parentheses; a zombie has exited.
-    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
-  } catch {
-    return false;
-  }
-}
 
 /** Waits a few seconds for `pid` to exit, then ends it: SIGTERM, and SIGKILL if that is not enough. */
 async function stopProcess(pid: number): Promise<void> {
@@ -308,8 +300,8 @@ async function stopProcess(pid: number): Promise<void> {
       }
     }
     const until = Date.now() + waitMs;
-    while (running(pid) && Date.now() < until) await sleep(50);
-    if (!running(pid)) return;
+    while (processRunning(pid) && Date.now() < until) await sleep(50);
+    if (!processRunning(pid)) return;
   }
 }
 
