@@ -7,6 +7,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { closeWindowAndWait } from "../support/close-window";
@@ -19,6 +20,8 @@ const dataDir = path.join(home, "com.hestrovale.morvanith", "morvanith");
 let app: ProgramSession;
 
 vi.setConfig({ testTimeout: 180_000, hookTimeout: 120_000 });
+
+const outDir = fileURLToPath(new URL("../../test-output/desktop/task-title/", import.meta.url));
 
 const BACKSPACE = "\uE003";
 const ENTER = "\uE007";
@@ -148,6 +151,10 @@ describe("the title field's height", () => {
       expect(await app.executeSync(`return document.querySelector("[data-title-field]").value`)).toBe(TITLES[name]);
       const h = await heights();
       expect(h.shown).toBe(h.needed);
+      // The screen fades in as it opens; the picture is of the screen at rest.
+      await app.waitFor(`return document.getAnimations().every((a) => a.playState !== "running")`, [], 5_000);
+      mkdirSync(outDir, { recursive: true });
+      writeFileSync(path.join(outDir, `${name.replaceAll(" ", "-")}-${width}x720.png`), await app.screenshot());
     }
     await app.setWindowRect({ width: 1100, height: 720 });
   });
