@@ -46,6 +46,7 @@ it("a change refused for want of space is taken back, the notice asks to free so
   const page = await profile.context.newPage();
   await page.goto(`${server.base}/today`);
   expect(await waitForApp(page)).toBe("frame");
+  // A locator's click is a real mouse press: it waits for the control to receive the pointer at its centre, then moves, presses and releases there.
   await page.locator('[data-add-target="today"]').click();
   await quickAdd(page, "Kept before");
   await page.waitForFunction(() => document.body.innerText.includes("Kept before"));

@@ -54,6 +54,7 @@ describe("the task title field in the website", () => {
       for (const title of TITLES) {
         await go(page, "/tasks");
         await go(page, "/tasks/new");
+        // A locator's click is a real mouse press: it waits for the control to receive the pointer at its centre, then moves, presses and releases there.
         await page.locator('[data-field="title"]').click();
         await page.keyboard.type(title);
         await page.locator("[data-create]").click();

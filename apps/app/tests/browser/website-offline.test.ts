@@ -256,6 +256,7 @@ describe("reminders in a tab", () => {
       await page.goto(server.base + "/settings");
       expect(await waitForApp(page)).toBe("frame");
       await page.evaluate(() => navigator.serviceWorker.ready);
+      // A locator's click is a real mouse press: it waits for the control to receive the pointer at its centre, then moves, presses and releases there.
       await master(page).click();
       await expect.poll(() => master(page).getAttribute("aria-checked")).toBe("true");
       expect(await page.textContent("body")).not.toContain("Notifications are blocked");
