@@ -5,17 +5,14 @@
 // the window is in the page and laid out where the finished page has it.
 // Budget: ≤ 150 ms, at 1100×720 and at 1440×900. Two further figures: until
 // every stage row is laid out, and until every task card is.
-import type { ChildProcess } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { cpus, loadavg, tmpdir } from "node:os";
-import path from "node:path";
+import { existsSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { passWelcome } from "../tests/support/welcome";
+import { programPath, type ProgramSession } from "../tests/support/webdriver";
 import { realisticPlanner } from "../tests/support/seed";
-import { median, startDisplay } from "./support";
+import { median, startWithPlanner, type BenchProgram } from "./support";
 
 const STAGES = Number(process.env.BENCH_STAGES ?? 50);
 const TASKS = Number(process.env.BENCH_TASKS ?? 500);
@@ -112,29 +109,14 @@ const SIZES = [
 
 describe.skipIf(!existsSync(programPath))(`goal screen in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
-  let xvfb: ChildProcess | null = null;
-  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-goal-bench-"));
-  const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+  let bench: BenchProgram | null = null;
 
   beforeAll(async () => {
-    const screen = await startDisplay(120);
-    xvfb = screen.xvfb;
-    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
-    await app.setWindowRect({ width: 1100, height: 720 });
-    await passWelcome(app, 60_000);
-    mkdirSync(dataDir, { recursive: true });
-    const file = path.join(dataDir, "bench.json");
-    writeFileSync(file, JSON.stringify(document()));
-    await app.executeSync(`window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result));`, [file]);
-    const result = await app.waitFor<string>(`return window.__benchImport`, [], 120_000);
-    if (result !== "ok") throw new Error(`import failed: ${result}`);
+    bench = await startWithPlanner("goal", 120, JSON.stringify(document()));
+    app = bench.app;
   }, 300_000);
 
-  afterAll(async () => {
-    await app?.close();
-    xvfb?.kill();
-    rmSync(dataHome, { recursive: true, force: true });
-  });
+  afterAll(() => bench?.stop());
 
   it(`opens a goal with ${STAGES} stages and ${TASKS} linked tasks`, async () => {
     const open = async (screenful: unknown[]) => {

@@ -3,47 +3,26 @@
 // Habits entry: to the list laid out (header, summary and the first rows,
 // each with its streak, record, freeze and 30-day strip), and to all 500
 // rows in the page. Budget: ≤ 150 ms to show the list.
-import type { ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
-import path from "node:path";
+import { existsSync } from "node:fs";
+import { loadavg } from "node:os";
 
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { heavyHabitsText } from "../tests/support/heavy-habits";
-import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { passWelcome } from "../tests/support/welcome";
+import { programPath, type ProgramSession } from "../tests/support/webdriver";
 import { HABITS } from "./store-data";
-import { median, startDisplay } from "./support";
+import { median, startWithPlanner, type BenchProgram } from "./support";
 
 describe.skipIf(!existsSync(programPath))(`habits list in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
-  let xvfb: ChildProcess | null = null;
-  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-habits-bench-"));
+  let bench: BenchProgram | null = null;
 
   beforeAll(async () => {
-    const screen = await startDisplay(190);
-    xvfb = screen.xvfb;
-    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
-    await app.setWindowRect({ width: 1100, height: 720 });
-    await passWelcome(app);
-    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
-    const file = path.join(dataHome, "com.hestrovale.morvanith", "morvanith", "habits.json");
-    writeFileSync(file, heavyHabitsText());
-    // Polled from here: on a busy machine the import outlasts the driver's script time limit.
-    await app.executeSync(
-      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
-      [file],
-    );
-    const result = await app.waitFor<string>(`return window.__benchImport`, [], 300_000);
-    if (result !== "ok") throw new Error(`import failed: ${result}`);
+    bench = await startWithPlanner("habits", 190, heavyHabitsText(), 300_000);
+    app = bench.app;
   }, 400_000);
 
-  afterAll(async () => {
-    await app?.close();
-    xvfb?.kill();
-    rmSync(dataHome, { recursive: true, force: true });
-  });
+  afterAll(() => bench?.stop());
 
   it("shows 500 habits with a year of check-ins", async () => {
     // Polled on the task queue with a forced layout, not on animation

@@ -1,7 +1,12 @@
-// What the benchmarks share: a display for the real program and the median
-// of a list of runs.
+// What the benchmarks share: a display for the real program, the program
+// started on it with a planner imported, and the median of a list of runs.
 import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
+import { startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { passWelcome } from "../tests/support/welcome";
 
 /**
  * The current display, else a private Xvfb on the first free number from a
@@ -22,4 +27,47 @@ export async function startDisplay(firstDisplay: number): Promise<{ display: str
 /** The middle run (the upper one of the two middle runs for an even count). */
 export function median(xs: readonly number[]): number {
   return [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+}
+
+export interface BenchProgram {
+  app: ProgramSession;
+  /** Closes the program, its display and its data folder. */
+  stop(): Promise<void>;
+}
+
+/**
+ * The real program on a display of its own (see `startDisplay`), past the
+ * welcome, at 1100×720, with `document` (an export's text) imported as a
+ * user imports a file.
+ */
+export async function startWithPlanner(name: string, firstDisplay: number, document: string, importMs = 120_000): Promise<BenchProgram> {
+  const screen = await startDisplay(firstDisplay);
+  const dataHome = mkdtempSync(path.join(tmpdir(), `morvanith-${name}-bench-`));
+  let app: ProgramSession | null = null;
+  const stop = async () => {
+    await app?.close();
+    screen.xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  };
+  try {
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.setWindowRect({ width: 1100, height: 720 });
+    await passWelcome(app, 60_000);
+    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
+    const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+    mkdirSync(dataDir, { recursive: true });
+    const file = path.join(dataDir, `${name}.json`);
+    writeFileSync(file, document);
+    // Polled from here: on a busy machine the import outlasts the driver's script time limit.
+    await app.executeSync(
+      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
+      [file],
+    );
+    const result = await app.waitFor<string>(`return window.__benchImport`, [], importMs);
+    if (result !== "ok") throw new Error(`import failed: ${result}`);
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+  return { app, stop };
 }

@@ -6,17 +6,14 @@
 // browser's edit, the change through the store, the re-render and its effects)
 // plus the frame that shows it (style, layout, paint). Budget: 16 ms per key,
 // one frame.
-import type { ChildProcess } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { cpus, loadavg, tmpdir } from "node:os";
-import path from "node:path";
+import { existsSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 
 import { afterAll, beforeAll, describe, it } from "vitest";
 
-import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
-import { passWelcome } from "../tests/support/welcome";
+import { programPath, type ProgramSession } from "../tests/support/webdriver";
 import { realisticPlanner } from "../tests/support/seed";
-import { median, startDisplay } from "./support";
+import { median, startWithPlanner, type BenchProgram } from "./support";
 
 const KEYS = Number(process.env.BENCH_KEYS ?? 40);
 const LONG = 5_000;
@@ -89,32 +86,14 @@ const WATCH = `
 
 describe.skipIf(!existsSync(programPath))(`title typing in the real program (${programPath})`, () => {
   let app: ProgramSession | null = null;
-  let xvfb: ChildProcess | null = null;
-  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-title-bench-"));
-  const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+  let bench: BenchProgram | null = null;
 
   beforeAll(async () => {
-    const screen = await startDisplay(180);
-    xvfb = screen.xvfb;
-    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
-    await app.setWindowRect({ width: 1100, height: 720 });
-    await passWelcome(app, 60_000);
-    mkdirSync(dataDir, { recursive: true });
-    const file = path.join(dataDir, "bench.json");
-    writeFileSync(file, JSON.stringify(planner()));
-    await app.executeSync(
-      `window.__benchImport = null; window.__MORVANITH_AUTOMATION__.importFromPath(arguments[0]).then((r) => (window.__benchImport = r.result), (e) => (window.__benchImport = String(e)));`,
-      [file],
-    );
-    const result = await app.waitFor<string>(`return window.__benchImport`, [], 120_000);
-    if (result !== "ok") throw new Error(`import failed: ${result}`);
+    bench = await startWithPlanner("title", 180, JSON.stringify(planner()));
+    app = bench.app;
   }, 300_000);
 
-  afterAll(async () => {
-    await app?.close();
-    xvfb?.kill();
-    rmSync(dataHome, { recursive: true, force: true });
-  });
+  afterAll(() => bench?.stop());
 
   type KeyTime = { total: number; task: number; edit: number; page: number; measure: number; frame: number };
   async function perKey(id: string): Promise<{ times: KeyTime[]; length: number }> {
