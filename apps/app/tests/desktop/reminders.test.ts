@@ -51,8 +51,10 @@ it("a task's start shows as a notification, and a click on it opens the task", a
   // Reminders on, only at a task's start.
   const prefs = { enabled: true, task: { before: false, beforeMinutes: 10, atStart: true }, comeback: { enabled: false } };
   for (const kind of ["deadline", "streak", "dailyPlan", "dailyReview", "finishLine"]) Object.assign(prefs, { [kind]: { enabled: false, time: "08:00" } });
-  await app.executeSync(`localStorage.setItem("morvanith-notification-prefs", arguments[0]); location.reload();`, [JSON.stringify(prefs)]);
-  await app.waitFor(`return !!window.__MORVANITH_AUTOMATION__ && !document.getElementById("boot")`, [], 30_000);
+  // The old page is marked: until the reload replaces it, it would pass the wait below.
+  await app.executeSync(`window.__oldPage = true; localStorage.setItem("morvanith-notification-prefs", arguments[0]); location.reload();`, [JSON.stringify(prefs)]);
+  // The frame (its title bar) is drawn only once the store is ready.
+  await app.waitFor(`return !window.__oldPage && !!window.__MORVANITH_AUTOMATION__ && !!document.querySelector("[data-title-bar]")`, [], 30_000);
 
   const doc = realisticPlanner();
   const start = new Date(Date.now() + 20_000).toISOString();
