@@ -10,11 +10,32 @@ build_dir="$(realpath "${1:-build/desktop}")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export MORVANITH_BUILD_DIR="$build_dir"
 failed=()
+# Each step's output is kept, so that the end of the run can say which cases
+# failed: a log reader that sees only the last lines still learns what broke.
+step_logs="$(mktemp -d)"
+trap 'rm -rf "$step_logs"' EXIT
 
 step() {
   local name="$1"; shift
+  local log="$step_logs/${#failed[@]}-$RANDOM.log"
   echo "=== $name"
-  if ! "$@"; then failed+=("$name"); fi
+  "$@" 2>&1 | tee "$log"
+  if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+    failed+=("$name")
+    failed_logs+=("$log")
+  fi
+}
+failed_logs=()
+
+# The failing cases and their first error lines, without colour codes.
+failure_summary() {
+  local i
+  for i in "${!failed[@]}"; do
+    echo "--- ${failed[$i]}"
+    sed -e 's/\x1b\[[0-9;]*m//g' "${failed_logs[$i]}" |
+      grep -E '^ *(FAIL|×|✗) |(Error|error): |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout)|Test Files .*failed|Tests .*failed' |
+      head -n 60
+  done
 }
 
 step "setup script tests" bash "$root/scripts/tests/setup_test.sh"
@@ -52,6 +73,8 @@ step "test build of the program for the Google Calendar link" bash "$root/script
 step "desktop program tests (Xvfb + WebKitWebDriver)" desktop_tests
 
 if [ "${#failed[@]}" -gt 0 ]; then
+  echo "=== what failed"
+  failure_summary
   echo "FAILED: ${failed[*]}"
   exit 1
 fi
