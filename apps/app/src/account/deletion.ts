@@ -4,22 +4,14 @@
 import { useAuthStore, verifyIdentity, type IdentityProof } from "@/auth";
 import { clearCursorAndDek } from "@/sync";
 
+import { deletionGoogleCalendar } from "./deletion-neighbours";
 import { DeleteRpcError } from "./rules";
 
-/** What the deletion asks of the Google Calendar connection, another feature's that may be absent from a build. */
-export interface GoogleDeletionPort {
-  revokeGoogleOnAccountDeletion(): Promise<void>;
-}
-
-let googleCalendar: (() => Promise<GoogleDeletionPort>) | null = null;
-
-/** Called once by the composition root at start. */
-export function registerDeletionNeighbours(next: { googleCalendar: (() => Promise<GoogleDeletionPort>) | null }): void {
-  googleCalendar = next.googleCalendar;
-}
+export { registerDeletionNeighbours, type GoogleDeletionPort } from "./deletion-neighbours";
 
 async function revokeGoogle(): Promise<void> {
   try {
+    const googleCalendar = deletionGoogleCalendar();
     const google = googleCalendar ? await googleCalendar() : null;
     await google?.revokeGoogleOnAccountDeletion();
   } catch (error) {

@@ -8,11 +8,11 @@ import { registerHints } from "@/components/hint-slot";
 import { autoRetries, dbRecovery, requestStartFresh, retryWhenFree, storagePersistence } from "@/db/web/recovery";
 import { CoachLayer } from "@/onboarding/tour/CoachLayer";
 import { useTourStore } from "@/onboarding/tour/store";
-import { registerDeletionNeighbours, type GoogleDeletionPort } from "@/account/deletion";
+import { registerDeletionNeighbours, type GoogleDeletionPort } from "@/account/deletion-neighbours";
 import { registerAuthNeighbours, type GoogleSignOutPort, type SyncSignOutPort } from "@/auth/neighbours";
 import { registerUpdates, type UpdatesModule } from "@/settings/updates-seam";
 import { registerStorePorts, type GoogleCalendarStorePort } from "@/store/seams";
-import { registerSyncNeighbours, type GoogleSyncPort } from "@/sync/context";
+import { registerSyncNeighbours, type GoogleSyncPort } from "@/sync/neighbours";
 
 import type { Features, Lazy } from "./ports";
 

@@ -4,6 +4,8 @@
 import { getSupabase, useAuthStore, type AuthUser, type BackendClient } from "@/auth";
 import { getDb, type Db } from "@/db/adapter";
 
+import { syncGoogleCalendar as google } from "./neighbours";
+
 export interface SyncContext {
   db(): Db;
   /** The backend client whose session is the signed-in account. */
@@ -22,23 +24,7 @@ export interface SyncContext {
   hydrating: boolean;
 }
 
-/** What the sync engine asks of the Google Calendar connection, a feature above it. */
-export interface GoogleSyncPort {
-  /** Resolves once no Google pull writes into the tables (at most 5 s). */
-  googlePullIdle(): Promise<void>;
-  forgetGoogleCalendarOnSwitch(): Promise<void>;
-}
-
-let googleCalendar: (() => Promise<GoogleSyncPort>) | null = null;
-
-/** Called once by the composition root at start; without it the page has no calendar to wait for or forget. */
-export function registerSyncNeighbours(next: { googleCalendar: (() => Promise<GoogleSyncPort>) | null }): void {
-  googleCalendar = next.googleCalendar;
-}
-
-async function google(): Promise<GoogleSyncPort | null> {
-  return googleCalendar ? googleCalendar() : null;
-}
+export { registerSyncNeighbours, type GoogleSyncPort } from "./neighbours";
 
 function pageFactory(): SyncContext {
   return {
