@@ -32,7 +32,7 @@ afterAll(async () => {
     try {
       execFileSync("umount", [disk]);
     } finally {
-      rmSync(disk, { recursive: true, force: true });
+      rmSync(disk, { recursive: true, force: true, maxRetries: 10 });
     }
   }
 });

@@ -29,7 +29,7 @@ function deployment(id: string): string {
 }
 
 afterAll(() => {
-  for (const f of folders) rmSync(f, { recursive: true, force: true });
+  for (const f of folders) rmSync(f, { recursive: true, force: true, maxRetries: 10 });
 });
 
 const cacheNames = (page: Page) => page.evaluate(() => caches.keys());

@@ -194,7 +194,7 @@ describe("a deployment while a tab is open", () => {
   });
 
   afterAll(() => {
-    rmSync(next, { recursive: true, force: true });
+    rmSync(next, { recursive: true, force: true, maxRetries: 10 });
   });
 
   it("the tab moves to a screen it had not loaded and lands on the new build after one reload", async () => {

@@ -244,8 +244,8 @@ afterAll(async () => {
   await new Promise((r) => front?.close(() => r(undefined)) ?? r(undefined));
   await standIn?.close().catch(() => undefined);
   cluster?.stop();
-  rmSync(homeA, { recursive: true, force: true });
-  rmSync(homeB, { recursive: true, force: true });
+  rmSync(homeA, { recursive: true, force: true, maxRetries: 10 });
+  rmSync(homeB, { recursive: true, force: true, maxRetries: 10 });
 });
 
 describe("the account screens", () => {

@@ -125,7 +125,7 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
   afterAll(async () => {
     await app?.close();
     await gw?.close();
-    rmSync(dataHome, { recursive: true, force: true });
+    rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
   });
 
   it("a key is checked with the gateway and opens the chat", async () => {

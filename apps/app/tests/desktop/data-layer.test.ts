@@ -64,7 +64,7 @@ defineDataLayerContract("the real program", async () => {
     invoke: pageChannel(app),
     async close() {
       await app.close();
-      rmSync(home, { recursive: true, force: true });
+      rmSync(home, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 });

@@ -64,7 +64,7 @@ async function closeProgram(): Promise<void> {
 
 afterAll(async () => {
   await closeProgram();
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 const a = () => app!;

@@ -80,7 +80,7 @@ describe("the ordinary build, no Google account on this device", () => {
 
   afterAll(async () => {
     await app?.close();
-    rmSync(dataHome, { recursive: true, force: true });
+    rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
   });
 
   it("lists the calendars on the schedule: hide, make default, and remove through the options dialog", async () => {
@@ -304,7 +304,7 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     await backend?.close().catch(() => undefined);
     await google?.close().catch(() => undefined);
     cluster?.stop();
-    rmSync(home, { recursive: true, force: true });
+    rmSync(home, { recursive: true, force: true, maxRetries: 10 });
   });
 
   it("signs in, connects through the loopback consent and adds a calendar", async () => {

@@ -144,13 +144,13 @@ const ledgerOf = (sourceId: string) =>
   query<LedgerRow>(`SELECT source_type, source_id, xp_delta, coin_delta, note FROM ledger WHERE source_id = ? AND deleted_at IS NULL ORDER BY occurred_at, rowid`, [sourceId]);
 
 beforeAll(async () => {
-  rmSync(outDir, { recursive: true, force: true });
+  rmSync(outDir, { recursive: true, force: true, maxRetries: 10 });
   await start();
 });
 
 afterAll(async () => {
   await app?.close();
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 let walkId = "";

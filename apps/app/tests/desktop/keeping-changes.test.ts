@@ -22,7 +22,7 @@ afterAll(() => {
     } catch {
       // never made
     }
-    rmSync(home, { recursive: true, force: true });
+    rmSync(home, { recursive: true, force: true, maxRetries: 10 });
   }
 });
 

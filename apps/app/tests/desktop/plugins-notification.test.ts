@@ -53,7 +53,7 @@ afterAll(async () => {
   service?.stdin?.end();
   service?.kill();
   bus?.kill();
-  rmSync(home, { recursive: true, force: true });
+  rmSync(home, { recursive: true, force: true, maxRetries: 10 });
 });
 
 it("shows the reminder and routes a click on it back to the page", async () => {

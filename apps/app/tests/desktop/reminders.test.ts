@@ -44,7 +44,7 @@ afterAll(async () => {
   service?.stdin?.end();
   service?.kill();
   bus?.kill();
-  rmSync(home, { recursive: true, force: true });
+  rmSync(home, { recursive: true, force: true, maxRetries: 10 });
 });
 
 it("a task's start shows as a notification, and a click on it opens the task", async () => {

@@ -185,7 +185,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.close();
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 const themeScript = `const [theme, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(theme).then(() => done(true));`;

@@ -22,7 +22,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.close();
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 /** The inline scripts of an HTML text, exactly as written between the tags. */

@@ -60,7 +60,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.close();
-  rmSync(home, { recursive: true, force: true });
+  rmSync(home, { recursive: true, force: true, maxRetries: 10 });
 });
 
 const idOf = (name: string) => `title-${Object.keys(TITLES).indexOf(name)}`;

@@ -140,7 +140,7 @@ function newHome(): string {
 }
 
 afterAll(() => {
-  for (const h of homes) rmSync(h, { recursive: true, force: true });
+  for (const h of homes) rmSync(h, { recursive: true, force: true, maxRetries: 10 });
 });
 
 /** The seed with the marathon plan down to its last stage and that stage's last task, 30 XP held for it. */

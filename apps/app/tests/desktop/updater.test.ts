@@ -177,7 +177,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await app?.close();
   await new Promise((r) => server?.close(r));
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 describe("self-update", () => {

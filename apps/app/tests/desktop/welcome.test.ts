@@ -117,7 +117,7 @@ afterAll(async () => {
   await app?.close();
   service?.kill();
   bus?.kill();
-  rmSync(dataHome, { recursive: true, force: true });
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
 });
 
 describe("the welcome on a fresh database", () => {

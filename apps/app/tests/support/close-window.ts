@@ -4,7 +4,7 @@
 // outright, which no user can do.) Xlib is reached from Python's ctypes, so
 // no helper needs building.
 import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 
 const SEND_DELETE = `
 import ctypes, sys
@@ -41,7 +41,10 @@ x.XCloseDisplay(d)
 
 /** Asks every visible window of process `pid` to close, as the close button does. */
 export function requestWindowClose(pid: number): void {
-  const windows = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim().split(/\s+/).filter(Boolean);
+  const windows = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" })
+    .trim()
+    .split(/\s+/)
+    .filter(Boolean);
   if (windows.length === 0) throw new Error(`no visible window of process ${pid}`);
   execFileSync("python3", ["-c", SEND_DELETE, ...windows]);
 }
@@ -54,6 +57,62 @@ export function processRunning(pid: number): boolean {
     return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
   } catch {
     return false;
+  }
+}
+
+/** A process as /proc names it: its id and its start time, which tells it from a later process given the same id. */
+export interface ProcessId {
+  pid: number;
+  start: string;
+}
+
+function statFields(pid: number): string[] | null {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    // After the command name in parentheses: state, parent, …; the start time is the 20th of these.
+    return stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  } catch {
+    return null;
+  }
+}
+
+/** The processes below `pid` (the engine's page and network helpers, for the program). */
+export function processDescendants(pid: number): ProcessId[] {
+  const childrenOf = new Map<number, ProcessId[]>();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    const fields = statFields(Number(entry));
+    if (!fields) continue;
+    const parent = Number(fields[1]);
+    childrenOf.set(parent, [...(childrenOf.get(parent) ?? []), { pid: Number(entry), start: fields[19]! }]);
+  }
+  const found: ProcessId[] = [];
+  const queue = [pid];
+  while (queue.length > 0) {
+    for (const child of childrenOf.get(queue.shift()!) ?? []) {
+      found.push(child);
+      queue.push(child.pid);
+    }
+  }
+  return found;
+}
+
+/** Whether that very process still runs (not a zombie, and its id not handed to another). */
+export function sameProcessRunning(p: ProcessId): boolean {
+  const fields = statFields(p.pid);
+  return fields !== null && fields[0] !== "Z" && fields[19] === p.start;
+}
+
+/** Waits up to `ms` for the processes to end by themselves, then kills those left. */
+export async function waitForProcessesToEnd(processes: ProcessId[], ms = 5_000): Promise<void> {
+  const until = Date.now() + ms;
+  while (processes.some(sameProcessRunning) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+  for (const p of processes.filter(sameProcessRunning)) {
+    try {
+      process.kill(p.pid, "SIGKILL");
+    } catch {
+      // ended meanwhile
+    }
   }
 }
 

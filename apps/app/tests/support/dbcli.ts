@@ -101,7 +101,7 @@ export function startDbCli(options: DbCliOptions = {}): DbCli {
         child.stdin.end();
         await done;
       }
-      if (ownsHome) rmSync(dataHome, { recursive: true, force: true });
+      if (ownsHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 }

@@ -15,7 +15,7 @@ import { existsSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
 
-import { processRunning } from "./close-window";
+import { processDescendants, processRunning, waitForProcessesToEnd, type ProcessId } from "./close-window";
 import { buildDir as nativeBuildDir } from "./dbcli";
 
 export const buildDir = nativeBuildDir();
@@ -261,8 +261,10 @@ export class ProgramSession {
   /** Ends the session (the program exits) and stops the driver. */
   async close(): Promise<void> {
     let program: number | undefined;
+    let helpers: ProcessId[] = [];
     try {
       program = this.programPid();
+      helpers = processDescendants(program);
     } catch {
       // the program may already be gone
     }
@@ -275,6 +277,9 @@ export class ProgramSession {
       // the program may already be gone, or did not answer in time
     }
     if (program !== undefined) await stopProcess(program);
+    // The engine's helpers outlive the program for a moment and may still
+    // write into its data folder, which the caller is about to remove.
+    await waitForProcessesToEnd(helpers);
     this.driver.kill("SIGTERM");
     await new Promise((resolve) => {
       if (this.driver.exitCode !== null) resolve(null);
@@ -283,7 +288,6 @@ export class ProgramSession {
     });
   }
 }
-
 
 /** Waits a few seconds for `pid` to exit, then ends it: SIGTERM, and SIGKILL if that is not enough. */
 async function stopProcess(pid: number): Promise<void> {

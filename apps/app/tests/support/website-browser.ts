@@ -53,7 +53,7 @@ export async function openProfile(
     context,
     close: async () => {
       await context.close();
-      if (!options.dir) rmSync(dir, { recursive: true, force: true });
+      if (!options.dir) rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 }
