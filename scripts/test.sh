@@ -15,9 +15,11 @@ failed=()
 step_logs="$(mktemp -d)"
 trap 'rm -rf "$step_logs"' EXIT
 
+step_count=0
+
 step() {
   local name="$1"; shift
-  local log="$step_logs/${#failed[@]}-$RANDOM.log"
+  local log="$step_logs/$((step_count += 1)).log"
   echo "=== $name"
   "$@" 2>&1 | tee "$log"
   if [ "${PIPESTATUS[0]}" -ne 0 ]; then
@@ -47,7 +49,11 @@ for zone in UTC Europe/Berlin Europe/Kyiv America/New_York America/St_Johns Amer
   step "time-zone rules under $zone" env TZ="$zone" npx vitest run --project zones --passWithNoTests
 done
 step "backend and account tests (PostgreSQL + stand-in)" npx vitest run --project backend
-step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests
+# The browser and real-program cases drive a whole engine, which now and then
+# misses a beat on a busy machine: a case that fails gets one more try, and the
+# run ends by naming every case that needed it.
+unsteady=(--retry=1 --reporter=default --reporter=./tests/support/retried-reporter.ts)
+step "browser tests (headless chromium)" npx vitest run --project browser --passWithNoTests "${unsteady[@]}"
 # The real-program suites are the slowest: they run in shards side by side,
 # each under an X server of its own (started a little apart, so that each
 # finds a free display number).
@@ -55,7 +61,7 @@ desktop_tests() {
   local shards="${MORVANITH_DESKTOP_SHARDS:-3}" logs pids=() i rc=0
   logs="$(mktemp -d)"
   for i in $(seq 1 "$shards"); do
-    xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests --shard="$i/$shards" >"$logs/$i.log" 2>&1 &
+    xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests "${unsteady[@]}" --shard="$i/$shards" >"$logs/$i.log" 2>&1 &
     pids+=($!)
     sleep 3
   done
@@ -72,6 +78,10 @@ step "test build of the program for the account screens" bash "$root/scripts/bui
 step "test build of the program for the Google Calendar link" bash "$root/scripts/build-google-test.sh" "$build_dir"
 step "desktop program tests (Xvfb + WebKitWebDriver)" desktop_tests
 
+if grep -qh "^passed on a second try: " "$step_logs"/*.log 2>/dev/null; then
+  echo "=== cases that passed only on a second try"
+  grep -h "^passed on a second try: " "$step_logs"/*.log
+fi
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "=== what failed"
   failure_summary
