@@ -25,7 +25,7 @@ function startGraph(): Map<string, string> {
     if (seen.has(file)) continue;
     const code = readFileSync(path.join(distDir, file), "utf8");
     seen.set(file, code);
-    for (const spec of staticImports(code)) queue.push(path.posix.join(path.posix.dirname(file), spec));
+    for (const target of staticImports(code)) queue.push(path.posix.join(path.posix.dirname(file), target));
   }
   return seen;
 }

@@ -49,17 +49,6 @@ export function requestWindowClose(pid: number): void {
   execFileSync("python3", ["-c", SEND_DELETE, ...windows]);
 }
 
-/** Whether process `pid` is still running (a zombie has ended). */
-export function processRunning(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    // The state follows the command name in parentheses.
-    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
-  } catch {
-    return false;
-  }
-}
-
 /** A process as /proc names it: its id and its start time, which tells it from a later process given the same id. */
 export interface ProcessId {
   pid: number;
@@ -74,6 +63,12 @@ function statFields(pid: number): string[] | null {
   } catch {
     return null;
   }
+}
+
+/** Whether process `pid` is still running (a zombie has ended). */
+export function processRunning(pid: number): boolean {
+  const fields = statFields(pid);
+  return fields !== null && fields[0] !== "Z";
 }
 
 /** The processes below `pid` (the engine's page and network helpers, for the program). */
