@@ -8,7 +8,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 DEB_PACKAGES=(
-  build-essential cmake pkg-config git ca-certificates
+  build-essential cmake pkg-config git ca-certificates ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libssl-dev libbrotli-dev nlohmann-json3-dev libsecret-1-dev
   googletest libgtest-dev libgmock-dev

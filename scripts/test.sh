@@ -57,8 +57,19 @@ step "browser tests (headless chromium)" npx vitest run --project browser --pass
 # The real-program suites are the slowest: they run in shards side by side,
 # each under an X server of its own (started a little apart, so that each
 # finds a free display number).
+# One shard for every three cores, at least one and at most three: each shard
+# runs a whole engine (UI, web and network processes) beside its X server, and
+# more of them than the machine has cores for turns waits into timeouts.
+default_desktop_shards() {
+  local n
+  n="$(nproc)"
+  n=$(((n + 1) / 3))
+  ((n < 1)) && n=1
+  ((n > 3)) && n=3
+  echo "$n"
+}
 desktop_tests() {
-  local shards="${MORVANITH_DESKTOP_SHARDS:-3}" logs pids=() i rc=0
+  local shards="${MORVANITH_DESKTOP_SHARDS:-$(default_desktop_shards)}" logs pids=() i rc=0
   logs="$(mktemp -d)"
   for i in $(seq 1 "$shards"); do
     xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --project desktop --passWithNoTests "${unsteady[@]}" --shard="$i/$shards" >"$logs/$i.log" 2>&1 &
