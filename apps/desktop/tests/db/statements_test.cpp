@@ -99,16 +99,42 @@ TEST_F(StatementsTest, BatchRunsOnlyInsideATransaction) {
   EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()}})).error, refused);
   EXPECT_EQ(db_execute_batch(state, json::array()).error, refused);
   EXPECT_EQ(count(), 0);
+}
 
-  // A statement of the batch that ends the transaction stops the rest from
-  // running outside it.
+// A batch that could end its transaction half-way would commit its first
+// part and answer with an error for the rest: whatever begins, ends or marks
+// a transaction is refused before any entry runs, in either kind of batch,
+// and the transaction stays open for its owner to end.
+TEST_F(StatementsTest, BatchRefusesTransactionControlBeforeRunningAnything) {
+  const std::string refused =
+      "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, "
+      "SAVEPOINT, RELEASE); nothing of the batch ran";
+  const char* insert = "INSERT INTO t (v) VALUES (?)";
+  for (const char* control : {"COMMIT", "END", "end transaction", " /* c */ COMMIT;", "ROLLBACK", "BEGIN",
+                              "SAVEPOINT s", "RELEASE s", "ROLLBACK TO s"}) {
+    execute("BEGIN");
+    EXPECT_EQ(db_execute_batch(state, batch({{insert, json::array({"a"})},
+                                             {control, json::array()},
+                                             {insert, json::array({"b"})}}))
+                  .error,
+              refused)
+        << control;
+    EXPECT_EQ(count(), 0) << control;
+    EXPECT_EQ(execute_error("BEGIN"), "cannot start a transaction within a transaction") << control;
+    execute("ROLLBACK");
+
+    EXPECT_EQ(db_execute_transaction(state, batch({{insert, json::array({"a"})}, {control, json::array()}})).error,
+              refused)
+        << control;
+    EXPECT_EQ(count(), 0) << control;
+    execute("INSERT INTO t (v) VALUES ('autocommit')");  // the call left no transaction of its own open
+    execute("DELETE FROM t");
+  }
+  // Outside a batch the page still runs its own transactions.
   execute("BEGIN");
-  EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()},
-                                           {"COMMIT", json::array()},
-                                           {"INSERT INTO t (v) VALUES ('b')", json::array()}}))
-                .error,
-            refused);
-  EXPECT_EQ(query("SELECT v FROM t"), json::parse(R"([["a"]])"));
+  execute("SAVEPOINT s");
+  execute("RELEASE s");
+  execute("COMMIT");
 }
 
 TEST_F(StatementsTest, BatchRunsInOrderAndStopsAtTheFirstFailure) {
