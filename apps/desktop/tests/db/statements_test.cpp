@@ -4,6 +4,9 @@
 #include "db/open.h"
 #include "support.h"
 
+#include <chrono>
+#include <future>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -212,6 +215,33 @@ TEST_F(StatementsTest, TransactionBatchOnAFullDiskLeavesTheFileAsItWas) {
   r = db_execute_transaction(state, batch({{"INSERT INTO t (id, v) VALUES (2, ?)", json::array({big})}}));
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(count(), 2);
+}
+
+// Once the window is gone nobody reads an answer: the running read is
+// interrupted, later reads do not run, and writes still land.
+TEST_F(StatementsTest, AfterReadsAreAbandonedTheRunningReadEndsAndOnlyWritesRun) {
+  const std::string endless =
+      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 4000000000) SELECT count(*) FROM c";
+  auto running = std::async(std::launch::async, [&] { return db_query(state, endless, json::array()); });
+  // Whether it has begun or not, it must end at once now.
+  state.abandon_reads();
+  ASSERT_EQ(running.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the read was not interrupted";
+  auto read = running.get();
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.error == "interrupted" || read.error == "the window is gone: the read was not run") << read.error;
+
+  EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, "the window is gone: the read was not run");
+  execute("INSERT INTO t (v) VALUES ('landed')");
+  // A write's own rows (RETURNING through db_query) are not a read to drop.
+  auto returning = db_query(state, "INSERT INTO t (v) VALUES ('also landed') RETURNING v", json::array());
+  EXPECT_TRUE(returning.ok) << returning.error;
+  auto guard = state.lock();
+  ASSERT_TRUE(guard);
+  sqlite3_stmt* raw = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2((**guard)->connection.get(), "SELECT count(*) FROM t", -1, &raw, nullptr), SQLITE_OK);
+  Statement stmt(raw);
+  ASSERT_EQ(sqlite3_step(stmt.get()), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt.get(), 0), 2);
 }
 
 TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {
