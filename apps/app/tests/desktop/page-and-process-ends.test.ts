@@ -125,10 +125,7 @@ describe("a page that goes away in the middle of its own transaction", () => {
     const heavy = path.join(dataDir, "heavy.json");
     writeFileSync(heavy, heavyPlannerText());
     const journal = path.join(dataDir, "morvanith.db-journal");
-    await app.executeSync(
-      `const [file] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(file).catch(() => {}); return 1;`,
-      [heavy],
-    );
+    await app.executeSync(`const [file] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(file).catch(() => {}); return 1;`, [heavy]);
     // The rollback journal exists exactly while the rewrite's transaction is open.
     const until = Date.now() + 120_000;
     while (!existsSync(journal)) {

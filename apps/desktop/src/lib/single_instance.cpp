@@ -256,7 +256,8 @@ InstanceClaim claim_single_instance(const std::string& folder) {
       }
       if (!said_waiting) {
         said_waiting = true;
-        std::fprintf(stderr, "[shell] another copy holds the instance lock and does not answer; waiting for it to end\n");
+        std::fprintf(stderr,
+                     "[shell] another copy holds the instance lock and does not answer; waiting for it to end\n");
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -116,9 +116,8 @@ TEST_F(StatementsTest, BatchRefusesTransactionControlBeforeRunningAnything) {
   for (const char* control : {"COMMIT", "END", "end transaction", " /* c */ COMMIT;", "ROLLBACK", "BEGIN",
                               "SAVEPOINT s", "RELEASE s", "ROLLBACK TO s"}) {
     execute("BEGIN");
-    EXPECT_EQ(db_execute_batch(state, batch({{insert, json::array({"a"})},
-                                             {control, json::array()},
-                                             {insert, json::array({"b"})}}))
+    EXPECT_EQ(db_execute_batch(
+                  state, batch({{insert, json::array({"a"})}, {control, json::array()}, {insert, json::array({"b"})}}))
                   .error,
               refused)
         << control;

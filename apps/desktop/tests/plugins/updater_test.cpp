@@ -222,8 +222,8 @@ TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
   const std::string here = this_machine;
   struct Case {
     const char* name;
-    std::string comment;  // the trusted comment the release was signed with
-    const char* offered;  // the manifest's version
+    std::string comment;             // the trusted comment the release was signed with
+    const char* offered;             // the manifest's version
     std::optional<std::string> why;  // none: accepted
   };
   const std::vector<Case> cases = {
@@ -243,7 +243,8 @@ TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
       {"a release for another platform with notes", "morvanith 0.1.7 windows-x86_64 (bug fixes)", "0.1.7",
        "signed for windows-x86_64"},
       {"a newer release", "morvanith 0.1.7 " + here, "0.1.7", std::nullopt},
-      {"a newer release with notes after the platform", "morvanith 0.2.0 " + here + " (bug fixes)", "0.2.0", std::nullopt},
+      {"a newer release with notes after the platform", "morvanith 0.2.0 " + here + " (bug fixes)", "0.2.0",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     const std::string signature = base64_encode(sign("trusted", "", c.comment));

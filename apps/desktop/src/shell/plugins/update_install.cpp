@@ -202,16 +202,14 @@ std::string accept_package(const minisign::PublicKey& key, std::string_view sign
     return "the package was refused: it is signed as version " + release->version + ", but was offered as " +
            offered_version;
   if (!is_newer_version(release->version, current_version))
-    return "the package was refused: version " + release->version + " is not newer than the running " +
-           current_version;
+    return "the package was refused: version " + release->version + " is not newer than the running " + current_version;
   if (release->platform != platform) {
     if (release->platform.empty())
       return "the package was refused: its signed comment names no platform (\"" + verdict.trusted_comment + "\")";
     return "the package was refused: it is signed for " + release->platform + ", and this machine is " +
            std::string(platform);
   }
-  if (std::string problem = executable_problem(bytes); !problem.empty())
-    return "the package was refused: " + problem;
+  if (std::string problem = executable_problem(bytes); !problem.empty()) return "the package was refused: " + problem;
   return {};
 }
 
@@ -223,8 +221,8 @@ std::string install_package(const std::filesystem::path& target, std::string_vie
       accept_package(key, signature_base64, bytes, offered_version, current_version, product, platform);
   if (!refused.empty()) return refused;
   const std::string name(product);
-  return replace_program(target, bytes,
-                         [&name](const std::filesystem::path& program) { return program_answers_version(program, name); });
+  return replace_program(
+      target, bytes, [&name](const std::filesystem::path& program) { return program_answers_version(program, name); });
 }
 
 namespace {

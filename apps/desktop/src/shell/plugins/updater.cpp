@@ -188,9 +188,9 @@ class UpdaterPlugin : public Plugin {
     hooks.chunk = [&](std::size_t n) { emit({{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); };
     auto fetched = updates::fetch(release->url, kPackageLimit, allowed, hooks);
     if (!fetched.ok) return Outcome::failure(fetched.error);
-    std::string refused = updates::accept_package(*s.key, release->signature, fetched.body, release->version,
-                                                  s.current_version, MORVANITH_BS_PRODUCT_NAME,
-                                                  updates::platform_key());
+    std::string refused =
+        updates::accept_package(*s.key, release->signature, fetched.body, release->version, s.current_version,
+                                MORVANITH_BS_PRODUCT_NAME, updates::platform_key());
     if (!refused.empty()) return Outcome::failure(refused);
     emit({{"event", "Finished"}});
     std::lock_guard lock(s.mutex);
