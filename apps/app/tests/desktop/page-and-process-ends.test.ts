@@ -115,7 +115,7 @@ describe("a page that goes away in the middle of its own transaction", () => {
     expect(await app.invoke("db_execute", { sql: "ROLLBACK", params: [] })).toEqual({ ok: true, value: null });
   }, 120_000);
 
-  it("a page process killed during an import: the reloaded page opens, the import leaves nothing behind", async () => {
+  it("a page process killed during an import: its transaction is rolled back while the program runs, and the import leaves nothing behind", async () => {
     const { home, dataDir } = newHome();
     app = await startProgram({ xdgDataHome: home });
     await ready();
