@@ -181,8 +181,8 @@ CommandResult execute_body(DbState& state, const std::string& sql, const nlohman
 // that would begin, end or mark a transaction (a COMMIT among the entries)
 // is refused while nothing has run: the batch can never commit its first
 // part and then fail on the rest. Any other compile error is reported when
-// its entry's turn comes, as before (an earlier entry may create what a
-// later one needs).
+// its entry's turn comes: an earlier entry may create what a later one
+// needs.
 CommandResult run_statements(sqlite3* db, const nlohmann::json& statements) {
   // Many rows of one table come as the same text over and over: each text
   // is compiled once per call and its statement reused.
