@@ -298,6 +298,39 @@ describe("loopback OAuth listener", () => {
   });
 });
 
+describe("loopback OAuth listeners started over and over", () => {
+  const threads = (pid: number) => readdirSync(`/proc/${pid}/task`).length;
+  const handles = (pid: number) => readdirSync(`/proc/${pid}/fd`).length;
+
+  it("keeps one listener at a time: each start ends the one before, so threads and handles stay flat", async () => {
+    const pid = app.programPid();
+    const first = (await app.invoke("plugin:oauth|start", {})) as { ok: true; value: number };
+    const before = { threads: threads(pid), handles: handles(pid) };
+    const ports = [first.value];
+    for (let i = 0; i < 150; i += 1) {
+      const started = (await app.invoke("plugin:oauth|start", {})) as { ok: true; value: number };
+      expect(started.ok).toBe(true);
+      ports.push(started.value);
+    }
+    const last = ports.at(-1)!;
+    try {
+      // Some slack for the engine's own threads and files; each listener left running cost one thread and three handles.
+      expect(threads(pid)).toBeLessThanOrEqual(before.threads + 10);
+      expect(handles(pid)).toBeLessThanOrEqual(before.handles + 30);
+      // Every replaced listener has let its port go; the newest one serves.
+      for (const port of new Set(ports.slice(0, -1).filter((p) => p !== last))) {
+        await expect(fetch(`http://127.0.0.1:${port}/`)).rejects.toThrow();
+      }
+      expect((await fetch(`http://127.0.0.1:${last}/`)).status).toBe(200);
+      // A late cancel of a replaced run does not end the current one.
+      expect((await app.invoke("plugin:oauth|cancel", { port: first.value })).ok).toBe(false);
+      expect((await fetch(`http://127.0.0.1:${last}/`)).status).toBe(200);
+    } finally {
+      await app.invoke("plugin:oauth|cancel", { port: last });
+    }
+  });
+});
+
 describe("permission table in the program", () => {
   it("answers refused, unsupported and out-of-scope calls with their own texts", async () => {
     expect(await app.invoke("plugin:window|set_size", { value: { width: 10, height: 10 } })).toEqual({

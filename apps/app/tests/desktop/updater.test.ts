@@ -58,12 +58,11 @@ let release: { version: string; bytes: Buffer; signature: string } | null = null
 let server: Server;
 let app: ProgramSession | null = null;
 
-/** Signs a release; its trusted comment names the version it is signed as. */
+/** Signs a release as releases are signed (its trusted comment names the version it is signed as and the platform); the manifest's Base64. */
 function sign(bytes: Buffer, name: string, signedAs = newer): string {
   const file = path.join(work, name);
   writeFileSync(file, bytes);
-  execFileSync("minisign", ["-S", "-s", keyFile, "-m", file, "-x", `${file}.minisig`, "-t", `morvanith ${signedAs}`], { stdio: "ignore" });
-  return Buffer.from(readFileSync(`${file}.minisig`, "utf8")).toString("base64");
+  return execFileSync("bash", [path.join(root, "scripts/sign-release.sh"), keyFile, file, signedAs], { encoding: "utf8" }).trim();
 }
 
 /**
@@ -216,6 +215,39 @@ describe("self-update", () => {
     await app!.click("[data-testid=update-card-action]");
     await waitForTitle("Download failed");
     expect(app!.stderr.join("")).toContain(`[updater] the package was refused: it is signed as version ${current}, but was offered as ${newer}`);
+    expect(sha(readFileSync(installed))).toBe(sha(before));
+    expect(readdirSync(installDir)).toEqual(["morvanith"]);
+    await app!.close();
+    app = null;
+  }, 120_000);
+
+  it("refuses a signed file that is not a program for this machine: Download failed, and the program stays", async () => {
+    const before = readFileSync(installed);
+    const notAProgram = Buffer.from("#!/bin/sh\necho this is no program of ours\n");
+    release = { version: newer, bytes: notAProgram, signature: sign(notAProgram, "not-a-program") };
+
+    await start();
+    await waitForTitle(`Version ${newer} is ready`);
+    await app!.click("[data-testid=update-card-action]");
+    await waitForTitle("Download failed");
+    expect(app!.stderr.join("")).toContain("[updater] the package was refused: it is not a program (no ELF header)");
+    expect(sha(readFileSync(installed))).toBe(sha(before));
+    expect(readdirSync(installDir)).toEqual(["morvanith"]);
+    await app!.close();
+    app = null;
+  }, 120_000);
+
+  it("keeps the program when the new one cannot start: Installation failed, and the program stays", async () => {
+    const before = readFileSync(installed);
+    // A program of this machine, validly signed, that fails as soon as it runs.
+    const broken = readFileSync("/bin/false");
+    release = { version: newer, bytes: broken, signature: sign(broken, "broken") };
+
+    await start();
+    await waitForTitle(`Version ${newer} is ready`);
+    await app!.click("[data-testid=update-card-action]");
+    await waitForTitle("Installation failed", 60_000);
+    expect(app!.stderr.join("")).toContain("[updater] the new program cannot start on this machine, so the installed one stays: it ended with status 1");
     expect(sha(readFileSync(installed))).toBe(sha(before));
     expect(readdirSync(installDir)).toEqual(["morvanith"]);
     await app!.close();

@@ -37,6 +37,12 @@ CommandResult db_execute_transaction(DbState& state, const nlohmann::json& state
 // (the same values and errors as db_query, without a JSON tree in between).
 CommandResult db_query_json(DbState& state, const std::string& sql, const nlohmann::json& params);
 
+// Rolls back a transaction left open on the stored connection by a page
+// that is gone (reloaded, or its process ended): the page that follows must
+// neither wait on that transaction's lock nor have its writes join it.
+// Answers true when there was one.
+CommandResult end_abandoned_transaction(DbState& state);
+
 // db_relocate with no `newDir` given: the target is the default data folder.
 CommandResult db_relocate_default(DbState& state);
 

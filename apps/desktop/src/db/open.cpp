@@ -69,12 +69,6 @@ bool is_cipher_pragma(const char* name) {
   return ::strncasecmp(name, "cipher", 6) == 0;
 }
 
-int authorize(void*, int action, const char* first, const char*, const char*, const char*) {
-  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
-  if (action == SQLITE_PRAGMA && is_cipher_pragma(first)) return SQLITE_DENY;
-  return SQLITE_OK;
-}
-
 // The migrations built into this program, checked once per process.
 const Status& builtin_migrations_checked() {
   static const Status checked = check_migrations(migrations(), released_migrations());
@@ -86,10 +80,33 @@ int applied_count(sqlite3* db) {
   return n ? static_cast<int>(n.value()) : -1;
 }
 
+// The scope of this thread that refuses transaction control, if any. The
+// engine calls the authorizer on the thread that compiles (or recompiles,
+// inside a step), so a thread's own scope is the one that applies.
+thread_local TransactionControlRefused* transaction_control_scope = nullptr;
+
 }  // namespace
 
+int authorize_statement(void*, int action, const char* first, const char*, const char*, const char*) {
+  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
+  if (action == SQLITE_PRAGMA && is_cipher_pragma(first)) return SQLITE_DENY;
+  if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && transaction_control_scope) {
+    transaction_control_scope->refused_ = true;
+    return SQLITE_DENY;
+  }
+  return SQLITE_OK;
+}
+
+TransactionControlRefused::TransactionControlRefused() : outer_(transaction_control_scope) {
+  transaction_control_scope = this;
+}
+
+TransactionControlRefused::~TransactionControlRefused() {
+  transaction_control_scope = outer_;
+}
+
 void refuse_cipher_changes(sqlite3* db) {
-  sqlite3_set_authorizer(db, authorize, nullptr);
+  sqlite3_set_authorizer(db, authorize_statement, nullptr);
 }
 
 Status exec_batch(sqlite3* db, const std::string& sql) {
@@ -162,6 +179,7 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
   if (!keyed) return Error{keyed.error()};
 
   auto probe = query_int(db.get(), "SELECT count(*) FROM sqlite_master");
+  if (!probe && is_busy(db.get())) return Error{busy_text(file, probe.error())};
   if (!probe) return Error{std::string(kWrongKeyPrefix) + probe.error()};
   if (auto writable = check_writable(db.get(), folder, file); !writable) return Error{writable.error()};
 

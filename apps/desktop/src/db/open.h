@@ -38,6 +38,25 @@ Result<Connection> open_and_migrate(const std::string& folder, const std::string
 // Installs the refusal of invariant 5 on a connection.
 void refuse_cipher_changes(sqlite3* db);
 
+// While one lives, statements compiled on this thread are also refused when
+// they begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK,
+// SAVEPOINT, RELEASE): a batch of statements that runs inside a transaction
+// must not end it half-way. refused() tells whether that was why a compile
+// failed.
+class TransactionControlRefused {
+ public:
+  TransactionControlRefused();
+  ~TransactionControlRefused();
+  TransactionControlRefused(const TransactionControlRefused&) = delete;
+  TransactionControlRefused& operator=(const TransactionControlRefused&) = delete;
+  bool refused() const { return refused_; }
+
+ private:
+  friend int authorize_statement(void*, int, const char*, const char*, const char*, const char*);
+  TransactionControlRefused* outer_;
+  bool refused_ = false;
+};
+
 // Runs every statement of `sql` in order, each stepped once, rows ignored.
 Status exec_batch(sqlite3* db, const std::string& sql);
 

@@ -3,10 +3,12 @@
 // call, inside a transaction the page has opened.
 #include "db/commands.h"
 #include "db/guarded.h"
+#include "db/open.h"
 #include "db/state.h"
 #include "db/values.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +21,10 @@ inline constexpr const char* kBatchOutsideTransaction =
     "db_execute_batch runs only inside an open transaction - send BEGIN first";
 inline constexpr const char* kTransactionAlreadyOpen =
     "db_execute_batch with `transaction` runs only outside an open transaction";
+inline constexpr const char* kTransactionControlInBatch =
+    "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, "
+    "SAVEPOINT, RELEASE); nothing of the batch ran";
+inline constexpr const char* kReadAbandoned = "the window is gone: the read was not run";
 inline constexpr const char* kRefusedStatement =
     "statement refused: changing the database key or its cipher settings, or attaching or detaching a database, "
     "is not allowed";
@@ -124,9 +130,15 @@ CommandResult read_rows(sqlite3* db, sqlite3_stmt* stmt) {
 }
 
 CommandResult query_body(DbState& state, const std::string& sql, const nlohmann::json& params) {
-  return with_statement(state, sql, params, [](sqlite3* db, Statement stmt) {
+  return with_statement(state, sql, params, [&state](sqlite3* db, Statement stmt) {
     if (!stmt) return CommandResult::success_json("[]");
     if (!sqlite3_stmt_readonly(stmt.get())) return read_rows(db, stmt.get());
+    // Only what selects rows is a read nobody may be waiting for;
+    // transaction control also counts as read-only and must still run.
+    const bool selects = sqlite3_column_count(stmt.get()) > 0;
+    if (selects && state.reads_abandoned()) return CommandResult::failure(kReadAbandoned);
+    std::optional<DbState::ReadScope> reading;
+    if (selects) reading.emplace(state, db);
     // A read changes nothing, so a read that runs out of memory (a reply
     // larger than the process can hold) leaves the connection as it was:
     // its failure is this call's alone, and must not poison the lock for
@@ -165,10 +177,24 @@ CommandResult execute_body(DbState& state, const std::string& sql, const nlohman
 
 // Runs `statements` one after another on `db`; the first failure ends the
 // run with that statement's own error text, and nothing after it runs.
+// Every text is compiled before the first one runs, so that a statement
+// that would begin, end or mark a transaction (a COMMIT among the entries)
+// is refused while nothing has run: the batch can never commit its first
+// part and then fail on the rest. Any other compile error is reported when
+// its entry's turn comes: an earlier entry may create what a later one
+// needs.
 CommandResult run_statements(sqlite3* db, const nlohmann::json& statements) {
   // Many rows of one table come as the same text over and over: each text
   // is compiled once per call and its statement reused.
   std::unordered_map<std::string_view, Statement> compiled;
+  TransactionControlRefused no_transaction_control;
+  for (const auto& entry : statements) {
+    const auto& sql = entry.at("sql").get_ref<const std::string&>();
+    if (compiled.count(sql)) continue;
+    auto made = compile_one(db, sql);
+    if (no_transaction_control.refused()) return CommandResult::failure(kTransactionControlInBatch);
+    if (made) compiled.emplace(std::string_view(sql), made.take());
+  }
   for (const auto& entry : statements) {
     if (sqlite3_get_autocommit(db)) return CommandResult::failure(kBatchOutsideTransaction);
     const auto& sql = entry.at("sql").get_ref<const std::string&>();
@@ -226,7 +252,20 @@ CommandResult execute_transaction_body(DbState& state, const nlohmann::json& sta
   return ran;
 }
 
+CommandResult end_abandoned_body(DbState& state) {
+  auto guard = state.lock();
+  if (!guard) return CommandResult::failure(guard.error());
+  sqlite3* db = open_connection(**guard);
+  if (!db || sqlite3_get_autocommit(db)) return CommandResult::success(false);
+  if (!plain_exec(db, "ROLLBACK")) return CommandResult::failure(sqlite3_errmsg(db));
+  return CommandResult::success(true);
+}
+
 }  // namespace
+
+CommandResult end_abandoned_transaction(DbState& state) {
+  return guarded([&] { return end_abandoned_body(state); });
+}
 
 CommandResult db_query_json(DbState& state, const std::string& sql, const nlohmann::json& params) {
   return guarded([&] { return query_body(state, sql, params); });

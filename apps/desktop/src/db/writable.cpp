@@ -11,6 +11,16 @@ bool exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
+bool is_busy(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db) & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+std::string busy_text(const std::string& file, const std::string& engine) {
+  return "the database " + file + " is busy: another connection holds its write lock (" + engine +
+         "); the file itself can be written";
+}
+
 std::string unwritable_folder_text(const std::string& folder) {
   if (::access(folder.c_str(), W_OK) == 0) return {};
   return std::string(kUnwritablePrefix) + "the folder " + folder + " is write-protected";
@@ -24,6 +34,7 @@ Status check_writable(sqlite3* db, const std::string& folder, const std::string&
   // when only the folder is protected.
   if (!exec(db, "BEGIN IMMEDIATE")) {
     std::string engine = sqlite3_errmsg(db);
+    if (is_busy(db)) return Error{busy_text(file, engine)};
     if (auto text = unwritable_folder_text(folder); !text.empty()) return Error{text};
     return Error{std::string(kUnwritablePrefix) + file + ": " + engine};
   }
@@ -35,8 +46,10 @@ Status check_writable(sqlite3* db, const std::string& folder, const std::string&
   const std::string probe = "PRAGMA user_version = " + std::to_string(version);
   bool wrote = exec(db, probe.c_str());
   std::string engine = wrote ? std::string() : std::string(sqlite3_errmsg(db));
+  const bool busy = !wrote && is_busy(db);
   if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
   if (wrote) return ok_status();
+  if (busy) return Error{busy_text(file, engine)};
   if (auto text = unwritable_folder_text(folder); !text.empty()) return Error{text};
   return Error{std::string(kUnwritablePrefix) + file + ": " + engine};
 }

@@ -1,5 +1,6 @@
 #include "lib/builder.h"
 
+#include "db/commands.h"
 #include "db/state.h"
 #include "db/worker.h"
 #include "lib/dispatcher.h"
@@ -83,7 +84,8 @@ int run(const RunOptions& options) {
   states->manage(db_state);
   // Destroyed with the registry, after the window: what the page sent before
   // the end still runs then.
-  states->manage(std::make_shared<db::DbWorker>(db_state));
+  auto db_worker = std::make_shared<db::DbWorker>(db_state);
+  states->manage(db_worker);
   states->manage(std::make_shared<BarHeight>(BarHeight{bar_cell}));
   shell::AppCommandHandler dispatcher = [states](const std::string& command, const nlohmann::json& args,
                                                  const shell::Reply& reply) {
@@ -117,6 +119,21 @@ int run(const RunOptions& options) {
     shell::Application app(std::move(context.shell),
                            shell::CommandRouter(std::move(dispatcher), std::move(plugins), shell::permission_check()));
     app.build();
+    // A page that went away (a reload, a crash of its process) in the middle
+    // of its own transaction would leave it open on the shared connection:
+    // the next page's open would wait on its lock and fail, and its writes
+    // would join it. Queued behind what the old page sent, ahead of anything
+    // the new one sends.
+    app.on_page_replaced([db_worker] {
+      db_worker->post([](db::DbState& state) {
+        db::CommandResult ended = db::end_abandoned_transaction(state);
+        if (ended.ok && ended.value == true)
+          std::fprintf(stderr, "[db] the page went away in the middle of a transaction; it was rolled back\n");
+        else if (!ended.ok)
+          std::fprintf(stderr, "[db] could not roll back the transaction of a page that went away: %s\n",
+                       ended.error.c_str());
+      });
+    });
     if (claim.instance) {
       GtkWindow* window = app.context().window();
       claim.instance->on_raise([window] {
@@ -126,6 +143,13 @@ int run(const RunOptions& options) {
     }
     if (!setup_hook(app)) fatal("error while running the application: the setup hook failed");
     status = app.run();
+    // The window is gone. What the page sent before it still lands (writes
+    // run to their end), but no answer will be read: reads are dropped and
+    // the running one interrupted, so the process ends as soon as the writes
+    // are done. A start meanwhile waits for this copy rather than asking it
+    // for a window it no longer has.
+    db_state->abandon_reads();
+    if (claim.instance) claim.instance->stop_listening();
   } catch (const std::exception& e) {
     fatal(std::string("error while running the application: ") + e.what());
   }

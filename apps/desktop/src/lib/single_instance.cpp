@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -77,6 +78,9 @@ std::string read_line(int fd, int ms) {
 // one descriptor for a moment, not a frozen window.
 constexpr guint kHandshakeMs = 1000;
 constexpr int kMaxPending = 16;
+// How long a start waits for a copy that holds the lock without answering
+// (one finishing its last writes after its window went) before it gives up.
+constexpr auto kFinishingWait = std::chrono::seconds(60);
 
 struct Pending {
   SingleInstance::Impl* owner = nullptr;
@@ -97,14 +101,20 @@ struct SingleInstance::Impl {
   std::vector<std::unique_ptr<Pending>> pending;
 
   ~Impl() {
+    stop_listening();
+    if (folder_fd >= 0) ::close(folder_fd);
+    if (lock_fd >= 0) ::close(lock_fd);  // releases the lock
+  }
+
+  void stop_listening() {
     while (!pending.empty()) drop(pending.back().get());
     if (source) g_source_remove(source);
+    source = 0;
     if (listen_fd >= 0) {
       ::close(listen_fd);
       ::unlinkat(folder_fd, kSocketName, 0);
     }
-    if (folder_fd >= 0) ::close(folder_fd);
-    if (lock_fd >= 0) ::close(lock_fd);  // releases the lock
+    listen_fd = -1;
   }
 
   void drop(Pending* p) {
@@ -175,6 +185,11 @@ void SingleInstance::on_raise(std::function<void()> handler) {
   for (; impl_->unhandled > 0; --impl_->unhandled) impl_->handler();
 }
 
+void SingleInstance::stop_listening() {
+  impl_->handler = nullptr;
+  impl_->stop_listening();
+}
+
 void SingleInstance::dispatch_pending() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -209,22 +224,43 @@ InstanceClaim claim_single_instance(const std::string& folder) {
       claim.problem = errno_text("cannot take the instance lock");
       return claim;
     }
-    claim.other_running = true;
-    // The first copy may be between taking the lock and listening: retry
-    // for a short while.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The copy holding the lock raises its window, or is finishing: its
+    // window is gone and it stopped listening, but its last writes are still
+    // landing. A start then waits for it to end and runs in its place, so
+    // the launcher is never pressed in vain. A copy between taking the lock
+    // and listening answers a moment later; one that takes a connection and
+    // never answers is asked once and then only waited for.
+    const auto until = std::chrono::steady_clock::now() + kFinishingWait;
+    bool asked = false;
+    bool said_waiting = false;
     for (;;) {
-      int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        claim.other_raised = write_all(fd, "raise\n") && read_line(fd, 3000) == "ok\n";
-        ::close(fd);
-        break;
+      if (!asked) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+          asked = true;
+          const bool raised = write_all(fd, "raise\n") && read_line(fd, 3000) == "ok\n";
+          ::close(fd);
+          if (raised) {
+            claim.other_running = true;
+            claim.other_raised = true;
+            return claim;
+          }
+        } else if (fd >= 0) {
+          ::close(fd);
+        }
       }
-      if (fd >= 0) ::close(fd);
-      if (std::chrono::steady_clock::now() > until) break;
+      if (::flock(impl->lock_fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (std::chrono::steady_clock::now() > until) {
+        claim.other_running = true;
+        return claim;
+      }
+      if (!said_waiting) {
+        said_waiting = true;
+        std::fprintf(stderr,
+                     "[shell] another copy holds the instance lock and does not answer; waiting for it to end\n");
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return claim;
   }
 
   // We are the first copy: a socket left by one that crashed is stale.

@@ -11,6 +11,9 @@
 //  2. The handshake socket ".instance.sock" beside it is created only by
 //     the lock holder, which removes a stale one first; a second start only
 //     connects to it, sends "raise\n" and reads "ok\n".
+//  3. The holder removes the socket as soon as its window is gone; a start
+//     that then finds the lock held and no one answering waits, bounded,
+//     for the lock and runs as the first copy once it is free.
 #pragma once
 
 #include <functional>
@@ -33,6 +36,11 @@ class SingleInstance {
   // before a handler is set are answered and remembered for it.
   void on_raise(std::function<void()> handler);
 
+  // For when the window is gone but the process is still finishing: later
+  // starts find no one to raise and wait for the lock instead (they run
+  // once this process has ended). The lock itself stays until then.
+  void stop_listening();
+
   // Runs the main context until a pending request is handled (for tests).
   void dispatch_pending();
 
@@ -53,6 +61,7 @@ struct InstanceClaim {
 };
 
 // claim_single_instance: takes the lock in `app_data_dir` (created 0700
-// when missing), or asks the copy holding it to raise its window.
+// when missing), or asks the copy holding it to raise its window, or waits
+// for a copy that is finishing to end (invariant 3).
 
 }  // namespace morvanith::lib

@@ -57,6 +57,8 @@ struct Application::Impl : PluginContext {
   std::filesystem::path data_dir;
   AppInfo info;
 
+  std::vector<std::function<void()>> page_replaced;
+
   WebKitWebContext* web_context = nullptr;
   WebKitUserContentManager* content = nullptr;
   GtkWidget* gtk_window = nullptr;
@@ -292,6 +294,19 @@ struct Application::Impl : PluginContext {
 
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+  // ---- the page going away ----
+  // Both the start and the commit of a load: until the commit the old page
+  // still runs and may still send commands; after it, only the new one does.
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self_ptr) {
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_COMMITTED) static_cast<Impl*>(self_ptr)->page_went();
+  }
+  static void on_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self_ptr) {
+    static_cast<Impl*>(self_ptr)->page_went();
+  }
+  void page_went() {
+    for (const auto& handler : page_replaced) handler();
+  }
+
   // ---- automation (WebKitWebDriver) ----
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self_ptr) {
     return static_cast<Impl*>(self_ptr)->view;
@@ -381,6 +396,9 @@ struct Application::Impl : PluginContext {
     webkit_web_view_set_background_color(view, &rgba);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+    // Before the quirk's own handler, which starts the reload.
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_process_ended), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
     quirks::reload_when_web_process_ends(view, origin() + config.window.start_path);
     quirks::keep_main_frame_on_origin(view, origin(), origin() + config.window.start_path);
 
@@ -423,6 +441,10 @@ void Application::build() {
 int Application::run() {
   gtk_main();
   return 0;
+}
+
+void Application::on_page_replaced(std::function<void()> handler) {
+  impl_->page_replaced.push_back(std::move(handler));
 }
 
 PluginContext& Application::context() {

@@ -9,6 +9,7 @@
 #include "shell/router.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,12 @@ class Application {
   void build();
   // Runs the event loop until the window closes. Returns the exit status.
   int run();
+
+  // `handler` runs on the window thread whenever the page that was shown is
+  // going away: the main frame starts or commits another document (a
+  // reload included), or the page's process ended. What the old page left
+  // half-done is to be put right before the next page's first command.
+  void on_page_replaced(std::function<void()> handler);
 
   PluginContext& context();
   // "morvanith://localhost"

@@ -57,6 +57,30 @@ TEST_F(RelocateTest, InitTwiceSwapsConnectionsAndMigratesOnce) {
   EXPECT_EQ(query("SELECT count(*) FROM __morvanith_migrations"), json::parse("[[12]]"));
 }
 
+// A page that went away with its transaction open kept the file's write
+// lock: the next open waited for it and failed. That is the program's own
+// lock, not a protected disk, and the text must not send the user to change
+// permissions; ending the abandoned transaction lets the open through.
+TEST_F(RelocateTest, InitBlockedByTheProgramsOwnOpenTransactionSaysBusyAndOpensOnceItEnds) {
+  init("a");
+  add_task("t1");
+  execute("BEGIN IMMEDIATE");
+  add_task("t2");
+  auto blocked = db_init(state, tmp / "a");
+  ASSERT_FALSE(blocked.ok);
+  EXPECT_EQ(blocked.error.find("database cannot be written"), std::string::npos) << blocked.error;
+  EXPECT_NE(blocked.error.find("is busy: another connection holds its write lock"), std::string::npos) << blocked.error;
+
+  auto ended = end_abandoned_transaction(state);
+  ASSERT_TRUE(ended.ok) << ended.error;
+  EXPECT_EQ(ended.value, true);
+  EXPECT_EQ(end_abandoned_transaction(state).value, false);
+  init("a");
+  EXPECT_EQ(ids("tasks"), json::parse(R"([["t1"]])"));
+  execute("BEGIN IMMEDIATE");
+  execute("ROLLBACK");
+}
+
 TEST_F(RelocateTest, InitWithDefaultFolderUsesTheApplicationDataFolder) {
   ASSERT_TRUE(db_init(state, std::nullopt).ok);
   EXPECT_TRUE(std::filesystem::exists(app_dir() + "/morvanith/morvanith.db"));

@@ -4,6 +4,9 @@
 #include "db/open.h"
 #include "support.h"
 
+#include <chrono>
+#include <future>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -99,16 +102,41 @@ TEST_F(StatementsTest, BatchRunsOnlyInsideATransaction) {
   EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()}})).error, refused);
   EXPECT_EQ(db_execute_batch(state, json::array()).error, refused);
   EXPECT_EQ(count(), 0);
+}
 
-  // A statement of the batch that ends the transaction stops the rest from
-  // running outside it.
+// A batch that could end its transaction half-way would commit its first
+// part and answer with an error for the rest: whatever begins, ends or marks
+// a transaction is refused before any entry runs, in either kind of batch,
+// and the transaction stays open for its owner to end.
+TEST_F(StatementsTest, BatchRefusesTransactionControlBeforeRunningAnything) {
+  const std::string refused =
+      "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, "
+      "SAVEPOINT, RELEASE); nothing of the batch ran";
+  const char* insert = "INSERT INTO t (v) VALUES (?)";
+  for (const char* control : {"COMMIT", "END", "end transaction", " /* c */ COMMIT;", "ROLLBACK", "BEGIN",
+                              "SAVEPOINT s", "RELEASE s", "ROLLBACK TO s"}) {
+    execute("BEGIN");
+    EXPECT_EQ(db_execute_batch(
+                  state, batch({{insert, json::array({"a"})}, {control, json::array()}, {insert, json::array({"b"})}}))
+                  .error,
+              refused)
+        << control;
+    EXPECT_EQ(count(), 0) << control;
+    EXPECT_EQ(execute_error("BEGIN"), "cannot start a transaction within a transaction") << control;
+    execute("ROLLBACK");
+
+    EXPECT_EQ(db_execute_transaction(state, batch({{insert, json::array({"a"})}, {control, json::array()}})).error,
+              refused)
+        << control;
+    EXPECT_EQ(count(), 0) << control;
+    execute("INSERT INTO t (v) VALUES ('autocommit')");  // the call left no transaction of its own open
+    execute("DELETE FROM t");
+  }
+  // Outside a batch the page still runs its own transactions.
   execute("BEGIN");
-  EXPECT_EQ(db_execute_batch(state, batch({{"INSERT INTO t (v) VALUES ('a')", json::array()},
-                                           {"COMMIT", json::array()},
-                                           {"INSERT INTO t (v) VALUES ('b')", json::array()}}))
-                .error,
-            refused);
-  EXPECT_EQ(query("SELECT v FROM t"), json::parse(R"([["a"]])"));
+  execute("SAVEPOINT s");
+  execute("RELEASE s");
+  execute("COMMIT");
 }
 
 TEST_F(StatementsTest, BatchRunsInOrderAndStopsAtTheFirstFailure) {
@@ -186,6 +214,33 @@ TEST_F(StatementsTest, TransactionBatchOnAFullDiskLeavesTheFileAsItWas) {
   r = db_execute_transaction(state, batch({{"INSERT INTO t (id, v) VALUES (2, ?)", json::array({big})}}));
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(count(), 2);
+}
+
+// Once the window is gone nobody reads an answer: the running read is
+// interrupted, later reads do not run, and writes still land.
+TEST_F(StatementsTest, AfterReadsAreAbandonedTheRunningReadEndsAndOnlyWritesRun) {
+  const std::string endless =
+      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 4000000000) SELECT count(*) FROM c";
+  auto running = std::async(std::launch::async, [&] { return db_query(state, endless, json::array()); });
+  // Whether it has begun or not, it must end at once now.
+  state.abandon_reads();
+  ASSERT_EQ(running.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the read was not interrupted";
+  auto read = running.get();
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.error == "interrupted" || read.error == "the window is gone: the read was not run") << read.error;
+
+  EXPECT_EQ(db_query(state, "SELECT 1", json::array()).error, "the window is gone: the read was not run");
+  execute("INSERT INTO t (v) VALUES ('landed')");
+  // A write's own rows (RETURNING through db_query) are not a read to drop.
+  auto returning = db_query(state, "INSERT INTO t (v) VALUES ('also landed') RETURNING v", json::array());
+  EXPECT_TRUE(returning.ok) << returning.error;
+  auto guard = state.lock();
+  ASSERT_TRUE(guard);
+  sqlite3_stmt* raw = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2((**guard)->connection.get(), "SELECT count(*) FROM t", -1, &raw, nullptr), SQLITE_OK);
+  Statement stmt(raw);
+  ASSERT_EQ(sqlite3_step(stmt.get()), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt.get(), 0), 2);
 }
 
 TEST_F(StatementsTest, LockPoisonedByAFailingHolderRefusesEveryCommand) {

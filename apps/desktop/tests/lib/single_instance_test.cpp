@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,27 @@ TEST(SingleInstance, TheLockGoesWithTheCopyThatHeldIt) {
   // Another user data folder is another copy's business.
   InstanceClaim elsewhere = claim_single_instance(tmp / "other");
   EXPECT_TRUE(elsewhere.instance);
+}
+
+// A copy whose window is gone finishes its last writes before it ends: a
+// start meanwhile is not told "already running" (there is no window left to
+// raise) but waits for it, and runs as the first copy once it has ended.
+TEST(SingleInstance, AStartWhileTheFirstIsFinishingWaitsAndThenRunsInItsPlace) {
+  test_support::TempDir tmp{"single-instance"};
+  const std::string folder = tmp / "app-data";
+  auto first = std::make_unique<InstanceClaim>(claim_single_instance(folder));
+  ASSERT_TRUE(first->instance) << first->problem;
+  first->instance->stop_listening();
+  EXPECT_FALSE(std::filesystem::exists(folder + "/.instance.sock"));
+
+  auto second = std::async(std::launch::async, [&] { return claim_single_instance(folder); });
+  EXPECT_EQ(second.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+      << "a start gave up on a copy that is only finishing";
+  first.reset();  // the finishing copy ends
+  InstanceClaim next = second.get();
+  EXPECT_TRUE(next.instance) << next.problem;
+  EXPECT_FALSE(next.other_running);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/.instance.sock"));
 }
 
 TEST(SingleInstance, SilentLocalPeersNeitherDelayAStartNorStayConnected) {

@@ -11,18 +11,21 @@
 #include "../support/files.h"
 #include "../support/temp_dir.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstddef>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,10 +52,9 @@ class Signed : public ::testing::Test {
       run(std::string(MINISIGN) + " -G -W -p " + dir / (std::string(name) + ".pub") + " -s " +
           dir / (std::string(name) + ".key"));
     }
-    package = std::string(
-                  "\x7f"
-                  "ELF pretend program ") +
-              std::string(100000, 'x') + "end";
+    // A program of this machine that answers --version, made larger so the
+    // signature covers more than one read.
+    package = read_file(FAKE_RELEASE) + std::string(100000, 'x');
     write_file(dir / "package", package);
     trusted_b64 = base64_encode(read_file(dir / "trusted.pub"));
     auto key = minisign::parse_public_key(trusted_b64);
@@ -60,17 +62,21 @@ class Signed : public ::testing::Test {
     trusted = *key;
   }
 
-  // Signs the package; `flags` picks the form ("" prehashed, "-l" legacy),
-  // `comment` the trusted comment.
+  // Signs the package (or `file`); `flags` picks the form ("" prehashed,
+  // "-l" legacy), `comment` the trusted comment.
   std::string sign(const std::string& key_name, const std::string& flags = "",
-                   const std::string& comment = "morvanith 0.1.7") {
-    const std::string sig = dir / ("package." + key_name + flags + ".minisig");
-    run(std::string(MINISIGN) + " -S " + flags + " -s " + dir / (key_name + ".key") + " -m " + dir / "package" +
-        " -x " + sig + " -t '" + comment + "'");
+                   const std::string& comment = release_comment, const std::string& file = "package") {
+    const std::string sig = dir / (file + "." + key_name + flags + ".minisig");
+    run(std::string(MINISIGN) + " -S " + flags + " -s " + dir / (key_name + ".key") + " -m " + dir / file + " -x " +
+        sig + " -t '" + comment + "'");
     return read_file(sig);
   }
 
+  // The comment releases are signed with: product, version, platform.
+  static inline const std::string release_comment = "morvanith 0.1.7 " + updates::platform_key();
+
   TempDir dir{"morvanith-updater"};
+  const std::string this_machine = updates::platform_key();
   std::string package;
   std::string trusted_b64;
   minisign::PublicKey trusted;
@@ -95,7 +101,7 @@ TEST_F(Signed, BothSignatureFormsOfTheTrustedKeyPassWithTheirTrustedComment) {
   for (const char* flags : {"", "-l"}) {
     auto verdict = minisign::verify(trusted, sign("trusted", flags), package);
     EXPECT_TRUE(verdict.ok) << flags << ": " << verdict.why;
-    EXPECT_EQ(verdict.trusted_comment, "morvanith 0.1.7");
+    EXPECT_EQ(verdict.trusted_comment, release_comment);
     // And as the manifest carries it.
     EXPECT_TRUE(minisign::verify_base64(trusted, base64_encode(sign("trusted", flags)), package).ok) << flags;
   }
@@ -193,14 +199,15 @@ TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {
       {"signature not Base64", package, sign("trusted")},
   };
   for (const auto& r : refused) {
-    std::string failure = updates::install_package(target, r.data, r.signature, trusted, "0.1.7", "0.1.6", "morvanith");
+    std::string failure =
+        updates::install_package(target, r.data, r.signature, trusted, "0.1.7", "0.1.6", "morvanith", this_machine);
     EXPECT_NE(failure.find("refused"), std::string::npos) << r.name << ": " << failure;
     EXPECT_EQ(read_file(target), old_program) << r.name;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "bin"), fs::directory_iterator{}), 1) << r.name;
   }
 
   EXPECT_EQ(updates::install_package(target, package, base64_encode(sign("trusted", "-l")), trusted, "0.1.7", "0.1.6",
-                                     "morvanith"),
+                                     "morvanith", this_machine),
             "");
   EXPECT_EQ(read_file(target), package);
   struct stat st {};
@@ -212,38 +219,114 @@ TEST_F(Signed, InstallReplacesTheProgramOnlyWithAVerifiedPackage) {
 TEST_F(Signed, TheReleaseVersionIsTheSignedOneAndMustBeNewerThanTheRunningOne) {
   // The manifest is not signed: it can call any validly signed package
   // newer. Only the version in the signed trusted comment counts.
+  const std::string here = this_machine;
   struct Case {
     const char* name;
-    std::string comment;  // the trusted comment the release was signed with
-    const char* offered;  // the manifest's version
-    const char* why;      // null: accepted
+    std::string comment;             // the trusted comment the release was signed with
+    const char* offered;             // the manifest's version
+    std::optional<std::string> why;  // none: accepted
   };
   const std::vector<Case> cases = {
-      {"an old release offered as a new one", "morvanith 0.1.5", "0.1.9",
+      {"an old release offered as a new one", "morvanith 0.1.5 " + here, "0.1.9",
        "signed as version 0.1.5, but was offered as 0.1.9"},
-      {"the running release offered as a new one", "morvanith 0.1.6", "0.1.7", "signed as version 0.1.6"},
-      {"an old release, honestly named", "morvanith 0.1.5", "0.1.5", "0.1.5 is not newer than the running 0.1.6"},
+      {"the running release offered as a new one", "morvanith 0.1.6 " + here, "0.1.7", "signed as version 0.1.6"},
+      {"an old release, honestly named", "morvanith 0.1.5 " + here, "0.1.5",
+       "0.1.5 is not newer than the running 0.1.6"},
       {"minisign's default comment, which names no version", "timestamp:1765000000\tfile:package\thashed", "0.1.7",
        "names no version"},
       {"another product's release under the same key", "other 0.1.7", "0.1.7", "names no version"},
       {"the product name alone", "morvanith", "0.1.7", "names no version"},
-      {"a newer release", "morvanith 0.1.7", "0.1.7", nullptr},
-      {"a newer release with notes after the version", "morvanith 0.2.0 (bug fixes)", "0.2.0", nullptr},
+      // The platform binds the signature to the machines the file was built for.
+      {"a release signed before platforms were named", "morvanith 0.1.7", "0.1.7", "names no platform"},
+      {"a release for another platform", "morvanith 0.1.7 linux-aarch64", "0.1.7",
+       "signed for linux-aarch64, and this machine is " + here},
+      {"a release for another platform with notes", "morvanith 0.1.7 windows-x86_64 (bug fixes)", "0.1.7",
+       "signed for windows-x86_64"},
+      {"a newer release", "morvanith 0.1.7 " + here, "0.1.7", std::nullopt},
+      {"a newer release with notes after the platform", "morvanith 0.2.0 " + here + " (bug fixes)", "0.2.0",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     const std::string signature = base64_encode(sign("trusted", "", c.comment));
-    const std::string verdict = updates::accept_package(trusted, signature, package, c.offered, "0.1.6", "morvanith");
+    const std::string verdict =
+        updates::accept_package(trusted, signature, package, c.offered, "0.1.6", "morvanith", this_machine);
     if (c.why) {
-      EXPECT_NE(verdict.find(c.why), std::string::npos) << c.name << ": " << verdict;
+      EXPECT_NE(verdict.find(*c.why), std::string::npos) << c.name << ": " << verdict;
       EXPECT_EQ(verdict.rfind("the package was refused: ", 0), 0u) << c.name;
     } else {
       EXPECT_EQ(verdict, "") << c.name;
     }
   }
   // A valid signature is still checked first: the other key's never passes.
-  EXPECT_NE(updates::accept_package(trusted, base64_encode(sign("other")), package, "0.1.7", "0.1.6", "morvanith")
+  EXPECT_NE(updates::accept_package(trusted, base64_encode(sign("other")), package, "0.1.7", "0.1.6", "morvanith",
+                                    this_machine)
                 .find("not with the trusted key"),
             std::string::npos);
+}
+
+// A signed file that is not a program for this machine, offered as a new
+// release, would replace a working program with one that cannot start.
+TEST_F(Signed, OnlyAProgramForThisMachineIsAccepted) {
+  auto patched = [&](std::size_t at, std::string bytes) {
+    std::string p = package;
+    p.replace(at, bytes.size(), bytes);
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"a text file", "not a program at all\n", "not a program"},
+      {"a shell script", "#!/bin/sh\necho morvanith 9.9.9\n", "not a program"},
+      {"a 32-bit program", patched(EI_CLASS, std::string(1, ELFCLASS32)), "not a 64-bit program"},
+      {"a big-endian program", patched(EI_DATA, std::string(1, ELFDATA2MSB)), "not a little-endian program"},
+      {"a shared object's relocatable form", patched(offsetof(Elf64_Ehdr, e_type), std::string("\x01\x00", 2)),
+       "not an executable program"},
+      {"a program for another processor", patched(offsetof(Elf64_Ehdr, e_machine), std::string("\x28\x00", 2)),
+       "another processor (ELF machine 40)"},
+  };
+  for (const auto& c : cases) {
+    write_file(dir / "candidate", c.bytes);
+    const std::string signature = base64_encode(sign("trusted", "", release_comment, "candidate"));
+    const std::string verdict =
+        updates::accept_package(trusted, signature, c.bytes, "0.1.7", "0.1.6", "morvanith", this_machine);
+    EXPECT_EQ(verdict.rfind("the package was refused: ", 0), 0u) << c.name << ": " << verdict;
+    EXPECT_NE(verdict.find(c.why), std::string::npos) << c.name << ": " << verdict;
+  }
+  EXPECT_EQ(updates::executable_problem(package), "");
+}
+
+// What passed every check on paper still has to start from where it lies
+// before it takes the installed program's place.
+TEST(Installer, ANewProgramThatCannotStartNeverReplacesTheInstalledOne) {
+  TempDir dir("morvanith-install-probe");
+  const std::string target = dir / "morvanith";
+  const std::string release = read_file(FAKE_RELEASE);
+  const auto probe = [](const fs::path& program) { return updates::program_answers_version(program, "morvanith"); };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      // Killed by the loader or refused by the kernel, depending on where the cut falls.
+      {"a program cut short", release.substr(0, release.size() / 2), ""},
+      {"a program that answers nothing", read_file("/bin/true"), "did not answer its version"},
+      {"a program that fails", read_file("/bin/false"), "ended with status 1"},
+      {"not a program", "plain text", "could not be started"},
+  };
+  for (const auto& c : cases) {
+    write_file(target, "old program");
+    ::chmod(target.c_str(), 0755);
+    const std::string failure = updates::replace_program(target, c.bytes, probe);
+    EXPECT_NE(failure.find("cannot start on this machine, so the installed one stays"), std::string::npos)
+        << c.name << ": " << failure;
+    EXPECT_NE(failure.find(c.why), std::string::npos) << c.name << ": " << failure;
+    EXPECT_EQ(read_file(target), "old program") << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.name;
+  }
+  EXPECT_EQ(updates::replace_program(target, release, probe), "");
+  EXPECT_EQ(read_file(target), release);
 }
 
 TEST(Installer, OnlyAProgramTheUserOwnsAndMayWriteReplacesItself) {
@@ -291,17 +374,17 @@ TEST(Installer, AFailedReplacementLeavesTheProgramAndItsFolderAsTheyWere) {
     rlimit small = saved;
     small.rlim_cur = 64 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string failure = updates::replace_program(target, std::string(1 << 20, 'n'));
+    std::string failure = updates::replace_program(target, std::string(1 << 20, 'n'), nullptr);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_NE(failure, "");
     EXPECT_EQ(read_file(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
   }
   // No program to replace, or a folder in its place.
-  EXPECT_NE(updates::replace_program(dir / "missing", "new"), "");
+  EXPECT_NE(updates::replace_program(dir / "missing", "new", nullptr), "");
   fs::create_directories(dir / "folder");
-  EXPECT_NE(updates::replace_program(dir / "folder", "new"), "");
-  EXPECT_NE(updates::replace_program(target, ""), "");
+  EXPECT_NE(updates::replace_program(dir / "folder", "new", nullptr), "");
+  EXPECT_NE(updates::replace_program(target, "", nullptr), "");
   EXPECT_EQ(read_file(target), "old");
 }
 

@@ -1,6 +1,8 @@
 // Loopback listeners for OAuth redirects: "start" opens one on 127.0.0.1
-// and answers its port; each completed redirect is emitted as "oauth://url"
-// (or "oauth://invalid-url"); "cancel" closes it and frees the port.
+// and answers its port, ending the one it replaces (one listener at a time,
+// however often the page starts one); each completed redirect is emitted as
+// "oauth://url" (or "oauth://invalid-url"); "cancel" closes it and frees the
+// port.
 #include "loopback_server.h"
 #include "plugin_args.h"
 #include "shell/plugin.h"
@@ -26,6 +28,12 @@ class OAuthPlugin : public Plugin {
             [c](const std::string& reason) { c->emit("oauth://invalid-url", reason); });
         std::string error;
         if (!server->start(error)) return reply.error(error);
+        // One sign-in waits at a time: a new start ends the listener of the
+        // one before, which nobody will finish now. The new one is bound
+        // first, so it cannot be given the old one's port, and a late cancel
+        // of that port cannot end it.
+        for (auto& [old_port, old] : servers_) old->stop();
+        servers_.clear();
         const auto port = server->port();
         servers_[port] = std::move(server);
         return reply.ok(port);

@@ -2,14 +2,22 @@
 
 #include "update_manifest.h"
 
+#include <elf.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 namespace morvanith::shell::plugins::updates {
 namespace {
@@ -43,7 +51,7 @@ const std::filesystem::path& own_program_path() {
   return kStartPath;
 }
 
-std::string replace_program(const std::filesystem::path& target, std::string_view bytes) {
+std::string replace_program(const std::filesystem::path& target, std::string_view bytes, const StartCheck& can_start) {
   if (bytes.empty()) return "the package is empty";
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return errno_text("the installed program " + target.string());
@@ -51,7 +59,9 @@ std::string replace_program(const std::filesystem::path& target, std::string_vie
 
   const auto folder = target.parent_path();
   std::string temp = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
+  // Close-on-exec: a process started meanwhile by another thread must not
+  // keep the file open for writing, or it could not be run ("text file busy").
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno_text("cannot write next to the installed program in " + folder.string());
   auto abandon = [&](const std::string& why) {
     ::close(fd);
@@ -64,6 +74,12 @@ std::string replace_program(const std::filesystem::path& target, std::string_vie
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
     return errno_text("closing the new program");
+  }
+  if (can_start) {
+    if (std::string why = can_start(temp); !why.empty()) {
+      ::unlink(temp.c_str());
+      return "the new program cannot start on this machine, so the installed one stays: " + why;
+    }
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     std::string why = errno_text("putting the new program in place");
@@ -80,39 +96,133 @@ std::string replace_program(const std::filesystem::path& target, std::string_vie
   return {};
 }
 
-std::optional<std::string> signed_version(std::string_view comment, std::string_view product) {
+std::string program_answers_version(const std::filesystem::path& program, std::string_view product, int timeout_ms) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return errno_text("cannot start it");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string path = program.string();
+  char version_flag[] = "--version";
+  char* argv[] = {path.data(), version_flag, nullptr};
+  pid_t pid = -1;
+  int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(out[0]);
+    return std::string("it could not be started: ") + std::strerror(spawned);
+  }
+
+  std::string answer;
+  bool timed_out = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      timed_out = true;
+      break;
+    }
+    pollfd p{out[0], POLLIN, 0};
+    int n = ::poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) continue;
+    char buf[256];
+    ssize_t got = ::read(out[0], buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (answer.size() < 4096) answer.append(buf, static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  if (timed_out) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timed_out) return "it did not answer its version within " + std::to_string(timeout_ms / 1000) + " s";
+  if (WIFSIGNALED(status)) return "it ended by signal " + std::to_string(WTERMSIG(status)) + " when asked its version";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "it ended with status " + std::to_string(WEXITSTATUS(status)) + " when asked its version";
+  const std::string expected = std::string(product) + " ";
+  if (answer.rfind(expected, 0) != 0) return "it did not answer its version as " + std::string(product) + " does";
+  return {};
+}
+
+std::string executable_problem(std::string_view bytes) {
+#if defined(__x86_64__)
+  constexpr std::uint16_t kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+  constexpr std::uint16_t kMachine = EM_AARCH64;
+#else
+  constexpr std::uint16_t kMachine = EM_NONE;
+#endif
+  Elf64_Ehdr header{};
+  if (bytes.size() < sizeof header || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0)
+    return "it is not a program (no ELF header)";
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (header.e_ident[EI_CLASS] != ELFCLASS64) return "it is not a 64-bit program";
+  if (header.e_ident[EI_DATA] != ELFDATA2LSB) return "it is not a little-endian program";
+  if (header.e_type != ET_EXEC && header.e_type != ET_DYN) return "it is not an executable program";
+  if (kMachine == EM_NONE || header.e_machine != kMachine)
+    return "it is a program for another processor (ELF machine " + std::to_string(header.e_machine) + ")";
+  return {};
+}
+
+std::optional<SignedRelease> signed_release(std::string_view comment, std::string_view product) {
   if (comment.size() <= product.size() || comment.substr(0, product.size()) != product ||
       comment[product.size()] != ' ')
     return std::nullopt;
   comment.remove_prefix(product.size() + 1);
-  const auto end = comment.find_first_of(" \t");
-  std::string version(comment.substr(0, end));
-  if (version.empty()) return std::nullopt;
-  return version;
+  auto next_word = [&comment] {
+    const auto start = comment.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return std::string();
+    comment.remove_prefix(start);
+    const auto end = comment.find_first_of(" \t");
+    std::string word(comment.substr(0, end));
+    comment.remove_prefix(end == std::string_view::npos ? comment.size() : end);
+    return word;
+  };
+  SignedRelease release;
+  release.version = next_word();
+  if (release.version.empty()) return std::nullopt;
+  release.platform = next_word();
+  return release;
 }
 
 std::string accept_package(const minisign::PublicKey& key, std::string_view signature_base64, std::string_view bytes,
                            const std::string& offered_version, const std::string& current_version,
-                           std::string_view product) {
+                           std::string_view product, std::string_view platform) {
   auto verdict = minisign::verify_base64(key, signature_base64, bytes);
   if (!verdict.ok) return "the package was refused: " + verdict.why;
-  auto version = signed_version(verdict.trusted_comment, product);
-  if (!version)
+  auto release = signed_release(verdict.trusted_comment, product);
+  if (!release)
     return "the package was refused: its signed comment names no version (\"" + verdict.trusted_comment + "\")";
-  if (*version != offered_version)
-    return "the package was refused: it is signed as version " + *version + ", but was offered as " + offered_version;
-  if (!is_newer_version(*version, current_version))
-    return "the package was refused: version " + *version + " is not newer than the running " + current_version;
+  if (release->version != offered_version)
+    return "the package was refused: it is signed as version " + release->version + ", but was offered as " +
+           offered_version;
+  if (!is_newer_version(release->version, current_version))
+    return "the package was refused: version " + release->version + " is not newer than the running " + current_version;
+  if (release->platform != platform) {
+    if (release->platform.empty())
+      return "the package was refused: its signed comment names no platform (\"" + verdict.trusted_comment + "\")";
+    return "the package was refused: it is signed for " + release->platform + ", and this machine is " +
+           std::string(platform);
+  }
+  if (std::string problem = executable_problem(bytes); !problem.empty()) return "the package was refused: " + problem;
   return {};
 }
 
 std::string install_package(const std::filesystem::path& target, std::string_view bytes,
                             std::string_view signature_base64, const minisign::PublicKey& key,
                             const std::string& offered_version, const std::string& current_version,
-                            std::string_view product) {
-  std::string refused = accept_package(key, signature_base64, bytes, offered_version, current_version, product);
+                            std::string_view product, std::string_view platform) {
+  std::string refused =
+      accept_package(key, signature_base64, bytes, offered_version, current_version, product, platform);
   if (!refused.empty()) return refused;
-  return replace_program(target, bytes);
+  const std::string name(product);
+  return replace_program(
+      target, bytes, [&name](const std::filesystem::path& program) { return program_answers_version(program, name); });
 }
 
 namespace {

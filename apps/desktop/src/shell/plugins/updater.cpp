@@ -6,11 +6,13 @@
 //    admits (https; 127.0.0.1 over http in a test build);
 //  - only a version strictly newer than the running one is offered;
 //  - the package's minisign signature is checked against the build's key as
-//    soon as the bytes are in memory, and the version its signed comment
-//    names must be the offered one (the manifest is not signed); a package
-//    that fails is dropped before anything is written; a key that does not
-//    parse refuses every check;
-//  - install writes only bytes that passed, in one rename (update_install.h).
+//    soon as the bytes are in memory, the version its signed comment names
+//    must be the offered one (the manifest is not signed), the platform it
+//    names this machine's, and the bytes a program for this machine; a
+//    package that fails is dropped before anything is written; a key that
+//    does not parse refuses every check;
+//  - install writes only bytes that passed, and puts them in place in one
+//    rename only after the new file answered --version (update_install.h).
 // Two kinds of build make no check at all and answer check with
 // {"unavailable": kind} at once: one built without a release key
 // ("not-set-up"), and a copy the package manager installed, or that the user
@@ -186,8 +188,9 @@ class UpdaterPlugin : public Plugin {
     hooks.chunk = [&](std::size_t n) { emit({{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); };
     auto fetched = updates::fetch(release->url, kPackageLimit, allowed, hooks);
     if (!fetched.ok) return Outcome::failure(fetched.error);
-    std::string refused = updates::accept_package(*s.key, release->signature, fetched.body, release->version,
-                                                  s.current_version, MORVANITH_BS_PRODUCT_NAME);
+    std::string refused =
+        updates::accept_package(*s.key, release->signature, fetched.body, release->version, s.current_version,
+                                MORVANITH_BS_PRODUCT_NAME, updates::platform_key());
     if (!refused.empty()) return Outcome::failure(refused);
     emit({{"event", "Finished"}});
     std::lock_guard lock(s.mutex);
@@ -208,7 +211,9 @@ class UpdaterPlugin : public Plugin {
     }
     const auto& target = updates::own_program_path();
     if (target.empty()) return Outcome::failure("the installed program could not be found");
-    std::string failure = updates::replace_program(target, bytes);
+    std::string failure = updates::replace_program(target, bytes, [](const std::filesystem::path& program) {
+      return updates::program_answers_version(program, MORVANITH_BS_PRODUCT_NAME);
+    });
     if (!failure.empty()) return Outcome::failure(failure);
     std::fprintf(stderr, "[updater] version %s installed; it runs after a restart\n", release->version.c_str());
     std::lock_guard lock(s.mutex);
