@@ -168,8 +168,9 @@ describe("closing the window after a burst of changes", () => {
     // The program's own connection refuses payments, slowly: the completion is still on its way when Undo is pressed.
     for (const sql of [
       "CREATE TEMP TABLE slow(x)",
-      "INSERT INTO temp.slow WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 220) SELECT x FROM c",
-      "CREATE TEMP TRIGGER refuse_pay BEFORE INSERT ON ledger WHEN NEW.xp_delta > 0 BEGIN SELECT count(*) FROM temp.slow a, temp.slow b, temp.slow c; SELECT RAISE(ABORT, 'refused for the test'); END",
+      "INSERT INTO temp.slow WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 130) SELECT x FROM c",
+      // Some seconds of counting: longer than a person takes to press Undo and close.
+      "CREATE TEMP TRIGGER refuse_pay BEFORE INSERT ON ledger WHEN NEW.xp_delta > 0 BEGIN SELECT count(*) FROM temp.slow a, temp.slow b, temp.slow c, temp.slow d; SELECT RAISE(ABORT, 'refused for the test'); END",
     ]) {
       expect(await app.invoke("db_execute", { sql, params: [] })).toMatchObject({ ok: true });
     }
