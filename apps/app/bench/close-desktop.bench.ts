@@ -91,9 +91,7 @@ describe.skipIf(!existsSync(programPath))(`closing the real program (${programPa
     const quiet = await closeAfter([]);
     const busy = await closeAfter(burst("Final Name!!"));
     const load = loadavg()[0].toFixed(1);
-    console.info(
-      `[bench] close with nothing waiting: window gone ${quiet.windowMs} ms after the close, process ${quiet.exitMs} ms after the window (load average ${load})`,
-    );
+    console.info(`[bench] close with nothing waiting: window gone ${quiet.windowMs} ms after the close, process ${quiet.exitMs} ms after the window (load average ${load})`);
     console.info(
       `[bench] close after 3,000 name changes: window gone ${busy.windowMs} ms after the close, process ${busy.exitMs} ms after the window; name on disk ${JSON.stringify(busy.name)} (budget: process gone within 2000 ms of the window, the last name kept; load average ${load})`,
     );

@@ -22,15 +22,17 @@ let transactions: number[] = [];
 
 beforeEach(async () => {
   // Each change takes a while to come back, as on a slow disk.
-  const slow = (inner: NativeInvoke): NativeInvoke => async (cmd, args) => {
-    if (cmd === "db_execute_batch" && args.transaction === true) {
-      transactions.push((args.statements as unknown[]).length);
-      const reply = await inner(cmd, args);
-      await new Promise((r) => setTimeout(r, 30));
-      return reply;
-    }
-    return inner(cmd, args);
-  };
+  const slow =
+    (inner: NativeInvoke): NativeInvoke =>
+    async (cmd, args) => {
+      if (cmd === "db_execute_batch" && args.transaction === true) {
+        transactions.push((args.statements as unknown[]).length);
+        const reply = await inner(cmd, args);
+        await new Promise((r) => setTimeout(r, 30));
+        return reply;
+      }
+      return inner(cmd, args);
+    };
   harness = await openHarness({ invoke: slow });
   store = harness.newStore("en");
   await store.getState().hydrate();

@@ -84,7 +84,9 @@ describe("escrow an older build left held for a stage that can no longer close",
     s().completeTask(task.id);
     await flushDb();
     await harness.execute("UPDATE goals SET status = 'archived' WHERE id = ?", [goal.id]);
-    const held = s().ledger.filter((e) => e.status === "held").reduce((sum, e) => sum + e.xpDelta, 0);
+    const held = s()
+      .ledger.filter((e) => e.status === "held")
+      .reduce((sum, e) => sum + e.xpDelta, 0);
     expect(held).toBeGreaterThan(0);
     return { held, paidBefore: ledgerTotals(s().ledger).totalXp };
   }

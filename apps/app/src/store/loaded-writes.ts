@@ -17,7 +17,8 @@ function takenBackList(current: readonly Keyed[], before: readonly Keyed[], afte
   const afterIds = new Set(after.map((r) => r.id));
   const out: Keyed[] = [];
   for (const r of current) {
-    if (!afterRecords.has(r)) out.push(r); // not the repair's, or replaced since
+    if (!afterRecords.has(r))
+      out.push(r); // not the repair's, or replaced since
     else if (beforeById.has(r.id)) out.push(beforeById.get(r.id)!);
     // else: a record the repair added, which the disk does not hold
   }
