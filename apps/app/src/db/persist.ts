@@ -311,10 +311,12 @@ export function purgeLocalSeedsStatement(table: SyncedTable, ids: readonly strin
 }
 
 export const persistInsert = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(insertStatement(table, record));
-export const persistInsertMany = <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written => send(insertManyStatement(table, records));
+export const persistInsertMany = <T extends AnyTable>(table: T, records: readonly InferInsertModel<T>[]): Written =>
+  send(insertManyStatement(table, records));
 export const persistUpsert = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(upsertStatement(table, record));
 export const persistPatch = <T extends AnyTable>(table: T, id: string, patch: Patch<T>): Written => send(patchStatement(table, id, patch));
-export const persistPatchMany = <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written => send(patchManyStatement(table, ids, patch));
+export const persistPatchMany = <T extends AnyTable>(table: T, ids: readonly string[], patch: Patch<T>): Written =>
+  send(patchManyStatement(table, ids, patch));
 export const persistInsertOrIgnore = <T extends AnyTable>(table: T, record: InferInsertModel<T>): Written => send(insertOrIgnoreStatement(table, record));
 export const persistColumns = <T extends AnyTable>(table: T, id: string, values: Patch<T>): Written => send(columnsStatement(table, id, values));
 export const persistPurgeLocalSeeds = (table: SyncedTable, ids: readonly string[]): Written => send(purgeLocalSeedsStatement(table, ids));
