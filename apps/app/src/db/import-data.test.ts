@@ -118,9 +118,7 @@ describe("pickImportData", () => {
   });
 
   it("drops keys the table has no column for, own keys named like Object's members included", () => {
-    const doc = JSON.parse(
-      JSON.stringify({ ledger: [], habits: [habit({ extra: 1, constructor: "x", toString: 2 })] }).replace('"extra":1', '"extra":1,"__proto__":{"polluted":true}'),
-    );
+    const doc = JSON.parse(JSON.stringify({ ledger: [], habits: [habit({ extra: 1, constructor: "x", toString: 2 })] }).replace('"extra":1', '"extra":1,"__proto__":{"polluted":true}'));
     const [taken] = pickImportData(doc)!.tables.habits!;
     expect(Object.keys(taken).sort()).toEqual(Object.keys(habit()).sort());
     expect(taken).toEqual(habit());
@@ -150,10 +148,7 @@ describe("linksResolve", () => {
     tables.goals = [{ id: "g", primarySphereId: "s", secondarySphereIds: ["s"] }];
     tables.plans = [{ id: "p", goalId: "g" }];
     tables.stages = [{ id: "st", planId: "p" }];
-    tables.tasks = [
-      { id: "t", stageId: "st", goalId: null, sphereId: "s", parentTaskId: null },
-      { id: "sub", parentTaskId: "t" },
-    ];
+    tables.tasks = [{ id: "t", stageId: "st", goalId: null, sphereId: "s", parentTaskId: null }, { id: "sub", parentTaskId: "t" }];
     tables.habits = [{ id: "h", sphereId: "s", goalId: "g" }];
     tables.ledger = [
       { id: "held", status: "held", sourceType: "task", sourceId: "t", note: "stage:st", occurredAt: AT2 },
