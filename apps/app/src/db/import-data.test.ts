@@ -84,8 +84,24 @@ describe("pickImportData", () => {
     { name: "an unknown theme", doc: { ledger: [], settings: { theme: "neon" } } },
     { name: "a pause range without a start", doc: { ledger: [], settings: { pauseRanges: [{ to: null }] } } },
     { name: "a pause range that ends before it starts", doc: { ledger: [], settings: { pauseRanges: [{ from: "2025-03-12", to: "2025-03-10" }] } } },
+    { name: "a deadline on no day", doc: { ledger: [], tasks: [task("a", { deadline: "2025-13-45" })] } },
+    { name: "a deadline in the year 9999", doc: { ledger: [], tasks: [task("a", { deadline: "9999-01-01" })] } },
+    { name: "a scheduled start that is no time", doc: { ledger: [], tasks: [task("a", { scheduledStart: "soon" })] } },
+    { name: "a task worth -500 XP", doc: { ledger: [], tasks: [task("a", { xp: -500 })] } },
+    { name: "a habit paying negative XP", doc: { ledger: [], habits: [habit({ xpPerCheckIn: -5 })] } },
+    { name: "a title of 5 MB", doc: { ledger: [], tasks: [task("a", { title: "x".repeat(5_000_000) })] } },
+    { name: "a title one character too long", doc: { ledger: [], tasks: [task("a", { title: "🦊".repeat(201) })] } },
+    { name: "a sphere name one character too long", doc: { ledger: [], spheres: [{ ...sphere, name: "x".repeat(41) }] } },
   ])("refuses $name", ({ doc }) => {
     expect(pickImportData(doc)).toBeNull();
+  });
+
+  it("takes texts at their limit, deadlines as day keys or instants, and negative ledger amounts", () => {
+    const doc = {
+      ledger: [{ ...entry("r"), xpDelta: -15, coinDelta: -3 }],
+      tasks: [task("a", { title: "🦊".repeat(200), deadline: "2025-03-14" }), task("b", { deadline: AT, scheduledStart: AT, notes: "n".repeat(80_000) })],
+    };
+    expect(pickImportData(doc)?.tables.tasks).toHaveLength(2);
   });
 
   it("takes a bare ledger and nothing else", () => {
@@ -161,6 +177,10 @@ describe("linksResolve", () => {
     ["escrow held without a stage", (t) => (t.ledger[0].note = null)],
     ["a release that names nothing", (t) => (t.ledger[1].releaseOf = null)],
     ["two releases of one held entry", (t) => t.ledger.push({ ...t.ledger[1], id: "rel2" })],
+    ["a release of an entry that is still held", (t) => (t.ledger[1].releaseOf = "held")],
+    ["escrow held for a completed stage", (t) => (t.stages[0].status = "completed")],
+    ["escrow held for a stage of an archived plan", (t) => (t.plans[0].status = "archived")],
+    ["escrow held for a stage of an abandoned goal", (t) => (t.goals[0].status = "abandoned")],
   ])("refuses %s", (_name, damage) => {
     const tables = base();
     damage(tables);

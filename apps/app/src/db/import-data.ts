@@ -10,6 +10,7 @@ import * as T from "@/db/schema";
 import { parseDayKey } from "@/lib/day";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { isLocale, type Locale } from "@/lib/languages";
+import { LONG_TEXT_MAX, SPHERE_DESCRIPTION_MAX, SPHERE_NAME_MAX, TASK_NOTES_MAX, TITLE_MAX, inYearRange } from "@/rules/limits";
 import type {
   BlockType,
   DifficultyLevel,
@@ -160,6 +161,40 @@ const VALUE_SETS: Partial<Record<ImportTableKey, Record<string, ReadonlySet<stri
 /** Text fields that hold instants: a value that does not parse would break ordering, merges and day keys. */
 const INSTANT_FIELDS = new Set(["createdAt", "updatedAt", "occurredAt", "completedAt", "start", "end", "syncedAt"]);
 
+/** Text fields that hold a day the user plans for: a day key or an instant, within the planner's years. */
+const PLANNED_DAY_FIELDS = new Set(["deadline", "scheduledStart"]);
+
+/** The longest text a field takes, as the forms and the agent's tools allow it; by field, then per table. */
+const TEXT_LIMITS: Record<string, number> = { title: TITLE_MAX, description: LONG_TEXT_MAX, notes: TASK_NOTES_MAX, note: LONG_TEXT_MAX };
+const TABLE_TEXT_LIMITS: Partial<Record<ImportTableKey, Record<string, number>>> = {
+  spheres: { name: SPHERE_NAME_MAX, description: SPHERE_DESCRIPTION_MAX },
+};
+
+/**
+ * Whole-number fields that count or pay something: a negative one would take
+ * XP or coins where the rules give them (a task worth -500 XP). Ledger
+ * amounts are signed and stay out.
+ */
+const COUNTS: Partial<Record<ImportTableKey, ReadonlySet<string>>> = {
+  goals: new Set(["bonusXp"]),
+  plans: new Set(["bonusXp"]),
+  stages: new Set(["bonusXp"]),
+  tasks: new Set(["xp", "estimatedMinutes", "actualMinutes", "targetCount", "currentCount"]),
+  habits: new Set(["xpPerCheckIn", "coinPenalty", "currentStreak", "bestStreak", "freezesLeft"]),
+  quests: new Set(["target", "bonusXp", "bonusCoins"]),
+  rewards: new Set(["cost", "timesRedeemed"]),
+  redemptions: new Set(["coinsSpent", "xpEarned"]),
+};
+
+/** Whether a text has at most `max` characters (code points, as the forms count them). */
+function withinChars(text: string, max: number): boolean {
+  if (text.length <= max) return true;
+  if (text.length > 2 * max) return false;
+  let points = 0;
+  for (const _ of text) if (++points > max) return false;
+  return true;
+}
+
 /**
  * Fields the rewrite fills when a record lacks them: quests and redemptions
  * made since the last load carry no `updatedAt`, a ledger entry falls back to
@@ -236,9 +271,13 @@ function fieldCheck(key: ImportTableKey, field: string, column: SQLiteColumn): F
       const values = VALUE_SETS[key]?.[field];
       if (values) return (v) => isText(v) && values.has(v);
       if (INSTANT_FIELDS.has(field)) return isInstant;
+      if (PLANNED_DAY_FIELDS.has(field)) return (v) => isText(v) && (isDayKey(v) || isInstant(v)) && inYearRange(v);
+      const max = TABLE_TEXT_LIMITS[key]?.[field] ?? TEXT_LIMITS[field];
+      if (max !== undefined) return (v) => isText(v) && withinChars(v, max);
       return isText;
     }
     case "SQLiteInteger":
+      if (COUNTS[key]?.has(field)) return (v) => isInt(v) && v >= 0;
       return isInt;
     case "SQLiteBoolean":
       return (v) => typeof v === "boolean";
@@ -432,14 +471,16 @@ export function linksResolve(tables: Readonly<Record<ImportTableKey, readonly Pl
       for (const id of named) if (typeof id !== "string" || !targets.has(id)) return false;
     }
   }
-  const checkLedger = fromFile.has("ledger") || fromFile.has("stages");
+  const checkLedger = fromFile.has("ledger") || fromFile.has("stages") || fromFile.has("plans") || fromFile.has("goals");
   if (checkLedger) {
-    const stages = idsOf("stages");
+    const open = stagesThatCanRelease(tables);
     const released = new Set<string>();
+    const held = new Set<string>();
     for (const e of tables.ledger) {
       if (e.status === "held") {
         const note = e.note;
-        if (typeof note !== "string" || !note.startsWith(STAGE_NOTE) || !stages.has(note.slice(STAGE_NOTE.length))) return false;
+        if (typeof note !== "string" || !note.startsWith(STAGE_NOTE) || !open.has(note.slice(STAGE_NOTE.length))) return false;
+        held.add(e.id as string);
       }
       if (e.sourceType === "escrow_release") {
         const of = e.releaseOf;
@@ -447,6 +488,21 @@ export function linksResolve(tables: Readonly<Record<ImportTableKey, readonly Pl
         released.add(of);
       }
     }
+    // A release replaces its held entry: with both present, the stage's close
+    // would pay the same XP a second time.
+    for (const id of released) if (held.has(id)) return false;
   }
   return true;
+}
+
+/**
+ * The stages whose close can still release what they hold: not completed
+ * (its close has released already), in a plan and goal that are not
+ * archived or abandoned (archiving releases their stages' escrow at once).
+ */
+function stagesThatCanRelease(tables: Readonly<Record<ImportTableKey, readonly PlainRecord[]>>): Set<string> {
+  const closed = (status: unknown) => status === "archived" || status === "abandoned";
+  const closedGoals = new Set(tables.goals.filter((g) => closed(g.status)).map((g) => g.id));
+  const closedPlans = new Set(tables.plans.filter((p) => closed(p.status) || closedGoals.has(p.goalId)).map((p) => p.id));
+  return new Set(tables.stages.filter((s) => s.status !== "completed" && !closedPlans.has(s.planId)).map((s) => s.id as string));
 }

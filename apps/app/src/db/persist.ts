@@ -128,8 +128,11 @@ function begin(start: () => PromiseLike<unknown>): PromiseLike<unknown> {
  * (not written, not logged) when the barrier's work fails: it changed the
  * state that was discarded.
  */
-function issue(start: () => PromiseLike<unknown>, onFailure?: FailureSink): Written {
+function issue(start: () => PromiseLike<unknown>, onFailure?: FailureSink, before = 0): Written {
   getDb(); // throws to the caller before anything is issued when the database is not open
+  // Made before the barrier that now waits for it: held back, it would wait
+  // behind the barrier that waits for it.
+  if (before !== 0 && before === admitted) return settle(begin(start), onFailure);
   let release!: (written: Written) => void;
   const later = new Promise<Written>((resolve) => (release = resolve));
   if (
@@ -147,16 +150,20 @@ function issue(start: () => PromiseLike<unknown>, onFailure?: FailureSink): Writ
 }
 
 let barrierChain: Promise<unknown> = Promise.resolve();
+let barriers = 0;
+/** The barrier that holds the database and still waits for the writes made before it (0: none). */
+let admitted = 0;
 
-const barrierListeners = new Set<() => void>();
+const barrierListeners = new Set<(barrier: number) => void>();
 
 /**
- * Calls `listener` as a write barrier is set up, before it takes the writes
- * it must wait for. Writes a caller keeps back for their turn must be sent
- * then: once the barrier holds the database they would wait behind it while
- * it waits for them.
+ * Calls `listener` with the barrier's number as a write barrier is set up,
+ * before it takes the writes it must wait for. A caller that keeps writes
+ * back for their turn sends those made before the barrier with that number
+ * (`persistTogether`'s `before`): they then go through while the barrier
+ * waits for them, where any other write waits until the barrier has ended.
  */
-export function onWriteBarrier(listener: () => void): () => void {
+export function onWriteBarrier(listener: (barrier: number) => void): () => void {
   barrierListeners.add(listener);
   return () => barrierListeners.delete(listener);
 }
@@ -169,12 +176,18 @@ export function onWriteBarrier(listener: () => void): () => void {
  * pending for `flushDb`; its failure is not logged as a failed write.
  */
 export function withWriteBarrier<T>(work: (db: Db, raw: RawRun, batch: RawBatch) => Promise<T>): Promise<T> {
-  for (const listener of barrierListeners) listener();
+  const barrier = ++barriers;
+  for (const listener of barrierListeners) listener(barrier);
   // Taken before the run itself is pending, or it would wait for itself.
   const before = flushDb();
   const run = barrierChain.then(() =>
     runExclusive(async (db, raw, batch) => {
-      await before;
+      admitted = barrier;
+      try {
+        await before;
+      } finally {
+        admitted = 0;
+      }
       return work(db, raw, batch);
     }),
   );
@@ -324,8 +337,10 @@ export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): W
  * without its ledger row) cannot be told apart from a real one at the next
  * start. Resolves false, after logging and telling the failure listeners,
  * when the transaction was refused; nothing of it is then on disk.
+ * `before`: the write barrier the statements were made before (see
+ * `onWriteBarrier`), 0 for none.
  */
-export function persistTogether(statements: readonly WriteStatement[], onFailure?: FailureSink): Written {
+export function persistTogether(statements: readonly WriteStatement[], onFailure?: FailureSink, before = 0): Written {
   if (statements.length === 0) return DONE;
   let built: { sql: string; params: unknown[] }[];
   try {
@@ -335,7 +350,7 @@ export function persistTogether(statements: readonly WriteStatement[], onFailure
     onFailure?.(error);
     return Promise.resolve(false);
   }
-  return issue(() => runTransaction(built), onFailure);
+  return issue(() => runTransaction(built), onFailure, before);
 }
 
 /**

@@ -283,6 +283,15 @@ function steadyOffset(z: ZoneDays, day: number): number {
 // The device's zone seen through the same day samples, for the day clocks.
 let localZoneDays: ZoneDays | undefined;
 
+/**
+ * Forgets the device's zone and its offsets, read again on next use: the
+ * device has moved to another zone (callers notice it; see `@/lib/zone`).
+ */
+export function forgetDeviceZone(): void {
+  deviceZoneName = undefined;
+  localZoneDays = undefined;
+}
+
 function localDays(): ZoneDays {
   localZoneDays ??= {
     offsetAt: (ms) => wallAsUtc(localWall(ms)) - Math.floor(ms / 1000) * 1000,

@@ -13,12 +13,10 @@ import {
   insertStatement,
   patchManyStatement,
   patchStatement,
-  persistTogether,
   purgeLocalSeedsStatement,
   tombstonePatch,
   upsertStatement,
   type Patch,
-  type Written,
   type WriteStatement,
 } from "@/db/persist";
 import type { AnyTable, SyncedTable } from "@/db/schema";
@@ -81,9 +79,4 @@ export function buildWrites(writes: readonly Write[]): WriteStatement[] {
     if (statement) statements.push(statement);
   }
   return statements;
-}
-
-/** Builds the writes and sends them as one transaction; resolves true when it reached the disk. */
-export function issueWrites(writes: readonly Write[]): Written {
-  return persistTogether(buildWrites(writes));
 }

@@ -16,7 +16,11 @@ export interface StoreContext {
    * whether they reached the disk; actions do not wait for it.
    */
   commit(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
-  /** The same on behalf of loading and its repairs; not counted as a user change. */
+  /**
+   * The same on behalf of loading and its repairs; not counted as a user
+   * change. When the disk refuses the writes, the user is told and memory
+   * takes back what `partial` set (see `loaded-writes`).
+   */
   commitLoaded(partial: Partial<AppData> | null, writes?: readonly Write[]): Written;
   /** How many action commits have happened so far. */
   actionCount(): number;

@@ -6,13 +6,15 @@ import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { getStoredLocale } from "@/lib/prefs";
+import { persistTogether } from "@/db/persist";
 import type { LifeSphere, Settings } from "@/types/records";
 
-import { buildWrites, issueWrites } from "./commit";
+import { buildWrites } from "./commit";
 import { asRecord, type StoreContext } from "./context";
 import { goalActions } from "./goals";
 import { hydrateActions } from "./hydrate";
 import { createLanding } from "./landing";
+import { takenBack } from "./loaded-writes";
 import { questActions } from "./quests";
 import { emptyTables, presetSphereRecords } from "./seeds";
 import type { AppState } from "./state";
@@ -24,6 +26,7 @@ import { settingsActions } from "./settings";
 import { sphereActions } from "./spheres";
 import { taskActions } from "./tasks";
 import { transferActions } from "./transfer";
+import { noteUndone } from "./unsaved";
 import { SCHEMA_VERSION, type AppData } from "./types";
 
 /**
@@ -66,8 +69,21 @@ export function createAppStore(options: CreateAppStoreOptions = {}) {
         return landing.land(buildWrites(writes));
       },
       commitLoaded(partial, writes = []) {
-        if (partial && Object.keys(partial).length > 0) rawSet(partial);
-        return issueWrites(writes);
+        const keys = partial ? (Object.keys(partial) as (keyof AppData)[]) : [];
+        const state = get();
+        const before: Partial<AppData> = {};
+        for (const key of keys) (before as Record<string, unknown>)[key] = state[key];
+        if (partial && keys.length > 0) rawSet(partial);
+        const statements = buildWrites(writes);
+        if (statements.length === 0) return Promise.resolve(true);
+        let refusal: unknown;
+        return persistTogether(statements, (error) => (refusal = error)).then((landed) => {
+          if (!landed) {
+            noteUndone(refusal);
+            if (partial && keys.length > 0) rawSet(takenBack(get(), before, partial));
+          }
+          return landed;
+        });
       },
       actionCount: () => actionCommits,
       loadedFromDisk: () => landing.reloaded(),

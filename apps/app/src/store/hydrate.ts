@@ -6,7 +6,7 @@ import { flushDb } from "@/db/persist";
 import type { StoreContext } from "./context";
 import { initPeriod } from "./init";
 import { loadOnce, type Loaded } from "./load";
-import { mergeDuplicateSpheres, repairOrphans, settleSeedSpheres } from "./repairs";
+import { mergeDuplicateSpheres, releaseStuckEscrow, repairOrphans, settleSeedSpheres } from "./repairs";
 
 export interface LoadActions {
   init(): Promise<void>;
@@ -42,6 +42,7 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
     mark("morvanith:rows-read");
     ctx.commitLoaded(loaded.data);
     ctx.loadedFromDisk();
+    releaseStuckEscrow(ctx);
     if (!loaded.data.pendingFirstSync) {
       await repairOrphans(ctx);
       // Merge first, then drop the seeds nothing points at any more.

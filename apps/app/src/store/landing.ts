@@ -18,17 +18,20 @@ import { onWriteBarrier, persistTogether, track, type Written, type WriteStateme
 
 import { noteLanded, noteUndone } from "./unsaved";
 
+// Group commit: while one transaction is on its way, the changes made
+// meanwhile wait, and when it comes back every change waiting goes together
+// as the next transaction (each change whole, the group whole). A burst of
+// a thousand keystrokes then costs two writes, not a thousand; and a close
+// hands everything still waiting to the database in one message, right after
+// the one on its way answers. Nothing is ever sent before the change it was
+// built on has answered: sent early, it could land although that one was
+// refused (a reversal of a payment the disk never got).
+
 export interface Landing {
   /** Sends one change after those before it; resolves whether it is on disk. */
   land(statements: readonly WriteStatement[]): Written;
   /** Memory has just been set from what the disk holds. */
   reloaded(): void;
-  /**
-   * Sends every waiting change now, without waiting for the one before it:
-   * the page is going away, and a change still waiting in the page would be
-   * lost with it. The database still runs them in order.
-   */
-  hurry(): void;
 }
 
 interface Waiting {
@@ -36,13 +39,12 @@ interface Waiting {
   /** The memory the change was computed from. */
   from: number;
   settle: (landed: boolean) => void;
-}
-
-const landings = new Set<Landing>();
-
-/** `hurry` on every store's landing: for the page's close-time flush. */
-export function hurryAllChanges(): void {
-  for (const landing of landings) landing.hurry();
+  /**
+   * The write barrier this change was made before (0: none). It must land
+   * before that barrier takes the database, and with nothing made after the
+   * barrier began, which belongs after it.
+   */
+  barrier: number;
 }
 
 export function createLanding(reload: () => Promise<void>): Landing {
@@ -63,14 +65,15 @@ export function createLanding(reload: () => Promise<void>): Landing {
       });
   }
 
-  function send(change: Waiting, then: () => void): void {
+  function send(group: Waiting[]): void {
     let refusal: unknown;
     let sent: Written;
+    const statements = group.length === 1 ? group[0]!.statements : group.flatMap((c) => c.statements);
     try {
-      sent = persistTogether(change.statements, (error) => (refusal = error));
+      sent = persistTogether(statements, (error) => (refusal = error), group[0]!.barrier);
     } catch (error) {
-      // The database went away while the change waited (a reset, a test's
-      // harness closing): it counts as refused, and the ones after it still get their turn.
+      // The database went away while the changes waited (a reset, a test's
+      // harness closing): they count as refused, and the ones after them still get their turn.
       console.error("[db] write failed", errorDetail(error));
       refusal = error;
       sent = Promise.resolve(false);
@@ -78,31 +81,32 @@ export function createLanding(reload: () => Promise<void>): Landing {
     void sent.then((ok) => {
       if (ok) noteLanded();
       else {
-        refusedIn = Math.max(refusedIn, change.from);
-        noteUndone(refusal);
+        // The group was refused whole: every change in it is taken back, with
+        // every change built on any of them.
+        for (const change of group) refusedIn = Math.max(refusedIn, change.from);
+        for (let i = 0; i < group.length; i++) noteUndone(refusal);
         takeBack();
       }
-      change.settle(ok);
-      then();
+      for (const change of group) change.settle(ok);
+      sending = false;
+      next();
     });
   }
 
   function next(): void {
-    while (!sending && waiting.length > 0) {
-      const change = waiting.shift()!;
-      if (change.from <= refusedIn) {
-        // Built on a change the disk refused: it goes with that change.
-        noteUndone();
-        takeBack();
-        change.settle(false);
-        continue;
-      }
-      sending = true;
-      send(change, () => {
-        sending = false;
-        next();
-      });
+    if (sending) return;
+    // Built on a change the disk refused: it goes with that change.
+    while (waiting.length > 0 && waiting[0]!.from <= refusedIn) {
+      noteUndone();
+      takeBack();
+      waiting.shift()!.settle(false);
     }
+    if (waiting.length === 0) return;
+    const barrier = waiting[0]!.barrier;
+    let n = 1;
+    while (n < waiting.length && waiting[n]!.barrier === barrier && waiting[n]!.from > refusedIn) n++;
+    sending = true;
+    send(waiting.splice(0, n));
   }
 
   const landing: Landing = {
@@ -111,8 +115,8 @@ export function createLanding(reload: () => Promise<void>): Landing {
       if (statements.length === 0) return Promise.resolve(true);
       getDb(); // throws to the action's caller when the database is not open, before anything waits
 
-      const landed = new Promise<boolean>((settle) => waiting.push({ statements, from: memory, settle }));
-      // `flushDb` waits for a change still waiting for its turn, too.
+      const landed = new Promise<boolean>((settle) => waiting.push({ statements, from: memory, settle, barrier: 0 }));
+      // `flushDb` (and so a close) waits for a change still waiting for its turn, too.
       track(landed);
       next();
       return landed;
@@ -120,17 +124,11 @@ export function createLanding(reload: () => Promise<void>): Landing {
     reloaded() {
       memory++;
     },
-    hurry() {
-      for (const change of waiting.splice(0)) {
-        if (change.from <= refusedIn) {
-          noteUndone();
-          change.settle(false);
-        } else send(change, () => {});
-      }
-    },
   };
-  landings.add(landing);
-  // A bulk rewrite waits for every change made before it.
-  onWriteBarrier(() => landing.hurry());
+  // The changes made before a barrier land before it (the barrier waits for
+  // them); the changes made after it wait until it has ended.
+  onWriteBarrier((barrier) => {
+    for (const change of waiting) if (change.barrier === 0) change.barrier = barrier;
+  });
   return landing;
 }

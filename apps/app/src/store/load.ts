@@ -2,7 +2,7 @@
 // the seeds a fresh database lacks, the local seeds of a reconciled account,
 // the pause-range repair and the legacy subtasks.
 import * as T from "@/db/schema";
-import { claimOnceKey, readLiveTables } from "@/db/reads";
+import { readLiveTables } from "@/db/reads";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
 import { nowIso, todayKey } from "@/lib/day";
 import { setPaused } from "@/rules/pause-ranges";
@@ -12,7 +12,8 @@ import { write, type Write } from "./commit";
 import type { StoreContext } from "./context";
 import { legacyChildren, legacyParents } from "./legacy-subtasks";
 import { reconciledOnce, signedInUserId } from "./seams";
-import { isLocalSeed, presetSphereRecords, seedProfileRow, seedSettingsRow } from "./seeds";
+import { seedPresetSpheres } from "./seed-spheres";
+import { isLocalSeed, seedProfileRow, seedSettingsRow } from "./seeds";
 import type { AppData } from "./types";
 
 export interface Loaded {
@@ -53,7 +54,9 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
     // Keeping pause ranges in step with the mode is bookkeeping, not a user change: not dirty, same `updatedAt`.
     writes.push(write.columns(T.settings, settingsRow.id, { pauseRanges: repaired }));
   }
-  ctx.commitLoaded(null, writes.splice(0));
+  // Refused, memory keeps the seeds (what a missing row means; the next
+  // start writes them again) but not the repair the disk does not hold.
+  if (!(await ctx.commitLoaded(null, writes.splice(0))) && repaired !== ranges) settingsRow = { ...settingsRow, pauseRanges: ranges };
 
   const userId = await signedInUserId();
   const pendingFirstSync = !(userId && (await reconciledOnce()));
@@ -61,20 +64,7 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
   let spheres: LifeSphere[] = rows.spheres;
   let seedSphereIds: string[] = [];
   if (spheres.length === 0) {
-    const presets: LifeSphere[] = presetSphereRecords(locale, now).map((s) => ({
-      ...s,
-      deletedAt: null,
-      syncedAt: null,
-      dirty: !pendingFirstSync,
-      userId: null,
-    }));
-    if (await claimOnceKey("spheres_seeded")) {
-      spheres = presets;
-      ctx.commitLoaded(
-        null,
-        presets.map((s) => write.upsert(T.spheres, s)),
-      );
-    } else spheres = [];
+    spheres = await seedPresetSpheres(ctx, locale, now, pendingFirstSync);
   } else if (!pendingFirstSync) {
     const seeds = spheres.filter(isLocalSeed);
     if (seeds.length > 0) {
@@ -82,9 +72,10 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
       if (spheres.some((s) => s.syncedAt)) {
         seedSphereIds = ids;
       } else {
-        ctx.commitLoaded(null, [write.patchMany(T.spheres, ids, { updatedAt: now })]);
-        const marked = new Set(ids);
-        spheres = spheres.map((s) => (marked.has(s.id) ? { ...s, dirty: true, updatedAt: now } : s));
+        if (await ctx.commitLoaded(null, [write.patchMany(T.spheres, ids, { updatedAt: now })])) {
+          const marked = new Set(ids);
+          spheres = spheres.map((s) => (marked.has(s.id) ? { ...s, dirty: true, updatedAt: now } : s));
+        }
       }
     }
   }
@@ -100,10 +91,10 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
       const covered = new Set(quests.filter((q) => !isLocalSeed(q)).map(sameQuest));
       const drop = seeds.filter((q) => covered.has(sameQuest(q))).map((q) => q.id);
       const keep = seeds.filter((q) => !covered.has(sameQuest(q))).map((q) => q.id);
-      if (drop.length > 0) await ctx.commitLoaded(null, [write.purgeLocalSeeds(T.quests, drop)]);
-      ctx.commitLoaded(null, [write.patchMany(T.quests, keep, { updatedAt: now })]);
-      const dropped = new Set(drop);
-      const marked = new Set(keep);
+      const purged = await ctx.commitLoaded(null, [write.purgeLocalSeeds(T.quests, drop)]);
+      const sent = await ctx.commitLoaded(null, [write.patchMany(T.quests, keep, { updatedAt: now })]);
+      const dropped = new Set(purged ? drop : []);
+      const marked = new Set(sent ? keep : []);
       quests = quests.filter((q) => !dropped.has(q.id)).map((q) => (marked.has(q.id) ? { ...q, dirty: true, updatedAt: now } : q));
     }
   }
@@ -112,16 +103,17 @@ export async function loadOnce(ctx: StoreContext): Promise<Loaded> {
   const parents = legacyParents(tasks);
   if (parents.length > 0) {
     const children = legacyChildren(parents, now, locale);
-    // The lists are emptied only once their children are on disk: should the
-    // insert fail, the items stay where they were for the next start.
-    if (await ctx.commitLoaded(null, [write.insertMany(T.tasks, children)])) {
-      const parentIds = new Set(parents.map((p) => p.id));
+    const parentIds = new Set(parents.map((p) => p.id));
+    // The children and the emptied lists land together: the lists alone
+    // would lose the items, the children alone come again at the next start.
+    if (await ctx.commitLoaded(null, [write.insertMany(T.tasks, children), write.patchMany(T.tasks, [...parentIds], { subtasks: [], updatedAt: now })])) {
       tasks = [...tasks.map((t) => (parentIds.has(t.id) ? { ...t, subtasks: [], dirty: true, updatedAt: now } : t)), ...children];
-      ctx.commitLoaded(null, [write.patchMany(T.tasks, [...parentIds], { subtasks: [], updatedAt: now })]);
     }
   }
 
-  const settings: Settings = { ...(DEFAULT_SETTINGS as Settings), ...settingsRow };
+  // The interface scale has no column: a reload (after a sync pull, or a
+  // refused change) keeps the one the user set, as a restart does not.
+  const settings: Settings = { ...(DEFAULT_SETTINGS as Settings), uiScale: ctx.get().settings.uiScale, ...settingsRow };
   const data: Partial<AppData> = {
     profile: { name: profile.name, createdAt: profile.createdAt },
     settings,

@@ -4,6 +4,9 @@
 import * as T from "@/db/schema";
 import { readTombstonedGoalTree, readTombstonedSpheres } from "@/db/reads";
 import { tombstonePatch } from "@/db/persist";
+import { uid } from "@/lib/day";
+import { isSyncableId } from "@/db/import-data";
+import { releaseEntry, stageOfNote } from "@/rules/ledger";
 import { findOrphans } from "@/rules/progress";
 import { planSphereMerges, sphereRewrites } from "@/rules/spheres";
 import type { Goal, Habit, LedgerEntry, LifeSphere, Task } from "@/types/records";
@@ -141,4 +144,36 @@ export async function settleSeedSpheres(ctx: StoreContext, seedIds: readonly str
     },
     [write.purgeLocalSeeds(T.spheres, [...drop]), write.patchMany(T.spheres, keep, { updatedAt: now })],
   );
+}
+
+/**
+ * Escrow held for a stage of an archived or abandoned goal, or of an archived
+ * plan: archiving releases it now, an older build left it held for a stage
+ * that can no longer close. It is released as archiving does. Every device
+ * that loads such a ledger makes this repair, so a release's id is made from
+ * its held entry's: two devices make one row, not two payments.
+ */
+export function releaseStuckEscrow(ctx: StoreContext): void {
+  const state = ctx.get();
+  const closed = (status: string) => status === "archived" || status === "abandoned";
+  const closedGoals = new Set(state.goals.filter((g) => closed(g.status)).map((g) => g.id));
+  const closedPlans = new Set(state.plans.filter((p) => closed(p.status) || closedGoals.has(p.goalId)).map((p) => p.id));
+  if (closedPlans.size === 0) return;
+  const stuckStages = new Set(state.stages.filter((st) => st.status !== "completed" && closedPlans.has(st.planId)).map((st) => st.id));
+  const held = state.ledger.filter((e) => {
+    if (e.status !== "held" || e.sourceType !== "task") return false;
+    const stage = stageOfNote(e.note);
+    return stage !== null && stuckStages.has(stage);
+  });
+  if (held.length === 0) return;
+  const now = Date.now();
+  const at = new Date(now).toISOString();
+  const releases = held.map((e) => {
+    const id = `release:${e.id}`;
+    return { ...releaseEntry(e, at), id: isSyncableId(id) ? id : uid() };
+  });
+  const heldIds = new Set(held.map((e) => e.id));
+  const writes: Write[] = releases.map((r) => write.insertOrIgnore(T.ledger, r));
+  for (const e of held) writes.push(write.patch(T.ledger, e.id, tombstonePatch(T.ledger, repairTimestamp(e.updatedAt, now))));
+  void ctx.commitLoaded({ ledger: [...state.ledger.filter((e) => !heldIds.has(e.id)), ...releases] }, writes);
 }

@@ -2,6 +2,7 @@
 // costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
 import { memoLast } from "@/lib/memo";
+import { deviceZoneKey } from "@/lib/zone";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
 import { goalProgress } from "@/rules/progress";
@@ -30,7 +31,7 @@ export function selectGoalProgress(state: Pick<AppData, "goals" | "plans" | "sta
  */
 export function selectTaskSections(state: { tasks: readonly Task[]; settings: { dayStartHour: number } }): TaskSections {
   const hour = state.settings.dayStartHour;
-  return sectionsOf(state.tasks, hour, todayKey(hour));
+  return sectionsOf(state.tasks, hour, todayKey(hour), deviceZoneKey());
 }
 
 // A task's due instant keeps its text through most changes of the list, and
@@ -40,8 +41,7 @@ const dayKeys = new Map<string, string>();
 let dayKeysZone = "";
 
 /** Forgets the remembered day keys when the device's time zone has changed. */
-function checkZone(): void {
-  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? "";
+function checkZone(zone: string): void {
   if (zone !== dayKeysZone) {
     dayKeys.clear();
     dayKeysZone = zone;
@@ -79,10 +79,10 @@ function sectionOf(task: Task, hour: number, today: string): SectionName {
   return day < today ? "overdue" : day === today ? "today" : "upcoming";
 }
 
-const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string): TaskSections => {
+// The zone is an argument, so a move to another zone is a new pass even on the same logical day.
+const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string, zone: string): TaskSections => {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
-  checkZone();
-  const zone = dayKeysZone;
+  checkZone(zone);
   for (const task of tasks) {
     const hit = placed.get(task);
     let section: SectionName;

@@ -82,3 +82,30 @@ describe("selectTaskSections after a change", () => {
     expect(reads).toBeGreaterThan(0);
   });
 });
+
+describe("selectTaskSections after the device moves to another zone", () => {
+  let saved: string | undefined;
+  beforeEach(() => {
+    saved = process.env.TZ;
+    // Thursday 10 July 2025, 14:00 UTC: daylight-saving time in New York and Berlin, none in Cancún.
+    vi.setSystemTime(new Date("2025-07-10T14:00:00.000Z"));
+  });
+  afterEach(() => {
+    if (saved === undefined) delete process.env.TZ;
+    else process.env.TZ = saved;
+  });
+
+  it.each([
+    // 08:30 UTC is 04:30 in New York (today, after the day start) and 03:30 in Cancún (still yesterday's logical day).
+    { from: "America/New_York", to: "America/Cancun", deadline: "2025-07-10T08:30:00.000Z", before: "today", after: "overdue" },
+    // 03:00 UTC on the 11th is 05:00 in Berlin (tomorrow) and 23:00 on the 10th in New York (today).
+    { from: "Europe/Berlin", to: "America/New_York", deadline: "2025-07-11T03:00:00.000Z", before: "upcoming", after: "today" },
+  ])("from $from to $to places the same tasks by the new zone's days", ({ from, to, deadline, before, after }) => {
+    const state = { tasks: [task("x", { deadline })], settings: { dayStartHour: 4 } };
+    const sectionOf = () => Object.entries(selectTaskSections(state)).find(([, list]) => list.length > 0)?.[0];
+    process.env.TZ = from;
+    expect(sectionOf()).toBe(before);
+    process.env.TZ = to;
+    expect(sectionOf()).toBe(after);
+  });
+});

@@ -147,6 +147,19 @@ describe("updateSettings", () => {
     expect(reloaded.getState().settings.uiScale).toBe(1);
   });
 
+  it("a reload of the same page keeps the scale, a refused change's reload too", async () => {
+    store.getState().updateSettings({ uiScale: 1.2 });
+    await store.getState().hydrate();
+    expect(store.getState().settings.uiScale).toBe(1.2);
+
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await harness.execute("CREATE TEMP TRIGGER refuse_tasks BEFORE INSERT ON tasks BEGIN SELECT RAISE(ABORT, 'refused for the test'); END");
+    store.getState().addTask({ title: "Refused", difficulty: "easy" });
+    await vi.waitFor(() => expect(store.getState().tasks.map((t) => t.title)).not.toContain("Refused"));
+    await flushDb();
+    expect(store.getState().settings.uiScale).toBe(1.2);
+  });
+
   it("the profile name is stored as given", async () => {
     store.getState().setProfileName("Ana ");
     expect(store.getState().profile.name).toBe("Ana ");

@@ -2,17 +2,19 @@
 // window is closed are all there at the next start, and a database the
 // program cannot write is said so at start instead of showing a planner that
 // would lose every change.
+import { execFileSync } from "node:child_process";
 import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
 
-import { closeWindowAndWait } from "../support/close-window";
+import { closeWindowAndWait, processRunning, requestWindowClose } from "../support/close-window";
 import { programPath, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT } from "../support/window-rect";
 
 const ENTER = "\uE007";
+const BACKSPACE = "\uE003";
 const homes: string[] = [];
 
 afterAll(() => {
@@ -38,6 +40,21 @@ async function started(home: string, binary?: string): Promise<ProgramSession> {
   const app = await startProgram({ xdgDataHome: home, env: { GTK_THEME: "Adwaita" }, ...(binary ? { binary } : {}) });
   await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
   return app;
+}
+
+function hasVisibleWindow(pid: number): boolean {
+  try {
+    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim() !== "";
+  } catch {
+    return false; // xdotool fails when it finds none
+  }
+}
+
+/** Waits until `done` holds; the time it first held. */
+async function waitUntil(done: () => boolean, ms: number): Promise<number> {
+  const until = Date.now() + ms;
+  while (!done() && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+  return Date.now();
 }
 
 async function taskTitles(app: ProgramSession): Promise<string[]> {
@@ -93,6 +110,83 @@ describe("closing the window", () => {
     try {
       await app.waitFor(`return !!document.querySelector("[data-title-bar]")`, [], 30_000);
       expect(await taskTitles(app)).toEqual(titles);
+    } finally {
+      await app.close();
+    }
+  }, 180_000);
+});
+
+describe("closing the window after a burst of changes", () => {
+  it("keeps the last of 3,000 name changes, and the program ends soon after its window", async () => {
+    const home = newHome();
+    let app = await started(home);
+    await passWelcome(app);
+    await app.executeSync(
+      `history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/settings"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`,
+    );
+    await press(app, 'input[aria-label="Name"]');
+    // Every key is one change of the name: typing and taking back, then the name the user means.
+    const keys: unknown[] = [];
+    const stroke = (value: string) => keys.push({ type: "keyDown", value }, { type: "keyUp", value });
+    for (let round = 0; round < 166; round++) {
+      for (const ch of "abcdefghi") stroke(ch);
+      for (let i = 0; i < 9; i++) stroke(BACKSPACE);
+    }
+    for (const ch of "Final Name!!") stroke(ch);
+    expect(keys.length).toBe(2 * 3000);
+    await app.performActions([{ type: "key", id: "keyboard", actions: keys }]);
+    const pid = app.programPid();
+    requestWindowClose(pid);
+    const windowGone = await waitUntil(() => !hasVisibleWindow(pid), 30_000);
+    const processGone = await waitUntil(() => !processRunning(pid), 30_000);
+    expect(processRunning(pid)).toBe(false);
+    console.info(`[keeping-changes] the program ended ${processGone - windowGone} ms after its window went`);
+    await app.close();
+
+    app = await started(home);
+    try {
+      const reply = await app.invoke("db_query", { sql: "SELECT name FROM profile", params: [] });
+      expect(reply).toEqual({ ok: true, value: [["Final Name!!"]] });
+    } finally {
+      await app.close();
+    }
+  }, 240_000);
+
+  it("never lands an undo built on a completion the database refused while the window closed", async () => {
+    const home = newHome();
+    let app = await started(home);
+    await passWelcome(app);
+    await app.executeSync(
+      `history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/today"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`,
+    );
+    await press(app, "[data-quick-add] input");
+    const keys: unknown[] = [];
+    for (const ch of "Write report" + ENTER) keys.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
+    await app.performActions([{ type: "key", id: "keyboard", actions: keys }]);
+    const row = `[data-task-row]`;
+    await app.waitFor(`return [...document.querySelectorAll(arguments[0])].some((r) => r.textContent.includes("Write report"))`, [row], 15_000);
+    // The program's own connection refuses payments, slowly: the completion is still on its way when Undo is pressed.
+    for (const sql of [
+      "CREATE TEMP TABLE slow(x)",
+      "INSERT INTO temp.slow WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 130) SELECT x FROM c",
+      // Some seconds of counting: longer than a person takes to press Undo and close.
+      "CREATE TEMP TRIGGER refuse_pay BEFORE INSERT ON ledger WHEN NEW.xp_delta > 0 BEGIN SELECT count(*) FROM temp.slow a, temp.slow b, temp.slow c, temp.slow d; SELECT RAISE(ABORT, 'refused for the test'); END",
+    ]) {
+      expect(await app.invoke("db_execute", { sql, params: [] })).toMatchObject({ ok: true });
+    }
+    await app.clickFound(`return [...document.querySelectorAll(arguments[0])].find((r) => r.textContent.includes("Write report"))?.querySelector('[role="checkbox"]') ?? null`, [row]);
+    // A task of medium difficulty asks for its quality first.
+    await app.waitFor(`return !!document.querySelector("[data-quality-dialog] button")`, [], 10_000);
+    await app.clickText("[data-quality-dialog] button", "Great");
+    await app.waitFor(`return !![...document.querySelectorAll('[role="status"] button')].find((x) => x.textContent === "Undo")`, [], 5_000);
+    await app.clickFound(`return [...document.querySelectorAll('[role="status"] button')].find((x) => x.textContent === "Undo") ?? null`);
+    expect(await closeWindowAndWait(app.programPid())).toBe(true);
+    await app.close();
+
+    app = await started(home);
+    try {
+      const reply = await app.invoke("db_query", { sql: "SELECT source_type, xp_delta FROM ledger WHERE deleted_at IS NULL", params: [] });
+      expect(reply).toEqual({ ok: true, value: [] });
     } finally {
       await app.close();
     }

@@ -7,6 +7,8 @@ import { dayKeyOf } from "@/lib/day";
 import { DIFFICULTY_WEIGHT } from "@/lib/domain";
 import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, itemsForDay, type AllDayItem, type DayItemsContext, type ScheduleItem } from "@/schedule/day-items";
 import { createExpansionCache, expandBlocks } from "@/schedule/series";
+import { forgetDeviceZone } from "@/schedule/wall-time";
+import { deviceZoneKey } from "@/lib/zone";
 import type { DayLoad } from "@/rules/rest";
 import type { Block, Habit, LifeSphere, Task } from "@/types/records";
 import { Sphere } from "@/theme/palettes";
@@ -48,8 +50,28 @@ type Generation = {
 const KEPT_DAYS = 400;
 const KEPT_WINDOWS = 8;
 
-const series = createExpansionCache();
+let series = createExpansionCache();
 let generation: Generation | null = null;
+
+// Everything below is remembered for one time zone of the device: a move to
+// another one puts instants on other days, and recurring blocks on other
+// instants. Seeing the zone change, the remembered lists, indexes, loads,
+// day keys and expansions are all dropped.
+let zoneSeen = "";
+
+function checkZone(): void {
+  const zone = deviceZoneKey();
+  if (zone === zoneSeen) return;
+  zoneSeen = zone;
+  forgetDeviceZone();
+  series = createExpansionCache();
+  generation = null;
+  taskIndexMemo = null;
+  blockWindows = null;
+  loadIndex = null;
+  restIndex = null;
+  dayMemo = null;
+}
 
 function sameInput(a: DayListsInput, b: DayListsInput): boolean {
   return (
@@ -72,6 +94,7 @@ function sameInput(a: DayListsInput, b: DayListsInput): boolean {
  * view asked first.
  */
 export function dayListsFor(input: DayListsInput, range: VisibleRange): DayLists {
+  checkZone();
   if (!generation || !sameInput(generation.input, input)) generation = { input, days: new Map(), windows: new Map() };
   const g = generation;
   const contextOf = (day: string): DayItemsContext => {
@@ -361,6 +384,7 @@ function inListOrder(tasks: readonly Task[], sources: number[][]): Task[] {
 
 /** Open top-level tasks due that day without a time, as `allDayItemsForDay` gives them. */
 export function deadlinesOn(tasks: readonly Task[], day: string, dayStartHour: number): Task[] {
+  checkZone();
   const index = taskIndexFor(tasks, dayStartHour);
   const due = (index.byDay.get(day) ?? []).filter((i) => index.days[i].due === day).map((i) => tasks[i]);
   return allDayItemsForDay(due, day, dayStartHour, dayReader(dayStartHour));
@@ -399,6 +423,7 @@ function restDays(blocks: readonly Block[], dayStartHour: number): Set<string> {
  * starting on it, and a day's load is kept until the data changes.
  */
 export function dayLoads(days: readonly string[], tasks: readonly Task[], blocks: readonly Block[], norm: number, dayStartHour: number): { key: string; load: DayLoad }[] {
+  checkZone();
   let x = loadIndex;
   if (!x || x.tasks !== tasks || x.blocks !== blocks || x.norm !== norm || x.dayStartHour !== dayStartHour) x = loadIndex = { tasks, blocks, norm, dayStartHour, loads: new Map() };
   const memo = x;

@@ -3,7 +3,7 @@
 // the plain day functions give over the whole planner, and the load what the
 // rest rules give; checked on random planners in each test zone.
 import fc from "fast-check";
-import { describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { addDaysKey, isoAt } from "@/lib/day";
 import { rangeOverview } from "@/rules/rest";
@@ -96,51 +96,82 @@ const planArb = fc.record({
 
 const spheres = [{ ...recordFixtures("sp-health").spheres, id: "sp-health", colorKey: "health" }];
 
+type Planner = { tasks: Task[]; blocks: Block[]; habits: Habit[]; dayStartHour: number; view: string; anchor: string; today: string };
+
+/** The day lists, deadlines and loads of a planner equal the plain day functions over the whole planner. */
+function checkAgainstWhole(p: Planner, tasks: Task[]): void {
+  const input: DayListsInput = {
+    tasks,
+    blocks: p.blocks,
+    habits: p.habits,
+    spheres,
+    texts: { rest: "Rest", busy: "Busy" },
+    accent: "#123456",
+    dayStartHour: p.dayStartHour,
+    todayKey: p.today,
+  };
+  const range = visibleRange(p.view as "week", p.anchor);
+  const lists = dayListsFor(input, range);
+  const w = expansionWindow(range);
+  const whole: DayItemsContext = {
+    tasks,
+    blocks: expandBlocks(p.blocks, w.fromMs, w.toMs),
+    habits: p.habits,
+    texts: input.texts,
+    sphereColor: (id) => (id === "sp-health" ? Sphere.health : undefined),
+    accent: input.accent,
+    dayStartHour: p.dayStartHour,
+    todayKey: p.today,
+  };
+  const days = range.days > 0 ? gridDays(range) : Array.from({ length: 42 }, (_, i) => addDaysKey(range.first, i));
+  for (const day of days) {
+    expect(lists.items(day), `items of ${day}`).toEqual(itemsForDay(day, whole));
+    expect(lists.allDay(day), `all-day row of ${day}`).toEqual(allDayForDay(day, whole));
+    expect(lists.allDayBlocks(day), `all-day blocks of ${day}`).toEqual(allDayBlocksForDay(day, whole));
+  }
+  expect(deadlinesOn(tasks, p.anchor, p.dayStartHour)).toEqual(allDayItemsForDay(tasks, p.anchor, p.dayStartHour));
+  expect(dayLoads(days, tasks, p.blocks, 6, p.dayStartHour)).toEqual(rangeOverview(days[0], days.length, tasks, p.blocks, 6, p.dayStartHour));
+}
+
 describe("day lists", () => {
   it("show on every day what the day functions give over the whole planner, and the rules' load, before and after a change", () => {
     fc.assert(
       fc.property(planArb, fc.array(fc.tuple(fc.nat(), taskArb), { maxLength: 3 }), (p, changes) => {
-        const check = (tasks: Task[]) => {
-          const input: DayListsInput = {
-            tasks,
-            blocks: p.blocks,
-            habits: p.habits,
-            spheres,
-            texts: { rest: "Rest", busy: "Busy" },
-            accent: "#123456",
-            dayStartHour: p.dayStartHour,
-            todayKey: p.today,
-          };
-          const range = visibleRange(p.view as "week", p.anchor);
-          const lists = dayListsFor(input, range);
-          const w = expansionWindow(range);
-          const whole: DayItemsContext = {
-            tasks,
-            blocks: expandBlocks(p.blocks, w.fromMs, w.toMs),
-            habits: p.habits,
-            texts: input.texts,
-            sphereColor: (id) => (id === "sp-health" ? Sphere.health : undefined),
-            accent: input.accent,
-            dayStartHour: p.dayStartHour,
-            todayKey: p.today,
-          };
-          const days = range.days > 0 ? gridDays(range) : Array.from({ length: 42 }, (_, i) => addDaysKey(range.first, i));
-          for (const day of days) {
-            expect(lists.items(day), `items of ${day}`).toEqual(itemsForDay(day, whole));
-            expect(lists.allDay(day), `all-day row of ${day}`).toEqual(allDayForDay(day, whole));
-            expect(lists.allDayBlocks(day), `all-day blocks of ${day}`).toEqual(allDayBlocksForDay(day, whole));
-          }
-          expect(deadlinesOn(tasks, p.anchor, p.dayStartHour)).toEqual(allDayItemsForDay(tasks, p.anchor, p.dayStartHour));
-          expect(dayLoads(days, tasks, p.blocks, 6, p.dayStartHour)).toEqual(rangeOverview(days[0], days.length, tasks, p.blocks, 6, p.dayStartHour));
-        };
-        check(p.tasks);
+        checkAgainstWhole(p, p.tasks);
         // A change replaces a few tasks of the list in place, as the store's actions do.
         if (p.tasks.length === 0) return;
         const changed = p.tasks.slice();
         for (const [at, next] of changes) changed[at % changed.length] = next;
-        check(changed);
+        checkAgainstWhole(p, changed);
       }),
       { numRuns: 300 },
     );
+  });
+
+  describe("after the device moves to another zone while the program runs", () => {
+    let saved: string | undefined;
+    beforeEach(() => {
+      saved = process.env.TZ;
+    });
+    afterEach(() => {
+      if (saved === undefined) delete process.env.TZ;
+      else process.env.TZ = saved;
+    });
+
+    it.each([
+      // The same offset in winter, not after the spring change.
+      ["America/New_York", "America/Cancun"],
+      ["Europe/Berlin", "America/New_York"],
+    ])("from %s to %s show the new zone's days", (from, to) => {
+      fc.assert(
+        fc.property(planArb, (p) => {
+          process.env.TZ = from;
+          checkAgainstWhole(p, p.tasks);
+          process.env.TZ = to;
+          checkAgainstWhole(p, p.tasks);
+        }),
+        { numRuns: 60 },
+      );
+    });
   });
 });
