@@ -12,7 +12,7 @@ import { recoverFromKeyRotation } from "./keys";
 import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
 import { applyPulledRow, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
-import { getCachedGeneration, isResetPending } from "./state";
+import { getCachedDek, getCachedGeneration, isResetPending } from "./state";
 import { SYNC_TABLES, columnsOf, fieldsOf } from "./tables";
 
 export class ResetIncompleteError extends Error {
@@ -90,6 +90,10 @@ function contentFingerprint(table: SyncedTable): SQL<string> {
   return sql<string>`json_array(${sql.join(columns, sql`, `)})`;
 }
 
+function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+}
+
 function titleOf(row: LocalRow): string | null {
   const title = row.title ?? row.name;
   return typeof title === "string" && title !== "" ? title : null;
@@ -118,6 +122,11 @@ interface Outgoing {
 export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ accepted: number; setAside: SetAsideRow[] }> {
   const user = await currentUserId(ctx);
   if (await isResetPending(ctx)) throw new ResetIncompleteError();
+  // The generation sent is the cached one, so the rows must be encrypted
+  // under the key cached with it: under any other key the server would take
+  // rows that no device of the account can ever read.
+  const cached = await getCachedDek(ctx);
+  if (!cached || !sameBytes(cached, dek)) throw new StaleKeyError();
   const generation = (await getCachedGeneration(ctx)) ?? 1;
   const refused = refusedOf(ctx);
   const setAside: SetAsideRow[] = [];
