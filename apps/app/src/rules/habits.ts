@@ -257,24 +257,39 @@ export function streakSegments(task: Pick<Task, "targetCount" | "currentCount">,
 
 type MergeableHabit = Pick<Habit, "cadence" | "checkIns" | "bestStreak">;
 
+const daysOf = (list: unknown): DayKey[] => (Array.isArray(list) ? list.filter((day): day is DayKey => typeof day === "string") : []);
+
 /**
- * When two versions of a habit meet (another device checked in while this
- * one did), the check-ins are the union of both sides: every day that was
- * paid for stays recorded. The streak and the freeze follow from the union,
- * as of its last day; the best streak is the best either side has seen.
- * Null when the winning version already holds every day of the other.
+ * When two versions of a habit meet that were made apart (each device changed
+ * it without having seen the other's change), their check-ins are merged
+ * against `base`, the days as this device last synced them: a day that either
+ * side checked since stays, a day that either side un-checked since goes. So
+ * a day paid on one device is never lost, and an un-check made on the other is
+ * not undone by a device that merely still holds the day. Without a base (a
+ * habit synced before bases were kept) every day of both sides stays.
+ * The streak and the freeze follow from the result, as of the latest day
+ * either side holds; the best streak is the best either side has seen.
+ * Null when the winning version already holds exactly the merged days.
  */
 export function mergedCheckIns(
   winner: MergeableHabit,
   other: Pick<Habit, "checkIns" | "bestStreak">,
+  base: readonly string[] | null,
   pauseRanges: readonly PauseRange[] = [],
 ): Pick<Habit, "checkIns" | "currentStreak" | "bestStreak" | "freezesLeft"> | null {
-  const own = Array.isArray(winner.checkIns) ? winner.checkIns : [];
-  const theirs = Array.isArray(other.checkIns) ? other.checkIns : [];
-  const have = new Set(own);
-  if (theirs.every((day) => typeof day !== "string" || have.has(day))) return null;
-  const checkIns = [...new Set([...own, ...theirs.filter((day): day is DayKey => typeof day === "string")])].sort();
-  const state = habitStreakState(winner, checkIns, checkIns[checkIns.length - 1], pauseRanges);
+  const own = daysOf(winner.checkIns);
+  const theirs = daysOf(other.checkIns);
+  const ownSet = new Set(own);
+  const theirSet = new Set(theirs);
+  // Without a base, what both hold is the common ancestor: the union.
+  const baseSet = base === null ? new Set(own.filter((day) => theirSet.has(day))) : new Set(daysOf(base));
+  const all = [...new Set([...own, ...theirs])].sort();
+  // Per day: the side that changed it since the base decides; when both
+  // changed it, they agree.
+  const checkIns = all.filter((day) => (ownSet.has(day) === baseSet.has(day) ? theirSet.has(day) : ownSet.has(day)));
+  if (checkIns.length === ownSet.size && checkIns.every((day) => ownSet.has(day))) return null;
+  const reference = all[all.length - 1];
+  const state = habitStreakState(winner, checkIns, reference, pauseRanges);
   return {
     checkIns,
     currentStreak: state.streak,

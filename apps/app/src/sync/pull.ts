@@ -10,6 +10,7 @@ import { mergePauseRanges } from "@/rules/pause-ranges";
 import type { Habit, PauseRange } from "@/types/records";
 
 import { fromPgHex, MalformedPgHexError } from "./bytes";
+import { BASE_FIELD, habitBases, mergeBaseOf, readBase, recordHabitBases, type HabitBase } from "./habit-base";
 import { canonicalInstant, decryptRow, instantMs, rowAad } from "./cipher";
 import { defaultContext, type SyncContext } from "./context";
 import { recoverIfKeyRotated } from "./keys";
@@ -113,6 +114,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
         continue;
       }
       const inserts: { o: Opened; values: Record<string, unknown> }[] = [];
+      // Habits: the days as last synced, and the versions this chunk synced.
+      const syncedHabits: HabitVersion[] = [];
+      let bases = new Map<string, HabitBase>();
+      if (name === "habits") {
+        try {
+          bases = await habitBases(
+            chunk.map((o) => o.remote.id),
+            ctx,
+          );
+        } catch (error) {
+          for (const o of chunk) failWrite(o, error);
+          continue;
+        }
+      }
       for (const o of chunk) {
         try {
           const local = locals.get(o.remote.id) ?? null;
@@ -123,17 +138,24 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             // one the user chose to upload (owned by the account) competes normally.
             const seedSingleton = SINGLETON_TABLES.has(name) && local.syncedAt === null && local.userId === null;
             if (localMs !== null && localMs > remoteMs && !seedSingleton) {
-              // The newer local habit still takes the other side's check-ins.
-              const merged = name === "habits" ? await habitMerge(local, o.record, ctx) : null;
-              if (merged && localMs !== null) {
-                await ctx
-                  .db()
-                  .update(table)
-                  .set({ ...merged, dirty: true, updatedAt: new Date(localMs + 1).toISOString() } as never)
-                  .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
-                  .run();
-                outcomes[o.index] = "applied";
-                continue;
+              // A newer local change of a habit, made without having seen the
+              // remote one, still takes the remote side's check-in changes.
+              if (name === "habits" && local.dirty) {
+                const merged = await habitMerge(local, o.record, ancestorOf(local, o, bases), ctx);
+                if (merged) {
+                  const wrote = await ctx
+                    .db()
+                    .update(table)
+                    .set({ ...merged, dirty: true, updatedAt: new Date(localMs + 1).toISOString() } as never)
+                    .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
+                    .returning({ id: col(table, "id") })
+                    .all();
+                  if (wrote.length > 0) syncedHabits.push(habitVersion(o));
+                  outcomes[o.index] = "applied";
+                  continue;
+                }
+                // The local version already holds the merged days: it has seen this one.
+                syncedHabits.push(habitVersion(o));
               }
               outcomes[o.index] = "skipped";
               continue;
@@ -154,9 +176,10 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           values.dirty = false;
           values.syncedAt = nowIso();
           if (name === "habits" && local) {
-            // The union of both sides' check-ins is a version neither device
-            // has sent: newer than both, and dirty so that it goes up.
-            const merged = await habitMerge(o.record, local, ctx);
+            // A local version the remote one was not made on keeps its own
+            // check-in changes; the result is a version neither device has
+            // sent: newer than both, and dirty so that it goes up.
+            const merged = await habitMerge(o.record, local, ancestorOf(local, o, bases), ctx);
             if (merged) {
               Object.assign(values, merged);
               values.dirty = true;
@@ -175,12 +198,18 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           // Only over the version that was read: a local edit that landed meanwhile
           // is newer and goes out with the next push.
           const { id: _id, ...set } = values;
-          await ctx
+          const update = ctx
             .db()
             .update(table)
             .set(set as never)
-            .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)))
-            .run();
+            .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)));
+          if (name === "habits") {
+            // The base moves only when the local row took this version.
+            const wrote = await update.returning({ id: col(table, "id") }).all();
+            if (wrote.length > 0) syncedHabits.push(habitVersion(o));
+          } else {
+            await update.run();
+          }
           outcomes[o.index] = "applied";
         } catch (error) {
           failWrite(o, error);
@@ -196,7 +225,10 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             .values(batch.map((b) => b.values) as never)
             .onConflictDoNothing()
             .run();
-          for (const b of batch) outcomes[b.o.index] = "applied";
+          for (const b of batch) {
+            outcomes[b.o.index] = "applied";
+            if (name === "habits") syncedHabits.push(habitVersion(b.o));
+          }
         } catch {
           // One bad row must not fail its neighbours: each alone, to find it.
           for (const b of batch) {
@@ -208,10 +240,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
                 .onConflictDoNothing()
                 .run();
               outcomes[b.o.index] = "applied";
+              if (name === "habits") syncedHabits.push(habitVersion(b.o));
             } catch (error) {
               failWrite(b.o, error);
             }
           }
+        }
+      }
+      if (syncedHabits.length > 0) {
+        try {
+          await recordHabitBases(syncedHabits, ctx);
+        } catch (error) {
+          // The rows are written; a base left behind only makes a later
+          // merge keep more days than it should, never fewer.
+          console.warn("[sync] could not record the synced check-ins of habits", error);
         }
       }
     }
@@ -220,17 +262,35 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
 }
 
 /**
- * The check-ins of two live versions of a habit, merged into the winner; null
- * when the winner already holds every day, or when either side is deleted
- * (a deletion wins or loses whole).
+ * The check-ins of two live versions of a habit, merged against the days last
+ * synced (`base`) into the winner; null when the winner already holds the
+ * merged days, or when either side is deleted (a deletion wins or loses whole).
  */
-async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, ctx: SyncContext): Promise<Record<string, unknown> | null> {
+async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, base: string[] | null, ctx: SyncContext): Promise<Record<string, unknown> | null> {
   if (winner.deletedAt != null || other.deletedAt != null) return null;
-  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit);
+  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, base);
   if (!probe) return null;
   const settings = (await ctx.db().select().from(syncedTables.settings).get()) as { pauseRanges?: unknown } | undefined;
   const ranges = Array.isArray(settings?.pauseRanges) ? (settings.pauseRanges as PauseRange[]) : [];
-  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, ranges);
+  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, base, ranges);
+}
+
+type HabitVersion = { id: string; at: string; checkIns: unknown; deletedAt: unknown };
+
+const habitVersion = (o: Opened): HabitVersion => ({ id: o.remote.id, at: o.remoteAt, checkIns: o.record.checkIns, deletedAt: o.record.deletedAt });
+
+/**
+ * The check-in days both the local habit and the pulled version descend from.
+ * A clean local row is itself the version last synced; a dirty one was made on
+ * the stored base.
+ */
+function ancestorOf(local: LocalRow, o: Opened, bases: ReadonlyMap<string, HabitBase>): string[] | null {
+  let ours: HabitBase | null = bases.get(o.remote.id) ?? null;
+  if (!local.dirty) {
+    const at = instantMs(local.updatedAt);
+    ours = at === null ? null : { at: new Date(at).toISOString(), days: Array.isArray(local.checkIns) ? (local.checkIns as string[]) : [] };
+  }
+  return mergeBaseOf(ours, readBase(o.record[BASE_FIELD]));
 }
 
 export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ applied: number; failed: number; cursor: string | null }> {

@@ -9,6 +9,7 @@ import { toHex } from "./bytes";
 import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
+import { BASE_FIELD, habitBases, recordHabitBases } from "./habit-base";
 import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
 import { applyPulledRow, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
@@ -146,6 +147,14 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       setAside.push(entry);
       return entry;
     };
+    // A version of a habit carries the base it was made on (see habit-base).
+    const bases =
+      name === "habits"
+        ? await habitBases(
+            dirty.map((r) => r.id),
+            ctx,
+          )
+        : null;
     // A row whose instant cannot be read stays dirty and is named in the log;
     // the rows after it still go out.
     const outgoing: Outgoing[] = [];
@@ -171,7 +180,10 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         aside(row, "refused");
         continue;
       }
-      const cipher = encryptRow(rowPlaintext(fields, row, at), dek, rowAad(user, name, row.id, at));
+      const plaintext = rowPlaintext(fields, row, at);
+      const base = bases?.get(row.id);
+      if (base) plaintext[BASE_FIELD] = base;
+      const cipher = encryptRow(plaintext, dek, rowAad(user, name, row.id, at));
       if (cipher.length > SYNC_ROW_BYTES) {
         console.warn("[sync] row too large to sync; kept on this device", name, row.id, cipher.length);
         aside(row, "too-large");
@@ -226,6 +238,17 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         else declined.push(o.row.id);
       }
       if (taken.length > 0) await markClean(table, taken, ctx);
+      if (name === "habits" && taken.length > 0) {
+        try {
+          await recordHabitBases(
+            taken.map((o) => ({ id: o.row.id, at: o.at, checkIns: o.row.checkIns, deletedAt: o.row.deletedAt })),
+            ctx,
+          );
+        } catch (error) {
+          // A base left behind only makes a later merge keep more days, never fewer.
+          console.warn("[sync] could not record the synced check-ins of habits", error);
+        }
+      }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
     };
 

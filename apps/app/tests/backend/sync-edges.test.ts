@@ -222,6 +222,44 @@ describe("habits checked in on two devices", () => {
       });
     }
   });
+
+  const walk = { cadence: { type: "daily" }, checkIns: ["2026-01-01"], currentStreak: 1, bestStreak: 1, polarity: "positive", isArchived: false, title: "Walk" };
+  const entry = { status: "paid", releaseOf: null, goalId: null, sphereId: null, xpDelta: 5, coinDelta: 1 };
+
+  /** A habit checked on a and synced to b, then un-checked on a (its payment reversed); the devices sync in turns. */
+  async function uncheckedOnA(meanwhileOnB: (b: Device) => Promise<void>): Promise<Device[]> {
+    const { ds } = await joined("a", "b");
+    const [a, b] = ds;
+    await insertRow(a, "habits", "h", walk, T(1));
+    await insertRow(a, "ledger", "pay", { ...entry, sourceType: "habit", sourceId: "h", note: null }, T(1));
+    await syncUntilQuiet([a, b]);
+    await editRow(a, "habits", "h", { checkIns: [], currentStreak: 0 }, T(2));
+    await insertRow(a, "ledger", "undo", { ...entry, sourceType: "reversal", sourceId: "h", xpDelta: -5, coinDelta: -1, note: "reversal:pay" }, T(2));
+    await meanwhileOnB(b);
+    for (let round = 0; round < 3; round++) for (const d of [a, b]) await d.engine.syncNow();
+    for (const d of [a, b]) {
+      expect(d.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+      const ledger = (await readRows(d, "ledger")).filter((e) => e.sourceId === "h");
+      expect(ledger.map((e) => e.sourceType).sort()).toEqual(["habit", "reversal"]);
+      expect(await readOne(d, "habits", "h")).toMatchObject({ dirty: false });
+    }
+    return ds;
+  }
+
+  it.each([
+    ["b holds the day unchanged", async () => {}, [], "Walk"],
+    ["b renamed the habit before the un-check", async (b: Device) => editRow(b, "habits", "h", { title: "Walk before" }, T(1, 500)), [], "Walk"],
+    ["b renamed the habit after the un-check without having seen it", async (b: Device) => editRow(b, "habits", "h", { title: "Walk after" }, T(3)), [], "Walk after"],
+    [
+      "b checked another day meanwhile",
+      async (b: Device) => editRow(b, "habits", "h", { checkIns: ["2026-01-01", "2026-01-05"], currentStreak: 1, bestStreak: 1 }, T(3)),
+      ["2026-01-05"],
+      "Walk",
+    ],
+  ] as const)("an un-check on one device stays un-checked on both when %s", async (_, meanwhile, days, title) => {
+    const ds = await uncheckedOnA(meanwhile);
+    for (const d of ds) expect(await readOne(d, "habits", "h")).toMatchObject({ checkIns: days, title });
+  });
 });
 
 describe("leaving an account", () => {
