@@ -50,6 +50,27 @@ export function packByBytes<T>(items: readonly T[], sizeOf: (item: T) => number,
   return groups;
 }
 
+/**
+ * What the values of one `in.(…)` filter may add up to in a request's URL,
+ * once encoded. Common HTTP fronts refuse a request line past 8 kB (and the
+ * whole head past 16 kB) before the backend sees it; the rest of the URL (host,
+ * path, the other filters) stays well within what is left.
+ */
+export const URL_VALUES_BUDGET = 4096;
+
+// PostgREST quotes a value holding one of these; the quotes travel encoded.
+const RESERVED = /[,.:()"\\]/;
+
+/** Characters one value adds to an `in.(…)` filter in a URL, its comma included. */
+export function urlValueLength(value: string): number {
+  return encodeURIComponent(RESERVED.test(value) ? `"${value}"` : value).length + "%2C".length;
+}
+
+/** Cuts values into lists whose `in.(…)` filter stays within `budget` characters of URL. */
+export function packByUrlLength(values: readonly string[], budget: number = URL_VALUES_BUDGET): string[][] {
+  return packByBytes(values, urlValueLength, Number.POSITIVE_INFINITY, budget);
+}
+
 /** Whether a backend error is the front refusing the size of the request. */
 export function isRequestTooLarge(error: { code?: string; message?: string } | null | undefined, status?: number): boolean {
   if (status === 413) return true;

@@ -10,8 +10,8 @@ import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
 import { BASE_FIELD, habitBases, recordHabitBases } from "./habit-base";
-import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
-import { applyPulledRow, type ServerRow } from "./pull";
+import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes, packByUrlLength } from "./limits";
+import { applyPulledRows, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
 import { getCachedDek, getCachedGeneration, isResetPending } from "./state";
 import { SYNC_TABLES, columnsOf, fieldsOf } from "./tables";
@@ -307,12 +307,16 @@ async function markClean(table: SyncedTable, taken: Outgoing[], ctx: SyncContext
  * the server's copies of the declined rows are merged here, by the pull's rule.
  */
 async function settleDeclined(name: string, ids: string[], dek: Uint8Array, ctx: SyncContext): Promise<void> {
-  const { data, error } = await ctx.client().from("sync_rows").select("*").eq("table_name", name).in("id", ids);
-  if (error) {
-    console.warn("[sync] could not read the server's copies of declined rows", name, error.message);
-    return;
+  // Ids travel in the URL: long imported ids would make one read of a whole
+  // slice a request head no front lets through, so the reads are cut by length.
+  for (const group of packByUrlLength(ids)) {
+    const { data, error } = await ctx.client().from("sync_rows").select("*").eq("table_name", name).in("id", group);
+    if (error) {
+      console.warn("[sync] could not read the server's copies of declined rows", name, error.message);
+      continue;
+    }
+    await applyPulledRows((data ?? []) as ServerRow[], dek, ctx);
   }
-  for (const row of (data ?? []) as ServerRow[]) await applyPulledRow(row, dek, ctx);
 }
 
 /** Tells the backend that this device stored rows; never awaited, never fails. */

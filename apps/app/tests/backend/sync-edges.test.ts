@@ -15,8 +15,11 @@ import { unsyncedAuthoredRowCount } from "@/sync/adopt";
 import { enablePassphrase, ensureDek } from "@/sync/keys";
 import { BACKEND_REQUEST_BYTES } from "@/sync/limits";
 import { pushDirtyRows } from "@/sync/push";
+import { markAllRowsDirty } from "@/sync/rows";
+import { tasks } from "@/db/schema";
 
-import { startStandIn } from "../../../../backend/stand-in/server.mjs";
+import { REQUEST_LINE_LIMIT, startStandIn } from "../../../../backend/stand-in/server.mjs";
+import { recordFixtures } from "../support/record-fixtures";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
 import { createAccount, editRow, insertRow, openDevice, readOne, readRows, restartEngine, syncUntilQuiet, type Account, type Device } from "../support/sync-device";
 
@@ -145,6 +148,25 @@ describe("rows the server cannot take", () => {
     const dek = await ensureDek(undefined, a.ctx);
     expect(await pushDirtyRows(dek, a.ctx)).toEqual({ accepted: 1, setAside: [{ table: "tasks", id: tooLong, title: "Imported long ago", reason: "refused" }] });
     expect((await standIn.pool.query("select id from public.sync_rows where table_name = 'tasks' and user_id = $1", [account.id])).rows).toEqual([{ id: astral }]);
+  });
+
+  it("200 tasks with 190-character ids, all marked dirty again, settle in one cycle with request lines the front accepts", async () => {
+    const { ds } = await joined("a");
+    const [a] = ds;
+    const id = (i: number) => `imported:${String(i).padStart(3, "0")}:`.padEnd(190, "x");
+    const base = recordFixtures("x").tasks;
+    const rows = Array.from({ length: 200 }, (_, i) => ({ ...base, id: id(i), title: `imported ${i}`, updatedAt: T(1), deletedAt: null, syncedAt: null, dirty: true, userId: null }));
+    await a.db.insert(tasks).values(rows).run();
+    await a.engine.syncNow();
+    expect((await readRows(a, "tasks")).filter((r) => r.dirty)).toEqual([]);
+    // A key change or a reset recovery: everything goes up again and is declined as known.
+    await markAllRowsDirty(a.ctx);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    await a.engine.syncNow();
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+    expect((await readRows(a, "tasks")).filter((r) => r.dirty).map((r) => r.id)).toEqual([]);
+    expect(standIn.requests.filter((r) => / 41[34] /.test(r))).toEqual([]);
+    expect(Math.max(...standIn.requests.map((r) => r.split(" ")[1].length))).toBeLessThanOrEqual(REQUEST_LINE_LIMIT);
   });
 
   it("the front answers an oversized request with 413 and its size instead of cutting the connection", async () => {
