@@ -75,6 +75,22 @@ function refusedOf(ctx: SyncContext): Map<string, SetAsideRow> {
   return map;
 }
 
+// The groups of a refused slice still to search, per device context and
+// table, each a list of version keys: what one cycle learned before a failed
+// call stopped it, for the next cycle to go on from.
+const pendingSearches = new WeakMap<SyncContext, Map<string, string[][]>>();
+
+function searchesOf(ctx: SyncContext): Map<string, string[][]> {
+  let map = pendingSearches.get(ctx);
+  if (!map) pendingSearches.set(ctx, (map = new Map()));
+  return map;
+}
+
+/** No answer came at all: the connection failed before the server said anything. */
+function isConnectionFailure(status: number | undefined): boolean {
+  return status === 0 || status === undefined;
+}
+
 // Bookkeeping columns that a push itself writes; every other column belongs
 // to the version that was sent.
 const BOOKKEEPING = new Set(["dirty", "syncedAt"]);
@@ -130,6 +146,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
   if (!cached || !sameBytes(cached, dek)) throw new StaleKeyError();
   const generation = (await getCachedGeneration(ctx)) ?? 1;
   const refused = refusedOf(ctx);
+  const searches = searchesOf(ctx);
   const setAside: SetAsideRow[] = [];
   const stillRefused = new Set<string>();
   let accepted = 0;
@@ -140,7 +157,10 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       .from(table)
       .where(eq(col(table, "dirty"), true))
       .all()) as (LocalRow & { __fp: string })[];
-    if (dirty.length === 0) continue;
+    if (dirty.length === 0) {
+      searches.delete(name);
+      continue;
+    }
     const fields = fieldsOf(table);
     const aside = (row: LocalRow, reason: SetAsideRow["reason"]) => {
       const entry: SetAsideRow = { table: name, id: row.id, title: titleOf(row), reason };
@@ -193,8 +213,14 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       outgoing.push({ row, at, push, bytes: jsonBytes(push) });
     }
 
-    const send = async (group: Outgoing[]): Promise<void> => {
-      const { data, error, status } = await ctx.client().rpc("push_sync_rows", { p_rows: group.map((o) => o.push), p_generation: generation });
+    /** Sends one group; answers the halves to send instead when a row of it was refused. */
+    const send = async (group: Outgoing[]): Promise<Outgoing[][]> => {
+      const call = () => ctx.client().rpc("push_sync_rows", { p_rows: group.map((o) => o.push), p_generation: generation });
+      let answer = await call();
+      // A connection cut before any answer (a busy front, say) is tried once
+      // more: the call is safe to repeat, the server keeps one version per row.
+      if (answer.error && isConnectionFailure(answer.status)) answer = await call();
+      const { data, error, status } = answer;
       if (error) {
         const message = errorMessage(error);
         if (message.includes("stale dek generation")) {
@@ -205,9 +231,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           if (group.length > 1) {
             // Halve until the refused row stands alone; its neighbours go through.
             const half = Math.ceil(group.length / 2);
-            await send(group.slice(0, half));
-            await send(group.slice(half));
-            return;
+            return [group.slice(0, half), group.slice(half)];
           }
           const [only] = group;
           const tooLarge = isRequestTooLarge(error, status) || message.includes("sync_limit:row_size");
@@ -216,7 +240,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           const key = matchKey(name, only.row.id, only.at);
           refused.set(key, entry);
           stillRefused.add(key);
-          return;
+          return [];
         }
         const limit = message.indexOf("sync_limit:");
         if (limit >= 0) throw new SyncLimitError(message.slice(limit + "sync_limit:".length).trim());
@@ -250,9 +274,37 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         }
       }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
+      return [];
     };
 
-    for (const group of packByBytes(outgoing, (o) => o.bytes, SLICE)) await send(group);
+    // Groups cut from a refused slice that a failed call left unsent go first,
+    // as they were cut: a flaky server slows the search for a refused row but
+    // never sends it back to the whole slice.
+    const keyOf = (o: Outgoing) => matchKey(name, o.row.id, o.at);
+    const byKey = new Map(outgoing.map((o) => [keyOf(o), o]));
+    const queue: { group: Outgoing[]; cut: boolean }[] = [];
+    for (const keys of searches.get(name) ?? []) {
+      const group = keys.flatMap((k) => {
+        const o = byKey.get(k);
+        byKey.delete(k);
+        return o ? [o] : [];
+      });
+      if (group.length > 0) queue.push({ group, cut: true });
+    }
+    searches.delete(name);
+    for (const group of packByBytes([...byKey.values()], (o) => o.bytes, SLICE)) queue.push({ group, cut: false });
+    while (queue.length > 0) {
+      const piece = queue[0];
+      let halves: Outgoing[][];
+      try {
+        halves = await send(piece.group);
+      } catch (error) {
+        const left = queue.filter((p) => p.cut).map((p) => p.group.map(keyOf));
+        if (left.length > 0) searches.set(name, left);
+        throw error;
+      }
+      queue.splice(0, 1, ...halves.map((group) => ({ group, cut: true })));
+    }
   }
   // A refused version that is no longer dirty, or has changed, is forgotten.
   for (const key of [...refused.keys()]) if (!stillRefused.has(key)) refused.delete(key);
