@@ -10,8 +10,12 @@ export const BACKEND_REQUEST_BYTES: number = settings.backendRequestBytes;
 /** Room kept for the call's own envelope (argument names, generation, brackets). */
 const ENVELOPE_BYTES = 1024;
 
-/** What the rows of one call may add up to, as JSON text in UTF-8. */
-export const REQUEST_ROWS_BUDGET = BACKEND_REQUEST_BYTES - ENVELOPE_BYTES;
+/**
+ * What the rows of one call may add up to, as JSON text in UTF-8: half of what
+ * the front accepts. Requests close to its limit were seen cut at the
+ * connection under load, which the client cannot tell from being offline.
+ */
+export const REQUEST_ROWS_BUDGET = BACKEND_REQUEST_BYTES / 2 - ENVELOPE_BYTES;
 
 /** Largest stored ciphertext of one row that the server keeps (its quota row says the same). */
 export const SYNC_ROW_BYTES: number = settings.syncRowBytes;
@@ -76,4 +80,9 @@ export function isRequestTooLarge(error: { code?: string; message?: string } | n
   if (status === 413) return true;
   if (!error) return false;
   return error.code === "PGRST413" || /request (body|entity) too large|payload too large/i.test(error.message ?? "");
+}
+
+/** No answer came at all: the connection failed before the server said anything. */
+export function isConnectionFailure(status: number | undefined): boolean {
+  return status === 0 || status === undefined;
 }

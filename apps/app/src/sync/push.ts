@@ -10,7 +10,7 @@ import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
 import { BASE_FIELD, habitBases, recordHabitBases } from "./habit-base";
-import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes, packByUrlLength } from "./limits";
+import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isConnectionFailure, isRequestTooLarge, jsonBytes, packByBytes, packByUrlLength } from "./limits";
 import { applyPulledRows, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
 import { getCachedDek, getCachedGeneration, isResetPending } from "./state";
@@ -84,11 +84,6 @@ function searchesOf(ctx: SyncContext): Map<string, string[][]> {
   let map = pendingSearches.get(ctx);
   if (!map) pendingSearches.set(ctx, (map = new Map()));
   return map;
-}
-
-/** No answer came at all: the connection failed before the server said anything. */
-function isConnectionFailure(status: number | undefined): boolean {
-  return status === 0 || status === undefined;
 }
 
 // Bookkeeping columns that a push itself writes; every other column belongs

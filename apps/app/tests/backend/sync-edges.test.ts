@@ -58,7 +58,18 @@ const T = (min: number, ms = 0) => new Date(Date.UTC(2026, 0, 1, 8, min, 0, ms))
 const note = (bytes: number, seed: string) => (seed + "-").repeat(Math.ceil(bytes / (seed.length + 1))).slice(0, bytes);
 
 describe("rows the server cannot take", () => {
-  it("200 tasks with 25 kB notes go out in requests the front accepts; a 1.1 MB note is kept aside and named", async () => {
+  /** Cuts the connection of the first call to the procedure, before it reaches the backend. */
+  function cutFirst(d: Device, procedure: string): { cut: number } {
+    const seen = { cut: 0 };
+    d.intercept = (url) => {
+      if (!url.includes(`/rpc/${procedure}`) || seen.cut > 0) return null;
+      seen.cut++;
+      throw new TypeError("fetch failed");
+    };
+    return seen;
+  }
+
+  it("200 tasks with 25 kB notes go out in requests well under the front's limit, one cut at the connection sent again; a 1.1 MB note is kept aside and named", async () => {
     const { ds } = await joined("a", "b");
     const [a, b] = ds;
     for (let i = 0; i < 200; i++) await insertRow(a, "tasks", `n${String(i).padStart(3, "0")}`, { title: `note ${i}`, notes: note(25_000, `n${i}`) }, T(1));
@@ -71,15 +82,19 @@ describe("rows the server cannot take", () => {
       return real(name, args as never);
     }) as never);
     vi.spyOn(console, "warn").mockImplementation(() => {});
+    const cuts = cutFirst(a, "push_sync_rows");
 
     await a.engine.syncNow();
+    expect(cuts.cut).toBe(1);
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
     await a.engine.syncNow();
     expect(a.engine.useSyncStore.getState()).toMatchObject({
       status: "idle",
       error: null,
       setAside: [{ table: "tasks", id: "huge", title: "Thesis draft", reason: "too-large" }],
     });
-    expect(Math.max(...bodies)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES);
+    // Headroom: requests near the front's limit were seen cut under load.
+    expect(Math.max(...bodies)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES / 2);
     expect(standIn.requests.filter((r) => / 413 /.test(r))).toEqual([]);
     expect(await readOne(a, "tasks", "huge")).toMatchObject({ dirty: true });
 
@@ -91,7 +106,7 @@ describe("rows the server cannot take", () => {
     expect((await readOne(b, "habits", "after"))?.title).toBe("A table after tasks");
   });
 
-  it("turning on the passphrase re-encrypts a cloud copy of large notes in requests the front accepts", async () => {
+  it("turning on the passphrase re-encrypts a cloud copy of large notes in requests well under the front's limit, one cut at the connection sent again", async () => {
     const { account, ds } = await joined("a");
     const [a] = ds;
     for (let i = 0; i < 200; i++) await insertRow(a, "tasks", `p${String(i).padStart(3, "0")}`, { title: `note ${i}`, notes: note(25_000, `p${i}`) }, T(1));
@@ -103,9 +118,11 @@ describe("rows the server cannot take", () => {
       if (name === "stage_rotated_rows") stages.push(new TextEncoder().encode(JSON.stringify(args)).length);
       return real(name, args as never);
     }) as never);
+    const cuts = cutFirst(a, "stage_rotated_rows");
     await a.engine.withSyncPaused(() => enablePassphrase("large notes passphrase", a.ctx));
+    expect(cuts.cut).toBe(1);
     expect(stages.length).toBeGreaterThan(1);
-    expect(Math.max(...stages)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES);
+    expect(Math.max(...stages)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES / 2);
 
     const b = await openDevice("b", standIn, account);
     open.push(b);
