@@ -79,7 +79,12 @@ export async function recordHabitBases(versions: readonly { id: string; at: stri
       .onConflictDoUpdate({ target: syncState.key, set: { value: sql`excluded.value` } })
       .run();
   }
-  for (let i = 0; i < gone.length; i += PER_STATEMENT) await ctx.db().delete(syncState).where(inArray(syncState.key, gone.slice(i, i + PER_STATEMENT))).run();
+  for (let i = 0; i < gone.length; i += PER_STATEMENT)
+    await ctx
+      .db()
+      .delete(syncState)
+      .where(inArray(syncState.key, gone.slice(i, i + PER_STATEMENT)))
+      .run();
 }
 
 /** Forgets every base (the device's data changes hands or is wiped). */

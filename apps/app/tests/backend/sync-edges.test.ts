@@ -154,45 +154,64 @@ describe("rows the server cannot take", () => {
     }
   });
 
-  it.each([0.1, 0.2])("with %s of pushes answered 503, 29 refused rows among 200 are all found and named, and every good row syncs", async (failRate) => {
-    const { ds } = await joined("a");
-    const [a] = ds;
-    await standIn.pool.query("update public.sync_quota set max_row_bytes = 60000");
-    try {
-      const base = recordFixtures("x").tasks;
-      const rows = Array.from({ length: 200 }, (_, i) => {
-        const big = i % 7 === 3;
-        return { ...base, id: `f${String(i).padStart(3, "0")}`, title: `row ${i}`, notes: big ? note(70_000, `f${i}`) : null, updatedAt: T(1), deletedAt: null, syncedAt: null, dirty: true, userId: null };
-      });
-      const refusedIds = rows.filter((r) => r.notes !== null).map((r) => r.id);
-      expect(refusedIds).toHaveLength(29);
-      await a.db.insert(tasks).values(rows).run();
-      let seed = 7;
-      const random = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
-      let calls = 0;
-      a.intercept = (url) => {
-        if (!url.includes("/rpc/push_sync_rows")) return null;
-        calls++;
-        return random() < failRate ? new Response(JSON.stringify({ message: "service unavailable" }), { status: 503 }) : null;
-      };
-      vi.spyOn(console, "error").mockImplementation(() => {});
-      let cycles = 0;
-      const settled = async () => (await readRows(a, "tasks")).filter((r) => r.dirty).length === refusedIds.length && a.engine.useSyncStore.getState().status === "idle";
-      while (!(await settled()) && cycles < 100) {
-        await a.engine.syncNow();
-        cycles++;
+  it.each([0.1, 0.2])(
+    "with %s of pushes answered 503, 29 refused rows among 200 are all found and named, and every good row syncs",
+    async (failRate) => {
+      const { ds } = await joined("a");
+      const [a] = ds;
+      await standIn.pool.query("update public.sync_quota set max_row_bytes = 60000");
+      try {
+        const base = recordFixtures("x").tasks;
+        const rows = Array.from({ length: 200 }, (_, i) => {
+          const big = i % 7 === 3;
+          return {
+            ...base,
+            id: `f${String(i).padStart(3, "0")}`,
+            title: `row ${i}`,
+            notes: big ? note(70_000, `f${i}`) : null,
+            updatedAt: T(1),
+            deletedAt: null,
+            syncedAt: null,
+            dirty: true,
+            userId: null,
+          };
+        });
+        const refusedIds = rows.filter((r) => r.notes !== null).map((r) => r.id);
+        expect(refusedIds).toHaveLength(29);
+        await a.db.insert(tasks).values(rows).run();
+        let seed = 7;
+        const random = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
+        let calls = 0;
+        a.intercept = (url) => {
+          if (!url.includes("/rpc/push_sync_rows")) return null;
+          calls++;
+          return random() < failRate ? new Response(JSON.stringify({ message: "service unavailable" }), { status: 503 }) : null;
+        };
+        vi.spyOn(console, "error").mockImplementation(() => {});
+        let cycles = 0;
+        const settled = async () => (await readRows(a, "tasks")).filter((r) => r.dirty).length === refusedIds.length && a.engine.useSyncStore.getState().status === "idle";
+        while (!(await settled()) && cycles < 100) {
+          await a.engine.syncNow();
+          cycles++;
+        }
+        console.log(`[sync flaky] ${failRate}: ${cycles} cycles, ${calls} push calls`);
+        expect(
+          a.engine.useSyncStore
+            .getState()
+            .setAside.map((r) => r.id)
+            .sort(),
+        ).toEqual(refusedIds);
+        expect((await readRows(a, "tasks")).filter((r) => r.dirty).map((r) => r.id)).toEqual(refusedIds);
+        // Each failed call ends a cycle: about as many cycles as failures among
+        // the ~230 calls of the whole search (25 and 56 here), never a search
+        // started over.
+        expect(cycles).toBeLessThanOrEqual(failRate < 0.15 ? 35 : 75);
+      } finally {
+        await standIn.pool.query("update public.sync_quota set max_row_bytes = 1048576");
       }
-      console.log(`[sync flaky] ${failRate}: ${cycles} cycles, ${calls} push calls`);
-      expect(a.engine.useSyncStore.getState().setAside.map((r) => r.id).sort()).toEqual(refusedIds);
-      expect((await readRows(a, "tasks")).filter((r) => r.dirty).map((r) => r.id)).toEqual(refusedIds);
-      // Each failed call ends a cycle: about as many cycles as failures among
-      // the ~230 calls of the whole search (25 and 56 here), never a search
-      // started over.
-      expect(cycles).toBeLessThanOrEqual(failRate < 0.15 ? 35 : 75);
-    } finally {
-      await standIn.pool.query("update public.sync_quota set max_row_bytes = 1048576");
-    }
-  }, 240_000);
+    },
+    240_000,
+  );
 
   it("an id longer than the server holds is kept aside; one of 200 characters outside the basic plane goes out", async () => {
     const { account, ds } = await joined("a");
@@ -212,7 +231,16 @@ describe("rows the server cannot take", () => {
     const [a] = ds;
     const id = (i: number) => `imported:${String(i).padStart(3, "0")}:`.padEnd(190, "x");
     const base = recordFixtures("x").tasks;
-    const rows = Array.from({ length: 200 }, (_, i) => ({ ...base, id: id(i), title: `imported ${i}`, updatedAt: T(1), deletedAt: null, syncedAt: null, dirty: true, userId: null }));
+    const rows = Array.from({ length: 200 }, (_, i) => ({
+      ...base,
+      id: id(i),
+      title: `imported ${i}`,
+      updatedAt: T(1),
+      deletedAt: null,
+      syncedAt: null,
+      dirty: true,
+      userId: null,
+    }));
     await a.db.insert(tasks).values(rows).run();
     await a.engine.syncNow();
     expect((await readRows(a, "tasks")).filter((r) => r.dirty)).toEqual([]);

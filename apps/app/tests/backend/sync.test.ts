@@ -14,7 +14,20 @@ import { resetCloud } from "@/sync/reset";
 import * as S from "@/sync/state";
 
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
-import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, restartEngine, syncUntilQuiet, type Account, type Device } from "../support/sync-device";
+import {
+  content,
+  createAccount,
+  deleteRow,
+  editRow,
+  insertRow,
+  openDevice,
+  readOne,
+  readRows,
+  restartEngine,
+  syncUntilQuiet,
+  type Account,
+  type Device,
+} from "../support/sync-device";
 
 let standIn: StandInHandle;
 const open: Device[] = [];
