@@ -260,36 +260,23 @@ type MergeableHabit = Pick<Habit, "cadence" | "checkIns" | "bestStreak">;
 const daysOf = (list: unknown): DayKey[] => (Array.isArray(list) ? list.filter((day): day is DayKey => typeof day === "string") : []);
 
 /**
- * When two versions of a habit meet that were made apart (each device changed
- * it without having seen the other's change), their check-ins are merged
- * against `base`, the days as this device last synced them: a day that either
- * side checked since stays, a day that either side un-checked since goes. So
- * a day paid on one device is never lost, and an un-check made on the other is
- * not undone by a device that merely still holds the day. Without a base (a
- * habit synced before bases were kept) every day of both sides stays.
- * The streak and the freeze follow from the result, as of the latest day
- * either side holds; the best streak is the best either side has seen.
- * Null when the winning version already holds exactly the merged days.
+ * The winning version of a habit with the check-in days merged from two
+ * versions made apart on two devices (the sync layer decides which days, day
+ * by day). The streak and the freeze follow from those days, as of the latest
+ * day either version holds; the best streak is the best either side has seen.
+ * Null when the winner already holds exactly those days.
  */
 export function mergedCheckIns(
   winner: MergeableHabit,
   other: Pick<Habit, "checkIns" | "bestStreak">,
-  base: readonly string[] | null,
+  days: readonly string[],
   pauseRanges: readonly PauseRange[] = [],
 ): Pick<Habit, "checkIns" | "currentStreak" | "bestStreak" | "freezesLeft"> | null {
-  const own = daysOf(winner.checkIns);
-  const theirs = daysOf(other.checkIns);
-  const ownSet = new Set(own);
-  const theirSet = new Set(theirs);
-  // Without a base, what both hold is the common ancestor: the union.
-  const baseSet = base === null ? new Set(own.filter((day) => theirSet.has(day))) : new Set(daysOf(base));
-  const all = [...new Set([...own, ...theirs])].sort();
-  // Per day: the side that changed it since the base decides; when both
-  // changed it, they agree.
-  const checkIns = all.filter((day) => (ownSet.has(day) === baseSet.has(day) ? theirSet.has(day) : ownSet.has(day)));
-  if (checkIns.length === ownSet.size && checkIns.every((day) => ownSet.has(day))) return null;
-  const reference = all[all.length - 1];
-  const state = habitStreakState(winner, checkIns, reference, pauseRanges);
+  const own = new Set(daysOf(winner.checkIns));
+  const checkIns = [...new Set(days)].sort() as DayKey[];
+  if (checkIns.length === own.size && checkIns.every((day) => own.has(day))) return null;
+  const all = [...new Set([...own, ...daysOf(other.checkIns), ...checkIns])].sort();
+  const state = habitStreakState(winner, checkIns, all[all.length - 1], pauseRanges);
   return {
     checkIns,
     currentStreak: state.streak,

@@ -10,7 +10,7 @@ import { mergePauseRanges } from "@/rules/pause-ranges";
 import type { Habit, PauseRange } from "@/types/records";
 
 import { fromPgHex, MalformedPgHexError } from "./bytes";
-import { BASE_FIELD, habitBases, mergeBaseOf, readBase, recordHabitBases, type HabitBase } from "./habit-base";
+import { LOG_FIELD, checkedDays, habitLogs, mergeLogs, readLog, recordHabitLogs, versionLog, type CheckInLog } from "./checkin-log";
 import { canonicalInstant, decryptRow, instantMs, rowAad } from "./cipher";
 import { defaultContext, type SyncContext } from "./context";
 import { recoverIfKeyRotated } from "./keys";
@@ -113,13 +113,13 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
         for (const o of chunk) failWrite(o, error);
         continue;
       }
-      const inserts: { o: Opened; values: Record<string, unknown> }[] = [];
-      // Habits: the days as last synced, and the versions this chunk synced.
-      const syncedHabits: HabitVersion[] = [];
-      let bases = new Map<string, HabitBase>();
+      const inserts: { o: Opened; values: Record<string, unknown>; log: CheckInLog | null }[] = [];
+      // Habits: the check-in logs as last synced, and those this chunk settles.
+      const syncedHabits: { id: string; log: CheckInLog | null }[] = [];
+      let logs = new Map<string, CheckInLog>();
       if (name === "habits") {
         try {
-          bases = await habitBases(
+          logs = await habitLogs(
             chunk.map((o) => o.remote.id),
             ctx,
           );
@@ -138,10 +138,11 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             // one the user chose to upload (owned by the account) competes normally.
             const seedSingleton = SINGLETON_TABLES.has(name) && local.syncedAt === null && local.userId === null;
             if (localMs !== null && localMs > remoteMs && !seedSingleton) {
-              // A newer local change of a habit, made without having seen the
-              // remote one, still takes the remote side's check-in changes.
-              if (name === "habits" && local.dirty) {
-                const merged = await habitMerge(local, o.record, ancestorOf(local, o, bases), ctx);
+              // A newer local version of a habit still takes the later check-in
+              // changes the remote one knows of.
+              if (name === "habits" && local.deletedAt == null && o.record.deletedAt == null) {
+                const log = mergedLog(local, o, logs);
+                const merged = await habitMerge(local, o.record, checkedDays(log), ctx);
                 if (merged) {
                   const wrote = await ctx
                     .db()
@@ -150,12 +151,12 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
                     .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
                     .returning({ id: col(table, "id") })
                     .all();
-                  if (wrote.length > 0) syncedHabits.push(habitVersion(o));
+                  if (wrote.length > 0) syncedHabits.push({ id: o.remote.id, log });
                   outcomes[o.index] = "applied";
                   continue;
                 }
-                // The local version already holds the merged days: it has seen this one.
-                syncedHabits.push(habitVersion(o));
+                // The local version already holds the merged days.
+                syncedHabits.push({ id: o.remote.id, log });
               }
               outcomes[o.index] = "skipped";
               continue;
@@ -175,15 +176,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           values.updatedAt = o.remoteAt;
           values.dirty = false;
           values.syncedAt = nowIso();
-          if (name === "habits" && local) {
-            // A local version the remote one was not made on keeps its own
-            // check-in changes; the result is a version neither device has
-            // sent: newer than both, and dirty so that it goes up.
-            const merged = await habitMerge(o.record, local, ancestorOf(local, o, bases), ctx);
-            if (merged) {
-              Object.assign(values, merged);
-              values.dirty = true;
-              values.updatedAt = new Date(Math.max(Date.parse(o.remoteAt), instantMs(local.updatedAt) ?? 0) + 1).toISOString();
+          let log: CheckInLog | null = null;
+          if (name === "habits" && o.record.deletedAt == null) {
+            log = readLog(o.record[LOG_FIELD]) ?? versionLog(null, o.record.checkIns, o.remoteAt);
+            if (local && local.deletedAt == null) {
+              // The local version keeps its later check-in changes; the result
+              // is a version neither device has sent: newer than both, and
+              // dirty so that it goes up.
+              log = mergedLog(local, o, logs);
+              const merged = await habitMerge(o.record, local, checkedDays(log), ctx);
+              if (merged) {
+                Object.assign(values, merged);
+                values.dirty = true;
+                values.updatedAt = new Date(Math.max(Date.parse(o.remoteAt), instantMs(local.updatedAt) ?? 0) + 1).toISOString();
+              }
             }
           }
           if (name === "settings" && local && Array.isArray(o.record.pauseRanges)) {
@@ -191,7 +197,7 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             values.pauseRanges = mergePauseRanges(localRanges, o.record.pauseRanges as PauseRange[]);
           }
           if (!local) {
-            inserts.push({ o, values });
+            inserts.push({ o, values, log });
             continue;
           }
           await pullHooks.afterLocalRead?.(name, o.remote.id);
@@ -206,7 +212,7 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           if (name === "habits") {
             // The base moves only when the local row took this version.
             const wrote = await update.returning({ id: col(table, "id") }).all();
-            if (wrote.length > 0) syncedHabits.push(habitVersion(o));
+            if (wrote.length > 0) syncedHabits.push({ id: o.remote.id, log });
           } else {
             await update.run();
           }
@@ -227,7 +233,7 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             .run();
           for (const b of batch) {
             outcomes[b.o.index] = "applied";
-            if (name === "habits") syncedHabits.push(habitVersion(b.o));
+            if (name === "habits") syncedHabits.push({ id: b.o.remote.id, log: b.log });
           }
         } catch {
           // One bad row must not fail its neighbours: each alone, to find it.
@@ -240,7 +246,7 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
                 .onConflictDoNothing()
                 .run();
               outcomes[b.o.index] = "applied";
-              if (name === "habits") syncedHabits.push(habitVersion(b.o));
+              if (name === "habits") syncedHabits.push({ id: b.o.remote.id, log: b.log });
             } catch (error) {
               failWrite(b.o, error);
             }
@@ -249,11 +255,11 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
       }
       if (syncedHabits.length > 0) {
         try {
-          await recordHabitBases(syncedHabits, ctx);
+          await recordHabitLogs(syncedHabits, ctx);
         } catch (error) {
-          // The rows are written; a base left behind only makes a later
-          // merge keep more days than it should, never fewer.
-          console.warn("[sync] could not record the synced check-ins of habits", error);
+          // The rows are written; a log left behind is completed by the
+          // marks the next versions carry.
+          console.warn("[sync] could not record the check-in logs of habits", error);
         }
       }
     }
@@ -261,36 +267,26 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
   return outcomes;
 }
 
-/**
- * The check-ins of two live versions of a habit, merged against the days last
- * synced (`base`) into the winner; null when the winner already holds the
- * merged days, or when either side is deleted (a deletion wins or loses whole).
- */
-async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, base: string[] | null, ctx: SyncContext): Promise<Record<string, unknown> | null> {
-  if (winner.deletedAt != null || other.deletedAt != null) return null;
-  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, base);
+/** The winner of two live versions of a habit with the merged check-in days; null when it holds them already. */
+async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, days: string[], ctx: SyncContext): Promise<Record<string, unknown> | null> {
+  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, days);
   if (!probe) return null;
   const settings = (await ctx.db().select().from(syncedTables.settings).get()) as { pauseRanges?: unknown } | undefined;
   const ranges = Array.isArray(settings?.pauseRanges) ? (settings.pauseRanges as PauseRange[]) : [];
-  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, base, ranges);
+  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, days, ranges);
 }
 
-type HabitVersion = { id: string; at: string; checkIns: unknown; deletedAt: unknown };
-
-const habitVersion = (o: Opened): HabitVersion => ({ id: o.remote.id, at: o.remoteAt, checkIns: o.record.checkIns, deletedAt: o.record.deletedAt });
-
 /**
- * The check-in days both the local habit and the pulled version descend from.
- * A clean local row is itself the version last synced; a dirty one was made on
- * the stored base.
+ * The check-in log of the local habit (the log last synced, with what the
+ * local version changed since) merged with the pulled version's log. A version
+ * that carries no log (written before logs were kept) counts as checking its
+ * days at its own instant.
  */
-function ancestorOf(local: LocalRow, o: Opened, bases: ReadonlyMap<string, HabitBase>): string[] | null {
-  let ours: HabitBase | null = bases.get(o.remote.id) ?? null;
-  if (!local.dirty) {
-    const at = instantMs(local.updatedAt);
-    ours = at === null ? null : { at: new Date(at).toISOString(), days: Array.isArray(local.checkIns) ? (local.checkIns as string[]) : [] };
-  }
-  return mergeBaseOf(ours, readBase(o.record[BASE_FIELD]));
+function mergedLog(local: LocalRow, o: Opened, logs: ReadonlyMap<string, CheckInLog>): CheckInLog {
+  const at = new Date(instantMs(local.updatedAt) ?? 0).toISOString();
+  const ours = versionLog(logs.get(o.remote.id) ?? null, local.checkIns, at);
+  const theirs = readLog(o.record[LOG_FIELD]) ?? versionLog(null, o.record.checkIns, o.remoteAt);
+  return mergeLogs(ours, theirs);
 }
 
 export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ applied: number; failed: number; cursor: string | null }> {

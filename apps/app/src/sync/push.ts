@@ -9,7 +9,7 @@ import { toHex } from "./bytes";
 import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
-import { BASE_FIELD, habitBases, recordHabitBases } from "./habit-base";
+import { LOG_FIELD, habitLogs, recordHabitLogs, versionLog, type CheckInLog } from "./checkin-log";
 import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isConnectionFailure, isRequestTooLarge, jsonBytes, packByBytes, packByUrlLength } from "./limits";
 import { applyPulledRows, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
@@ -129,6 +129,8 @@ interface Outgoing {
   at: string;
   push: PushRow;
   bytes: number;
+  /** A habit's check-in log as sent; null for other tables and tombstones. */
+  log: CheckInLog | null;
 }
 
 export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ accepted: number; setAside: SetAsideRow[] }> {
@@ -162,10 +164,10 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       setAside.push(entry);
       return entry;
     };
-    // A version of a habit carries the base it was made on (see habit-base).
-    const bases =
+    // A version of a habit carries its check-in log (see checkin-log).
+    const logs =
       name === "habits"
-        ? await habitBases(
+        ? await habitLogs(
             dirty.map((r) => r.id),
             ctx,
           )
@@ -196,8 +198,8 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         continue;
       }
       const plaintext = rowPlaintext(fields, row, at);
-      const base = bases?.get(row.id);
-      if (base) plaintext[BASE_FIELD] = base;
+      const log = logs && row.deletedAt == null ? versionLog(logs.get(row.id) ?? null, row.checkIns, at) : null;
+      if (log) plaintext[LOG_FIELD] = log;
       const cipher = encryptRow(plaintext, dek, rowAad(user, name, row.id, at));
       if (cipher.length > SYNC_ROW_BYTES) {
         console.warn("[sync] row too large to sync; kept on this device", name, row.id, cipher.length);
@@ -205,7 +207,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         continue;
       }
       const push: PushRow = { table_name: name, id: row.id, updated_at: at, deleted_at: row.deletedAt ?? null, ciphertext_hex: toHex(cipher) };
-      outgoing.push({ row, at, push, bytes: jsonBytes(push) });
+      outgoing.push({ row, at, push, bytes: jsonBytes(push), log });
     }
 
     /** Sends one group; answers the halves to send instead when a row of it was refused. */
@@ -259,13 +261,13 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       if (taken.length > 0) await markClean(table, taken, ctx);
       if (name === "habits" && taken.length > 0) {
         try {
-          await recordHabitBases(
-            taken.map((o) => ({ id: o.row.id, at: o.at, checkIns: o.row.checkIns, deletedAt: o.row.deletedAt })),
+          await recordHabitLogs(
+            taken.map((o) => ({ id: o.row.id, log: o.log })),
             ctx,
           );
         } catch (error) {
-          // A base left behind only makes a later merge keep more days, never fewer.
-          console.warn("[sync] could not record the synced check-ins of habits", error);
+          // A log left behind is completed by the marks the next versions carry.
+          console.warn("[sync] could not record the check-in logs of habits", error);
         }
       }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);

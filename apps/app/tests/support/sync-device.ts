@@ -209,7 +209,7 @@ export async function syncUntilQuiet(devices: Device[], maxRounds = 6): Promise<
     for (const d of devices) await d.engine.syncNow();
     let dirty = 0;
     for (const d of devices) {
-      for (const key of ["tasks", "goals", "ledger", "profile", "settings"] as TableKey[]) {
+      for (const key of ["tasks", "goals", "habits", "ledger", "profile", "settings"] as TableKey[]) {
         dirty += (await readRows(d, key)).filter((r) => r.dirty).length;
       }
     }
