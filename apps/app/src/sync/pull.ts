@@ -210,7 +210,7 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             .set(set as never)
             .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)));
           if (name === "habits") {
-            // The base moves only when the local row took this version.
+            // The log is kept only when the local row took this version.
             const wrote = await update.returning({ id: col(table, "id") }).all();
             if (wrote.length > 0) syncedHabits.push({ id: o.remote.id, log });
           } else {

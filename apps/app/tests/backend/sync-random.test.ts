@@ -3,7 +3,8 @@
 // and un-checks of one habit, and cloud resets made on one device while the
 // others hold the old key. After quiescence every device must equal the
 // oracle: for each row the newest version written anywhere, nothing lost; for
-// the habit, every day checked and not un-checked since, and no day un-checked.
+// the habit (each day checked at most once), every day checked and never
+// un-checked, and none of the days un-checked anywhere.
 import { afterAll, beforeAll, expect, it } from "vitest";
 
 import { setBackendTarget } from "@/auth/client";
