@@ -31,6 +31,7 @@ export interface StandIn {
 export const STAND_IN_PUBLISHABLE_KEY: string;
 export const DEFAULT_SETTINGS: Readonly<StandInSettings>;
 export const REQUEST_BODY_LIMIT: number;
+export const REQUEST_LINE_LIMIT: number;
 export function migrate(databaseUrl: string): Promise<void>;
 export function startStandIn(options: {
   databaseUrl: string;

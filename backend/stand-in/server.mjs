@@ -58,6 +58,9 @@ const CORS = {
  */
 export const REQUEST_BODY_LIMIT = JSON.parse(readFileSync(join(backendDir, "..", "apps", "app", "build-settings.json"), "utf8")).backendRequestBytes;
 
+/** The longest request target the front lets through, as common HTTP fronts do. */
+export const REQUEST_LINE_LIMIT = 8192;
+
 function readBody(req, limit = REQUEST_BODY_LIMIT) {
   return new Promise((resolve, reject) => {
     const chunks = [];
@@ -205,6 +208,12 @@ export async function startStandIn(options) {
       res.end(payload);
     };
     if (req.method === "OPTIONS") return send(204, "");
+    if ((req.url ?? "").length > REQUEST_LINE_LIMIT) {
+      log(`${req.method} ${req.url.slice(0, 80)}… 414`);
+      return send(414, JSON.stringify({ code: "414", details: null, hint: null, message: `request line too long (${req.url.length} characters)` }), {
+        "content-type": "application/json; charset=utf-8",
+      });
+    }
     route(req)
       .then((out) => {
         log(`${req.method} ${req.url} ${out.status}`);

@@ -8,30 +8,8 @@ import { TextColor, Typography } from "@/theme";
 import { authFormStyles as S } from "./parts/auth-styles";
 import { CredentialForm, type CredentialFormHandle } from "./parts/CredentialForm";
 import { ErrorBox, Field, InfoBox, LinkButton, PasswordInput, PrimaryButton, Separator, TextInputRef } from "./parts/widgets";
-import { cooldownLeft, validateResetForm } from "./rules";
-import { RESET_FORM_TEXT, type ResetFormText } from "./texts";
-
-export function resetErrorText(failure: unknown, t: ResetFormText): string {
-  if (failure instanceof PasswordResetError) {
-    switch (failure.kind) {
-      case "invalid-code":
-        return t.invalidCode;
-      case "rate-limited":
-        return t.rateLimited(failure.retryAfterSeconds);
-      case "network":
-        return t.network;
-      case "weak-password":
-        return t.weakPassword;
-      case "same-password":
-        return t.samePassword;
-      case "signin-failed":
-        return t.signInFailed;
-      default:
-        return failure.message;
-    }
-  }
-  return failure instanceof Error ? failure.message : String(failure);
-}
+import { addressProblem, cooldownLeft, resetErrorText, validateResetForm } from "./rules";
+import { RESET_FORM_TEXT } from "./texts";
 
 export function PasswordResetForm({ initialEmail, onDone, onBack }: { initialEmail: string; onDone: () => void; onBack: (email: string) => void }) {
   const locale = useAppStore((s) => s.locale);
@@ -89,7 +67,8 @@ export function PasswordResetForm({ initialEmail, onDone, onBack }: { initialEma
 
   const sendCode = async (resend: boolean) => {
     if (busyRef.current) return;
-    if (email.trim() === "") return setError(t.emailRequired);
+    const problem = addressProblem(email);
+    if (problem) return setError(t[problem]);
     setError(null);
     setInfo(null);
     await run(async () => {
@@ -217,7 +196,8 @@ export function PasswordResetForm({ initialEmail, onDone, onBack }: { initialEma
         <LinkButton
           label={t.haveCode}
           onPress={() => {
-            if (email.trim() === "") return setError(t.emailRequired);
+            const problem = addressProblem(email);
+            if (problem) return setError(t[problem]);
             setError(null);
             setStep("code");
           }}

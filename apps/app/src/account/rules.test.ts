@@ -5,10 +5,22 @@ import { AUTHORED_TABLES, SYNC_TABLES } from "@/sync";
 
 import { AuthError, AuthRetryableFetchError, AuthApiError } from "@supabase/supabase-js";
 
-import { toAuthServiceError } from "@/auth/rules";
+import { toAuthServiceError, toResetError } from "@/auth/rules";
 
-import { AUTH_FORM_TEXT } from "./texts";
-import { AUTHORED_ORDER, authFailureText, classifyDeleteError, cooldownLeft, DeleteRpcError, deviceSummary, resolveReturnTo, validateAuthForm, validateResetForm } from "./rules";
+import { AUTH_FORM_TEXT, RESET_FORM_TEXT } from "./texts";
+import {
+  addressProblem,
+  AUTHORED_ORDER,
+  authFailureText,
+  classifyDeleteError,
+  cooldownLeft,
+  DeleteRpcError,
+  deviceSummary,
+  resetErrorText,
+  resolveReturnTo,
+  validateAuthForm,
+  validateResetForm,
+} from "./rules";
 
 describe("what a refused sign-in or sign-up tells the person", () => {
   const t = AUTH_FORM_TEXT.de;
@@ -54,6 +66,36 @@ describe("the sign-in and sign-up checks", () => {
     ["signup", "a@example.com", "p".repeat(257), "p".repeat(257), "passwordLong"],
   ] as const)("%s with %j / %j / %j gives %s", (mode, email, password, confirmation, problem) => {
     expect(validateAuthForm(mode, email, password, confirmation)).toBe(problem);
+  });
+});
+
+describe("what the password-reset form tells the person", () => {
+  const t = RESET_FORM_TEXT.de;
+  // the service's error → the form's text (German, so no English message slips through)
+  it.each([
+    ["a 503 from the gateway", new AuthRetryableFetchError("{}", 503), t.serviceUnavailable],
+    ["a 500 from the service", new AuthApiError("Database error finding user", 500, "unexpected_failure"), t.serviceUnavailable],
+    ["no answer at all", new AuthRetryableFetchError("fetch failed", 0), t.network],
+    ["an expired code", new AuthApiError("Token has expired or is invalid", 403, "otp_expired"), t.invalidCode],
+  ])("%s", (_, error, text) => {
+    expect(resetErrorText(toResetError(error), t)).toBe(text);
+  });
+
+  // The address is checked as the sign-in form checks it, before anything is sent.
+  it.each([
+    ["  ", "emailRequired"],
+    ["a\u0000@example.com", "emailInvalid"],
+    ["a@example.com\u001b", "emailInvalid"],
+    [`${"a".repeat(243)}@example.com`, "emailInvalid"],
+    ["not-an-address", null],
+    [" a@example.com ", null],
+  ] as const)("the address %j gives %s", (email, problem) => {
+    expect(addressProblem(email)).toBe(problem);
+    if (problem) expect(t[problem]).toBe(AUTH_FORM_TEXT.de[problem]);
+  });
+
+  it("every language has every text", () => {
+    for (const table of Object.values(RESET_FORM_TEXT)) for (const key of Object.keys(RESET_FORM_TEXT.en)) expect(table[key as keyof typeof table]).toBeTruthy();
   });
 });
 

@@ -9,11 +9,12 @@ import {
   MAX_PASSWORD_LENGTH,
   MIN_PASSWORD_LENGTH,
   normalizeResetCode,
+  PasswordResetError,
   WrongCodeError,
   WrongPasswordError,
 } from "@/auth";
 
-import type { AuthFormText } from "./texts";
+import type { AuthFormText, ResetFormText } from "./texts";
 
 export type AuthMode = "signin" | "signup";
 export type AuthFormProblem = "emailRequired" | "emailInvalid" | "passwordShort" | "passwordLong" | "passwordsMismatch";
@@ -22,10 +23,17 @@ export type AuthFormProblem = "emailRequired" | "emailInvalid" | "passwordShort"
 // they come back as the database's own complaint.
 const CONTROL = /[\u0000-\u001f\u007f]/;
 
-/** The first problem of the sign-in or sign-up fields, or null. Only sign-up checks the address's shape. */
-export function validateAuthForm(mode: AuthMode, email: string, password: string, confirmation: string): AuthFormProblem | null {
+/** What every form that sends an address checks first: one is given, and no mailbox could refuse it outright. */
+export function addressProblem(email: string): "emailRequired" | "emailInvalid" | null {
   if (email.trim() === "") return "emailRequired";
   if (CONTROL.test(email) || email.trim().length > MAX_EMAIL_LENGTH) return "emailInvalid";
+  return null;
+}
+
+/** The first problem of the sign-in or sign-up fields, or null. Only sign-up checks the address's shape. */
+export function validateAuthForm(mode: AuthMode, email: string, password: string, confirmation: string): AuthFormProblem | null {
+  const address = addressProblem(email);
+  if (address) return address;
   if (mode === "signup" && !isPlausibleEmail(email)) return "emailInvalid";
   if (password.length < MIN_PASSWORD_LENGTH) return "passwordShort";
   if (password.length > MAX_PASSWORD_LENGTH) return "passwordLong";
@@ -58,6 +66,31 @@ export function authFailureText(
     case "unknown":
       return failure.message;
   }
+}
+
+/** The reset form's wording of a failure; the service's message only when it has no other. */
+export function resetErrorText(failure: unknown, t: ResetFormText): string {
+  if (failure instanceof PasswordResetError) {
+    switch (failure.kind) {
+      case "invalid-code":
+        return t.invalidCode;
+      case "rate-limited":
+        return t.rateLimited(failure.retryAfterSeconds);
+      case "network":
+        return t.network;
+      case "unavailable":
+        return t.serviceUnavailable;
+      case "weak-password":
+        return t.weakPassword;
+      case "same-password":
+        return t.samePassword;
+      case "signin-failed":
+        return t.signInFailed;
+      default:
+        return failure.message;
+    }
+  }
+  return failure instanceof Error ? failure.message : String(failure);
 }
 
 export type ResetFormProblem = "codeFormat" | "passwordShort" | "passwordsMismatch";

@@ -270,12 +270,16 @@ export interface ResetFormText {
   dataNote: string;
   devicesNote: string;
   emailRequired: string;
+  /** The sign-in form's words for an address no mailbox could have. */
+  emailInvalid: string;
   codeFormat: string;
   passwordShort: string;
   passwordsMismatch: string;
   invalidCode: string;
   rateLimited: (n: number | null) => string;
   network: string;
+  /** The sign-in form's words for the service failing on its side. */
+  serviceUnavailable: string;
   weakPassword: string;
   samePassword: string;
   signInFailed: string;
@@ -306,12 +310,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Your synced data does not depend on this password, so a reset does not touch it. With extra privacy on, it stays locked by your passphrase, which a password reset does not change: you will still need it on this device. Forgotten that too? You can reset the cloud copy later in Settings, under Sync, but that erases it.",
     devicesNote: "Other devices signed in to this account will be signed out and need the new password.",
     emailRequired: "Enter your email",
+    emailInvalid: AUTH_FORM_TEXT.en.emailInvalid,
     codeFormat: "Enter the code from the email (digits only)",
     passwordShort: "Password needs at least 6 characters",
     passwordsMismatch: "Passwords do not match",
     invalidCode: "This code is wrong or has expired. Check it, or send a new one.",
     rateLimited: (n) => (n === null ? "Too many requests. Try again later." : `Too many requests. Try again in ${n} s.`),
     network: "Cannot reach the server. Check your connection and try again.",
+    serviceUnavailable: AUTH_FORM_TEXT.en.serviceUnavailable,
     weakPassword: "This password is too weak. Choose a stronger one.",
     samePassword: "The new password must differ from the current one.",
     signInFailed: "Your password was changed, but signing in failed. Go back and sign in with the new password.",
@@ -340,12 +346,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Синхронизированные данные не зависят от этого пароля, и сброс их не затрагивает. Если включена дополнительная приватность, они по-прежнему заперты твоей парольной фразой, а сброс пароля её не меняет: на этом устройстве она всё равно понадобится. Забыл и её? Облачную копию можно сбросить позже в Настройках, в разделе «Синхронизация», но при этом она сотрётся.",
     devicesNote: "На других устройствах с этим аккаунтом произойдёт выход, там понадобится новый пароль.",
     emailRequired: "Введи свою почту",
+    emailInvalid: AUTH_FORM_TEXT.ru.emailInvalid,
     codeFormat: "Введи код из письма (только цифры)",
     passwordShort: "В пароле должно быть не меньше 6 символов",
     passwordsMismatch: "Пароли не совпадают",
     invalidCode: "Код неверный или устарел. Проверь его или запроси новый.",
     rateLimited: (n) => (n === null ? "Слишком много запросов. Попробуй позже." : `Слишком много запросов. Попробуй через ${n} с.`),
     network: "Нет связи с сервером. Проверь подключение и попробуй ещё раз.",
+    serviceUnavailable: AUTH_FORM_TEXT.ru.serviceUnavailable,
     weakPassword: "Пароль слишком простой. Выбери понадёжнее.",
     samePassword: "Новый пароль должен отличаться от текущего.",
     signInFailed: "Пароль изменён, но войти не удалось. Вернись назад и войди с новым паролем.",
@@ -374,12 +382,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Синхронізовані дані не залежать від цього пароля, і скидання їх не зачіпає. Якщо ввімкнено додаткову приватність, вони й далі замкнені твоєю парольною фразою, а скидання пароля її не змінює: на цьому пристрої вона все одно знадобиться. Забув і її? Хмарну копію можна скинути пізніше в Налаштуваннях, у розділі «Синхронізація», але тоді її буде стерто.",
     devicesNote: "На інших пристроях із цим акаунтом відбудеться вихід, там знадобиться новий пароль.",
     emailRequired: "Введи свою пошту",
+    emailInvalid: AUTH_FORM_TEXT.uk.emailInvalid,
     codeFormat: "Введи код із листа (лише цифри)",
     passwordShort: "Пароль має містити щонайменше 6 символів",
     passwordsMismatch: "Паролі не збігаються",
     invalidCode: "Код неправильний або застарів. Перевір його або надішли новий.",
     rateLimited: (n) => (n === null ? "Забагато запитів. Спробуй пізніше." : `Забагато запитів. Спробуй через ${n} с.`),
     network: "Немає зв'язку із сервером. Перевір підключення й спробуй ще раз.",
+    serviceUnavailable: AUTH_FORM_TEXT.uk.serviceUnavailable,
     weakPassword: "Пароль надто простий. Обери надійніший.",
     samePassword: "Новий пароль має відрізнятися від поточного.",
     signInFailed: "Пароль змінено, але увійти не вдалося. Повернися й увійди з новим паролем.",
@@ -408,12 +418,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Datele sincronizate nu depind de această parolă, așa că resetarea nu le atinge. Cu confidențialitatea suplimentară pornită, ele rămân încuiate cu fraza ta de acces, pe care resetarea parolei nu o schimbă: vei avea nevoie de ea și pe acest dispozitiv. Ai uitat-o și pe ea? Poți reseta mai târziu copia din cloud în Setări, la Sincronizare, dar asta o șterge.",
     devicesNote: "Celelalte dispozitive conectate la acest cont vor fi deconectate și vor avea nevoie de parola nouă.",
     emailRequired: "Introdu adresa de e-mail",
+    emailInvalid: AUTH_FORM_TEXT.ro.emailInvalid,
     codeFormat: "Introdu codul din e-mail (doar cifre)",
     passwordShort: "Parola trebuie să aibă cel puțin 6 caractere",
     passwordsMismatch: "Parolele nu se potrivesc",
     invalidCode: "Codul este greșit sau a expirat. Verifică-l sau trimite unul nou.",
     rateLimited: (n) => (n === null ? "Prea multe cereri. Încearcă mai târziu." : `Prea multe cereri. Încearcă din nou în ${n} s.`),
     network: "Serverul nu poate fi contactat. Verifică conexiunea și încearcă din nou.",
+    serviceUnavailable: AUTH_FORM_TEXT.ro.serviceUnavailable,
     weakPassword: "Parola este prea slabă. Alege una mai puternică.",
     samePassword: "Parola nouă trebuie să difere de cea actuală.",
     signInFailed: "Parola a fost schimbată, dar conectarea a eșuat. Întoarce-te și conectează-te cu parola nouă.",
@@ -442,12 +454,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Deine synchronisierten Daten hängen nicht von diesem Passwort ab, ein Zurücksetzen berührt sie nicht. Mit zusätzlicher Privatsphäre bleiben sie mit deiner Passphrase verschlossen, die ein neues Passwort nicht ändert: Auf diesem Gerät brauchst du sie weiterhin. Auch die vergessen? Du kannst die Cloud-Kopie später in den Einstellungen unter Synchronisierung zurücksetzen, dabei wird sie gelöscht.",
     devicesNote: "Andere Geräte mit diesem Konto werden abgemeldet und brauchen das neue Passwort.",
     emailRequired: "Gib deine E-Mail-Adresse ein",
+    emailInvalid: AUTH_FORM_TEXT.de.emailInvalid,
     codeFormat: "Gib den Code aus der E-Mail ein (nur Ziffern)",
     passwordShort: "Das Passwort braucht mindestens 6 Zeichen",
     passwordsMismatch: "Die Passwörter stimmen nicht überein",
     invalidCode: "Dieser Code ist falsch oder abgelaufen. Prüf ihn oder fordere einen neuen an.",
     rateLimited: (n) => (n === null ? "Zu viele Anfragen. Versuch es später noch einmal." : `Zu viele Anfragen. Versuch es in ${n} s noch einmal.`),
     network: "Der Server ist nicht erreichbar. Prüf deine Verbindung und versuch es noch einmal.",
+    serviceUnavailable: AUTH_FORM_TEXT.de.serviceUnavailable,
     weakPassword: "Dieses Passwort ist zu schwach. Wähl ein stärkeres.",
     samePassword: "Das neue Passwort muss sich vom bisherigen unterscheiden.",
     signInFailed: "Dein Passwort wurde geändert, aber die Anmeldung ist fehlgeschlagen. Geh zurück und melde dich mit dem neuen Passwort an.",
@@ -476,12 +490,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Tes données synchronisées ne dépendent pas de ce mot de passe : une réinitialisation n'y touche pas. Avec la confidentialité renforcée, elles restent verrouillées par ta phrase secrète, que la réinitialisation ne change pas : il te la faudra encore sur cet appareil. Tu l'as oubliée aussi ? Tu pourras réinitialiser la copie dans le cloud dans Réglages, rubrique Synchronisation, mais elle sera effacée.",
     devicesNote: "Les autres appareils connectés à ce compte seront déconnectés et demanderont le nouveau mot de passe.",
     emailRequired: "Saisis ton adresse e-mail",
+    emailInvalid: AUTH_FORM_TEXT.fr.emailInvalid,
     codeFormat: "Saisis le code reçu par e-mail (chiffres uniquement)",
     passwordShort: "Le mot de passe doit contenir au moins 6 caractères",
     passwordsMismatch: "Les mots de passe ne correspondent pas",
     invalidCode: "Ce code est incorrect ou a expiré. Vérifie-le ou demandes-en un nouveau.",
     rateLimited: (n) => (n === null ? "Trop de demandes. Réessaie plus tard." : `Trop de demandes. Réessaie dans ${n} s.`),
     network: "Impossible de joindre le serveur. Vérifie ta connexion et réessaie.",
+    serviceUnavailable: AUTH_FORM_TEXT.fr.serviceUnavailable,
     weakPassword: "Ce mot de passe est trop faible. Choisis-en un plus solide.",
     samePassword: "Le nouveau mot de passe doit être différent de l'actuel.",
     signInFailed: "Ton mot de passe a été changé, mais la connexion a échoué. Reviens en arrière et connecte-toi avec le nouveau mot de passe.",
@@ -510,12 +526,14 @@ export const RESET_FORM_TEXT: Table<ResetFormText> = {
       "Tus datos sincronizados no dependen de esta contraseña, así que restablecerla no los toca. Con la privacidad adicional activada siguen cerrados con tu frase de acceso, que restablecer la contraseña no cambia: la seguirás necesitando en este dispositivo. ¿También la olvidaste? Más adelante puedes restablecer la copia en la nube en Ajustes, en Sincronización, pero eso la borra.",
     devicesNote: "Los demás dispositivos con esta cuenta cerrarán la sesión y pedirán la contraseña nueva.",
     emailRequired: "Escribe tu correo",
+    emailInvalid: AUTH_FORM_TEXT.es.emailInvalid,
     codeFormat: "Escribe el código del correo (solo dígitos)",
     passwordShort: "La contraseña necesita al menos 6 caracteres",
     passwordsMismatch: "Las contraseñas no coinciden",
     invalidCode: "Este código es incorrecto o ha caducado. Revísalo o pide uno nuevo.",
     rateLimited: (n) => (n === null ? "Demasiadas solicitudes. Inténtalo más tarde." : `Demasiadas solicitudes. Inténtalo de nuevo en ${n} s.`),
     network: "No se puede contactar con el servidor. Revisa la conexión e inténtalo de nuevo.",
+    serviceUnavailable: AUTH_FORM_TEXT.es.serviceUnavailable,
     weakPassword: "Esta contraseña es demasiado débil. Elige una más segura.",
     samePassword: "La contraseña nueva debe ser distinta de la actual.",
     signInFailed: "Tu contraseña se cambió, pero no se pudo iniciar sesión. Vuelve atrás e inicia sesión con la contraseña nueva.",

@@ -16,7 +16,9 @@ describe("toResetError", () => {
     ["same password", new AuthApiError("New password should be different from the old password.", 422, "same_password"), "same-password", null],
     ["expired code", new AuthApiError("Token has expired or is invalid", 403, "otp_expired"), "invalid-code", null],
     ["expired code by message", { message: "TOKEN HAS EXPIRED OR IS INVALID", status: 403 }, "invalid-code", null],
-    ["anything else", new AuthApiError("Database error", 500, "unexpected_failure"), "unknown", null],
+    ["the gateway answering 503", new AuthRetryableFetchError("{}", 503), "unavailable", null],
+    ["the service failing inside", new AuthApiError("Database error", 500, "unexpected_failure"), "unavailable", null],
+    ["anything else", new AuthApiError("Signups not allowed for otp", 422, "otp_disabled"), "unknown", null],
   ];
   it.each(table)("%s", (_case, error, kind, retry) => {
     const mapped = toResetError(error);

@@ -9,7 +9,7 @@ export const MAX_EMAIL_LENGTH = 254;
 export const MAX_PASSWORD_LENGTH = 256;
 export const RESEND_COOLDOWN_SECONDS = 60;
 
-export type PasswordResetErrorKind = "network" | "rate-limited" | "weak-password" | "same-password" | "invalid-code" | "unknown" | "signin-failed";
+export type PasswordResetErrorKind = "network" | "unavailable" | "rate-limited" | "weak-password" | "same-password" | "invalid-code" | "unknown" | "signin-failed";
 
 export class PasswordResetError extends Error {
   readonly kind: PasswordResetErrorKind;
@@ -50,7 +50,11 @@ export function toResetError(error: unknown): PasswordResetError {
   const message = typeof e.message === "string" ? e.message : String(error);
   const code = typeof e.code === "string" ? e.code : "";
   const lower = message.toLowerCase();
-  if (isAuthRetryableFetchError(error)) return new PasswordResetError("network", message);
+  const status = typeof e.status === "number" ? e.status : null;
+  // As for sign-in: no answer at all is the connection; a gateway's 502, 503
+  // or 504, or the service failing inside (any 5xx), is the service.
+  if (isAuthRetryableFetchError(error) && (status === null || status === 0)) return new PasswordResetError("network", message);
+  if ((status !== null && status >= 500) || isAuthRetryableFetchError(error)) return new PasswordResetError("unavailable", message);
   if (e.status === 429 || RATE_LIMIT_CODES.has(code) || lower.includes("for security purposes, you can only request this after")) {
     const wait = /\bafter (\d+) seconds?\b/i.exec(message);
     return new PasswordResetError("rate-limited", message, wait ? Number(wait[1]) : null);

@@ -257,24 +257,26 @@ export function streakSegments(task: Pick<Task, "targetCount" | "currentCount">,
 
 type MergeableHabit = Pick<Habit, "cadence" | "checkIns" | "bestStreak">;
 
+const daysOf = (list: unknown): DayKey[] => (Array.isArray(list) ? list.filter((day): day is DayKey => typeof day === "string") : []);
+
 /**
- * When two versions of a habit meet (another device checked in while this
- * one did), the check-ins are the union of both sides: every day that was
- * paid for stays recorded. The streak and the freeze follow from the union,
- * as of its last day; the best streak is the best either side has seen.
- * Null when the winning version already holds every day of the other.
+ * The winning version of a habit with the check-in days merged from two
+ * versions made apart on two devices (the sync layer decides which days, day
+ * by day). The streak and the freeze follow from those days, as of the latest
+ * day either version holds; the best streak is the best either side has seen.
+ * Null when the winner already holds exactly those days.
  */
 export function mergedCheckIns(
   winner: MergeableHabit,
   other: Pick<Habit, "checkIns" | "bestStreak">,
+  days: readonly string[],
   pauseRanges: readonly PauseRange[] = [],
 ): Pick<Habit, "checkIns" | "currentStreak" | "bestStreak" | "freezesLeft"> | null {
-  const own = Array.isArray(winner.checkIns) ? winner.checkIns : [];
-  const theirs = Array.isArray(other.checkIns) ? other.checkIns : [];
-  const have = new Set(own);
-  if (theirs.every((day) => typeof day !== "string" || have.has(day))) return null;
-  const checkIns = [...new Set([...own, ...theirs.filter((day): day is DayKey => typeof day === "string")])].sort();
-  const state = habitStreakState(winner, checkIns, checkIns[checkIns.length - 1], pauseRanges);
+  const own = new Set(daysOf(winner.checkIns));
+  const checkIns = [...new Set(days)].sort() as DayKey[];
+  if (checkIns.length === own.size && checkIns.every((day) => own.has(day))) return null;
+  const all = [...new Set([...own, ...daysOf(other.checkIns), ...checkIns])].sort();
+  const state = habitStreakState(winner, checkIns, all[all.length - 1], pauseRanges);
   return {
     checkIns,
     currentStreak: state.streak,

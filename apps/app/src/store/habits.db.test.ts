@@ -100,6 +100,23 @@ describe("habits", () => {
     await expectMemoryOnDisk();
   });
 
+  it("a day that comes back after its payment was reversed is un-checked again without a second reversal", async () => {
+    const habit = store.getState().addHabit({ title: "Run", sphereId: sphereId(), xpPerCheckIn: 5 });
+    store.getState().checkInHabit(habit.id);
+    store.getState().uncheckHabit(habit.id, "2025-03-12");
+    // Another device still held the day and sent it back.
+    store.setState({ habits: store.getState().habits.map((h) => (h.id === habit.id ? { ...h, checkIns: ["2025-03-12"] } : h)) });
+    await harness.execute("UPDATE habits SET check_ins = ? WHERE id = ?", ['["2025-03-12"]', habit.id]);
+    store.getState().uncheckHabit(habit.id, "2025-03-12");
+    const entries = store.getState().ledger.filter((e) => e.sourceId === habit.id);
+    expect(entries.map((e) => [e.sourceType, e.xpDelta])).toEqual([
+      ["habit", 5],
+      ["reversal", -5],
+    ]);
+    expect(store.getState().habits.find((h) => h.id === habit.id)?.checkIns).toEqual([]);
+    await expectMemoryOnDisk();
+  });
+
   it("unchecking a day without a paid check-in falls back to the current amount", async () => {
     const habit = store.getState().addHabit({ title: "Run", sphereId: sphereId(), xpPerCheckIn: 10 });
     // A day checked on another device whose entry is not here.

@@ -45,16 +45,23 @@ function streakPatch(habit: Habit) {
 }
 
 /** The unreversed paid check-in entry of the habit on that logical day, the latest one. */
-function checkInEntryOn(ledger: readonly LedgerEntry[], habitId: string, dayKey: string, dayStartHour: number): LedgerEntry | null {
+/**
+ * The payment of that day's check-in still standing, or "reversed" when every
+ * payment of that day was already taken back (the day came back through sync
+ * after an un-check elsewhere, say), or null when the ledger holds none.
+ */
+function checkInEntryOn(ledger: readonly LedgerEntry[], habitId: string, dayKey: string, dayStartHour: number): LedgerEntry | "reversed" | null {
   const reversed = new Set<string>();
   for (const e of ledger) if (e.sourceType === "reversal" && e.sourceId === habitId && e.note) reversed.add(e.note);
+  let found: "reversed" | null = null;
   for (let i = ledger.length - 1; i >= 0; i--) {
     const e = ledger[i];
     if (e.sourceType !== "habit" || e.sourceId !== habitId || e.status !== "paid") continue;
-    if (reversed.has(reversalNote(e.id))) continue;
-    if (dayKeyOf(e.occurredAt, dayStartHour) === dayKey) return e;
+    if (dayKeyOf(e.occurredAt, dayStartHour) !== dayKey) continue;
+    if (!reversed.has(reversalNote(e.id))) return e;
+    found = "reversed";
   }
-  return null;
+  return found;
 }
 
 export interface HabitActions {
@@ -131,6 +138,11 @@ export function habitActions(ctx: StoreContext): HabitActions {
       // Take back what that day's check-in paid, whatever the habit pays now;
       // the reversal note also keeps quests from counting the check-in.
       const paid = checkInEntryOn(state.ledger, id, dayKey, settings.dayStartHour);
+      if (paid === "reversed") {
+        // What that day paid was taken back already; only the day goes.
+        ctx.commit({ habits: state.habits.map((h) => (h.id === id ? updated : h)) }, [write.patch(T.habits, id, streakPatch(updated))]);
+        return;
+      }
       let entry: LedgerEntry;
       if (paid) entry = makeReversalEntry(paid, updated.updatedAt);
       else {

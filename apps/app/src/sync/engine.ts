@@ -103,6 +103,10 @@ export function createSyncEngine(context: () => SyncContext, defaultTriggers: ()
         return;
       }
       try {
+        // The pull may have found the key rotated or the cloud copy reset and
+        // switched to the account's new key: a push never encrypts under the
+        // key this cycle started with unless it is still the account's.
+        dek = await ensureDek(undefined, ctx);
         const { accepted, setAside } = await pushDirtyRows(dek, ctx);
         if (accepted > 0) sendSyncPing(ctx);
         set({ setAside: setAside ?? [] });

@@ -8,7 +8,7 @@ import { fromPgHex, randomBytes, toHex, toPgHex, utf8 } from "./bytes";
 import { canonicalInstant, reencryptRow, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import * as S from "./state";
-import { BACKEND_REQUEST_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
+import { BACKEND_REQUEST_BYTES, isConnectionFailure, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
 import { markAllRowsDirty } from "./rows";
 
 export interface Argon2Params {
@@ -149,8 +149,11 @@ async function obtainServerKey(ctx: SyncContext): Promise<{ key: Uint8Array; key
   return { key: fromPgHex(row.server_key), keyId: row.key_id };
 }
 
-async function rpc(ctx: SyncContext, name: string, args: Record<string, unknown>): Promise<unknown> {
-  const { data, error, status } = await ctx.client().rpc(name, args);
+/** `repeatCut`: the call is safe to repeat, and is sent once more when its connection is cut. */
+async function rpc(ctx: SyncContext, name: string, args: Record<string, unknown>, repeatCut = false): Promise<unknown> {
+  let answer = await ctx.client().rpc(name, args);
+  if (repeatCut && answer.error && isConnectionFailure(answer.status)) answer = await ctx.client().rpc(name, args);
+  const { data, error, status } = answer;
   if (error && isRequestTooLarge(error, status)) {
     throw new Error(`${name}: the request (${jsonBytes(args)} bytes) is larger than the backend accepts (${BACKEND_REQUEST_BYTES} bytes)`);
   }
@@ -242,7 +245,7 @@ async function restageRows(oldKey: Uint8Array, newKey: Uint8Array, ctx: SyncCont
     }));
     // One call per group that fits the backend's request size: rows near the
     // row limit would otherwise make a page of them too large to send.
-    for (const group of packByBytes(items, jsonBytes, RESTAGE_PAGE)) await rpc(ctx, "stage_rotated_rows", { p_rows: group });
+    for (const group of packByBytes(items, jsonBytes, RESTAGE_PAGE)) await rpc(ctx, "stage_rotated_rows", { p_rows: group }, true);
     last = rows[rows.length - 1].seq;
     if (rows.length < RESTAGE_PAGE) return;
   }

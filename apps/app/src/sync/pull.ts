@@ -10,6 +10,7 @@ import { mergePauseRanges } from "@/rules/pause-ranges";
 import type { Habit, PauseRange } from "@/types/records";
 
 import { fromPgHex, MalformedPgHexError } from "./bytes";
+import { LOG_FIELD, checkedDays, habitLogs, mergeLogs, readLog, recordHabitLogs, versionLog, type CheckInLog } from "./checkin-log";
 import { canonicalInstant, decryptRow, instantMs, rowAad } from "./cipher";
 import { defaultContext, type SyncContext } from "./context";
 import { recoverIfKeyRotated } from "./keys";
@@ -112,7 +113,21 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
         for (const o of chunk) failWrite(o, error);
         continue;
       }
-      const inserts: { o: Opened; values: Record<string, unknown> }[] = [];
+      const inserts: { o: Opened; values: Record<string, unknown>; log: CheckInLog | null }[] = [];
+      // Habits: the check-in logs as last synced, and those this chunk settles.
+      const syncedHabits: { id: string; log: CheckInLog | null }[] = [];
+      let logs = new Map<string, CheckInLog>();
+      if (name === "habits") {
+        try {
+          logs = await habitLogs(
+            chunk.map((o) => o.remote.id),
+            ctx,
+          );
+        } catch (error) {
+          for (const o of chunk) failWrite(o, error);
+          continue;
+        }
+      }
       for (const o of chunk) {
         try {
           const local = locals.get(o.remote.id) ?? null;
@@ -123,17 +138,25 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             // one the user chose to upload (owned by the account) competes normally.
             const seedSingleton = SINGLETON_TABLES.has(name) && local.syncedAt === null && local.userId === null;
             if (localMs !== null && localMs > remoteMs && !seedSingleton) {
-              // The newer local habit still takes the other side's check-ins.
-              const merged = name === "habits" ? await habitMerge(local, o.record, ctx) : null;
-              if (merged && localMs !== null) {
-                await ctx
-                  .db()
-                  .update(table)
-                  .set({ ...merged, dirty: true, updatedAt: new Date(localMs + 1).toISOString() } as never)
-                  .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
-                  .run();
-                outcomes[o.index] = "applied";
-                continue;
+              // A newer local version of a habit still takes the later check-in
+              // changes the remote one knows of.
+              if (name === "habits" && local.deletedAt == null && o.record.deletedAt == null) {
+                const log = mergedLog(local, o, logs);
+                const merged = await habitMerge(local, o.record, checkedDays(log), ctx);
+                if (merged) {
+                  const wrote = await ctx
+                    .db()
+                    .update(table)
+                    .set({ ...merged, dirty: true, updatedAt: new Date(localMs + 1).toISOString() } as never)
+                    .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt)))
+                    .returning({ id: col(table, "id") })
+                    .all();
+                  if (wrote.length > 0) syncedHabits.push({ id: o.remote.id, log });
+                  outcomes[o.index] = "applied";
+                  continue;
+                }
+                // The local version already holds the merged days.
+                syncedHabits.push({ id: o.remote.id, log });
               }
               outcomes[o.index] = "skipped";
               continue;
@@ -153,14 +176,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
           values.updatedAt = o.remoteAt;
           values.dirty = false;
           values.syncedAt = nowIso();
-          if (name === "habits" && local) {
-            // The union of both sides' check-ins is a version neither device
-            // has sent: newer than both, and dirty so that it goes up.
-            const merged = await habitMerge(o.record, local, ctx);
-            if (merged) {
-              Object.assign(values, merged);
-              values.dirty = true;
-              values.updatedAt = new Date(Math.max(Date.parse(o.remoteAt), instantMs(local.updatedAt) ?? 0) + 1).toISOString();
+          let log: CheckInLog | null = null;
+          if (name === "habits" && o.record.deletedAt == null) {
+            log = readLog(o.record[LOG_FIELD]) ?? versionLog(null, o.record.checkIns, o.remoteAt);
+            if (local && local.deletedAt == null) {
+              // The local version keeps its later check-in changes; the result
+              // is a version neither device has sent: newer than both, and
+              // dirty so that it goes up.
+              log = mergedLog(local, o, logs);
+              const merged = await habitMerge(o.record, local, checkedDays(log), ctx);
+              if (merged) {
+                Object.assign(values, merged);
+                values.dirty = true;
+                values.updatedAt = new Date(Math.max(Date.parse(o.remoteAt), instantMs(local.updatedAt) ?? 0) + 1).toISOString();
+              }
             }
           }
           if (name === "settings" && local && Array.isArray(o.record.pauseRanges)) {
@@ -168,19 +197,25 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             values.pauseRanges = mergePauseRanges(localRanges, o.record.pauseRanges as PauseRange[]);
           }
           if (!local) {
-            inserts.push({ o, values });
+            inserts.push({ o, values, log });
             continue;
           }
           await pullHooks.afterLocalRead?.(name, o.remote.id);
           // Only over the version that was read: a local edit that landed meanwhile
           // is newer and goes out with the next push.
           const { id: _id, ...set } = values;
-          await ctx
+          const update = ctx
             .db()
             .update(table)
             .set(set as never)
-            .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)))
-            .run();
+            .where(and(eq(col(table, "id"), o.remote.id), eq(col(table, "updatedAt"), local.updatedAt), eq(col(table, "dirty"), local.dirty)));
+          if (name === "habits") {
+            // The log is kept only when the local row took this version.
+            const wrote = await update.returning({ id: col(table, "id") }).all();
+            if (wrote.length > 0) syncedHabits.push({ id: o.remote.id, log });
+          } else {
+            await update.run();
+          }
           outcomes[o.index] = "applied";
         } catch (error) {
           failWrite(o, error);
@@ -196,7 +231,10 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
             .values(batch.map((b) => b.values) as never)
             .onConflictDoNothing()
             .run();
-          for (const b of batch) outcomes[b.o.index] = "applied";
+          for (const b of batch) {
+            outcomes[b.o.index] = "applied";
+            if (name === "habits") syncedHabits.push({ id: b.o.remote.id, log: b.log });
+          }
         } catch {
           // One bad row must not fail its neighbours: each alone, to find it.
           for (const b of batch) {
@@ -208,10 +246,20 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
                 .onConflictDoNothing()
                 .run();
               outcomes[b.o.index] = "applied";
+              if (name === "habits") syncedHabits.push({ id: b.o.remote.id, log: b.log });
             } catch (error) {
               failWrite(b.o, error);
             }
           }
+        }
+      }
+      if (syncedHabits.length > 0) {
+        try {
+          await recordHabitLogs(syncedHabits, ctx);
+        } catch (error) {
+          // The rows are written; a log left behind is completed by the
+          // marks the next versions carry.
+          console.warn("[sync] could not record the check-in logs of habits", error);
         }
       }
     }
@@ -219,18 +267,26 @@ export async function applyPulledRows(remotes: readonly ServerRow[], dek: Uint8A
   return outcomes;
 }
 
-/**
- * The check-ins of two live versions of a habit, merged into the winner; null
- * when the winner already holds every day, or when either side is deleted
- * (a deletion wins or loses whole).
- */
-async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, ctx: SyncContext): Promise<Record<string, unknown> | null> {
-  if (winner.deletedAt != null || other.deletedAt != null) return null;
-  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit);
+/** The winner of two live versions of a habit with the merged check-in days; null when it holds them already. */
+async function habitMerge(winner: Record<string, unknown>, other: Record<string, unknown>, days: string[], ctx: SyncContext): Promise<Record<string, unknown> | null> {
+  const probe = mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, days);
   if (!probe) return null;
   const settings = (await ctx.db().select().from(syncedTables.settings).get()) as { pauseRanges?: unknown } | undefined;
   const ranges = Array.isArray(settings?.pauseRanges) ? (settings.pauseRanges as PauseRange[]) : [];
-  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, ranges);
+  return mergedCheckIns(winner as unknown as Habit, other as unknown as Habit, days, ranges);
+}
+
+/**
+ * The check-in log of the local habit (the log last synced, with what the
+ * local version changed since) merged with the pulled version's log. A version
+ * that carries no log (written before logs were kept) counts as checking its
+ * days at its own instant.
+ */
+function mergedLog(local: LocalRow, o: Opened, logs: ReadonlyMap<string, CheckInLog>): CheckInLog {
+  const at = new Date(instantMs(local.updatedAt) ?? 0).toISOString();
+  const ours = versionLog(logs.get(o.remote.id) ?? null, local.checkIns, at);
+  const theirs = readLog(o.record[LOG_FIELD]) ?? versionLog(null, o.record.checkIns, o.remoteAt);
+  return mergeLogs(ours, theirs);
 }
 
 export async function pullRemoteRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ applied: number; failed: number; cursor: string | null }> {

@@ -9,10 +9,11 @@ import { toHex } from "./bytes";
 import { canonicalInstant, encryptRow, instantMs, rowAad } from "./cipher";
 import { currentUserId, defaultContext, type SyncContext } from "./context";
 import { recoverFromKeyRotation } from "./keys";
-import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isRequestTooLarge, jsonBytes, packByBytes } from "./limits";
-import { applyPulledRow, type ServerRow } from "./pull";
+import { LOG_FIELD, habitLogs, recordHabitLogs, versionLog, type CheckInLog } from "./checkin-log";
+import { MAX_SYNC_ID_LENGTH, SYNC_ROW_BYTES, isConnectionFailure, isRequestTooLarge, jsonBytes, packByBytes, packByUrlLength } from "./limits";
+import { applyPulledRows, type ServerRow } from "./pull";
 import { col, type LocalRow } from "./rows";
-import { getCachedGeneration, isResetPending } from "./state";
+import { getCachedDek, getCachedGeneration, isResetPending } from "./state";
 import { SYNC_TABLES, columnsOf, fieldsOf } from "./tables";
 
 export class ResetIncompleteError extends Error {
@@ -74,6 +75,17 @@ function refusedOf(ctx: SyncContext): Map<string, SetAsideRow> {
   return map;
 }
 
+// The groups of a refused slice still to search, per device context and
+// table, each a list of version keys: what one cycle learned before a failed
+// call stopped it, for the next cycle to go on from.
+const pendingSearches = new WeakMap<SyncContext, Map<string, string[][]>>();
+
+function searchesOf(ctx: SyncContext): Map<string, string[][]> {
+  let map = pendingSearches.get(ctx);
+  if (!map) pendingSearches.set(ctx, (map = new Map()));
+  return map;
+}
+
 // Bookkeeping columns that a push itself writes; every other column belongs
 // to the version that was sent.
 const BOOKKEEPING = new Set(["dirty", "syncedAt"]);
@@ -88,6 +100,10 @@ function contentFingerprint(table: SyncedTable): SQL<string> {
     .filter(([field]) => !BOOKKEEPING.has(field))
     .map(([, column]) => column);
   return sql<string>`json_array(${sql.join(columns, sql`, `)})`;
+}
+
+function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  return a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
 function titleOf(row: LocalRow): string | null {
@@ -113,13 +129,21 @@ interface Outgoing {
   at: string;
   push: PushRow;
   bytes: number;
+  /** A habit's check-in log as sent; null for other tables and tombstones. */
+  log: CheckInLog | null;
 }
 
 export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultContext()): Promise<{ accepted: number; setAside: SetAsideRow[] }> {
   const user = await currentUserId(ctx);
   if (await isResetPending(ctx)) throw new ResetIncompleteError();
+  // The generation sent is the cached one, so the rows must be encrypted
+  // under the key cached with it: under any other key the server would take
+  // rows that no device of the account can ever read.
+  const cached = await getCachedDek(ctx);
+  if (!cached || !sameBytes(cached, dek)) throw new StaleKeyError();
   const generation = (await getCachedGeneration(ctx)) ?? 1;
   const refused = refusedOf(ctx);
+  const searches = searchesOf(ctx);
   const setAside: SetAsideRow[] = [];
   const stillRefused = new Set<string>();
   let accepted = 0;
@@ -130,13 +154,24 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
       .from(table)
       .where(eq(col(table, "dirty"), true))
       .all()) as (LocalRow & { __fp: string })[];
-    if (dirty.length === 0) continue;
+    if (dirty.length === 0) {
+      searches.delete(name);
+      continue;
+    }
     const fields = fieldsOf(table);
     const aside = (row: LocalRow, reason: SetAsideRow["reason"]) => {
       const entry: SetAsideRow = { table: name, id: row.id, title: titleOf(row), reason };
       setAside.push(entry);
       return entry;
     };
+    // A version of a habit carries its check-in log (see checkin-log).
+    const logs =
+      name === "habits"
+        ? await habitLogs(
+            dirty.map((r) => r.id),
+            ctx,
+          )
+        : null;
     // A row whose instant cannot be read stays dirty and is named in the log;
     // the rows after it still go out.
     const outgoing: Outgoing[] = [];
@@ -162,18 +197,27 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         aside(row, "refused");
         continue;
       }
-      const cipher = encryptRow(rowPlaintext(fields, row, at), dek, rowAad(user, name, row.id, at));
+      const plaintext = rowPlaintext(fields, row, at);
+      const log = logs && row.deletedAt == null ? versionLog(logs.get(row.id) ?? null, row.checkIns, at) : null;
+      if (log) plaintext[LOG_FIELD] = log;
+      const cipher = encryptRow(plaintext, dek, rowAad(user, name, row.id, at));
       if (cipher.length > SYNC_ROW_BYTES) {
         console.warn("[sync] row too large to sync; kept on this device", name, row.id, cipher.length);
         aside(row, "too-large");
         continue;
       }
       const push: PushRow = { table_name: name, id: row.id, updated_at: at, deleted_at: row.deletedAt ?? null, ciphertext_hex: toHex(cipher) };
-      outgoing.push({ row, at, push, bytes: jsonBytes(push) });
+      outgoing.push({ row, at, push, bytes: jsonBytes(push), log });
     }
 
-    const send = async (group: Outgoing[]): Promise<void> => {
-      const { data, error, status } = await ctx.client().rpc("push_sync_rows", { p_rows: group.map((o) => o.push), p_generation: generation });
+    /** Sends one group; answers the halves to send instead when a row of it was refused. */
+    const send = async (group: Outgoing[]): Promise<Outgoing[][]> => {
+      const call = () => ctx.client().rpc("push_sync_rows", { p_rows: group.map((o) => o.push), p_generation: generation });
+      let answer = await call();
+      // A connection cut before any answer (a busy front, say) is tried once
+      // more: the call is safe to repeat, the server keeps one version per row.
+      if (answer.error && isConnectionFailure(answer.status)) answer = await call();
+      const { data, error, status } = answer;
       if (error) {
         const message = errorMessage(error);
         if (message.includes("stale dek generation")) {
@@ -184,9 +228,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           if (group.length > 1) {
             // Halve until the refused row stands alone; its neighbours go through.
             const half = Math.ceil(group.length / 2);
-            await send(group.slice(0, half));
-            await send(group.slice(half));
-            return;
+            return [group.slice(0, half), group.slice(half)];
           }
           const [only] = group;
           const tooLarge = isRequestTooLarge(error, status) || message.includes("sync_limit:row_size");
@@ -195,7 +237,7 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
           const key = matchKey(name, only.row.id, only.at);
           refused.set(key, entry);
           stillRefused.add(key);
-          return;
+          return [];
         }
         const limit = message.indexOf("sync_limit:");
         if (limit >= 0) throw new SyncLimitError(message.slice(limit + "sync_limit:".length).trim());
@@ -217,10 +259,49 @@ export async function pushDirtyRows(dek: Uint8Array, ctx: SyncContext = defaultC
         else declined.push(o.row.id);
       }
       if (taken.length > 0) await markClean(table, taken, ctx);
+      if (name === "habits" && taken.length > 0) {
+        try {
+          await recordHabitLogs(
+            taken.map((o) => ({ id: o.row.id, log: o.log })),
+            ctx,
+          );
+        } catch (error) {
+          // A log left behind is completed by the marks the next versions carry.
+          console.warn("[sync] could not record the check-in logs of habits", error);
+        }
+      }
       if (declined.length > 0) await settleDeclined(name, declined, dek, ctx);
+      return [];
     };
 
-    for (const group of packByBytes(outgoing, (o) => o.bytes, SLICE)) await send(group);
+    // Groups cut from a refused slice that a failed call left unsent go first,
+    // as they were cut: a flaky server slows the search for a refused row but
+    // never sends it back to the whole slice.
+    const keyOf = (o: Outgoing) => matchKey(name, o.row.id, o.at);
+    const byKey = new Map(outgoing.map((o) => [keyOf(o), o]));
+    const queue: { group: Outgoing[]; cut: boolean }[] = [];
+    for (const keys of searches.get(name) ?? []) {
+      const group = keys.flatMap((k) => {
+        const o = byKey.get(k);
+        byKey.delete(k);
+        return o ? [o] : [];
+      });
+      if (group.length > 0) queue.push({ group, cut: true });
+    }
+    searches.delete(name);
+    for (const group of packByBytes([...byKey.values()], (o) => o.bytes, SLICE)) queue.push({ group, cut: false });
+    while (queue.length > 0) {
+      const piece = queue[0];
+      let halves: Outgoing[][];
+      try {
+        halves = await send(piece.group);
+      } catch (error) {
+        const left = queue.filter((p) => p.cut).map((p) => p.group.map(keyOf));
+        if (left.length > 0) searches.set(name, left);
+        throw error;
+      }
+      queue.splice(0, 1, ...halves.map((group) => ({ group, cut: true })));
+    }
   }
   // A refused version that is no longer dirty, or has changed, is forgotten.
   for (const key of [...refused.keys()]) if (!stillRefused.has(key)) refused.delete(key);
@@ -275,12 +356,16 @@ async function markClean(table: SyncedTable, taken: Outgoing[], ctx: SyncContext
  * the server's copies of the declined rows are merged here, by the pull's rule.
  */
 async function settleDeclined(name: string, ids: string[], dek: Uint8Array, ctx: SyncContext): Promise<void> {
-  const { data, error } = await ctx.client().from("sync_rows").select("*").eq("table_name", name).in("id", ids);
-  if (error) {
-    console.warn("[sync] could not read the server's copies of declined rows", name, error.message);
-    return;
+  // Ids travel in the URL: long imported ids would make one read of a whole
+  // slice a request head no front lets through, so the reads are cut by length.
+  for (const group of packByUrlLength(ids)) {
+    const { data, error } = await ctx.client().from("sync_rows").select("*").eq("table_name", name).in("id", group);
+    if (error) {
+      console.warn("[sync] could not read the server's copies of declined rows", name, error.message);
+      continue;
+    }
+    await applyPulledRows((data ?? []) as ServerRow[], dek, ctx);
   }
-  for (const row of (data ?? []) as ServerRow[]) await applyPulledRow(row, dek, ctx);
 }
 
 /** Tells the backend that this device stored rows; never awaited, never fails. */

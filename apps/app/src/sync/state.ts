@@ -6,6 +6,7 @@ import { agentConversations, agentMessages, agentState, syncState } from "@/db/s
 
 import { fromBase64, toBase64 } from "./bytes";
 import { defaultContext, type SyncContext } from "./context";
+import { clearHabitLogs } from "./checkin-log";
 import { SYNC_TABLES } from "./tables";
 
 const FAILED_SEQS_MAX = 200;
@@ -87,8 +88,11 @@ export async function setResetPending(on: boolean, ctx = defaultContext()): Prom
   else await remove(["reset_pending"], ctx);
 }
 
-export const clearSyncState = (ctx = defaultContext()) =>
-  remove(["cursor", "dek", "generation", "user_id", "reconciled_once", "reset_pending", "failed_seqs", "tombstones_scrubbed"], ctx);
+export async function clearSyncState(ctx = defaultContext()): Promise<void> {
+  await remove(["cursor", "dek", "generation", "user_id", "reconciled_once", "reset_pending", "failed_seqs", "tombstones_scrubbed"], ctx);
+  // The check-in logs belong to the account the data was synced with.
+  await clearHabitLogs(ctx);
+}
 
 export const clearCursorAndDek = (ctx = defaultContext()) => remove(["dek", "generation", "cursor", "failed_seqs", "tombstones_scrubbed"], ctx);
 
@@ -111,6 +115,7 @@ export async function clearAllDomainTables(ctx = defaultContext()): Promise<void
     .delete(syncState)
     .where(or(eq(syncState.key, "spheres_seeded"), sql`substr(${syncState.key}, 1, 14) = ${"quests_seeded:"}`))
     .run();
+  await clearHabitLogs(ctx);
 }
 
 export async function clearAgentTables(ctx = defaultContext()): Promise<void> {

@@ -15,8 +15,11 @@ import { unsyncedAuthoredRowCount } from "@/sync/adopt";
 import { enablePassphrase, ensureDek } from "@/sync/keys";
 import { BACKEND_REQUEST_BYTES } from "@/sync/limits";
 import { pushDirtyRows } from "@/sync/push";
+import { markAllRowsDirty } from "@/sync/rows";
+import { tasks } from "@/db/schema";
 
-import { startStandIn } from "../../../../backend/stand-in/server.mjs";
+import { REQUEST_LINE_LIMIT, startStandIn } from "../../../../backend/stand-in/server.mjs";
+import { recordFixtures } from "../support/record-fixtures";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
 import { createAccount, editRow, insertRow, openDevice, readOne, readRows, restartEngine, syncUntilQuiet, type Account, type Device } from "../support/sync-device";
 
@@ -55,7 +58,18 @@ const T = (min: number, ms = 0) => new Date(Date.UTC(2026, 0, 1, 8, min, 0, ms))
 const note = (bytes: number, seed: string) => (seed + "-").repeat(Math.ceil(bytes / (seed.length + 1))).slice(0, bytes);
 
 describe("rows the server cannot take", () => {
-  it("200 tasks with 25 kB notes go out in requests the front accepts; a 1.1 MB note is kept aside and named", async () => {
+  /** Cuts the connection of the first call to the procedure, before it reaches the backend. */
+  function cutFirst(d: Device, procedure: string): { cut: number } {
+    const seen = { cut: 0 };
+    d.intercept = (url) => {
+      if (!url.includes(`/rpc/${procedure}`) || seen.cut > 0) return null;
+      seen.cut++;
+      throw new TypeError("fetch failed");
+    };
+    return seen;
+  }
+
+  it("200 tasks with 25 kB notes go out in requests well under the front's limit, one cut at the connection sent again; a 1.1 MB note is kept aside and named", async () => {
     const { ds } = await joined("a", "b");
     const [a, b] = ds;
     for (let i = 0; i < 200; i++) await insertRow(a, "tasks", `n${String(i).padStart(3, "0")}`, { title: `note ${i}`, notes: note(25_000, `n${i}`) }, T(1));
@@ -68,15 +82,19 @@ describe("rows the server cannot take", () => {
       return real(name, args as never);
     }) as never);
     vi.spyOn(console, "warn").mockImplementation(() => {});
+    const cuts = cutFirst(a, "push_sync_rows");
 
     await a.engine.syncNow();
+    expect(cuts.cut).toBe(1);
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
     await a.engine.syncNow();
     expect(a.engine.useSyncStore.getState()).toMatchObject({
       status: "idle",
       error: null,
       setAside: [{ table: "tasks", id: "huge", title: "Thesis draft", reason: "too-large" }],
     });
-    expect(Math.max(...bodies)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES);
+    // Headroom: requests near the front's limit were seen cut under load.
+    expect(Math.max(...bodies)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES / 2);
     expect(standIn.requests.filter((r) => / 413 /.test(r))).toEqual([]);
     expect(await readOne(a, "tasks", "huge")).toMatchObject({ dirty: true });
 
@@ -88,7 +106,7 @@ describe("rows the server cannot take", () => {
     expect((await readOne(b, "habits", "after"))?.title).toBe("A table after tasks");
   });
 
-  it("turning on the passphrase re-encrypts a cloud copy of large notes in requests the front accepts", async () => {
+  it("turning on the passphrase re-encrypts a cloud copy of large notes in requests well under the front's limit, one cut at the connection sent again", async () => {
     const { account, ds } = await joined("a");
     const [a] = ds;
     for (let i = 0; i < 200; i++) await insertRow(a, "tasks", `p${String(i).padStart(3, "0")}`, { title: `note ${i}`, notes: note(25_000, `p${i}`) }, T(1));
@@ -100,9 +118,11 @@ describe("rows the server cannot take", () => {
       if (name === "stage_rotated_rows") stages.push(new TextEncoder().encode(JSON.stringify(args)).length);
       return real(name, args as never);
     }) as never);
+    const cuts = cutFirst(a, "stage_rotated_rows");
     await a.engine.withSyncPaused(() => enablePassphrase("large notes passphrase", a.ctx));
+    expect(cuts.cut).toBe(1);
     expect(stages.length).toBeGreaterThan(1);
-    expect(Math.max(...stages)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES);
+    expect(Math.max(...stages)).toBeLessThanOrEqual(BACKEND_REQUEST_BYTES / 2);
 
     const b = await openDevice("b", standIn, account);
     open.push(b);
@@ -134,6 +154,65 @@ describe("rows the server cannot take", () => {
     }
   });
 
+  it.each([0.1, 0.2])(
+    "with %s of pushes answered 503, 29 refused rows among 200 are all found and named, and every good row syncs",
+    async (failRate) => {
+      const { ds } = await joined("a");
+      const [a] = ds;
+      await standIn.pool.query("update public.sync_quota set max_row_bytes = 60000");
+      try {
+        const base = recordFixtures("x").tasks;
+        const rows = Array.from({ length: 200 }, (_, i) => {
+          const big = i % 7 === 3;
+          return {
+            ...base,
+            id: `f${String(i).padStart(3, "0")}`,
+            title: `row ${i}`,
+            notes: big ? note(70_000, `f${i}`) : null,
+            updatedAt: T(1),
+            deletedAt: null,
+            syncedAt: null,
+            dirty: true,
+            userId: null,
+          };
+        });
+        const refusedIds = rows.filter((r) => r.notes !== null).map((r) => r.id);
+        expect(refusedIds).toHaveLength(29);
+        await a.db.insert(tasks).values(rows).run();
+        let seed = 7;
+        const random = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
+        let calls = 0;
+        a.intercept = (url) => {
+          if (!url.includes("/rpc/push_sync_rows")) return null;
+          calls++;
+          return random() < failRate ? new Response(JSON.stringify({ message: "service unavailable" }), { status: 503 }) : null;
+        };
+        vi.spyOn(console, "error").mockImplementation(() => {});
+        let cycles = 0;
+        const settled = async () => (await readRows(a, "tasks")).filter((r) => r.dirty).length === refusedIds.length && a.engine.useSyncStore.getState().status === "idle";
+        while (!(await settled()) && cycles < 100) {
+          await a.engine.syncNow();
+          cycles++;
+        }
+        console.log(`[sync flaky] ${failRate}: ${cycles} cycles, ${calls} push calls`);
+        expect(
+          a.engine.useSyncStore
+            .getState()
+            .setAside.map((r) => r.id)
+            .sort(),
+        ).toEqual(refusedIds);
+        expect((await readRows(a, "tasks")).filter((r) => r.dirty).map((r) => r.id)).toEqual(refusedIds);
+        // Each failed call ends a cycle: about as many cycles as failures among
+        // the ~230 calls of the whole search (25 and 56 here), never a search
+        // started over.
+        expect(cycles).toBeLessThanOrEqual(failRate < 0.15 ? 35 : 75);
+      } finally {
+        await standIn.pool.query("update public.sync_quota set max_row_bytes = 1048576");
+      }
+    },
+    240_000,
+  );
+
   it("an id longer than the server holds is kept aside; one of 200 characters outside the basic plane goes out", async () => {
     const { account, ds } = await joined("a");
     const [a] = ds;
@@ -145,6 +224,34 @@ describe("rows the server cannot take", () => {
     const dek = await ensureDek(undefined, a.ctx);
     expect(await pushDirtyRows(dek, a.ctx)).toEqual({ accepted: 1, setAside: [{ table: "tasks", id: tooLong, title: "Imported long ago", reason: "refused" }] });
     expect((await standIn.pool.query("select id from public.sync_rows where table_name = 'tasks' and user_id = $1", [account.id])).rows).toEqual([{ id: astral }]);
+  });
+
+  it("200 tasks with 190-character ids, all marked dirty again, settle in one cycle with request lines the front accepts", async () => {
+    const { ds } = await joined("a");
+    const [a] = ds;
+    const id = (i: number) => `imported:${String(i).padStart(3, "0")}:`.padEnd(190, "x");
+    const base = recordFixtures("x").tasks;
+    const rows = Array.from({ length: 200 }, (_, i) => ({
+      ...base,
+      id: id(i),
+      title: `imported ${i}`,
+      updatedAt: T(1),
+      deletedAt: null,
+      syncedAt: null,
+      dirty: true,
+      userId: null,
+    }));
+    await a.db.insert(tasks).values(rows).run();
+    await a.engine.syncNow();
+    expect((await readRows(a, "tasks")).filter((r) => r.dirty)).toEqual([]);
+    // A key change or a reset recovery: everything goes up again and is declined as known.
+    await markAllRowsDirty(a.ctx);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    await a.engine.syncNow();
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+    expect((await readRows(a, "tasks")).filter((r) => r.dirty).map((r) => r.id)).toEqual([]);
+    expect(standIn.requests.filter((r) => / 41[34] /.test(r))).toEqual([]);
+    expect(Math.max(...standIn.requests.map((r) => r.split(" ")[1].length))).toBeLessThanOrEqual(REQUEST_LINE_LIMIT);
   });
 
   it("the front answers an oversized request with 413 and its size instead of cutting the connection", async () => {
@@ -221,6 +328,44 @@ describe("habits checked in on two devices", () => {
         dirty: false,
       });
     }
+  });
+
+  const walk = { cadence: { type: "daily" }, checkIns: ["2026-01-01"], currentStreak: 1, bestStreak: 1, polarity: "positive", isArchived: false, title: "Walk" };
+  const entry = { status: "paid", releaseOf: null, goalId: null, sphereId: null, xpDelta: 5, coinDelta: 1 };
+
+  /** A habit checked on a and synced to b, then un-checked on a (its payment reversed); the devices sync in turns. */
+  async function uncheckedOnA(meanwhileOnB: (b: Device) => Promise<void>): Promise<Device[]> {
+    const { ds } = await joined("a", "b");
+    const [a, b] = ds;
+    await insertRow(a, "habits", "h", walk, T(1));
+    await insertRow(a, "ledger", "pay", { ...entry, sourceType: "habit", sourceId: "h", note: null }, T(1));
+    await syncUntilQuiet([a, b]);
+    await editRow(a, "habits", "h", { checkIns: [], currentStreak: 0 }, T(2));
+    await insertRow(a, "ledger", "undo", { ...entry, sourceType: "reversal", sourceId: "h", xpDelta: -5, coinDelta: -1, note: "reversal:pay" }, T(2));
+    await meanwhileOnB(b);
+    for (let round = 0; round < 3; round++) for (const d of [a, b]) await d.engine.syncNow();
+    for (const d of [a, b]) {
+      expect(d.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+      const ledger = (await readRows(d, "ledger")).filter((e) => e.sourceId === "h");
+      expect(ledger.map((e) => e.sourceType).sort()).toEqual(["habit", "reversal"]);
+      expect(await readOne(d, "habits", "h")).toMatchObject({ dirty: false });
+    }
+    return ds;
+  }
+
+  it.each([
+    ["b holds the day unchanged", async () => {}, [], "Walk"],
+    ["b renamed the habit before the un-check", async (b: Device) => editRow(b, "habits", "h", { title: "Walk before" }, T(1, 500)), [], "Walk"],
+    ["b renamed the habit after the un-check without having seen it", async (b: Device) => editRow(b, "habits", "h", { title: "Walk after" }, T(3)), [], "Walk after"],
+    [
+      "b checked another day meanwhile",
+      async (b: Device) => editRow(b, "habits", "h", { checkIns: ["2026-01-01", "2026-01-05"], currentStreak: 1, bestStreak: 1 }, T(3)),
+      ["2026-01-05"],
+      "Walk",
+    ],
+  ] as const)("an un-check on one device stays un-checked on both when %s", async (_, meanwhile, days, title) => {
+    const ds = await uncheckedOnA(meanwhile);
+    for (const d of ds) expect(await readOne(d, "habits", "h")).toMatchObject({ checkIns: days, title });
   });
 });
 

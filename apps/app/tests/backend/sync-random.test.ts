@@ -1,15 +1,19 @@
 // A seeded random run on three devices: edits, deletions, revivals, offline
-// periods, equal instants, skewed clocks and a batch of 450 rows. After
-// quiescence every device must equal the oracle: for each row the newest
-// version written anywhere, nothing lost.
+// periods, equal instants, skewed clocks, batches of 450 rows, restarts, check-ins
+// and un-checks of one habit, and cloud resets made on one device while the
+// others hold the old key. After quiescence every device must equal the
+// oracle: for each row the newest version written anywhere, nothing lost; for
+// the habit (each day checked at most once), every day checked and never
+// un-checked, and none of the days un-checked anywhere.
 import { afterAll, beforeAll, expect, it } from "vitest";
 
 import { setBackendTarget } from "@/auth/client";
 import { tasks } from "@/db/schema";
+import { resetCloud } from "@/sync/reset";
 
 import { recordFixtures } from "../support/record-fixtures";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
-import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, syncUntilQuiet, type Device } from "../support/sync-device";
+import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, restartEngine, syncUntilQuiet, type Device } from "../support/sync-device";
 
 let standIn: StandInHandle;
 const devices: Device[] = [];
@@ -43,7 +47,7 @@ interface Version {
 }
 
 const SEED = Number(process.env.SYNC_SEED ?? 20261217);
-const OPERATIONS = 3000;
+const OPERATIONS = Number(process.env.SYNC_OPS ?? 3000);
 
 it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600_000 }, async () => {
   const random = mulberry32(SEED);
@@ -62,7 +66,15 @@ it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600
   let clock = Date.UTC(2026, 5, 1);
   let recent: number[] = [];
   let batches = 0;
-  let counts = { edits: 0, deletes: 0, revivals: 0, syncs: 0, offline: 0, ties: 0 };
+  let counts = { edits: 0, deletes: 0, revivals: 0, syncs: 0, offline: 0, ties: 0, checks: 0, unchecks: 0, restarts: 0, resets: 0 };
+  // One habit on every device; each day is checked at most once, anywhere, so
+  // that an un-check is never concurrent with a check of the same day.
+  await insertRow(devices[0], "habits", "h", { title: "Walk", cadence: { type: "daily" }, checkIns: [], polarity: "positive", isArchived: false }, new Date(clock).toISOString());
+  await syncUntilQuiet(devices);
+  const days = Array.from({ length: 120 }, (_, i) => new Date(Date.UTC(2026, 0, 1 + i)).toISOString().slice(0, 10));
+  const checked = new Set<string>();
+  const unchecked = new Set<string>();
+  let resets = 0;
 
   for (let op = 0; op < OPERATIONS; op++) {
     clock += Math.floor(random() * 3);
@@ -90,6 +102,20 @@ it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600
         counts.edits++;
       }
       write(id, { at: atMs, title, deleted: false });
+    } else if (roll < 0.58) {
+      const habit = await readOne(d, "habits", "h");
+      const held = (habit?.checkIns as string[] | undefined) ?? [];
+      const fresh = days.find((day) => !checked.has(day));
+      if (held.length > 0 && (random() < 0.4 || !fresh)) {
+        const day = pick(held);
+        await editRow(d, "habits", "h", { checkIns: held.filter((x) => x !== day) }, at);
+        unchecked.add(day);
+        counts.unchecks++;
+      } else if (fresh) {
+        await editRow(d, "habits", "h", { checkIns: [...held, fresh].sort() }, at);
+        checked.add(fresh);
+        counts.checks++;
+      }
     } else if (roll < 0.65) {
       const id = pick(ids);
       const local = await readOne(d, "tasks", id);
@@ -101,11 +127,24 @@ it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600
       if (!offline[di]) {
         await d.engine.syncNow();
         counts.syncs++;
-        expect(d.engine.useSyncStore.getState().error).toBeNull();
+        // After a reset elsewhere, rows under the new key fail once on a device
+        // still holding the old one; it recovers and reads them at the next cycle.
+        const error = d.engine.useSyncStore.getState().error;
+        if (!(resets > 0 && error?.endsWith("row(s) failed to apply during pull"))) expect(error).toBeNull();
       }
+    } else if (roll < 0.92) {
+      // The page starts again over the same database.
+      restartEngine(d);
+      counts.restarts++;
     } else if (roll < 0.99) {
       offline[di] = !offline[di];
       counts.offline++;
+    } else if (resets < Number(process.env.SYNC_RESETS ?? 2) && batches >= 1 && !offline[di]) {
+      // The cloud copy is reset here while the other devices hold the old key.
+      resets++;
+      await resetCloud({ password: account.password }, d.ctx);
+      await d.engine.syncNow();
+      counts.resets++;
     } else if (batches < 2) {
       // 450 new rows in one statement, sent in slices.
       batches++;
@@ -134,5 +173,8 @@ it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600
   }
   expect(mismatches).toEqual([]);
   expect(reference.length).toBe(oracle.size);
+
+  const expectedDays = [...checked].filter((day) => !unchecked.has(day)).sort();
+  for (const d of devices) expect({ device: d.name, days: (await readOne(d, "habits", "h"))?.checkIns }).toEqual({ device: d.name, days: expectedDays });
   console.log(`[sync random] seed ${SEED}: ${JSON.stringify(counts)}, batches ${batches}, rows ${oracle.size}`);
 });

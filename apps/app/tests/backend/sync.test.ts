@@ -14,7 +14,20 @@ import { resetCloud } from "@/sync/reset";
 import * as S from "@/sync/state";
 
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
-import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, syncUntilQuiet, type Account, type Device } from "../support/sync-device";
+import {
+  content,
+  createAccount,
+  deleteRow,
+  editRow,
+  insertRow,
+  openDevice,
+  readOne,
+  readRows,
+  restartEngine,
+  syncUntilQuiet,
+  type Account,
+  type Device,
+} from "../support/sync-device";
 
 let standIn: StandInHandle;
 const open: Device[] = [];
@@ -366,6 +379,40 @@ describe("data key", () => {
     await syncUntilQuiet([a, b]);
     for (const d of [a, b]) expect((await readOne(d, "tasks", "t1"))?.title).toBe("edited on b with the old key");
     expect(await content(a, "tasks")).toEqual(await content(b, "tasks"));
+  });
+
+  it("a device that starts with the key of a reset cloud copy uploads nothing under it: every row reads on the resetting device and on a new one", async () => {
+    const { account, ds } = await joined("a", "b");
+    const [a, b] = ds;
+    await insertRow(a, "tasks", "shared", { title: "on both" }, T(1));
+    await syncUntilQuiet([a, b]);
+    // b is offline: an edit, and a row nobody else has seen.
+    await editRow(b, "tasks", "shared", { title: "edited on b offline" }, T(2));
+    await insertRow(b, "tasks", "only-b", { title: "only on b" }, T(3));
+    await resetCloud({ password: account.password }, a.ctx);
+    await a.engine.syncNow();
+    expect(a.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+
+    // b's page starts again, its old key still cached.
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    restartEngine(b);
+    await b.engine.syncNow();
+    await syncUntilQuiet([a, b]);
+    const c = (await devices(account, "c"))[0];
+    await c.engine.syncNow();
+    for (const d of [a, b, c]) {
+      expect(d.engine.useSyncStore.getState()).toMatchObject({ status: "idle", error: null });
+      expect(await readOne(d, "tasks", "shared")).toMatchObject({ title: "edited on b offline" });
+      expect(await readOne(d, "tasks", "only-b")).toMatchObject({ title: "only on b" });
+    }
+    // Every stored row opens under the account's current key.
+    const dek = await ensureDek(undefined, c.ctx);
+    const { rows } = await standIn.pool.query("select * from public.sync_rows where user_id = $1", [account.id]);
+    expect(rows.length).toBeGreaterThan(0);
+    for (const row of rows) {
+      const server = { ...row, ciphertext: `\\x${(row.ciphertext as Buffer).toString("hex")}`, updated_at: (row.updated_at as Date).toISOString() };
+      expect(await applyPulledRow(server, dek, c.ctx)).not.toMatch(/failed|corrupt/);
+    }
   });
 });
 

@@ -50,6 +50,12 @@ export interface Device {
   engine: SyncEngine;
   /** Every request body this device sent to the backend. */
   sent: string[];
+  /**
+   * Stands between the device and the backend when set: answers a request in
+   * the backend's place (a 503, say), throws to cut the connection, or returns
+   * null to let it through.
+   */
+  intercept: ((url: string, body: string | null) => Response | null) | null;
   hydrations: number;
   close(): Promise<void>;
 }
@@ -79,8 +85,12 @@ export async function openDevice(name: string, standIn: Backend, account: Accoun
   if (!local) await cli.invoke("db_init", { customDir: null });
   const db = local?.db ?? createDb(createNativeRunner(cli.invoke as NativeInvoke));
   const sent: string[] = [];
+  const faults: Pick<Device, "intercept"> = { intercept: null };
   const capture: typeof fetch = async (input, init) => {
-    if (init?.body && typeof init.body === "string") sent.push(init.body);
+    const body = typeof init?.body === "string" ? init.body : null;
+    if (body) sent.push(body);
+    const answer = faults.intercept?.(String(input instanceof Request ? input.url : input), body);
+    if (answer) return answer;
     return fetch(input, init);
   };
   const client = createClient(standIn.url, standIn.publishableKey, {
@@ -101,6 +111,12 @@ export async function openDevice(name: string, standIn: Backend, account: Accoun
     db,
     client,
     sent,
+    get intercept() {
+      return faults.intercept;
+    },
+    set intercept(hook) {
+      faults.intercept = hook;
+    },
     hydrations: 0,
     ctx: {
       db: () => db,
@@ -193,7 +209,7 @@ export async function syncUntilQuiet(devices: Device[], maxRounds = 6): Promise<
     for (const d of devices) await d.engine.syncNow();
     let dirty = 0;
     for (const d of devices) {
-      for (const key of ["tasks", "goals", "ledger", "profile", "settings"] as TableKey[]) {
+      for (const key of ["tasks", "goals", "habits", "ledger", "profile", "settings"] as TableKey[]) {
         dirty += (await readRows(d, key)).filter((r) => r.dirty).length;
       }
     }
