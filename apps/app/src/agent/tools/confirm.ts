@@ -11,6 +11,7 @@ import type { Settings } from "@/types/records";
 
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import type { ObjectSchema, Schema } from "../validation";
+import { blockName, cardSpan } from "../card-text";
 import { checkForm, findRecord, type RecordKind, type WriteState } from "./shared";
 
 const ID: ObjectSchema = { type: "object", properties: { id: { type: "string" } }, required: ["id"] };
@@ -164,7 +165,9 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       ID,
       (state, args) => {
         const block = state.blocks.find((b) => b.id === args.id);
-        return block ? `Delete schedule block "${block.title ?? block.type}"` : `Delete schedule block ${String(args.id)}`;
+        if (!block) return `Delete schedule block ${String(args.id)}`;
+        // Without a title, its time is what tells the user which block goes.
+        return (block.title ?? "").trim() === "" ? `Delete ${blockName(block, "schedule block")} (${cardSpan(block.start, block.end)})` : `Delete schedule block "${block.title}"`;
       },
       (state, args) => {
         const found = findRecord(state, "block", args.id);
