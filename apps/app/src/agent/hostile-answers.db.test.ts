@@ -282,12 +282,20 @@ describe("answers that are broken, huge or many", () => {
     gw.script({ chunks: [sse.text("The first half of a"), sse.text(" long answer")] });
     await agent.getState().send("explain");
     expect(agent.getState()).toMatchObject({ status: "idle", error: "The answer was cut off before it ended. What arrived is shown above.", canRetry: true });
-    expect(agent.getState().messages.map((m) => m.text)).toEqual(["explain", "The first half of a long answer"]);
+    expect(agent.getState().messages.map((m) => [m.text, m.cut ?? false])).toEqual([
+      ["explain", false],
+      ["The first half of a long answer", true],
+    ]);
     expect((await storedRows()).map((r) => r[0])).toEqual(["user"]);
 
     gw.script(textAnswer("The whole answer."));
     await agent.getState().retry();
     expect(agent.getState()).toMatchObject({ status: "idle", error: null });
+    // On screen as on disk: the full answer took the cut-off part's place.
+    expect(agent.getState().messages.map((m) => [m.text, m.cut ?? false])).toEqual([
+      ["explain", false],
+      ["The whole answer.", false],
+    ]);
     // The user's message is not sent or stored twice.
     expect((await storedRows()).map((r) => [r[0], r[1]])).toEqual([
       ["user", "explain"],

@@ -123,6 +123,7 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
         ) : (
           <AnswerText text={message.text} />
         )}
+        {message.cut ? <CutNote /> : null}
         {!mine && !streaming ? (
           <div style={{ display: "flex", gap: 4, marginLeft: -6 }}>
             <CopyAnswerButton text={message.text} />
@@ -133,6 +134,15 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
     </div>
   );
 });
+
+function CutNote() {
+  const t = useAgentText();
+  return (
+    <div data-testid="answer-stopped" style={{ ...Typography.small, color: Functional.danger }}>
+      {t.answerCut}
+    </div>
+  );
+}
 
 function AnswerText({ text }: { text: string }) {
   const t = useAgentText();
