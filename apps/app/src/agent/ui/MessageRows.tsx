@@ -103,7 +103,17 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
   const accent = useAccent();
   const mine = message.role === "user";
   return (
-    <div style={{ display: "flex", justifyContent: mine ? "flex-end" : "flex-start" }}>
+    <div
+      style={{
+        display: "flex",
+        justifyContent: mine ? "flex-end" : "flex-start",
+        // A bubble out of view is neither laid out nor painted: a new answer
+        // does not make the page measure every earlier one again. Once drawn,
+        // a bubble keeps its last size as its placeholder.
+        contentVisibility: "auto",
+        containIntrinsicSize: "auto 96px",
+      }}
+    >
       <div
         data-role={message.role}
         style={{
@@ -119,7 +129,7 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
         }}
       >
         {mine ? (
-          <div style={{ ...Typography.body, color: accent.on, whiteSpace: "pre-wrap", overflowWrap: "anywhere", userSelect: "text" }}>{message.text}</div>
+          <div style={{ ...Typography.body, color: accent.on, whiteSpace: "pre-wrap", overflowWrap: "break-word", userSelect: "text" }}>{message.text}</div>
         ) : (
           <AnswerText text={message.text} />
         )}
@@ -225,7 +235,7 @@ export function ChoiceCard({ message, active }: { message: AgentChatItem; active
               fontSize: 14,
               opacity: active ? 1 : 0.5,
               cursor: active ? "pointer" : "default",
-              overflowWrap: "anywhere",
+              overflowWrap: "break-word",
             }}
           >
             {option}
@@ -256,7 +266,7 @@ export function ConfirmCard({ request }: { request: ConfirmRequest }) {
       }}
     >
       <div style={{ ...Typography.h3, color: Functional.xpGold }}>{t.needsConfirmation}</div>
-      <div style={{ ...Typography.body, color: TextColor.primary, whiteSpace: "pre-wrap", overflowWrap: "anywhere" }}>{request.summary}</div>
+      <div style={{ ...Typography.body, color: TextColor.primary, whiteSpace: "pre-wrap", overflowWrap: "break-word" }}>{request.summary}</div>
       {request.appliedSoFar > 0 ? <div style={{ ...Typography.small, color: TextColor.secondary }}>{t.applied(request.appliedSoFar)}</div> : null}
       <div style={{ display: "flex", flexWrap: "wrap", justifyContent: "flex-end", gap: 8, marginTop: 4 }}>
         <TextButton tone="tint" onClick={() => useAgentStore.getState().reject()}>
