@@ -279,6 +279,12 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     expect(await app.executeSync(`return [...document.querySelectorAll("[data-role=assistant] [data-plain-rest]")].map((e) => e.textContent.length)`)).toEqual(
       Array(20).fill(20_000),
     );
+    // A word longer than the line breaks inside its bubble: nothing reaches past the conversation.
+    expect(
+      await app.executeSync(
+        `const list = document.querySelector("[data-testid=agent-messages]"); const edge = list.getBoundingClientRect().right; return [...list.querySelectorAll("[data-role]")].every((b) => b.getBoundingClientRect().right <= edge + 1) && list.scrollWidth <= list.clientWidth;`,
+      ),
+    ).toBe(true);
     // Bubbles out of view are kept out of each new answer's layout.
     expect(await app.executeSync(`return getComputedStyle(document.querySelector("[data-role=assistant]").parentElement).contentVisibility`)).toBe("auto");
     // Generous against a loaded machine: the page froze for seconds per answer, and longer the more such answers it held; the figure is `make bench`'s.
