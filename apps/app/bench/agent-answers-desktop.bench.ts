@@ -98,6 +98,7 @@ describe.skipIf(!existsSync(agentBinary))("agent answers in the real program", (
       line(`20 KB of dense markup, the worst of answers 2–${DENSE}`, Math.max(...dense.slice(1)));
       line(`20 KB of dense markup, answer ${DENSE}`, dense[DENSE - 1]);
       line(`20 KB of plain text after ${DENSE} dense answers`, after);
+      console.log(`[bench] agent answer, each of the ${DENSE} dense answers in turn: ${dense.map((ms) => ms.toFixed(0)).join(", ")} ms`);
     } finally {
       await app?.close();
       await gw.close();
