@@ -1,6 +1,6 @@
 import { expect, it } from "vitest";
 
-import { cardSpan, cardTime, quoted, visibleText } from "./card-text";
+import { cardSpan, cardTime, quoted, quotedChange, visibleText } from "./card-text";
 
 it.each([
   ["plain text stays", "Buy milk", "Buy milk"],
@@ -24,4 +24,13 @@ it("writes instants as the user's wall time in their time format", () => {
   expect(cardTime(evening, "12h")).toBe("2026-10-12 9:05 PM");
   expect(cardSpan(new Date(2026, 9, 12, 7).toISOString(), new Date(2026, 9, 12, 8, 15).toISOString(), "24h")).toBe("2026-10-12 07:00 – 08:15");
   expect(cardSpan(new Date(2026, 9, 12, 23).toISOString(), new Date(2026, 9, 13, 1).toISOString(), "12h")).toBe("2026-10-12 11:00 PM – 2026-10-13 1:00 AM");
+});
+
+it("shows a change deep in a long text from a little before it, on both sides", () => {
+  const head = "Receipts are in the blue folder. ".repeat(10);
+  expect(quotedChange(`${head}Call Anna on Monday.`, `${head}Call Anna on Friday.`)).toEqual([
+    `…"${head.slice(-27)}Call Anna on Monday."`,
+    `…"${head.slice(-27)}Call Anna on Friday."`,
+  ]);
+  expect(quotedChange("File the tax return", "x")).toEqual(['"File the tax return"', '"x"']);
 });

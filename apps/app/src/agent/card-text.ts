@@ -52,6 +52,24 @@ export function quoted(text: string): string {
   return JSON.stringify(chars.length > SHOWN_TEXT ? `${chars.slice(0, SHOWN_TEXT).join("")}…` : chars.join(""));
 }
 
+/** Characters shown before the first difference of two long texts. */
+const CONTEXT = 40;
+
+/**
+ * Two versions of a text as a card quotes them, each starting a little
+ * before their first difference: a change deep in a long note would
+ * otherwise show the same opening on both sides of the arrow.
+ */
+export function quotedChange(before: string, after: string): [string, string] {
+  const a = [...before];
+  const b = [...after];
+  let same = 0;
+  while (same < a.length && same < b.length && a[same] === b[same]) same++;
+  const from = same > CONTEXT ? same - CONTEXT : 0;
+  const side = (chars: string[]) => (from === 0 ? quoted(chars.join("")) : `…${quoted(chars.slice(from).join(""))}`);
+  return [side(a), side(b)];
+}
+
 /** An instant as "2026-10-12 09:00" (or "9:00 AM") in the device's zone and time format. */
 export function cardTime(instant: string, format: TimeFormat = readTimeFormat()): string {
   const d = new Date(instant);

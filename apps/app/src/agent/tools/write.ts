@@ -14,7 +14,7 @@ import type { Block, HabitCadence } from "@/types/records";
 
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import { isUtcInstant, type ArraySchema, type NumberSchema, type ObjectSchema, type Schema, type StringSchema } from "../validation";
-import { blockName, cardTime, quoted } from "../card-text";
+import { blockName, cardTime, quoted, quotedChange } from "../card-text";
 import { checkForm, checkSphereIds, dayKeyError, findRecord, lengthError, patchOf, type FormRule, type WriteState } from "./shared";
 
 // ---- Parameter schemas: one name, one type and bounds, in every tool.
@@ -164,7 +164,8 @@ export function replacedTexts(record: object | undefined, args: ToolArgs, fields
     const before = (record as Readonly<Record<string, unknown>>)[field];
     const after = args[field];
     if (typeof before !== "string" || before.trim() === "" || typeof after !== "string" || after === before) continue;
-    lines.push(`${field}: ${quoted(before)} → ${after === "" ? "(empty)" : quoted(after)}`);
+    const [was, will] = quotedChange(before, after);
+    lines.push(`${field}: ${was} → ${after === "" ? "(empty)" : will}`);
   }
   return lines;
 }
