@@ -9,9 +9,9 @@ import { deletionScope } from "@/rules/progress";
 import { isSeriesRow } from "@/schedule";
 import type { Settings } from "@/types/records";
 
+import { blockName, cardSpan } from "../card-text";
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import type { ObjectSchema, Schema } from "../validation";
-import { blockName, cardSpan } from "../card-text";
 import { checkForm, findRecord, type RecordKind, type WriteState } from "./shared";
 
 const ID: ObjectSchema = { type: "object", properties: { id: { type: "string" } }, required: ["id"] };

@@ -12,9 +12,9 @@ import { CUSTOM_SPHERE_COLORS, sphereKey, sphereKeyTaken } from "@/rules/spheres
 import { isSeriesRow } from "@/schedule";
 import type { Block, HabitCadence } from "@/types/records";
 
+import { blockName, cardTime, quoted, quotedChange } from "../card-text";
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import { isUtcInstant, type ArraySchema, type NumberSchema, type ObjectSchema, type Schema, type StringSchema } from "../validation";
-import { blockName, cardTime, quoted, quotedChange } from "../card-text";
 import { checkForm, checkSphereIds, dayKeyError, findRecord, lengthError, patchOf, type FormRule, type WriteState } from "./shared";
 
 // ---- Parameter schemas: one name, one type and bounds, in every tool.
