@@ -290,6 +290,22 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     // Generous against a loaded machine: the page froze for seconds per answer, and longer the more such answers it held; the figure is `make bench`'s.
     expect(maxGap).toBeLessThan(1_500);
     await shot("agent-dense-answers-dark");
+
+    // Reopened, with most bubbles out of view, the conversation still lands on its real end.
+    const openRow = (title: string) =>
+      app.clickFound(
+        `const row = [...document.querySelectorAll("[data-conversation]")].find((e) => e.textContent.includes(arguments[0])); if (!row) throw new Error("no row " + arguments[0]); return row;`,
+        [title],
+      );
+    await openRow("Plan my day");
+    await waitText("Which day?");
+    await openRow("Dense 0");
+    await app.waitFor(
+      `const list = document.querySelector("[data-testid=agent-messages]"); const last = [...list.querySelectorAll("[data-role=assistant]")].at(-1);
+       return !!last && last.textContent.includes("Plain words after all that.") && list.scrollTop + list.clientHeight >= list.scrollHeight - 2 && last.getBoundingClientRect().bottom <= list.getBoundingClientRect().bottom + 1;`,
+      [],
+      15_000,
+    );
     await pressText("New chat");
   }, 240_000);
 

@@ -102,15 +102,22 @@ function ReportAnswerButton({ message }: { message: AgentChatItem }) {
 export const MessageBubble = memo(function MessageBubble({ message, streaming }: { message: AgentChatItem; streaming: boolean }) {
   const accent = useAccent();
   const mine = message.role === "user";
+  // A bubble out of view is neither laid out nor painted, so a new answer does
+  // not make the page measure every earlier one again. It is drawn in full
+  // once first: skipped, it stands in with the size it last had, and a
+  // conversation opened and scrolled to its end lands on the real end, not on
+  // one made of placeholder sizes.
+  const [drawn, setDrawn] = useState(false);
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => setDrawn(true));
+    return () => cancelAnimationFrame(frame);
+  }, []);
   return (
     <div
       style={{
         display: "flex",
         justifyContent: mine ? "flex-end" : "flex-start",
-        // A bubble out of view is neither laid out nor painted: a new answer
-        // does not make the page measure every earlier one again. Once drawn,
-        // a bubble keeps its last size as its placeholder.
-        contentVisibility: "auto",
+        contentVisibility: drawn ? "auto" : "visible",
         containIntrinsicSize: "auto 96px",
       }}
     >
