@@ -1,7 +1,8 @@
 // Parsing one long agent answer, the work a bubble does on every frame while
 // it streams and again when a conversation is reopened: 200 KB of
-// pathological emphasis and 200 KB of ordinary markdown. Budget: well under
-// 100 ms each.
+// pathological emphasis and 200 KB of ordinary markdown (a bubble draws at
+// most the first 20 KB; the parse stops reading markup once it has what one
+// bubble draws). Budget: well under 100 ms each.
 import { loadavg } from "node:os";
 import { describe, it } from "vitest";
 
@@ -20,6 +21,7 @@ const CASES: [string, string][] = [
   ["openers without closers", fill("*a ")],
   ["underscores without closers", fill("_a ")],
   ["bold pairs around openers", fill("**a *")],
+  ["space-less markup", fill("**a*")],
   ["ordinary answer", fill("## Week plan\n- **Mon**: run 5 km, then *stretch*\n- Tue: `review` the budget\n\nSome plain words to read.\n")],
 ];
 

@@ -84,6 +84,21 @@ describe("calls the planner's forms would refuse", () => {
   it.each<[string, ScriptedCall, string]>([
     ["a 2 MB task title", { id: "c1", name: "create_task", args: { title: huge, difficulty: "easy" } }, "title must be at most 200 characters"],
     ["a 2 MB rename", { id: "c1", name: "update_task", args: { id: SEED.tasks.vocab, title: huge } }, "title must be at most 200 characters"],
+    [
+      "a routine whose block has a 201-character title",
+      {
+        id: "c1",
+        name: "create_routine",
+        args: {
+          title: "Mornings",
+          blocks: [
+            { title: "Wake", type: "rest", startMinute: 420, endMinute: 450 },
+            { title: "y".repeat(201), type: "free", startMinute: 450, endMinute: 480 },
+          ],
+        },
+      },
+      "blocks[1].title must be at most 200 characters",
+    ],
     ["a 5,000-character sphere name", { id: "c1", name: "create_sphere", args: { name: "s".repeat(5_000), colorKey: "growth" } }, "name must be at most 40 characters"],
     [
       "a deadline in year 0000",
@@ -108,11 +123,13 @@ describe("calls the planner's forms would refuse", () => {
   ])("%s is refused with a tool error and changes nothing", async (_name, call, error) => {
     const before = planner();
     const blocks = app.getState().blocks.length;
+    const routines = app.getState().routines.length;
     gw.script(toolAnswer([call]), textAnswer("Done."));
     await agent.getState().send("do it");
     expect(toolErrors()).toEqual([error]);
     expect(planner()).toBe(before);
     expect(app.getState().blocks.length).toBe(blocks);
+    expect(app.getState().routines.length).toBe(routines);
   });
 
   it("takes texts right at the limit", async () => {
@@ -123,7 +140,7 @@ describe("calls the planner's forms would refuse", () => {
   });
 });
 
-describe("edits that erase text", () => {
+describe("edits that replace text", () => {
   /** Sends, answers the one confirmation (when asked) and gives its summary, or null when none came. */
   async function edit(call: ScriptedCall, approve: boolean): Promise<string | null> {
     gw.script(toolAnswer([call]), textAnswer("Done."));
@@ -140,6 +157,7 @@ describe("edits that erase text", () => {
     return summary;
   }
 
+  const dotAndSpaces = "." + "\u200b".repeat(200);
   it.each<[string, ScriptedCall, string | null]>([
     [
       "renaming a task to one letter",
@@ -152,6 +170,21 @@ describe("edits that erase text", () => {
       'Change task "File the tax return":\nnotes: "Receipts are in the blue folder." → (empty)',
     ],
     [
+      "a note replaced by a dot and 200 zero-width spaces, longer than it was",
+      { id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, notes: dotAndSpaces } },
+      'Change task "File the tax return":\nnotes: "Receipts are in the blue folder." → ".⟨U+200B ×200⟩"',
+    ],
+    [
+      "a title replaced by another of the same length",
+      { id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, title: "Sell the old bicycle" } },
+      'Change task "File the tax return":\ntitle: "File the tax return" → "Sell the old bicycle"',
+    ],
+    [
+      "a longer title",
+      { id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, title: "File the tax return for 2026" } },
+      'Change task "File the tax return":\ntitle: "File the tax return" → "File the tax return for 2026"',
+    ],
+    [
       "shortening a goal's description",
       { id: "c1", name: "update_goal", args: { id: SEED.goals.marathon, description: "Run." } },
       'Change goal "Run a half marathon":\ndescription: "Finish the city half marathon in under 2 hours." → "Run."',
@@ -161,17 +194,31 @@ describe("edits that erase text", () => {
       { id: "c1", name: "update_plan", args: { id: SEED.plan, description: "" } },
       'Change plan "16-week training plan":\ndescription: "Three runs a week, long run on Sundays." → (empty)',
     ],
-    ["a longer title", { id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, title: "File the tax return for 2026" } }, null],
+    ["renaming a stage", { id: "c1", name: "update_stage", args: { id: SEED.stages.base, title: "x" } }, 'Change stage "Base building":\ntitle: "Base building" → "x"'],
+    [
+      "renaming a habit",
+      { id: "c1", name: "update_habit", args: { id: SEED.habits.water, title: "x" } },
+      'Change habit "Drink 2 litres of water":\ntitle: "Drink 2 litres of water" → "x"',
+    ],
+    ["renaming a reward", { id: "c1", name: "update_reward", args: { id: SEED.rewards.cinema, title: "x" } }, 'Change reward "Cinema evening":\ntitle: "Cinema evening" → "x"'],
+    ["renaming a sphere", { id: "c1", name: "update_sphere", args: { id: SEED.spheres.growth, name: "x" } }, 'Change sphere "Growth":\nname: "Growth" → "x"'],
+    ["renaming a block outside any calendar", { id: "c1", name: "update_block", args: { id: "block-lunch", title: "x" } }, 'Update block "Lunch": title -> "x"'],
+    ["the same title passed again", { id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, title: "File the tax return" } }, null],
     ["a note where there was none", { id: "c1", name: "update_task", args: { id: SEED.tasks.vocab, notes: "a" } }, null],
+    ["a description where there was none", { id: "c1", name: "update_stage", args: { id: SEED.stages.base, description: "Easy miles" } }, null],
   ])("%s", async (_name, call, summary) => {
     const before = planner();
+    const habitsAndMore = JSON.stringify([app.getState().habits, app.getState().rewards, app.getState().blocks]);
     expect(await edit(call, false)).toBe(summary);
-    // Declined, the planner is as it was; an edit that erases nothing ran without a question.
-    if (summary !== null) expect(planner()).toBe(before);
-    else expect(planner()).not.toBe(before);
+    // Declined, the planner is as it was; an edit that replaces nothing ran without a question.
+    if (summary !== null) {
+      expect(planner()).toBe(before);
+      expect(JSON.stringify([app.getState().habits, app.getState().rewards, app.getState().blocks])).toBe(habitsAndMore);
+      expect(toolErrors()).toEqual(["user declined"]);
+    } else expect(toolErrors()).toEqual(["ok"]);
   });
 
-  it("an approved erasing edit is applied", async () => {
+  it("an approved replacing edit is applied", async () => {
     expect(await edit({ id: "c1", name: "update_task", args: { id: SEED.tasks.taxes, notes: "" } }, true)).not.toBeNull();
     expect(app.getState().tasks.find((t) => t.id === SEED.tasks.taxes)?.notes).toBe("");
   });
@@ -235,12 +282,20 @@ describe("answers that are broken, huge or many", () => {
     gw.script({ chunks: [sse.text("The first half of a"), sse.text(" long answer")] });
     await agent.getState().send("explain");
     expect(agent.getState()).toMatchObject({ status: "idle", error: "The answer was cut off before it ended. What arrived is shown above.", canRetry: true });
-    expect(agent.getState().messages.map((m) => m.text)).toEqual(["explain", "The first half of a long answer"]);
+    expect(agent.getState().messages.map((m) => [m.text, m.cut ?? false])).toEqual([
+      ["explain", false],
+      ["The first half of a long answer", true],
+    ]);
     expect((await storedRows()).map((r) => r[0])).toEqual(["user"]);
 
     gw.script(textAnswer("The whole answer."));
     await agent.getState().retry();
     expect(agent.getState()).toMatchObject({ status: "idle", error: null });
+    // On screen as on disk: the full answer took the cut-off part's place.
+    expect(agent.getState().messages.map((m) => [m.text, m.cut ?? false])).toEqual([
+      ["explain", false],
+      ["The whole answer.", false],
+    ]);
     // The user's message is not sent or stored twice.
     expect((await storedRows()).map((r) => [r[0], r[1]])).toEqual([
       ["user", "explain"],

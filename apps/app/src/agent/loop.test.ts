@@ -248,7 +248,8 @@ describe("confirmations", () => {
       { tool: "delete_note", summary: 'Delete note: id "n1"', args: { id: "n1" }, appliedSoFar: 0 },
       { tool: "pin_note", summary: "Pin n1", args: { id: "n1", pinned: true }, appliedSoFar: 2 },
       { tool: "tag_notes", summary: "Tag notes: count 6", args: { count: 6 }, appliedSoFar: 3 },
-      { tool: "delete_note", summary: `Delete note: id "${utc}"`, args: { id: utc }, appliedSoFar: 3 },
+      // The card shows the wall time the model wrote, not the UTC text the tool receives.
+      { tool: "delete_note", summary: "Delete note: id 2026-03-01 10:00", args: { id: utc }, appliedSoFar: 3 },
     ]);
     expect(toolContents(o).map((r) => r.ok)).toEqual([true, true, true, false, true]);
     expect(toolContents(o)[3]).toEqual({ ok: false, error: "user declined" });

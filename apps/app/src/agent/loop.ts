@@ -7,10 +7,11 @@
 import { uid } from "@/lib/day";
 
 import { isMalformed } from "./answer-text";
+import { cardTime, visibleText } from "./card-text";
 import { AgentError } from "./errors";
 import { runTurn as defaultRunTurn } from "./transport";
 import type { AgentEvent, AgentTool, AgentToolCall, ChatMessage, ConfirmRequest, GatewayTool, RunTurn, ToolArgs, ToolResult } from "./types";
-import { localTimes, utcArgs, validate } from "./validation";
+import { isUtcInstant, localTimes, utcArgs, validate } from "./validation";
 
 export const MAX_ITERATIONS = 10;
 export const BULK_THRESHOLD = 5;
@@ -61,7 +62,9 @@ export function serializeToolResult(result: ToolResult): string {
 const SHOWN_VALUE = 80;
 
 function shownValue(value: unknown): string {
-  const text = typeof value === "string" ? JSON.stringify(value) : (JSON.stringify(value) ?? String(value));
+  // The user approves what they read: their own wall time, and every character named.
+  if (typeof value === "string" && isUtcInstant(value)) return cardTime(value);
+  const text = typeof value === "string" ? JSON.stringify(visibleText(value)) : (JSON.stringify(value) ?? String(value));
   const chars = [...text];
   return chars.length > SHOWN_VALUE ? `${chars.slice(0, SHOWN_VALUE).join("")}…` : text;
 }

@@ -1,154 +1,186 @@
 /**
- * The small markdown of the agent's answers: paragraphs, headings, flat
- * lists, fenced code and inline bold, italic and code. Links, tables, images
- * and HTML are not markup here: they stay the characters the model wrote,
- * and the renderer only ever makes text nodes of them.
+ * The markdown of the agent's answers, read as CommonMark by markdown-it with
+ * only the constructs an answer may use: paragraphs, headings, lists, fenced
+ * code, and inline bold, italic and code. Links, images, raw HTML, tables,
+ * quotes, rules and entities are switched off, so they stay the characters
+ * the model wrote; the screen only ever makes text nodes of them.
+ *
+ * What one answer draws is bounded: past `MAX_RUNS` blocks, list items and
+ * formatted runs, the rest of the answer is one plain text. Thousands of
+ * inline elements in one bubble took seconds to lay out, and froze the
+ * window with every later answer.
  */
+import MarkdownIt from "markdown-it";
 
 export type Inline = { type: "text"; text: string } | { type: "bold"; children: Inline[] } | { type: "italic"; children: Inline[] } | { type: "code"; text: string };
 
 export type Block =
   | { type: "paragraph"; inlines: Inline[] }
   | { type: "heading"; level: 1 | 2 | 3; inlines: Inline[] }
-  | { type: "list"; ordered: boolean; start: number; items: Inline[][] }
-  | { type: "code"; text: string };
+  | { type: "list"; ordered: boolean; start: number; items: Block[][] }
+  | { type: "code"; text: string }
+  /** The rest of a long answer, drawn as the characters written. */
+  | { type: "plain"; text: string };
 
-const FENCE = /^\s*```/;
-const HEADING = /^(#{1,6})\s+(.*)$/;
-const LIST_ITEM = /^\s*(?:([-*+])|(\d+)[.)])\s+(.*)$/;
+/** Blocks, list items and formatted runs one answer draws before the rest is plain text. */
+export const MAX_RUNS = 400;
+
+/**
+ * Characters of one paragraph read for markup; the rest of a longer one is
+ * plain text. Inline parsing is the costly part of dense markup, and it runs
+ * on every streamed frame.
+ */
+export const MAX_INLINE_CHARS = 5_000;
+
+const md = new MarkdownIt("commonmark", { html: false, linkify: false, typographer: false });
+md.disable(["blockquote", "hr", "lheading", "code", "reference", "html_block", "html_inline", "link", "image", "autolink", "entity"]);
+// Inline content is parsed here, one paragraph at a time, only while the
+// budget lasts: an answer past it costs no more than the part drawn.
+md.core.ruler.disable(["inline", "text_join"]);
+
+type Token = ReturnType<typeof md.parse>[number];
+
+function inlineTokens(content: string): Token[] {
+  const children: Token[] = [];
+  md.inline.parse(content, md, {}, children);
+  return children;
+}
+
+/** Formatted runs among inline tokens. */
+function runsIn(children: readonly Token[]): number {
+  let n = 0;
+  for (const child of children) if (child.type === "strong_open" || child.type === "em_open" || child.type === "code_inline") n++;
+  return n;
+}
+
+/** Where a paragraph longer than `MAX_INLINE_CHARS` is cut: at a line break or a space before it, else at a character. */
+function inlineCut(content: string): number {
+  if (content.length <= MAX_INLINE_CHARS) return content.length;
+  const at = Math.max(content.lastIndexOf("\n", MAX_INLINE_CHARS), content.lastIndexOf(" ", MAX_INLINE_CHARS));
+  if (at > MAX_INLINE_CHARS / 2) return at;
+  const code = content.charCodeAt(MAX_INLINE_CHARS - 1);
+  return code >= 0xd800 && code <= 0xdbff ? MAX_INLINE_CHARS - 1 : MAX_INLINE_CHARS;
+}
+
+function pushText(out: Inline[], text: string): void {
+  if (text === "") return;
+  const last = out.at(-1);
+  if (last?.type === "text") out[out.length - 1] = { type: "text", text: last.text + text };
+  else out.push({ type: "text", text });
+}
+
+/** The inline runs of one inline token's children. */
+function inlinesOf(children: readonly Token[]): Inline[] {
+  const root: Inline[] = [];
+  const stack: Inline[][] = [root];
+  for (const t of children) {
+    const out = stack[stack.length - 1];
+    switch (t.type) {
+      case "text":
+        pushText(out, t.content);
+        break;
+      case "softbreak":
+      case "hardbreak":
+        pushText(out, "\n");
+        break;
+      case "code_inline":
+        out.push({ type: "code", text: t.content });
+        break;
+      case "strong_open":
+      case "em_open": {
+        const children: Inline[] = [];
+        out.push({ type: t.type === "strong_open" ? "bold" : "italic", children });
+        stack.push(children);
+        break;
+      }
+      case "strong_close":
+      case "em_close":
+        if (stack.length > 1) stack.pop();
+        break;
+      default:
+        pushText(out, t.content);
+    }
+  }
+  return root;
+}
 
 export function parseMarkdown(text: string): Block[] {
-  const lines = text.replace(/\r\n?/g, "\n").split("\n");
-  const blocks: Block[] = [];
-  let paragraph: string[] = [];
-  let list: Extract<Block, { type: "list" }> | null = null;
-  const flush = () => {
-    if (paragraph.length > 0) blocks.push({ type: "paragraph", inlines: parseInline(paragraph.join("\n")) });
-    if (list) blocks.push(list);
-    paragraph = [];
-    list = null;
+  if (text.trim() === "") return [];
+  const source = text.replace(/\r\n?/g, "\n");
+  const tokens = md.parse(source, {});
+  const lines = source.split("\n");
+  const root: Block[] = [];
+  // Where the next block goes: the answer, or the item a list is filling.
+  const containers: Block[][] = [root];
+  const lists: Extract<Block, { type: "list" }>[] = [];
+  let budget = MAX_RUNS;
+  let pending: "paragraph" | { level: 1 | 2 | 3 } | null = null;
+
+  /** The answer from this source line on, as one plain text after what was drawn. */
+  const rest = (line: number, before = "") => {
+    // An item the cut left empty would show a lone marker.
+    for (const list of lists) if (list.items.at(-1)?.length === 0) list.items.pop();
+    const tail = (before + lines.slice(line).join("\n")).replace(/\n+$/, "");
+    if (tail.trim() !== "") root.push({ type: "plain", text: tail });
+    return root;
   };
 
-  for (let i = 0; i < lines.length; i++) {
-    const line = lines[i];
-    if (FENCE.test(line)) {
-      flush();
-      const code: string[] = [];
-      i++;
-      while (i < lines.length && !FENCE.test(lines[i])) code.push(lines[i++]);
-      blocks.push({ type: "code", text: code.join("\n") });
-      continue;
+  for (const t of tokens) {
+    const here = containers[containers.length - 1];
+    const opens = t.nesting === 1 || t.type === "fence";
+    if (opens && t.map && budget <= 0) return rest(t.map[0]);
+    if (opens) budget--;
+    switch (t.type) {
+      case "paragraph_open":
+        pending = "paragraph";
+        break;
+      case "heading_open":
+        pending = { level: Math.min(3, Number(t.tag.slice(1))) as 1 | 2 | 3 };
+        break;
+      case "inline": {
+        const cut = inlineCut(t.content);
+        const children = inlineTokens(t.content.slice(0, cut));
+        const runs = runsIn(children);
+        if (runs > budget && t.map) return rest(t.map[0]);
+        budget -= runs;
+        const inlines = inlinesOf(children);
+        here.push(pending !== null && pending !== "paragraph" ? { type: "heading", level: pending.level, inlines } : { type: "paragraph", inlines });
+        pending = null;
+        if (cut < t.content.length && t.map) return rest(t.map[1], `${t.content.slice(cut).replace(/^[ \n]/, "")}\n`);
+        break;
+      }
+      case "fence":
+        here.push({ type: "code", text: t.content.replace(/\n$/, "") });
+        break;
+      case "bullet_list_open":
+      case "ordered_list_open": {
+        const ordered = t.type === "ordered_list_open";
+        const list: Extract<Block, { type: "list" }> = { type: "list", ordered, start: ordered ? Number(t.attrGet("start") ?? 1) : 1, items: [] };
+        here.push(list);
+        lists.push(list);
+        break;
+      }
+      case "bullet_list_close":
+      case "ordered_list_close":
+        lists.pop();
+        break;
+      case "list_item_open": {
+        const item: Block[] = [];
+        lists[lists.length - 1]?.items.push(item);
+        containers.push(item);
+        break;
+      }
+      case "list_item_close":
+        if (containers.length > 1) containers.pop();
+        break;
     }
-    const heading = HEADING.exec(line);
-    if (heading) {
-      flush();
-      blocks.push({ type: "heading", level: Math.min(3, heading[1].length) as 1 | 2 | 3, inlines: parseInline(heading[2]) });
-      continue;
-    }
-    const item = LIST_ITEM.exec(line);
-    if (item) {
-      const ordered = item[2] !== undefined;
-      if (paragraph.length > 0 || (list && list.ordered !== ordered)) flush();
-      list ??= { type: "list", ordered, start: ordered ? Number(item[2]) : 1, items: [] };
-      list.items.push(parseInline(item[3]));
-      continue;
-    }
-    if (line.trim() === "") {
-      flush();
-      continue;
-    }
-    if (list) flush();
-    paragraph.push(line);
   }
-  flush();
-  return blocks;
+  return root;
 }
 
-const WORD = /[\p{L}\p{N}_]/u;
-const isWord = (c: string | undefined) => c !== undefined && WORD.test(c);
-
-/**
- * Deeper nesting than this is shown as written. Answers never nest that far;
- * the bound keeps a hostile answer from costing its length times its depth.
- */
-const MAX_DEPTH = 12;
-
-/**
- * Where the italic closer search lands from every position, for both markers,
- * filled from the right in one pass. Searching anew from each opener made a
- * text of openers without closers (`*a *a *a …`) quadratic: one long answer
- * froze every screen.
- */
-function closerTables(text: string): { star: Int32Array; under: Int32Array } {
-  const n = text.length;
-  const star = new Int32Array(n + 2).fill(-1);
-  const under = new Int32Array(n + 2).fill(-1);
-  for (let j = n - 1; j >= 1; j--) {
-    const c = text[j];
-    const afterSpace = text[j - 1] === " ";
-    if (c === "*" && !afterSpace) {
-      // A pair is passed over as a whole: the search goes on after it.
-      star[j] = text[j + 1] === "*" ? star[j + 2] : j;
-    } else {
-      star[j] = star[j + 1];
-    }
-    under[j] = c === "_" && !afterSpace && !isWord(text[j + 1]) ? j : under[j + 1];
-  }
-  return { star, under };
-}
-
-export function parseInline(text: string, depth = 0): Inline[] {
-  if (text === "") return [];
-  if (depth >= MAX_DEPTH) return [{ type: "text", text }];
-  const out: Inline[] = [];
-  let runStart = 0;
-  let tables: ReturnType<typeof closerTables> | null = null;
-  // The next "**" and "`" at or after a position; a failed search is never
-  // repeated from an earlier start, so each is found once per scan.
-  let nextPair = -2;
-  let nextTick = -2;
-  const emit = (end: number, inline: Inline) => {
-    if (end > runStart) out.push({ type: "text", text: text.slice(runStart, end) });
-    out.push(inline);
-  };
-  let i = 0;
-  while (i < text.length) {
-    const c = text[i];
-    if (c === "`") {
-      if (nextTick !== -1 && nextTick <= i) nextTick = text.indexOf("`", i + 1);
-      const close = nextTick;
-      if (close > i + 1) {
-        emit(i, { type: "code", text: text.slice(i + 1, close) });
-        i = close + 1;
-        runStart = i;
-        continue;
-      }
-    } else if (c === "*" && text[i + 1] === "*") {
-      if (nextPair !== -1 && nextPair < i + 2) nextPair = text.indexOf("**", i + 2);
-      const close = nextPair;
-      if (close > i + 2) {
-        emit(i, { type: "bold", children: parseInline(text.slice(i + 2, close), depth + 1) });
-        i = close + 2;
-        runStart = i;
-        continue;
-      }
-      i++;
-      continue;
-    }
-    if ((c === "*" || c === "_") && text[i + 1] !== " " && text[i + 1] !== undefined && !(c === "_" && isWord(text[i - 1]))) {
-      tables ??= closerTables(text);
-      const close = (c === "*" ? tables.star : tables.under)[i + 1];
-      if (close > i + 1) {
-        emit(i, { type: "italic", children: parseInline(text.slice(i + 1, close), depth + 1) });
-        i = close + 1;
-        runStart = i;
-        continue;
-      }
-    }
-    i++;
-  }
-  if (runStart < text.length) out.push({ type: "text", text: text.slice(runStart) });
-  return out;
+/** The inline runs of one line of text. */
+export function parseInline(text: string): Inline[] {
+  return inlinesOf(inlineTokens(text));
 }
 
 /**

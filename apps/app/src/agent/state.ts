@@ -39,6 +39,11 @@ export type AgentChatItem = {
   toolOk?: boolean;
   toolArgs?: string;
   choices?: AskUserChoices;
+  /**
+   * An answer that stopped before its end (a dropped stream, Stop). It is
+   * shown as it came but never stored, and Try again replaces it.
+   */
+  cut?: boolean;
 };
 
 export type AgentStateValues = {
@@ -343,15 +348,22 @@ export function createAgentStore(deps: AgentStoreDeps) {
         });
         if (lastAnswerEmpty) set({ error: texts().empty });
       } finally {
-        // What streamed before a failure stays on screen.
+        // What streamed before a failure stays on screen, marked: it is not
+        // stored, so it must not pass for an answer of the conversation.
         showText();
+        if (streamingId !== null) {
+          const id = streamingId;
+          set({ messages: get().messages.map((m) => (m.id === id ? { ...m, cut: true } : m)) });
+        }
         flushMessages();
         await writes;
       }
     }
 
     async function turn(text: string | null, timeFormat: TimeFormat): Promise<void> {
-      set({ status: "streaming", error: null, canRetry: false });
+      // Trying again answers the same message anew: the cut-off part gives way to it.
+      const messages = text === null ? get().messages.filter((m) => !m.cut) : get().messages;
+      set({ status: "streaming", error: null, canRetry: false, messages });
       let unexpected: unknown = null;
       try {
         await runTurn(text, timeFormat);

@@ -12,6 +12,8 @@ import { fileURLToPath } from "node:url";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { MAX_RUNS } from "@/agent/markdown";
+
 import { errorAnswer, startGatewayStandIn, textAnswer, toolAnswer, type StandIn } from "../support/gateway-stand-in";
 import { SEED, loadSeedIntoProgram } from "../support/seed";
 import { buildDir, startProgram, type ProgramSession } from "../support/webdriver";
@@ -247,6 +249,65 @@ describe.skipIf(!existsSync(agentBinary))("the agent screen", () => {
     expect(await app.executeSync<number>(`return document.querySelector("[data-testid=agent-messages]").innerText.length`)).toBeLessThan(40_000);
     await shot("agent-long-answer-dark");
   }, 120_000);
+
+  it("twenty answers of dense markup each draw a bounded number of runs, and none of them or a plain answer after them blocks the page", async () => {
+    await pressText("New chat");
+    await app.executeSync(
+      `window.__gaps = { last: performance.now(), max: 0 }; window.__tick = setInterval(() => { const now = performance.now(); window.__gaps.max = Math.max(window.__gaps.max, now - window.__gaps.last); window.__gaps.last = now; }, 20);`,
+    );
+    for (let n = 0; n < 20; n++) {
+      const unit = n % 2 === 0 ? "**a*" : "*_";
+      gw.script({ ...textAnswer(unit.repeat(20_000 / unit.length), 10), gapMs: 5 });
+      await send(`Dense ${n}`);
+      await app.waitFor(
+        `return document.querySelectorAll("[data-role=assistant]").length === arguments[0] && !!document.querySelector("button[aria-label=Send]")`,
+        [n + 1],
+        30_000,
+      );
+    }
+    gw.script(textAnswer("Plain words after all that.", 4));
+    await send("And now?");
+    await waitText("Plain words after all that.");
+    await app.waitFor(`return !!document.querySelector("button[aria-label=Send]")`, [], 15_000);
+    const maxGap = await app.executeSync<number>(`clearInterval(window.__tick); return window.__gaps.max;`);
+    const drawn = await app.executeSync<number[]>(
+      `return [...document.querySelectorAll("[data-role=assistant]")].map((b) => b.querySelectorAll("strong, em, code, [role=listitem]").length)`,
+    );
+    expect(drawn.length).toBe(21);
+    expect(Math.max(...drawn)).toBeLessThanOrEqual(MAX_RUNS);
+    // What is past the bound is there as the characters written.
+    expect(await app.executeSync(`return [...document.querySelectorAll("[data-role=assistant] [data-plain-rest]")].map((e) => e.textContent.length)`)).toEqual(
+      Array(20).fill(20_000),
+    );
+    // A word longer than the line breaks inside its bubble: nothing reaches past the conversation.
+    expect(
+      await app.executeSync(
+        `const list = document.querySelector("[data-testid=agent-messages]"); const edge = list.getBoundingClientRect().right; return [...list.querySelectorAll("[data-role]")].every((b) => b.getBoundingClientRect().right <= edge + 1) && list.scrollWidth <= list.clientWidth;`,
+      ),
+    ).toBe(true);
+    // Bubbles out of view are kept out of each new answer's layout.
+    expect(await app.executeSync(`return getComputedStyle(document.querySelector("[data-role=assistant]").parentElement).contentVisibility`)).toBe("auto");
+    // Generous against a loaded machine: the page froze for seconds per answer, and longer the more such answers it held; the figure is `make bench`'s.
+    expect(maxGap).toBeLessThan(1_500);
+    await shot("agent-dense-answers-dark");
+
+    // Reopened, with most bubbles out of view, the conversation still lands on its real end.
+    const openRow = (title: string) =>
+      app.clickFound(
+        `const row = [...document.querySelectorAll("[data-conversation]")].find((e) => e.textContent.includes(arguments[0])); if (!row) throw new Error("no row " + arguments[0]); return row;`,
+        [title],
+      );
+    await openRow("Plan my day");
+    await waitText("Which day?");
+    await openRow("Dense 0");
+    await app.waitFor(
+      `const list = document.querySelector("[data-testid=agent-messages]"); const last = [...list.querySelectorAll("[data-role=assistant]")].at(-1);
+       return !!last && last.textContent.includes("Plain words after all that.") && list.scrollTop + list.clientHeight >= list.scrollHeight - 2 && last.getBoundingClientRect().bottom <= list.getBoundingClientRect().bottom + 1;`,
+      [],
+      15_000,
+    );
+    await pressText("New chat");
+  }, 240_000);
 
   it("a key rejected mid-conversation says so on the key card and keeps the conversation in view", async () => {
     gw.script(textAnswer("Sure, here is the week."), errorAnswer(401, "No auth credentials found"));

@@ -9,6 +9,7 @@ import { deletionScope } from "@/rules/progress";
 import { isSeriesRow } from "@/schedule";
 import type { Settings } from "@/types/records";
 
+import { blockName, cardSpan } from "../card-text";
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import type { ObjectSchema, Schema } from "../validation";
 import { checkForm, findRecord, type RecordKind, type WriteState } from "./shared";
@@ -164,7 +165,9 @@ export function makeConfirmWriteTools(get: () => WriteState): AgentTool[] {
       ID,
       (state, args) => {
         const block = state.blocks.find((b) => b.id === args.id);
-        return block ? `Delete schedule block "${block.title ?? block.type}"` : `Delete schedule block ${String(args.id)}`;
+        if (!block) return `Delete schedule block ${String(args.id)}`;
+        // Without a title, its time is what tells the user which block goes.
+        return (block.title ?? "").trim() === "" ? `Delete ${blockName(block, "schedule block")} (${cardSpan(block.start, block.end)})` : `Delete schedule block "${block.title}"`;
       },
       (state, args) => {
         const found = findRecord(state, "block", args.id);

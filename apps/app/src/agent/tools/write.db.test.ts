@@ -264,7 +264,8 @@ describe("what the user is asked", () => {
   });
 
   it.each([
-    ["delete_block", { id: "block-long-run" }, 'Delete schedule block "task"'],
+    // Without a title, the block's local time says which one goes.
+    ["delete_block", { id: "block-long-run" }, () => `Delete untitled schedule block (${today()} 07:00 – 08:15)`],
     ["delete_goal", { id: SEED.goals.marathon, mode: "unlink" }, 'Delete goal "Run a half marathon" (its 4 tasks stay)'],
     ["delete_plan", { id: "nope", mode: "delete" }, "Delete plan nope"],
     ["delete_goal", { id: SEED.goals.marathon, mode: "delete" }, 'Delete goal "Run a half marathon" and its 4 tasks with it'],
@@ -279,7 +280,7 @@ describe("what the user is asked", () => {
     ["update_settings", {}, "Change settings: "],
   ])("%s %j asks: %s", async (name, args, summary) => {
     const { asked } = await call(name, args, false);
-    expect(asked?.summary).toBe(summary);
+    expect(asked?.summary).toBe(typeof summary === "function" ? summary() : summary);
   });
 
   it("a slip's summary counts the coins today's cap still allows", async () => {
@@ -301,12 +302,13 @@ describe("what the user is asked", () => {
 
   it("a block in a calendar asks before any change and names the calendar event", async () => {
     const calendar = app.getState().addCalendar({ name: "Work", colorKey: "career", googleCalendarId: "work@example.test" });
-    const block = app.getState().addBlock({ start: "2026-05-01T08:00:00.000Z", end: "2026-05-01T09:00:00.000Z", type: "free", calendarId: calendar.id });
-    const { asked, result } = await call("update_block", { id: block.id, title: "Stand-up", start: "2026-05-01T08:15:00Z" });
-    expect(asked?.summary).toBe('Update Google Calendar event "": title -> "Stand-up", start -> "2026-05-01T08:15:00.000Z"');
+    const block = app.getState().addBlock({ start: new Date(2026, 4, 1, 8).toISOString(), end: new Date(2026, 4, 1, 9).toISOString(), type: "free", calendarId: calendar.id });
+    // The model sends local time; the card shows it as the user reads a clock, not as the UTC text stored.
+    const { asked, result } = await call("update_block", { id: block.id, title: "Stand-up", start: "2026-05-01T08:15" });
+    expect(asked?.summary).toBe('Update untitled Google Calendar event: title -> "Stand-up", start -> 2026-05-01 08:15');
     expect(result.ok).toBe(true);
     // Outside a calendar the same summary appears only when a bulk rule asks.
     expect(tools.find((t) => t.name === "update_block")!.summarize!({ id: "block-lunch" })).toBe('Update block "Lunch": no changes');
-    expect(s().blocks.find((b) => b.id === block.id)).toMatchObject({ title: "Stand-up", start: "2026-05-01T08:15:00.000Z" });
+    expect(s().blocks.find((b) => b.id === block.id)).toMatchObject({ title: "Stand-up", start: new Date(2026, 4, 1, 8, 15).toISOString() });
   });
 });

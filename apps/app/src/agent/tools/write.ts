@@ -7,13 +7,15 @@
  */
 import { isoAt, parseDayKey, todayKey } from "@/lib/day";
 import { DIFFICULTY_LEVELS, MAX_ESTIMATE_MINUTES } from "@/lib/domain";
+import { TITLE_MAX } from "@/rules/limits";
 import { CUSTOM_SPHERE_COLORS, sphereKey, sphereKeyTaken } from "@/rules/spheres";
 import { isSeriesRow } from "@/schedule";
 import type { Block, HabitCadence } from "@/types/records";
 
+import { blockName, cardTime, quoted, quotedChange } from "../card-text";
 import { fail, ok, type AgentTool, type ToolArgs, type ToolResult } from "../types";
 import { isUtcInstant, type ArraySchema, type NumberSchema, type ObjectSchema, type Schema, type StringSchema } from "../validation";
-import { checkForm, checkSphereIds, dayKeyError, findRecord, patchOf, type FormRule, type WriteState } from "./shared";
+import { checkForm, checkSphereIds, dayKeyError, findRecord, lengthError, patchOf, type FormRule, type WriteState } from "./shared";
 
 // ---- Parameter schemas: one name, one type and bounds, in every tool.
 
@@ -147,43 +149,41 @@ function withCadence(args: ToolArgs): { args: ToolArgs } | { error: string } {
 
 type Run = (state: WriteState, args: ToolArgs) => ToolResult;
 
-/** How much of a text a confirmation shows on each side of the arrow. */
-const SHOWN_TEXT = 160;
-
-function quoted(text: string): string {
-  const chars = [...text];
-  return JSON.stringify(chars.length > SHOWN_TEXT ? `${chars.slice(0, SHOWN_TEXT).join("")}…` : text);
-}
-
 /**
- * The texts a call would clear or shorten, each as "field: before → after".
- * Such an edit loses what the user wrote and nothing can bring it back, so
- * it asks first like a deletion does; a text that grows or stays as long
- * does not.
+ * The texts a call would replace, each as "field: before → after". Nothing
+ * in the program can undo such an edit, so any change to text already there
+ * asks first like a deletion does, whether the new text is shorter, as long
+ * or longer: a note replaced by "." and a run of zero-width spaces looks
+ * like a dot, yet is as lost as an emptied one. Filling an empty field, or
+ * passing the text unchanged, asks nothing.
  */
-export function erasedTexts(record: Readonly<Record<string, unknown>> | undefined, args: ToolArgs, fields: readonly string[]): string[] {
+export function replacedTexts(record: object | undefined, args: ToolArgs, fields: readonly string[]): string[] {
   if (!record) return [];
   const lines: string[] = [];
   for (const field of fields) {
-    const before = record[field];
+    const before = (record as Readonly<Record<string, unknown>>)[field];
     const after = args[field];
-    if (typeof before !== "string" || before.trim() === "" || typeof after !== "string") continue;
-    if ([...after].length >= [...before].length) continue;
-    lines.push(`${field}: ${quoted(before)} → ${after === "" ? "(empty)" : quoted(after)}`);
+    if (typeof before !== "string" || before.trim() === "" || typeof after !== "string" || after === before) continue;
+    const [was, will] = quotedChange(before, after);
+    lines.push(`${field}: ${was} → ${after === "" ? "(empty)" : will}`);
   }
   return lines;
 }
 
-/** `needsConfirm` and `summarize` of an update that may erase text. */
-function erasing(kind: string, findRecordOf: (id: unknown) => object | undefined, fields: readonly string[]): Partial<AgentTool> {
+/**
+ * `needsConfirm` and `summarize` of an update that may replace text the user
+ * wrote. `name` is the field that names the record on the card.
+ */
+function replacing(kind: string, findRecordOf: (id: unknown) => object | undefined, fields: readonly string[], name = "title"): Partial<AgentTool> {
   const find = (id: unknown) => findRecordOf(id) as Readonly<Record<string, unknown>> | undefined;
   return {
-    needsConfirm: (args) => erasedTexts(find(args.id), args, fields).length > 0,
+    // A call its own checks refuse changes nothing: no question for it.
+    needsConfirm: (args) => replacedTexts(find(args.id), args, fields).length > 0 && checkForm(args, FORM) === null,
     summarize: (args) => {
       const record = find(args.id);
-      const lines = erasedTexts(record, args, fields);
+      const lines = replacedTexts(record, args, fields);
       if (!record || lines.length === 0) return null;
-      return [`Change ${kind} ${quoted(String(record.title ?? ""))}:`, ...lines].join("\n");
+      return [`Change ${kind} ${quoted(String(record[name] ?? ""))}:`, ...lines].join("\n");
     },
   };
 }
@@ -275,7 +275,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         state.updateTask(task.id, patchOf(args));
         return ok({ id: args.id });
       },
-      erasing("task", (id) => get().tasks.find((t) => t.id === id), ["title", "notes"]),
+      replacing("task", (id) => get().tasks.find((t) => t.id === id), ["title", "notes"]),
     ),
     tool("complete_task", "Mark a task done and pay out its XP through the ledger.", schema({ id: str(), quality: QUALITY }, ["id"]), (state, args) => {
       const error = precheck(state, args, "task");
@@ -341,7 +341,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         state.updateGoal(args.id as string, patch);
         return ok({ id: args.id });
       },
-      erasing("goal", (id) => get().goals.find((g) => g.id === id), ["title", "description"]),
+      replacing("goal", (id) => get().goals.find((g) => g.id === id), ["title", "description"]),
     ),
     tool("complete_goal", "Complete an active goal and pay out its bonus XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const found = findRecord(state, "goal", args.id);
@@ -374,7 +374,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       "Change fields on an existing plan. Only the fields you pass are changed.",
       schema({ id: str(), title: str(), description: str(), deadline: str(), bonusXp: NON_NEGATIVE }, ["id"]),
       update("plan", (state, id, patch) => state.updatePlan(id, patch)),
-      erasing("plan", (id) => get().plans.find((p) => p.id === id), ["title", "description"]),
+      replacing("plan", (id) => get().plans.find((p) => p.id === id), ["title", "description"]),
     ),
     tool("complete_plan", "Complete an active plan and pay out its bonus XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const found = findRecord(state, "plan", args.id);
@@ -399,6 +399,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       "Change fields on an existing stage. Only the fields you pass are changed.",
       schema({ id: str(), title: str(), description: str(), deadline: str(), bonusXp: NON_NEGATIVE, order: NON_NEGATIVE, gating: GATING }, ["id"]),
       update("stage", (state, id, patch) => state.updateStage(id, patch)),
+      replacing("stage", (id) => get().stages.find((s) => s.id === id), ["title", "description"]),
     ),
     tool("complete_stage", "Complete a stage, releasing its escrowed XP and paying its bonus.", schema({ id: str() }, ["id"]), (state, args) => {
       const error = precheck(state, args, "stage");
@@ -414,14 +415,20 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       if ("error" in checked) return fail(checked.error);
       return ok(state.addHabit(checked.args as never));
     }),
-    tool("update_habit", "Change fields on an existing habit. Only the fields you pass are changed.", schema({ id: str(), ...HABIT_FIELDS }, ["id"]), (state, args) => {
-      const error = precheck(state, args, "habit");
-      if (error) return fail(error);
-      const checked = withCadence(args);
-      if ("error" in checked) return fail(checked.error);
-      state.updateHabit(args.id as string, patchOf(checked.args));
-      return ok({ id: args.id });
-    }),
+    tool(
+      "update_habit",
+      "Change fields on an existing habit. Only the fields you pass are changed.",
+      schema({ id: str(), ...HABIT_FIELDS }, ["id"]),
+      (state, args) => {
+        const error = precheck(state, args, "habit");
+        if (error) return fail(error);
+        const checked = withCadence(args);
+        if ("error" in checked) return fail(checked.error);
+        state.updateHabit(args.id as string, patchOf(checked.args));
+        return ok({ id: args.id });
+      },
+      replacing("habit", (id) => get().habits.find((h) => h.id === id), ["title", "description"]),
+    ),
     tool("check_in_habit", "Check in a positive habit for today and pay out its XP.", schema({ id: str() }, ["id"]), (state, args) => {
       const error = precheck(state, args, "habit");
       if (error) return fail(error);
@@ -483,7 +490,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       {
         needsConfirm: (args) => {
           const block = get().blocks.find((b) => b.id === args.id);
-          return block !== undefined && isCalendarBlock(block);
+          return block !== undefined && (isCalendarBlock(block) || (replacedTexts(block, args, ["title"]).length > 0 && checkForm(args, FORM) === null));
         },
         summarize: (args) =>
           updateBlockSummary(
@@ -548,6 +555,10 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
     tool("create_routine", "Create a reusable day-template routine out of blocks.", schema({ title: str(), blocks: ROUTINE_BLOCKS }, ["title", "blocks"]), (state, args) => {
       const error = checkForm(args, FORM);
       if (error) return fail(error);
+      // Each template block becomes a block of its own, titled as written.
+      const blocks = args.blocks as { title: string }[];
+      const long = blocks.findIndex((b) => lengthError("title", b.title) !== null);
+      if (long >= 0) return fail(`blocks[${long}].title must be at most ${TITLE_MAX} characters`);
       return ok(state.addRoutine(args as never));
     }),
     tool(
@@ -586,6 +597,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
       "Change fields on an existing reward. Only the fields you pass are changed.",
       schema({ id: str(), title: str(), cost: NON_NEGATIVE, category: CATEGORY, isRepeatable: BOOL, icon: str() }, ["id"]),
       update("reward", (state, id, patch) => state.updateReward(id, patch)),
+      replacing("reward", (id) => get().rewards.find((r) => r.id === id), ["title"]),
     ),
     tool("create_sphere", "Create a sphere.", schema({ name: str(), colorKey: COLOR_KEY, icon: str() }, ["name", "colorKey"]), (state, args) => {
       const error = checkForm(args, FORM);
@@ -616,6 +628,7 @@ export function makeSafeWriteTools(get: () => WriteState): AgentTool[] {
         if (Object.keys(patch).length > 0) state.updateSphere(sphere.id, patch);
         return ok({ id: args.id });
       },
+      replacing("sphere", (id) => get().spheres.find((s) => s.id === id), ["name"], "name"),
     ),
     tool("claim_quest", "Claim a completed quest reward.", schema({ id: str() }, ["id"]), (state, args) => {
       const found = findRecord(state, "quest", args.id);
@@ -631,8 +644,19 @@ function isCalendarBlock(block: Block): boolean {
   return !!block.googleEventId || !!block.calendarId;
 }
 
+/**
+ * The card of `update_block`: what the block is, then each change, instants
+ * in the user's own time, and a title it replaces as before → after.
+ */
 export function updateBlockSummary(block: Block | undefined, args: ToolArgs): string {
-  const what = block && isCalendarBlock(block) ? "Google Calendar event" : "block";
-  const changes = (["title", "start", "end", "type"] as const).filter((k) => args[k] !== undefined).map((k) => `${k} -> ${JSON.stringify(args[k])}`);
-  return `Update ${what} ${JSON.stringify(block?.title ?? "")}: ${changes.length > 0 ? changes.join(", ") : "no changes"}`;
+  const what = blockName(block, block && isCalendarBlock(block) ? "Google Calendar event" : "block");
+  const changes = (["title", "start", "end", "type"] as const)
+    .filter((k) => args[k] !== undefined)
+    .map((k) => {
+      const value = args[k] as string;
+      if (k === "start" || k === "end") return `${k} -> ${cardTime(value)}`;
+      if (k === "title") return `title -> ${value === "" ? "(empty)" : quoted(value)}`;
+      return `${k} -> ${JSON.stringify(value)}`;
+    });
+  return `Update ${what}: ${changes.length > 0 ? changes.join(", ") : "no changes"}`;
 }

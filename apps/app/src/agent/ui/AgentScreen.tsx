@@ -113,7 +113,7 @@ export default function AgentScreen() {
         <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: isMobile ? "column" : "row", gap }}>
           {!isMobile && listOpen ? <ConversationList onPicked={() => setKeyFormOpen(false)} /> : null}
           {rejected && !keyFormOpen ? (
-            <div style={{ flex: 1, minHeight: 0, display: "flex", flexDirection: "column", alignItems: "center", gap }}>
+            <div style={{ flex: 1, minHeight: 0, minWidth: 0, display: "flex", flexDirection: "column", alignItems: "center", gap }}>
               <KeySetup />
               <ConversationPane hidden={false} />
             </div>
@@ -185,8 +185,14 @@ export function ConversationPane({ hidden }: { hidden: boolean }) {
   }, [messages.length, pending, thinking, error]);
 
   return (
-    <div style={{ flex: 1, minHeight: 0, display: hidden ? "none" : "flex", flexDirection: "column", width: "100%", maxWidth: 760, margin: "0 auto", gap: 8 }}>
-      <div ref={list} data-testid="agent-messages" style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 10, padding: "4px 2px 8px" }}>
+    // No minimum width of its own: a long word in an answer breaks inside its
+    // bubble instead of widening the pane past the window.
+    <div style={{ flex: 1, minHeight: 0, minWidth: 0, display: hidden ? "none" : "flex", flexDirection: "column", width: "100%", maxWidth: 760, margin: "0 auto", gap: 8 }}>
+      <div
+        ref={list}
+        data-testid="agent-messages"
+        style={{ flex: 1, minHeight: 0, minWidth: 0, overflowY: "auto", overflowX: "hidden", display: "flex", flexDirection: "column", gap: 10, padding: "4px 2px 8px" }}
+      >
         {messages.length === 0 ? (
           <EmptyState icon="auto_awesome" title={t.emptyTitle} subtitle={t.emptySubtitle} />
         ) : (

@@ -4,7 +4,7 @@ import { memo, useMemo, type CSSProperties, type ReactNode } from "react";
 
 import { Radius, Surface, Typography } from "@/theme";
 
-import { parseMarkdown, type Inline } from "../markdown";
+import { parseMarkdown, type Block, type Inline } from "../markdown";
 
 function inlines(runs: readonly Inline[], key = ""): ReactNode[] {
   return runs.map((run, i) => {
@@ -34,48 +34,57 @@ function inlines(runs: readonly Inline[], key = ""): ReactNode[] {
   });
 }
 
-const selectable: CSSProperties = { userSelect: "text", whiteSpace: "pre-wrap", overflowWrap: "anywhere", margin: 0 };
+// `break-word` and not `anywhere`: both break a word too long for the line,
+// but `anywhere` also shrinks the text's smallest width to one character,
+// which makes every layout of the conversation measure each run again.
+const selectable: CSSProperties = { userSelect: "text", whiteSpace: "pre-wrap", overflowWrap: "break-word", margin: 0 };
 const HEADING_STYLE = { 1: Typography.h1, 2: Typography.h2, 3: Typography.h3 } as const;
+
+function blockElements(blocks: readonly Block[], style: CSSProperties): ReactNode[] {
+  return blocks.map((block, i) => {
+    switch (block.type) {
+      case "paragraph":
+        return (
+          <div key={i} style={{ ...style, ...selectable }}>
+            {inlines(block.inlines)}
+          </div>
+        );
+      case "plain":
+        return (
+          <div key={i} data-plain-rest="" style={{ ...style, ...selectable }}>
+            {block.text}
+          </div>
+        );
+      case "heading":
+        return (
+          <div key={i} role="heading" aria-level={block.level} style={{ ...style, ...HEADING_STYLE[block.level], color: style.color, fontWeight: 700, ...selectable }}>
+            {inlines(block.inlines)}
+          </div>
+        );
+      case "list":
+        return (
+          <div key={i} role="list" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
+            {block.items.map((item, j) => (
+              <div key={j} role="listitem" style={{ display: "flex", gap: 6, minWidth: 0 }}>
+                <span aria-hidden style={{ ...style, userSelect: "none", flexShrink: 0 }}>
+                  {block.ordered ? `${block.start + j}.` : "\u2022"}
+                </span>
+                <div style={{ display: "flex", flexDirection: "column", gap: 4, flexShrink: 1, minWidth: 0 }}>{blockElements(item, style)}</div>
+              </div>
+            ))}
+          </div>
+        );
+      case "code":
+        return (
+          <pre key={i} style={{ ...style, ...Typography.mono, color: style.color, ...selectable, background: Surface.sunken, borderRadius: Radius.chip, padding: 8 }}>
+            {block.text}
+          </pre>
+        );
+    }
+  });
+}
 
 export const MarkdownText = memo(function MarkdownText({ text, style }: { text: string; style: CSSProperties }) {
   const blocks = useMemo(() => parseMarkdown(text), [text]);
-  return (
-    <div style={{ display: "flex", flexDirection: "column", gap: 8, minWidth: 0 }}>
-      {blocks.map((block, i) => {
-        switch (block.type) {
-          case "paragraph":
-            return (
-              <div key={i} style={{ ...style, ...selectable }}>
-                {inlines(block.inlines)}
-              </div>
-            );
-          case "heading":
-            return (
-              <div key={i} role="heading" aria-level={block.level} style={{ ...style, ...HEADING_STYLE[block.level], color: style.color, fontWeight: 700, ...selectable }}>
-                {inlines(block.inlines)}
-              </div>
-            );
-          case "list":
-            return (
-              <div key={i} role="list" style={{ display: "flex", flexDirection: "column", gap: 4 }}>
-                {block.items.map((item, j) => (
-                  <div key={j} role="listitem" style={{ display: "flex", gap: 6, minWidth: 0 }}>
-                    <span aria-hidden style={{ ...style, userSelect: "none", flexShrink: 0 }}>
-                      {block.ordered ? `${block.start + j}.` : "\u2022"}
-                    </span>
-                    <span style={{ ...style, ...selectable, flexShrink: 1, minWidth: 0 }}>{inlines(item)}</span>
-                  </div>
-                ))}
-              </div>
-            );
-          case "code":
-            return (
-              <pre key={i} style={{ ...style, ...Typography.mono, color: style.color, ...selectable, background: Surface.sunken, borderRadius: Radius.chip, padding: 8 }}>
-                {block.text}
-              </pre>
-            );
-        }
-      })}
-    </div>
-  );
+  return <div style={{ display: "flex", flexDirection: "column", gap: 8, minWidth: 0 }}>{blockElements(blocks, style)}</div>;
 });

@@ -102,8 +102,25 @@ function ReportAnswerButton({ message }: { message: AgentChatItem }) {
 export const MessageBubble = memo(function MessageBubble({ message, streaming }: { message: AgentChatItem; streaming: boolean }) {
   const accent = useAccent();
   const mine = message.role === "user";
+  // A bubble out of view is neither laid out nor painted, so a new answer does
+  // not make the page measure every earlier one again. It is drawn in full
+  // once first: skipped, it stands in with the size it last had, and a
+  // conversation opened and scrolled to its end lands on the real end, not on
+  // one made of placeholder sizes.
+  const [drawn, setDrawn] = useState(false);
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => setDrawn(true));
+    return () => cancelAnimationFrame(frame);
+  }, []);
   return (
-    <div style={{ display: "flex", justifyContent: mine ? "flex-end" : "flex-start" }}>
+    <div
+      style={{
+        display: "flex",
+        justifyContent: mine ? "flex-end" : "flex-start",
+        contentVisibility: drawn ? "auto" : "visible",
+        containIntrinsicSize: "auto 96px",
+      }}
+    >
       <div
         data-role={message.role}
         style={{
@@ -119,10 +136,11 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
         }}
       >
         {mine ? (
-          <div style={{ ...Typography.body, color: accent.on, whiteSpace: "pre-wrap", overflowWrap: "anywhere", userSelect: "text" }}>{message.text}</div>
+          <div style={{ ...Typography.body, color: accent.on, whiteSpace: "pre-wrap", overflowWrap: "break-word", userSelect: "text" }}>{message.text}</div>
         ) : (
           <AnswerText text={message.text} />
         )}
+        {message.cut ? <CutNote /> : null}
         {!mine && !streaming ? (
           <div style={{ display: "flex", gap: 4, marginLeft: -6 }}>
             <CopyAnswerButton text={message.text} />
@@ -133,6 +151,15 @@ export const MessageBubble = memo(function MessageBubble({ message, streaming }:
     </div>
   );
 });
+
+function CutNote() {
+  const t = useAgentText();
+  return (
+    <div data-testid="answer-stopped" style={{ ...Typography.small, color: Functional.danger }}>
+      {t.answerCut}
+    </div>
+  );
+}
 
 function AnswerText({ text }: { text: string }) {
   const t = useAgentText();
@@ -215,7 +242,7 @@ export function ChoiceCard({ message, active }: { message: AgentChatItem; active
               fontSize: 14,
               opacity: active ? 1 : 0.5,
               cursor: active ? "pointer" : "default",
-              overflowWrap: "anywhere",
+              overflowWrap: "break-word",
             }}
           >
             {option}
@@ -246,7 +273,7 @@ export function ConfirmCard({ request }: { request: ConfirmRequest }) {
       }}
     >
       <div style={{ ...Typography.h3, color: Functional.xpGold }}>{t.needsConfirmation}</div>
-      <div style={{ ...Typography.body, color: TextColor.primary, whiteSpace: "pre-wrap", overflowWrap: "anywhere" }}>{request.summary}</div>
+      <div style={{ ...Typography.body, color: TextColor.primary, whiteSpace: "pre-wrap", overflowWrap: "break-word" }}>{request.summary}</div>
       {request.appliedSoFar > 0 ? <div style={{ ...Typography.small, color: TextColor.secondary }}>{t.applied(request.appliedSoFar)}</div> : null}
       <div style={{ display: "flex", flexWrap: "wrap", justifyContent: "flex-end", gap: 8, marginTop: 4 }}>
         <TextButton tone="tint" onClick={() => useAgentStore.getState().reject()}>

@@ -21,6 +21,8 @@ export type AgentUiText = {
   reportAnswer: string;
   needsConfirmation: string;
   answerShortened: string;
+  /** Under an answer that stopped before its end: it is not kept in the conversation. */
+  answerCut: string;
   applied: (n: number) => string;
   reject: string;
   approve: string;
@@ -77,6 +79,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Report this answer",
     needsConfirmation: "Needs your confirmation",
     answerShortened: "The answer is too long to show in full. Copy it to read all of it.",
+    answerCut: "Cut off before it ended. This part is not kept in the conversation.",
     applied: (n) => `This turn already applied ${n} change${n === 1 ? "" : "s"}.`,
     reject: "Reject",
     approve: "Approve",
@@ -130,6 +133,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Пожаловаться на ответ",
     needsConfirmation: "Нужно ваше подтверждение",
     answerShortened: "Ответ слишком длинный, чтобы показать его целиком. Скопируйте его, чтобы прочитать полностью.",
+    answerCut: "Ответ оборвался до конца. Эта часть не сохраняется в беседе.",
     applied: (n) => `В этом ходе уже применено изменений: ${n}.`,
     reject: "Отклонить",
     approve: "Подтвердить",
@@ -183,6 +187,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Поскаржитися на відповідь",
     needsConfirmation: "Потрібне ваше підтвердження",
     answerShortened: "Відповідь задовга, щоб показати її повністю. Скопіюйте її, щоб прочитати цілком.",
+    answerCut: "Відповідь обірвалася до кінця. Ця частина не зберігається в розмові.",
     applied: (n) => `У цьому ході вже застосовано змін: ${n}.`,
     reject: "Відхилити",
     approve: "Підтвердити",
@@ -236,6 +241,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Raportează acest răspuns",
     needsConfirmation: "Necesită confirmarea ta",
     answerShortened: "Răspunsul este prea lung pentru a fi afișat integral. Copiați-l pentru a-l citi în întregime.",
+    answerCut: "Întrerupt înainte de final. Această parte nu se păstrează în conversație.",
     applied: (n) => `În această tură s-au aplicat deja modificări: ${n}.`,
     reject: "Respinge",
     approve: "Aprobă",
@@ -290,6 +296,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Diese Antwort melden",
     needsConfirmation: "Deine Bestätigung ist nötig",
     answerShortened: "Die Antwort ist zu lang, um sie ganz anzuzeigen. Kopiere sie, um alles zu lesen.",
+    answerCut: "Vor dem Ende abgebrochen. Dieser Teil wird im Gespräch nicht behalten.",
     applied: (n) => (n === 1 ? "In diesem Zug wurde bereits 1 Änderung vorgenommen." : `In diesem Zug wurden bereits ${n} Änderungen vorgenommen.`),
     reject: "Ablehnen",
     approve: "Bestätigen",
@@ -344,6 +351,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Signaler cette réponse",
     needsConfirmation: "Votre confirmation est nécessaire",
     answerShortened: "La réponse est trop longue pour être affichée en entier. Copiez-la pour la lire en entier.",
+    answerCut: "Coupée avant la fin. Cette partie n’est pas conservée dans la conversation.",
     applied: (n) => (n < 2 ? `Ce tour a déjà appliqué ${n} modification.` : `Ce tour a déjà appliqué ${n} modifications.`),
     reject: "Refuser",
     approve: "Approuver",
@@ -398,6 +406,7 @@ export const AGENT_UI_TEXT: Readonly<Record<Locale, AgentUiText>> = {
     reportAnswer: "Reportar esta respuesta",
     needsConfirmation: "Necesita tu confirmación",
     answerShortened: "La respuesta es demasiado larga para mostrarla completa. Cópiala para leerla entera.",
+    answerCut: "Cortada antes de terminar. Esta parte no se guarda en la conversación.",
     applied: (n) => (n === 1 ? "Este turno ya aplicó 1 cambio." : `Este turno ya aplicó ${n} cambios.`),
     reject: "Rechazar",
     approve: "Aprobar",
