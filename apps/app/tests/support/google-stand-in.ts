@@ -131,11 +131,17 @@ function zoneOffset(ms: number, zone: string): number {
   return Date.UTC(+parts.year, +parts.month - 1, +parts.day, +parts.hour, +parts.minute, +parts.second) - Math.floor(ms / 1000) * 1000;
 }
 
-/** The instant of a wall-clock time (given as if it were UTC) in a zone; a time a change skips moves forward, as Google does. */
+/**
+ * The instant of a wall-clock time (given as if it were UTC) in a zone, as
+ * Google places it: a time a change skips moves forward, a time the clocks
+ * show twice takes its first instant.
+ */
 function wallToInstant(wall: number, zone: string): number {
+  const offsets = new Set([-1, 0, 1].map((days) => zoneOffset(wall + days * 86_400_000, zone)));
+  const real = [...offsets].map((o) => wall - o).filter((t) => zoneOffset(t, zone) === wall - t);
+  if (real.length > 0) return Math.min(...real);
   const first = wall - zoneOffset(wall, zone);
-  const second = wall - zoneOffset(first, zone);
-  return zoneOffset(second, zone) === wall - second ? second : Math.max(first, second);
+  return Math.max(first, wall - zoneOffset(first, zone));
 }
 
 const DATE_VALUE = /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(Z?))?$/;
