@@ -59,10 +59,16 @@ interface Failure {
   text?: string;
   /** Sent as the Retry-After header. */
   retryAfter?: string;
-  /** Close the connection without an answer (the request is not carried out). */
+  /** Close the connection without an answer (the request is not carried out, unless `carriedOut`). */
   drop?: boolean;
   /** Wait this long before answering; with no status the request is then carried out. */
   delayMs?: number;
+  /**
+   * Carry the request out first, then lose the answer: with `drop` the
+   * connection closes instead of the answer, with `delayMs` the answer comes
+   * that much later. What a lost or late answer looks like to the caller.
+   */
+  carriedOut?: boolean;
 }
 
 export type BrokerReply = { status: number; body: Record<string, unknown> };
@@ -86,7 +92,12 @@ export interface GoogleStandIn {
   cancelEvent(calendarId: string, eventId: string): void;
   /** Cancels one occurrence of a series, as Google's own editor does. */
   cancelInstance(calendarId: string, masterId: string, originalStart: GTime): GEvent;
-  /** Answers the next matching request with an error (status), a closed connection (drop) or after a delay (delayMs, alone: then served). */
+  /**
+   * Answers the next matching request with an error (status), a closed
+   * connection (drop) or after a delay (delayMs, alone: then served); with
+   * carriedOut the request is served first and only its answer is dropped or
+   * held back.
+   */
   failNext(failure: Partial<Failure> & { path: RegExp }): void;
   /**
    * Holds the next matching request until the returned function is called;
@@ -388,7 +399,20 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     } catch {
       body = text;
     }
+    let lose: Failure | undefined;
     const send = (status: number, payload?: unknown, extra: Record<string, string> = {}) => {
+      if (lose) {
+        // Carried out; the answer is lost or late.
+        const late = lose;
+        lose = undefined;
+        if (late.drop) {
+          requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status: 0 });
+          req.socket.destroy();
+          return;
+        }
+        setTimeout(() => send(status, payload, extra), late.delayMs ?? 0);
+        return;
+      }
       requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status });
       const headers = { ...CORS, ...extra };
       if (payload === undefined) {
@@ -424,7 +448,10 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       failure = f;
       break;
     }
-    if (failure) {
+    if (failure?.carriedOut) {
+      failure.times--;
+      lose = failure;
+    } else if (failure) {
       failure.times--;
       if (failure.delayMs) await new Promise((resolve) => setTimeout(resolve, failure.delayMs));
       if (failure.drop) {
@@ -500,7 +527,10 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
 
     if (parts.length === 3 && method === "POST") {
       const e = body as Partial<GEvent>;
-      const stored = self.putEvent(cal.id, { ...e, id: undefined, status: "confirmed" });
+      // A client may name the event: base32hex, 5 to 1024 characters, once per calendar (a deleted event keeps its id).
+      if (e.id !== undefined && !/^[0-9a-v]{5,1024}$/.test(String(e.id))) return send(400, googleError(400, "invalid", "Invalid resource id value."));
+      if (e.id !== undefined && cal.events.has(e.id)) return send(409, googleError(409, "duplicate", "The requested identifier already exists."));
+      const stored = self.putEvent(cal.id, { ...e, id: e.id, status: "confirmed" });
       return send(200, wire(stored));
     }
     if (parts.length === 3 && method === "GET") {
@@ -604,8 +634,18 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       return send(200, wire(self.patchEvent(m.calendarId, m.eventId, m.patch)));
     }
     if (p === "/control/fail" && method === "POST") {
-      const f = b as { method?: string; path: string; status?: number; reason?: string; times?: number; retryAfter?: string; drop?: boolean; delayMs?: number };
-      self.failNext({ method: f.method, path: new RegExp(f.path), status: f.status ?? 0, reason: f.reason, times: f.times ?? 1, retryAfter: f.retryAfter, drop: f.drop, delayMs: f.delayMs });
+      const f = b as { method?: string; path: string; status?: number; reason?: string; times?: number; retryAfter?: string; drop?: boolean; delayMs?: number; carriedOut?: boolean };
+      self.failNext({
+        method: f.method,
+        path: new RegExp(f.path),
+        status: f.status ?? 0,
+        reason: f.reason,
+        times: f.times ?? 1,
+        retryAfter: f.retryAfter,
+        drop: f.drop,
+        delayMs: f.delayMs,
+        carriedOut: f.carriedOut,
+      });
       return send(200, {});
     }
     if (p === "/control/consent" && method === "POST") {
