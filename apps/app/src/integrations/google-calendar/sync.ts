@@ -11,7 +11,7 @@ import { nowIso, uid } from "@/lib/day";
 import { getNotificationPrefs } from "@/lib/prefs";
 import { blockRuleText, deviceZone, isExpandableSeries, mergeRecurrence, needsInstances, planDuplicateCleanup, withExdate, withInstances, type BlockPatch } from "@/schedule";
 import { newGoogleEventId } from "@/store/google-push";
-import { pushesHandingOver } from "@/store/seams";
+import { isHandingOver, pushesHandingOver } from "@/store/seams";
 import type { Block, Calendar } from "@/types/records";
 
 import { deleteEvent, getEvent, insertEvent, listEvents, listInstances, updateEvent, type GoogleEvent } from "./api";
@@ -89,31 +89,37 @@ async function patchBlock(id: string, patch: BlockPatch): Promise<void> {
 }
 
 /**
- * Writes a pull's change into a row only if the row is still the one the
- * pull read: the user may have changed the block since, and then that edit
- * wins and goes to Google with its push. False when the row was left alone.
+ * Whether a change of the block is on its way to Google (asked for by the
+ * store, being written down as owed, or in its queue). Its write may still
+ * wait in the store's queue of changes, so the row alone cannot tell.
  */
-async function patchIfUnchanged(block: Block, patch: BlockPatch): Promise<boolean> {
-  const rows = await (
-    await db()
-  )
-    .update(blocksTable)
-    .set({ ...patch, dirty: true } as never)
-    .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.deletedAt), eq(blocksTable.updatedAt, block.updatedAt)))
-    .returning({ id: blocksTable.id });
-  return rows.length > 0;
+function pushPending(blockId: string): boolean {
+  return queues.has(blockId) || startingBlocks.has(blockId) || isHandingOver(blockId);
 }
 
-async function tombstoneIfUnchanged(block: Block): Promise<boolean> {
-  const rows = await (
-    await db()
-  )
+/**
+ * Sends a pull's write of a row now, in this turn, and only if no change of
+ * the block is on its way and the row is still the one the pull read: the
+ * user may have changed the block since, and then that edit wins, whole, and
+ * goes to Google with its push. The check and the sending happen in one
+ * turn, so no edit of the user's falls between them; the caller builds the
+ * patch (and its stamp) in that turn too. False when the row was left alone.
+ */
+function writeIfUnchanged(block: Block, values: Record<string, unknown>): Promise<boolean> {
+  if (pushPending(block.id)) return Promise.resolve(false);
+  const query = getDb()
     .update(blocksTable)
-    .set(tombstonePatch(blocksTable))
+    .set(values as never)
     .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.deletedAt), eq(blocksTable.updatedAt, block.updatedAt)))
     .returning({ id: blocksTable.id });
-  return rows.length > 0;
+  // `then` called here, not through `await`: the query builder is a lazy thenable and sends its statement when asked.
+  return new Promise<boolean>((resolve, reject) => {
+    query.then((rows) => resolve(rows.length > 0), reject);
+  });
 }
+
+const patchIfUnchanged = (block: Block, patch: BlockPatch) => writeIfUnchanged(block, { ...patch, dirty: true });
+const tombstoneIfUnchanged = (block: Block) => writeIfUnchanged(block, tombstonePatch(blocksTable) as Record<string, unknown>);
 
 /**
  * The time a pull stamps on a row it rewrites: a millisecond before now, so
@@ -266,6 +272,18 @@ const queues = new Map<string, Promise<void>>();
 const queuedKeys = new Map<string, number>();
 /** Pushes between their call and their place in a queue. */
 let starting = 0;
+const startingBlocks = new Map<string, number>();
+
+function startFor(blockId: string): () => void {
+  starting++;
+  startingBlocks.set(blockId, (startingBlocks.get(blockId) ?? 0) + 1);
+  return () => {
+    starting--;
+    const left = (startingBlocks.get(blockId) ?? 1) - 1;
+    if (left > 0) startingBlocks.set(blockId, left);
+    else startingBlocks.delete(blockId);
+  };
+}
 let retryTimer: ReturnType<typeof setTimeout> | null = null;
 let retryAt = Infinity;
 /**
@@ -526,7 +544,7 @@ export async function pushesIdle(): Promise<void> {
 
 export async function pushBlockToGoogle(block: Block, onPatch?: (link: LinkFields) => void): Promise<void> {
   let queued: Promise<void> | null = null;
-  starting++;
+  const started = startFor(block.id);
   try {
     if (!isGoogleCalendarConfigured() || !block.calendarId) return;
     if (decidePushAction(block) === "skip") return;
@@ -537,14 +555,14 @@ export async function pushBlockToGoogle(block: Block, onPatch?: (link: LinkField
   } catch (error) {
     console.warn("[google-calendar] push failed", error);
   } finally {
-    starting--;
+    started();
   }
   await queued?.catch((error: unknown) => console.warn("[google-calendar] push failed", error));
 }
 
 export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
   let queued: Promise<void> | null = null;
-  starting++;
+  const started = startFor(block.id);
   try {
     if (!isGoogleCalendarConfigured()) return;
     if (block.isRecurring && !isExpandableSeries(block)) return;
@@ -564,7 +582,7 @@ export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
   } catch (error) {
     console.warn("[google-calendar] delete push failed", error);
   } finally {
-    starting--;
+    started();
   }
   await queued?.catch((error: unknown) => console.warn("[google-calendar] delete push failed", error));
 }
