@@ -148,21 +148,23 @@ export function blockActions(ctx: StoreContext): BlockActions {
     addBlock(input: AddBlockInput): Block {
       const at = nowIso();
       const rule = input.recurrenceRule || null;
-      const block = withEventId(newBlock(
-        {
-          start: input.start,
-          end: input.end,
-          type: input.type,
-          taskId: input.taskId ?? null,
-          habitId: input.habitId ?? null,
-          calendarId: input.calendarId ?? null,
-          title: input.title ?? null,
-          isRecurring: rule ? true : (input.isRecurring ?? false),
-          recurrenceRule: rule,
-          timeZone: rule ? deviceZone() || null : null,
-        },
-        at,
-      ));
+      const block = withEventId(
+        newBlock(
+          {
+            start: input.start,
+            end: input.end,
+            type: input.type,
+            taskId: input.taskId ?? null,
+            habitId: input.habitId ?? null,
+            calendarId: input.calendarId ?? null,
+            title: input.title ?? null,
+            isRecurring: rule ? true : (input.isRecurring ?? false),
+            recurrenceRule: rule,
+            timeZone: rule ? deviceZone() || null : null,
+          },
+          at,
+        ),
+      );
       ctx.commit({ blocks: [...ctx.get().blocks, block] }, [write.insert(T.blocks, block)]);
       push(block);
       return block;

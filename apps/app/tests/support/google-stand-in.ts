@@ -129,7 +129,10 @@ function googleError(status: number, reason: string, message = reason) {
 }
 
 function stamp(ms: number): string {
-  return new Date(ms).toISOString().replace(/[-:]/g, "").replace(/\.\d{3}/, "");
+  return new Date(ms)
+    .toISOString()
+    .replace(/[-:]/g, "")
+    .replace(/\.\d{3}/, "");
 }
 
 /** The offset of a zone from UTC at an instant, in ms (wall time minus UTC). */
@@ -200,7 +203,8 @@ export function expandRecurrence(start: GTime, recurrence: readonly string[], fr
   const step = { MINUTELY: 60_000, HOURLY: 3_600_000, DAILY: 86_400_000, WEEKLY: 86_400_000 }[parts.FREQ as string] ?? 86_400_000;
   const firstWall = byWall ? first + (zone === "UTC" ? 0 : zoneOffset(first, zone)) : first;
   const codes = ["SU", "MO", "TU", "WE", "TH", "FR", "SA"];
-  const byDay: number[] | null = parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(firstWall).getUTCDay()]) : null;
+  const byDay: number[] | null =
+    parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(firstWall).getUTCDay()]) : null;
   const out: number[] = [];
   let n = 0;
   for (let i = 0, w = firstWall; n < count && i < limit * 8; i++, w += byDay ? 86_400_000 : step * interval) {
@@ -380,7 +384,16 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       const id = `${master.id}_${stamp(at)}`;
       const exception = cal.events.get(id);
       if (exception) return exception;
-      return { id, status: "confirmed", summary: master.summary, start: time(at), end: time(at + length), recurringEventId: master.id, originalStartTime: time(at), seq: master.seq };
+      return {
+        id,
+        status: "confirmed",
+        summary: master.summary,
+        start: time(at),
+        end: time(at + length),
+        recurringEventId: master.id,
+        originalStartTime: time(at),
+        seq: master.seq,
+      };
     });
   }
 
@@ -547,7 +560,8 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
         snapshot = sn;
       } else if (q.get("syncToken")) {
         const [id, at] = Buffer.from(q.get("syncToken")!.slice(3), "base64url").toString().split("\n");
-        if (id !== cal.id || Number(at) < (minSeq.get(cal.id) ?? 0)) return send(410, googleError(410, "fullSyncRequired", "Sync token is no longer valid, a full sync is required."));
+        if (id !== cal.id || Number(at) < (minSeq.get(cal.id) ?? 0))
+          return send(410, googleError(410, "fullSyncRequired", "Sync token is no longer valid, a full sync is required."));
         since = Number(at);
       }
       const timeMin = q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity;
@@ -580,7 +594,12 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
         const want = Date.parse(q.get("originalStart")!);
         items = instancesOf(cal, master, want, want + 1);
       } else {
-        items = instancesOf(cal, master, q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity, q.get("timeMax") ? Date.parse(q.get("timeMax")!) : Date.now() + 400 * 86_400_000);
+        items = instancesOf(
+          cal,
+          master,
+          q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity,
+          q.get("timeMax") ? Date.parse(q.get("timeMax")!) : Date.now() + 400 * 86_400_000,
+        );
       }
       const size = Number(q.get("maxResults") ?? 2500);
       const offset = Number(q.get("pageToken") ?? 0);
@@ -634,7 +653,17 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       return send(200, wire(self.patchEvent(m.calendarId, m.eventId, m.patch)));
     }
     if (p === "/control/fail" && method === "POST") {
-      const f = b as { method?: string; path: string; status?: number; reason?: string; times?: number; retryAfter?: string; drop?: boolean; delayMs?: number; carriedOut?: boolean };
+      const f = b as {
+        method?: string;
+        path: string;
+        status?: number;
+        reason?: string;
+        times?: number;
+        retryAfter?: string;
+        drop?: boolean;
+        delayMs?: number;
+        carriedOut?: boolean;
+      };
       self.failNext({
         method: f.method,
         path: new RegExp(f.path),

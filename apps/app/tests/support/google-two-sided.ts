@@ -398,7 +398,6 @@ export function defineTwoSidedRun(zone: string, seeds: readonly number[], steps:
 
       const rows = (await getDb().select().from(blocksTable).where(isNull(blocksTable.deletedAt))) as Block[];
       const context = `\n${log.join("\n")}`;
-      if (process.env.GCAL_DEBUG) console.log(g.requests.filter((q) => q.method !== "GET").map((q) => `${q.method} ${q.path} ${q.status} ${JSON.stringify((q.body as { summary?: string })?.summary ?? "")}`).join("\n"));
       expect(outages, context).toEqual([]);
       const owed = await getDb().select().from(googleCalendarState).where(like(googleCalendarState.key, "owed:%"));
       expect(

@@ -82,7 +82,13 @@ async function readState<T>(key: string): Promise<T | null> {
 
 async function writeState(key: string, value: unknown): Promise<void> {
   const text = JSON.stringify(value);
-  await (await db()).insert(googleCalendarState).values({ key, value: text }).onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } }).run();
+  await (
+    await db()
+  )
+    .insert(googleCalendarState)
+    .values({ key, value: text })
+    .onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } })
+    .run();
 }
 
 async function deleteState(key: string): Promise<void> {
@@ -109,7 +115,9 @@ export async function clearAllGoogleState(): Promise<void> {
  * they go out once the account (and with it the link) is back.
  */
 export async function clearGoogleStateOnSignOut(): Promise<void> {
-  await (await db())
+  await (
+    await db()
+  )
     .delete(googleCalendarState)
     .where(and(ne(googleCalendarState.key, LEGACY_TOKENS_KEY), notLike(googleCalendarState.key, `${OWED_PREFIX}%`), notLike(googleCalendarState.key, `${REFUSED_PREFIX}%`)))
     .run();
@@ -117,7 +125,6 @@ export async function clearGoogleStateOnSignOut(): Promise<void> {
 
 export const getPullCursor = (calendarId: string) => readState<PullCursor>(PULL_CURSOR_PREFIX + calendarId);
 export const setPullCursor = (calendarId: string, cursor: PullCursor) => writeState(PULL_CURSOR_PREFIX + calendarId, cursor);
-
 
 /**
  * A change of one block that Google has not confirmed yet. `n` names one
@@ -164,7 +171,12 @@ function blockOfKey(key: string): string {
 const owedN = sql`json_extract(${googleCalendarState.value}, '$.n')`;
 
 export async function readOwedPushes(): Promise<OwedEntry[]> {
-  const rows = await (await db()).select().from(googleCalendarState).where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
+  const rows = await (
+    await db()
+  )
+    .select()
+    .from(googleCalendarState)
+    .where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
   const out: OwedEntry[] = [];
   for (const row of rows) {
     try {
@@ -181,7 +193,9 @@ export const writeOwed = (key: string, owed: OwedPush) => writeState(key, owed);
 
 /** Rewrites the record only while it still stands for request `n`. */
 export async function replaceOwed(key: string, n: string, owed: OwedPush): Promise<void> {
-  await (await db())
+  await (
+    await db()
+  )
     .update(googleCalendarState)
     .set({ value: JSON.stringify(owed) })
     .where(and(eq(googleCalendarState.key, key), eq(owedN, n)))
@@ -190,7 +204,9 @@ export async function replaceOwed(key: string, n: string, owed: OwedPush): Promi
 
 /** Ends request `n`; a newer request recorded meanwhile stays owed. */
 export async function settleOwed(key: string, n: string): Promise<void> {
-  await (await db())
+  await (
+    await db()
+  )
     .delete(googleCalendarState)
     .where(and(eq(googleCalendarState.key, key), eq(owedN, n)))
     .run();
@@ -209,7 +225,12 @@ export const writeRefused = (blockId: string, refused: RefusedEvent) => writeSta
 export const clearRefused = (blockId: string) => deleteState(REFUSED_PREFIX + blockId);
 
 export async function readRefused(): Promise<Map<string, RefusedEvent>> {
-  const rows = await (await db()).select().from(googleCalendarState).where(like(googleCalendarState.key, `${REFUSED_PREFIX}%`));
+  const rows = await (
+    await db()
+  )
+    .select()
+    .from(googleCalendarState)
+    .where(like(googleCalendarState.key, `${REFUSED_PREFIX}%`));
   const out = new Map<string, RefusedEvent>();
   for (const row of rows) {
     try {

@@ -932,6 +932,9 @@ export async function pullGoogleCalendarEvents(): Promise<number> {
   const token = await getValidGoogleAccessToken();
   if (!token) return 0;
   const calendars = (await (await db()).select().from(calendarsTable).where(isNull(calendarsTable.deletedAt))) as Calendar[];
+  // A refusal in a calendar removed since has nothing left to read again.
+  const live = new Set(calendars.map((c) => c.id));
+  for (const [blockId, refused] of await readRefused()) if (!live.has(refused.calendarId)) await clearRefused(blockId);
   let total = 0;
   const failed: string[] = [];
   for (const calendar of calendars) {
