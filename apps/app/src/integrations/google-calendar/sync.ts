@@ -222,8 +222,16 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
     if (!instanceId) {
       const [first] = await listInstances(token, googleId, master.googleEventId, { originalStart: block.originalStart });
       instanceId = first?.id ?? null;
+      if (!instanceId) return "done";
+      // Known before the patch leaves: a refusal of it can still read Google's version of this instance.
+      await (
+        await db()
+      )
+        .update(blocksTable)
+        .set({ googleEventId: instanceId } as never)
+        .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.googleEventId)))
+        .run();
     }
-    if (!instanceId) return "done";
     event = await updateEvent(token, googleId, instanceId, toGoogleEventInput(block, master.timeZone || deviceZone()));
   } else if (action === "create") {
     event = await insertOnce(token, googleId, block, block.googleEventId ?? (await nameEvent(block)));
