@@ -191,8 +191,10 @@ export function blockActions(ctx: StoreContext): BlockActions {
         change.googleUpdatedAt = null;
       }
       if (before) {
-        const named = withEventId({ ...before, ...change });
-        if (named.googleEventId !== (change.googleEventId ?? before.googleEventId)) {
+        // A block that joins a calendar is named for its insert there before anything is sent.
+        const merged = { ...before, ...change };
+        const named = withEventId(merged);
+        if (named !== merged) {
           change.googleEventId = named.googleEventId;
           change.googleUpdatedAt = null;
         }

@@ -96,13 +96,7 @@ describe("imported block id", () => {
 describe("event bodies", () => {
   it("sends a timed series in its own zone, without the app's X- lines, titled by type when untitled", () => {
     const body = toGoogleEventInput(
-      block({
-        isRecurring: true,
-        timeZone: "Europe/Berlin",
-        recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO\nEXDATE:20261221T080000Z\nX-MORVANITH-DTSTART:20261214T090000",
-        type: "rest",
-        title: "  ",
-      }),
+      block({ isRecurring: true, timeZone: "Europe/Berlin", recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO\nEXDATE:20261221T080000Z\nX-MORVANITH-DTSTART:20261214T090000", type: "rest", title: "  " }),
       "America/New_York",
     );
     expect(body).toEqual({
@@ -133,20 +127,8 @@ describe("event bodies", () => {
 
   it.each([
     [{ enabled: false, task: { before: true, beforeMinutes: 10, atStart: true } }, undefined],
-    [
-      { enabled: true, task: { before: true, beforeMinutes: 15, atStart: false } },
-      { useDefault: false, overrides: [{ method: "popup", minutes: 15 }] },
-    ],
-    [
-      { enabled: true, task: { before: true, beforeMinutes: 5, atStart: true } },
-      {
-        useDefault: false,
-        overrides: [
-          { method: "popup", minutes: 5 },
-          { method: "popup", minutes: 0 },
-        ],
-      },
-    ],
+    [{ enabled: true, task: { before: true, beforeMinutes: 15, atStart: false } }, { useDefault: false, overrides: [{ method: "popup", minutes: 15 }] }],
+    [{ enabled: true, task: { before: true, beforeMinutes: 5, atStart: true } }, { useDefault: false, overrides: [{ method: "popup", minutes: 5 }, { method: "popup", minutes: 0 }] }],
     [{ enabled: true, task: { before: false, beforeMinutes: 5, atStart: false } }, undefined],
   ])("reminders from %j", (prefs, reminders) => {
     expect(remindersFromPrefs(prefs)).toEqual(reminders);
@@ -204,11 +186,7 @@ describe("pull gate", () => {
 
   it("idle resolves at once without a pull, waits for a running one and ignores its failure", async () => {
     let fail!: (error: Error) => void;
-    const gate = createPullGate(
-      () => new Promise<number>((_resolve, reject) => (fail = reject)),
-      30_000,
-      () => 0,
-    );
+    const gate = createPullGate(() => new Promise<number>((_resolve, reject) => (fail = reject)), 30_000, () => 0);
     await expect(gate.idle()).resolves.toBeUndefined();
     const pull = gate()!;
     pull.catch(() => undefined);
