@@ -382,8 +382,7 @@ export const CALENDAR_LIST_TEXT: Readonly<Record<Locale, CalendarListTexts>> = {
     primary: "Dein Google-Hauptkalender kann nicht gelöscht werden.",
     expired: "Zugriff auf Google Kalender abgelaufen. Verbinde ihn in den Einstellungen neu.",
     failed: "Der Kalender konnte in Google nicht gelöscht werden. Dort wurde nichts gelöscht.",
-    notFound:
-      "Dieser Kalender gehört nicht zu dem Google-Konto, das auf diesem Gerät verbunden ist, daher wurde in Google nichts gelöscht. Du kannst ihn stattdessen aus morvanith entfernen.",
+    notFound: "Dieser Kalender gehört nicht zu dem Google-Konto, das auf diesem Gerät verbunden ist, daher wurde in Google nichts gelöscht. Du kannst ihn stattdessen aus morvanith entfernen.",
     rateLimited: "Google bittet um eine Pause. Es wurde nichts gelöscht; versuche es in einer Minute noch einmal.",
     unknown: "Google hat das Löschen nicht bestätigt; ob es geschehen ist, ist unklar. Sieh in Google Kalender nach; aus morvanith kannst du den Kalender hier entfernen.",
   },
