@@ -92,7 +92,8 @@ export function blockItem(b: Block, ctx: DayItemsContext): ScheduleItem {
     title: task?.title ?? habit?.title ?? (b.title || (b.type === "rest" ? ctx.texts.rest : ctx.texts.busy)),
     color: colorOf(ctx, task?.sphereId ?? habit?.sphereId),
     blockId: b.id,
-    fromGoogle: !!b.googleEventId,
+    // The event id is chosen before the first insert: only Google's confirmation makes the block one of its events.
+    fromGoogle: !!b.googleEventId && !!b.googleUpdatedAt,
   };
   if (task) item.taskId = task.id;
   if (b.allDay) item.allDay = true;

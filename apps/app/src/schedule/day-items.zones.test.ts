@@ -132,7 +132,7 @@ describe("itemsForDay", () => {
       [
         master,
         makeBlock({ id: "k", taskId: "car", type: "task", start: local(2026, 3, 3, 8), end: local(2026, 3, 3, 9) }),
-        makeBlock({ id: "g", habitId: "gym", type: "habit", start: local(2026, 3, 3, 18), end: local(2026, 3, 3, 19), googleEventId: "ev" }),
+        makeBlock({ id: "g", habitId: "gym", type: "habit", start: local(2026, 3, 3, 18), end: local(2026, 3, 3, 19), googleEventId: "ev", googleUpdatedAt: "2026-03-01T00:00:00.000Z" }),
         makeBlock({ id: "busy", start: local(2026, 3, 3, 15), end: local(2026, 3, 3, 16) }),
         makeBlock({ id: "allday", allDay: true, start: "2026-03-03T00:00:00.000Z", end: "2026-03-04T00:00:00.000Z" }),
       ],

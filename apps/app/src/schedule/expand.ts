@@ -11,6 +11,11 @@ export interface RuleAnchor {
   startOf: (day: number) => number;
   /** No occurrence may start after this instant. */
   untilMs?: number | null;
+  /**
+   * The first occurrence's own start, when the series has one stored: it can
+   * differ from `startOf(dtDay)` when it lies in an hour the clocks show twice.
+   */
+  firstMs?: number;
 }
 
 /** Periods visited per call; a rule that never produces stops here. */
@@ -175,7 +180,7 @@ export function expandRuleDays(rule: ParsedRule, anchor: RuleAnchor, fromMs: num
  */
 export function eachRuleDay(rule: ParsedRule, anchor: RuleAnchor, fromMs: number, toMs: number, visit: RuleDayVisitor): void {
   const d0 = anchor.dtDay;
-  const first = anchor.startOf(d0);
+  const first = anchor.firstMs ?? anchor.startOf(d0);
   if (first > toMs) return;
   let produced = 1;
   if (first >= fromMs) visit(d0, first);

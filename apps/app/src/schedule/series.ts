@@ -110,7 +110,10 @@ export function seriesFrame(master: Block): SeriesFrame | null {
     else if (allDay) untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 0, mi: 0, s: 0 }, tz);
     else untilMs = wallToMs({ y: until.y, m: until.m, d: until.d, h: 23, mi: 59, s: 59 }, tz);
   }
-  return { rec, allDay, tz, startMs, endMs, startWall: sw, dtDay: dayNumber(sw.y, sw.m, sw.d), startOf, untilMs };
+  // A timed series' first occurrence is its own start, even in the second
+  // pass of a doubled hour, where the wall-clock rule would give the first.
+  const firstMs = allDay ? undefined : startMs;
+  return { rec, allDay, tz, startMs, endMs, startWall: sw, dtDay: dayNumber(sw.y, sw.m, sw.d), startOf, untilMs, firstMs };
 }
 
 /**

@@ -505,3 +505,33 @@ describe("series properties", () => {
     );
   }, 30_000);
 });
+
+describe("a series in an hour the clocks show twice", () => {
+  // Each row: zone, the series' start (the second pass of the doubled hour,
+  // or the first), and the starts of its first three daily occurrences.
+  it.each([
+    ["Europe/Berlin", "2026-10-25T01:30:00.000Z", ["2026-10-25T01:30:00.000Z", "2026-10-26T01:30:00.000Z", "2026-10-27T01:30:00.000Z"]],
+    ["Europe/Berlin", "2026-10-25T00:30:00.000Z", ["2026-10-25T00:30:00.000Z", "2026-10-26T01:30:00.000Z", "2026-10-27T01:30:00.000Z"]],
+    ["America/New_York", "2026-11-01T06:30:00.000Z", ["2026-11-01T06:30:00.000Z", "2026-11-02T06:30:00.000Z", "2026-11-03T06:30:00.000Z"]],
+    ["Australia/Lord_Howe", "2026-04-04T15:15:00.000Z", ["2026-04-04T15:15:00.000Z", "2026-04-05T15:15:00.000Z", "2026-04-06T15:15:00.000Z"]],
+  ])("%s from %s starts at its own start, in every device zone", (zone, start, starts) => {
+    const series = makeBlock({ id: "s", isRecurring: true, recurrenceRule: "RRULE:FREQ=DAILY", timeZone: zone, start, end: new Date(Date.parse(start) + HOUR).toISOString() });
+    const out = seriesOccurrences(series, Date.parse(start) - DAY, Date.parse(start) + 2.5 * DAY)!;
+    expect(out.map((o) => o.start)).toEqual(starts);
+    expect(out.map((o) => o.originalStart)).toEqual(starts);
+
+    // "This and following" on the first occurrence removes the whole series.
+    const plan = planOccurrenceDelete([series], { seriesId: "s", originalStart: out[0].originalStart, start: out[0].start, end: out[0].end }, "following", NOW);
+    expect(plan.remove.map((b) => b.id)).toEqual(["s"]);
+    expect(expandBlocks(applyPlan([series], plan), Date.parse(start) - DAY, Date.parse(start) + 3 * DAY)).toEqual([]);
+  });
+
+  it.each([
+    ["Europe/Berlin", "2026-10-24T00:30:00.000Z", "2026-10-25T00:30:00.000Z"],
+    ["America/New_York", "2026-10-31T05:30:00.000Z", "2026-11-01T05:30:00.000Z"],
+  ])("%s: a daily series reaches the doubled wall time at its first instant on every device", (zone, start, doubled) => {
+    const series = makeBlock({ id: "s", isRecurring: true, recurrenceRule: "RRULE:FREQ=DAILY", timeZone: zone, start, end: new Date(Date.parse(start) + HOUR).toISOString() });
+    const out = seriesOccurrences(series, Date.parse(start), Date.parse(start) + 1.5 * DAY)!;
+    expect(out.map((o) => o.start)).toEqual([start, doubled]);
+  });
+});

@@ -332,19 +332,24 @@ function isValidWall(y: number, m: number, d: number, h: number, mi: number, s: 
 }
 
 /**
- * A named zone's instant of the wall time g (read as UTC): the first
- * candidate when its wall time reads back to the same minute, else the
- * second when it does, else the later one.
+ * A named zone's instant of the wall time g (read as UTC). A time the clocks
+ * show twice takes its first instant, whichever side of UTC the zone lies
+ * on: that is where the device's own zone, RFC 5545 and Google put it, so two
+ * devices of one user in different zones agree on the occurrence. A time the
+ * clocks skip lands on the later candidate, one gap length on.
  */
 function namedWallToMs(z: NamedZone, g: number, valid: boolean): number {
   const minute = Math.floor(g / 60_000);
-  const readsBack = (t: number, off: number) => valid && Math.floor((Math.floor(t / 1000) * 1000 + off) / 60_000) === minute;
+  const readsBack = (t: number) => valid && Math.floor((Math.floor(t / 1000) * 1000 + namedOffset(z, t)) / 60_000) === minute;
   const a = g - namedOffset(z, g);
-  const offA = namedOffset(z, a);
-  if (readsBack(a, offA)) return a;
-  const b = g - offA;
-  if (readsBack(b, namedOffset(z, b))) return b;
-  return Math.max(a, b);
+  const b = g - namedOffset(z, a);
+  // The offsets in force a day either side: every instant that can read as g
+  // lies within a day of it, and a zone changes at most once in that span.
+  const before = g - namedOffset(z, g - DAY_MS);
+  const after = g - namedOffset(z, g + DAY_MS);
+  let first = Infinity;
+  for (const t of [a, b, before, after]) if (t < first && readsBack(t)) first = t;
+  return first !== Infinity ? first : Math.max(a, b);
 }
 
 export type WallClock = (y: number, m: number, d: number, h: number, mi: number, s: number) => number;
@@ -391,10 +396,9 @@ function ymd(day: number): [number, number, number] {
 }
 
 /**
- * Instant of a wall-clock time in a zone. In a named zone other than the
- * device's: a skipped time lands on the later candidate and a doubled time on
- * the first candidate that reads back. In the device's zone the platform's
- * local-time rule applies (gap forward, doubled time earlier).
+ * Instant of a wall-clock time in a zone: a skipped time moves forward by the
+ * length of the gap and a doubled time takes its earlier instant, in a named
+ * zone as in the device's own.
  */
 export function wallToMs(w: WallTime, zone?: string | null): number {
   return wallClock(zone)(w.y, w.m, w.d, w.h, w.mi, w.s);

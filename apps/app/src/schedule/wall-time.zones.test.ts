@@ -16,8 +16,8 @@ function wall(text: string): WallTime {
 const DST_TABLE: [string, string, string, string][] = [
   // clocks go forward: the skipped 02:30 reads as 03:30 either way
   ["Europe/Berlin", "2026-03-29T02:30", "2026-03-29T01:30:00.000Z", "2026-03-29T01:30:00.000Z"],
-  // clocks go back: standard-time instant for a named zone, the earlier one for the device
-  ["Europe/Berlin", "2026-10-25T02:30", "2026-10-25T01:30:00.000Z", "2026-10-25T00:30:00.000Z"],
+  // clocks go back: the first (daylight-time) instant, named zone or the device's own
+  ["Europe/Berlin", "2026-10-25T02:30", "2026-10-25T00:30:00.000Z", "2026-10-25T00:30:00.000Z"],
   ["Europe/Berlin", "2026-10-25T03:30", "2026-10-25T02:30:00.000Z", "2026-10-25T02:30:00.000Z"],
   ["America/New_York", "2026-03-08T02:30", "2026-03-08T07:30:00.000Z", "2026-03-08T07:30:00.000Z"],
   // west of UTC the first candidate already reads back: the daylight-time instant
@@ -28,6 +28,9 @@ const DST_TABLE: [string, string, string, string][] = [
   ["Asia/Kolkata", "2026-03-29T02:30", "2026-03-28T21:00:00.000Z", "2026-03-28T21:00:00.000Z"],
   // a half-hour change at a UTC time that is not on the hour
   ["Australia/Lord_Howe", "2026-10-04T02:15", "2026-10-03T15:45:00.000Z", "2026-10-03T15:45:00.000Z"],
+  // and its doubled half hour: the first instant too
+  ["Australia/Lord_Howe", "2026-04-05T01:45", "2026-04-04T14:45:00.000Z", "2026-04-04T14:45:00.000Z"],
+  ["Australia/Sydney", "2026-04-05T02:30", "2026-04-04T15:30:00.000Z", "2026-04-04T15:30:00.000Z"],
 ];
 
 describe("wall-clock conversion across daylight-saving changes", () => {

@@ -102,18 +102,20 @@ describe("blocks and Google Calendar", () => {
     expect(blockOf(block.id)).toMatchObject({ title: "Gym", googleEventId: "ev1", googleUpdatedAt: "2025-03-12T10:00:00.000Z" });
   });
 
-  it("moving a block with an event to another calendar deletes the old event first, stores NULL links and pushes it anew", async () => {
+  it("moving a block with an event to another calendar deletes the old event first and pushes it anew under a new event id", async () => {
     const block = store.getState().addBlock({ ...HOUR, type: "free", calendarId: "cal-a" });
     store.setState({ blocks: store.getState().blocks.map((b) => ({ ...b, googleEventId: "ev1", googleUpdatedAt: b.updatedAt })) });
     await harness.execute("UPDATE blocks SET google_event_id = 'ev1', google_updated_at = updated_at WHERE id = ?", [block.id]);
     google.calls.length = 0;
     store.getState().updateBlock(block.id, { calendarId: "cal-b" });
+    const moved = blockOf(block.id)!;
+    expect(moved.googleEventId).toMatch(/^[0-9a-v]{32}$/);
     expect(google.calls.map((c) => [c.kind, c.block.calendarId, c.block.googleEventId])).toEqual([
       ["delete", "cal-a", "ev1"],
-      ["push", "cal-b", null],
+      ["push", "cal-b", moved.googleEventId],
     ]);
     await flushDb();
-    expect(await harness.query("SELECT calendar_id, google_event_id, google_updated_at FROM blocks WHERE id = ?", [block.id])).toEqual([["cal-b", null, null]]);
+    expect(await harness.query("SELECT calendar_id, google_event_id, google_updated_at FROM blocks WHERE id = ?", [block.id])).toEqual([["cal-b", moved.googleEventId, null]]);
     await expectMemoryOnDisk();
   });
 

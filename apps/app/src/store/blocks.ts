@@ -20,7 +20,7 @@ import type { Block, Calendar, Routine, RoutineBlockTemplate } from "@/types/rec
 
 import { write, type Write } from "./commit";
 import { asRecord, type StoreContext } from "./context";
-import { pushToGoogle } from "./google-push";
+import { pushToGoogle, withEventId } from "./google-push";
 import { pushBlockRemoval } from "./seams";
 import type { AddBlockInput, AddCalendarInput, AddRoutineInput } from "./types";
 
@@ -79,15 +79,16 @@ export function blockActions(ctx: StoreContext): BlockActions {
     const state = ctx.get();
     const removed = new Set(plan.remove.map((b) => b.id));
     const patches = new Map(plan.update.map((u) => [u.id, u.patch]));
+    const inserted = plan.insert.map(withEventId);
     const blocks = state.blocks
       .filter((b) => !removed.has(b.id))
       .map((b) => {
         const patch = patches.get(b.id);
         return patch ? { ...b, ...patch } : b;
       })
-      .concat(plan.insert);
+      .concat(inserted);
     ctx.commit({ blocks }, [
-      write.insertMany(T.blocks, plan.insert),
+      write.insertMany(T.blocks, inserted),
       ...plan.update.map((u) => write.patch(T.blocks, u.id, nullCleared(T.blocks, u.patch))),
       write.deleteMany(
         T.blocks,
@@ -100,7 +101,7 @@ export function blockActions(ctx: StoreContext): BlockActions {
       const block = byId.get(u.id);
       if (block) push(block);
     }
-    for (const b of plan.insert) push(b);
+    for (const b of inserted) push(b);
     // Deleting a series' event takes its stored occurrences with it.
     for (const b of plan.remove) if (!(b.seriesId && removed.has(b.seriesId))) pushBlockRemoval(b);
   }
@@ -147,20 +148,22 @@ export function blockActions(ctx: StoreContext): BlockActions {
     addBlock(input: AddBlockInput): Block {
       const at = nowIso();
       const rule = input.recurrenceRule || null;
-      const block = newBlock(
-        {
-          start: input.start,
-          end: input.end,
-          type: input.type,
-          taskId: input.taskId ?? null,
-          habitId: input.habitId ?? null,
-          calendarId: input.calendarId ?? null,
-          title: input.title ?? null,
-          isRecurring: rule ? true : (input.isRecurring ?? false),
-          recurrenceRule: rule,
-          timeZone: rule ? deviceZone() || null : null,
-        },
-        at,
+      const block = withEventId(
+        newBlock(
+          {
+            start: input.start,
+            end: input.end,
+            type: input.type,
+            taskId: input.taskId ?? null,
+            habitId: input.habitId ?? null,
+            calendarId: input.calendarId ?? null,
+            title: input.title ?? null,
+            isRecurring: rule ? true : (input.isRecurring ?? false),
+            recurrenceRule: rule,
+            timeZone: rule ? deviceZone() || null : null,
+          },
+          at,
+        ),
       );
       ctx.commit({ blocks: [...ctx.get().blocks, block] }, [write.insert(T.blocks, block)]);
       push(block);
@@ -178,13 +181,23 @@ export function blockActions(ctx: StoreContext): BlockActions {
       // What the row cannot hold (null in a required field, a field it has no column for) never reaches memory either.
       const change = editablePatch(T.blocks, defined as never) as BlockPatch;
       change.updatedAt = at;
-      // Moving to another calendar: the old calendar's event goes first, and
-      // the push below makes a new one in the new calendar.
-      const moves = !!before && "calendarId" in patch && (patch.calendarId ?? null) !== (before.calendarId ?? null) && !!before.googleEventId;
+      // Moving to another calendar: the old calendar's event goes (a debt of
+      // its own), and the push below inserts a new one, under a new id, in
+      // the new calendar.
+      const moves = !!before && "calendarId" in patch && (patch.calendarId ?? null) !== (before.calendarId ?? null);
       if (moves) {
-        pushBlockRemoval(before);
+        if (before.calendarId && before.googleEventId) pushBlockRemoval(before);
         change.googleEventId = null;
         change.googleUpdatedAt = null;
+      }
+      if (before) {
+        // A block that joins a calendar is named for its insert there before anything is sent.
+        const merged = { ...before, ...change };
+        const named = withEventId(merged);
+        if (named !== merged) {
+          change.googleEventId = named.googleEventId;
+          change.googleUpdatedAt = null;
+        }
       }
       const blocks = state.blocks.map((b) => (b.id === id ? { ...b, ...change } : b));
       ctx.commit({ blocks }, [write.patch(T.blocks, id, change)]);

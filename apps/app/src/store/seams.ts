@@ -82,23 +82,37 @@ async function google(): Promise<GoogleCalendarStorePort | null> {
 // the pushes to settle (a pull, a test) must count these too, or the first
 // push of a session could start after the wait is over.
 let handingOver = 0;
+/** The same, per block: a pull must not write over a block whose change is on its way to Google. */
+const handingOverBlocks = new Map<string, number>();
 
 /** How many pushes the store has asked for that have not reached the calendar code yet. */
 export function pushesHandingOver(): number {
   return handingOver;
 }
 
-function handOver(what: string, push: (g: GoogleCalendarStorePort) => Promise<void>): void {
+/** Whether a change of this block has been asked for and has not reached the calendar code yet. */
+export function isHandingOver(blockId: string): boolean {
+  return handingOverBlocks.has(blockId);
+}
+
+function handOver(what: string, blockId: string, push: (g: GoogleCalendarStorePort) => Promise<void>): void {
   handingOver++;
+  handingOverBlocks.set(blockId, (handingOverBlocks.get(blockId) ?? 0) + 1);
+  const done = () => {
+    handingOver--;
+    const left = (handingOverBlocks.get(blockId) ?? 1) - 1;
+    if (left > 0) handingOverBlocks.set(blockId, left);
+    else handingOverBlocks.delete(blockId);
+  };
   void google()
     .then(
       (g) => {
         const pushed = g ? push(g) : undefined;
-        handingOver--;
+        done();
         return pushed;
       },
       (error: unknown) => {
-        handingOver--;
+        done();
         throw error;
       },
     )
@@ -107,12 +121,12 @@ function handOver(what: string, push: (g: GoogleCalendarStorePort) => Promise<vo
 
 /** Sends a block's change to its Google calendar; a failure is logged, never thrown. */
 export function pushBlockChange(block: Block, onLinked: (link: GoogleLinkFields) => void): void {
-  handOver("push", (g) => g.pushBlockToGoogle(block, onLinked));
+  handOver("push", block.id, (g) => g.pushBlockToGoogle(block, onLinked));
 }
 
 /** Deletes a block's Google event; a failure is logged, never thrown. */
 export function pushBlockRemoval(block: Block): void {
-  handOver("delete push", (g) => g.pushBlockDeletedToGoogle(block));
+  handOver("delete push", block.id, (g) => g.pushBlockDeletedToGoogle(block));
 }
 
 /** Resolves once no Google pull writes into the tables (at most 5 s); never rejects. */

@@ -5,7 +5,9 @@
  * dialog and removal) and the settings section's signed-out state. The Google
  * test build, signed in to the backend stand-in: the whole link, from the
  * consent in the desktop's browser to a disconnect, with a weekly block kept
- * in step with the Google stand-in both ways. Screenshots, light and dark, go
+ * in step with the Google stand-in both ways, and blocks that stay one event
+ * when an insert's answer is lost, a block moves to another calendar, or an
+ * insert goes out with the retry timer. Screenshots, light and dark, go
  * to test-output/desktop/google-calendar.
  */
 import "../support/node-websocket";
@@ -437,6 +439,99 @@ exec chromium --headless --no-sandbox --disable-gpu --disable-background-network
     await until("the edit in Google", () => google!.calendars.get(TEAM)!.events.get(masterEventId)!.summary === "Planning, agenda first");
     await until("nothing owed", async () => (await rows(`SELECT count(*) FROM "google_calendar_state" WHERE "key" LIKE 'owed:%'`))[0][0] === 0);
     expect((await chipTitles(monday)).join(" ")).toContain("Planning, agenda first");
+  }, 90_000);
+
+  /** A one-off busy block made on the grid at 14:00 of the day, in the default calendar. */
+  async function addBusyBlock(day: string, name: string) {
+    await openWeek(day);
+    await pressOn(`[data-slot="${day}@14"]`);
+    await shown("[data-new-block]");
+    await clickText("[data-new-block] [role=tab]", "Busy");
+    await typeInto("[data-block-name]", name);
+    await pressOn("[data-block-add]");
+    await gone("[data-new-block]");
+  }
+
+  const liveTeamEvents = (summary: string) => teamEvents().filter((e) => e.status !== "cancelled" && e.summary === summary);
+  const chipsNamed = async (day: string, name: string) => (await chipTitles(day)).filter((t) => t?.includes(name)).length;
+
+  async function refreshFromGoogle() {
+    await app.waitFor(`return document.querySelector("[data-schedule-refresh]")?.getAttribute("aria-label") === "Refresh from Google Calendar"`, [], 15_000);
+    await pressOn("[data-schedule-refresh]");
+  }
+
+  /** Google forgets its sync tokens; refreshes until the program has read the calendars afresh and shown the result. */
+  async function fullReRead() {
+    const refused = () => google!.requests.filter((r) => r.method === "GET" && r.status === 410).length;
+    const before = refused();
+    google!.invalidateSyncTokens();
+    // A refresh pressed while an automatic pull runs joins that pull: press again until one reads afresh.
+    for (let i = 0; i < 5 && refused() === before; i++) {
+      await refreshFromGoogle();
+      await until("a pull", () => refused() > before, 5_000).catch(() => undefined);
+    }
+    expect(refused()).toBeGreaterThan(before);
+    await app.waitFor(`return !document.querySelector("[data-schedule-refresh]")?.getAttribute("aria-label")?.startsWith("Refreshing")`, [], 15_000);
+    await new Promise((r) => setTimeout(r, 1_000));
+  }
+
+  it("an insert Google carried out whose answer was lost is one event and one chip after it is sent again", async () => {
+    const day = monday;
+    // Google stores the event, then the connection closes before the answer.
+    google!.failNext({ method: "POST", path: new RegExp(`/calendars/${encodeURIComponent(TEAM)}/events$`), carriedOut: true, drop: true });
+    await addBusyBlock(day, "Dentist");
+    await until("the insert carried out", () => liveTeamEvents("Dentist").length === 1);
+    await until("the lost answer", () => google!.requests.some((r) => r.method === "POST" && r.status === 0));
+    await refreshFromGoogle();
+    await until("the resend", () => google!.requests.some((r) => r.method === "POST" && r.status === 409));
+    await until("nothing owed", async () => (await rows(`SELECT count(*) FROM "google_calendar_state" WHERE "key" LIKE 'owed:%'`))[0][0] === 0);
+    expect(liveTeamEvents("Dentist")).toHaveLength(1);
+    // A full re-read brings nothing in twice.
+    await fullReRead();
+    expect(await chipsNamed(day, "Dentist")).toBe(1);
+    expect(await rows(`SELECT count(*) FROM "blocks" WHERE "title" = 'Dentist' AND "deleted_at" IS NULL`)).toEqual([[1]]);
+  }, 90_000);
+
+  it("a block moved to another connected calendar leaves the first one; a full re-read shows it once", async () => {
+    const HOME = "home-blocks@group.calendar.example";
+    google!.addCalendar({ id: HOME, summary: "Home blocks" });
+    await openSettingsAt("[data-google-calendars]");
+    await app.waitFor(`return !!document.querySelector(arguments[0])`, [`[data-google-calendar-row="${HOME}"]`], 20_000);
+    await clickText(`[data-google-calendar-row="${HOME}"] button`, "Add to app");
+    await app.waitFor(`return document.querySelector(arguments[0])?.textContent.includes("Remove")`, [`[data-google-calendar-row="${HOME}"]`], 10_000);
+
+    await openWeek(monday);
+    await pressOn(`[data-day-col="${monday}"] [data-item-key^="b-"][aria-label*="Dentist"]`);
+    await shown("[data-block-edit]");
+    await pressOn('[data-block-edit] button[aria-label^="Calendar"]');
+    await clickText("[data-block-edit] [role=option]", "Home blocks");
+    await pressOn("[data-edit-save]");
+    await gone("[data-block-edit]");
+
+    const homeEvents = () => [...google!.calendars.get(HOME)!.events.values()].filter((e) => e.status !== "cancelled" && e.summary === "Dentist");
+    await until("the event in the second calendar", () => homeEvents().length === 1);
+    await until("the event gone from the first", () => liveTeamEvents("Dentist").length === 0);
+    await fullReRead();
+    expect(await chipsNamed(monday, "Dentist")).toBe(1);
+    expect(await rows(`SELECT count(*) FROM "blocks" WHERE "title" = 'Dentist' AND "deleted_at" IS NULL`)).toEqual([[1]]);
+  }, 90_000);
+
+  it("a block whose insert the retry timer sent is deleted in Google when the user deletes it before any reload", async () => {
+    const day = nextMonday;
+    google!.failNext({ method: "POST", path: new RegExp(`/calendars/${encodeURIComponent(TEAM)}/events$`), status: 503 });
+    await addBusyBlock(day, "Physio");
+    await until("the refused insert", () => google!.requests.some((r) => r.method === "POST" && r.status === 503));
+    // No refresh: the retry timer sends it after its backoff.
+    await until("the retried insert", () => liveTeamEvents("Physio").length === 1);
+    await openWeek(day);
+    await pressOn(`[data-day-col="${day}"] [data-item-key^="b-"][aria-label*="Physio"]`);
+    await shown("[data-block-edit]");
+    await pressOn("[data-edit-delete]");
+    await gone("[data-block-edit]");
+    await until("the event deleted in Google", () => liveTeamEvents("Physio").length === 0);
+    await fullReRead();
+    expect(await chipsNamed(day, "Physio")).toBe(0);
+    expect(await rows(`SELECT count(*) FROM "blocks" WHERE "title" = 'Physio' AND "deleted_at" IS NULL`)).toEqual([[0]]);
   }, 90_000);
 
   it("disconnects: the link ends, the grant is revoked, the section offers Connect again", async () => {

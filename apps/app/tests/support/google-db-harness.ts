@@ -16,13 +16,47 @@ import { standInEnvironment, type TestGoogleEnvironment } from "./google-env";
 import { startGoogleStandIn, type GoogleStandIn } from "./google-stand-in";
 import { openHarness, type StoreHarness } from "./store-harness";
 
-export type GoogleDbHarness = { h: StoreHarness; g: GoogleStandIn; env: TestGoogleEnvironment; store: AppStore };
+export type StatementHold = (() => void) & { arrived: Promise<{ sql: string; params: unknown[] }> };
+
+export type GoogleDbHarness = {
+  h: StoreHarness;
+  g: GoogleStandIn;
+  env: TestGoogleEnvironment;
+  store: AppStore;
+  /**
+   * Holds the next statement `match` accepts at the database's door until the
+   * returned function is called; statements sent meanwhile go through (and
+   * so land first). Lets a test put a user's edit between a pull's read and
+   * its write.
+   */
+  holdStatement(match: (sql: string, params: unknown[]) => boolean): StatementHold;
+};
 
 export function useGoogleDbHarness(tables: readonly string[]): GoogleDbHarness {
   const s = {} as GoogleDbHarness;
+  const holds: { match: (sql: string, params: unknown[]) => boolean; gate: Promise<void>; arrive: (what: { sql: string; params: unknown[] }) => void }[] = [];
+  s.holdStatement = (match) => {
+    let release!: () => void;
+    let arrive!: (what: { sql: string; params: unknown[] }) => void;
+    const arrived = new Promise<{ sql: string; params: unknown[] }>((resolve) => (arrive = resolve));
+    holds.push({ match, gate: new Promise<void>((resolve) => (release = resolve)), arrive });
+    return Object.assign(() => release(), { arrived });
+  };
   beforeAll(async () => {
     installFeatures({ ...FEATURES, account: null, syncState: null });
-    s.h = await openHarness();
+    s.h = await openHarness({
+      invoke: (inner) => async (cmd, args) => {
+        const sql = String(args.sql ?? "");
+        const params = (args.params ?? []) as unknown[];
+        const held = holds.findIndex((x) => x.match(sql, params));
+        if (held >= 0) {
+          const [hold] = holds.splice(held, 1);
+          hold.arrive({ sql, params });
+          await hold.gate;
+        }
+        return inner(cmd, args);
+      },
+    });
     s.g = await startGoogleStandIn();
   });
   afterAll(async () => {
@@ -31,6 +65,7 @@ export function useGoogleDbHarness(tables: readonly string[]): GoogleDbHarness {
     await s.h?.close();
   });
   beforeEach(async () => {
+    holds.length = 0;
     await pushesIdle();
     await forgetGoogleCalendarOnSwitch();
     for (const table of tables) await s.h.execute(`DELETE FROM ${table}`);

@@ -59,10 +59,16 @@ interface Failure {
   text?: string;
   /** Sent as the Retry-After header. */
   retryAfter?: string;
-  /** Close the connection without an answer (the request is not carried out). */
+  /** Close the connection without an answer (the request is not carried out, unless `carriedOut`). */
   drop?: boolean;
   /** Wait this long before answering; with no status the request is then carried out. */
   delayMs?: number;
+  /**
+   * Carry the request out first, then lose the answer: with `drop` the
+   * connection closes instead of the answer, with `delayMs` the answer comes
+   * that much later. What a lost or late answer looks like to the caller.
+   */
+  carriedOut?: boolean;
 }
 
 export type BrokerReply = { status: number; body: Record<string, unknown> };
@@ -86,7 +92,12 @@ export interface GoogleStandIn {
   cancelEvent(calendarId: string, eventId: string): void;
   /** Cancels one occurrence of a series, as Google's own editor does. */
   cancelInstance(calendarId: string, masterId: string, originalStart: GTime): GEvent;
-  /** Answers the next matching request with an error (status), a closed connection (drop) or after a delay (delayMs, alone: then served). */
+  /**
+   * Answers the next matching request with an error (status), a closed
+   * connection (drop) or after a delay (delayMs, alone: then served); with
+   * carriedOut the request is served first and only its answer is dropped or
+   * held back.
+   */
   failNext(failure: Partial<Failure> & { path: RegExp }): void;
   /**
    * Holds the next matching request until the returned function is called;
@@ -118,7 +129,10 @@ function googleError(status: number, reason: string, message = reason) {
 }
 
 function stamp(ms: number): string {
-  return new Date(ms).toISOString().replace(/[-:]/g, "").replace(/\.\d{3}/, "");
+  return new Date(ms)
+    .toISOString()
+    .replace(/[-:]/g, "")
+    .replace(/\.\d{3}/, "");
 }
 
 /** The offset of a zone from UTC at an instant, in ms (wall time minus UTC). */
@@ -131,11 +145,17 @@ function zoneOffset(ms: number, zone: string): number {
   return Date.UTC(+parts.year, +parts.month - 1, +parts.day, +parts.hour, +parts.minute, +parts.second) - Math.floor(ms / 1000) * 1000;
 }
 
-/** The instant of a wall-clock time (given as if it were UTC) in a zone; a time a change skips moves forward, as Google does. */
+/**
+ * The instant of a wall-clock time (given as if it were UTC) in a zone, as
+ * Google places it: a time a change skips moves forward, a time the clocks
+ * show twice takes its first instant.
+ */
 function wallToInstant(wall: number, zone: string): number {
+  const offsets = new Set([-1, 0, 1].map((days) => zoneOffset(wall + days * 86_400_000, zone)));
+  const real = [...offsets].map((o) => wall - o).filter((t) => zoneOffset(t, zone) === wall - t);
+  if (real.length > 0) return Math.min(...real);
   const first = wall - zoneOffset(wall, zone);
-  const second = wall - zoneOffset(first, zone);
-  return zoneOffset(second, zone) === wall - second ? second : Math.max(first, second);
+  return Math.max(first, wall - zoneOffset(first, zone));
 }
 
 const DATE_VALUE = /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(Z?))?$/;
@@ -183,7 +203,8 @@ export function expandRecurrence(start: GTime, recurrence: readonly string[], fr
   const step = { MINUTELY: 60_000, HOURLY: 3_600_000, DAILY: 86_400_000, WEEKLY: 86_400_000 }[parts.FREQ as string] ?? 86_400_000;
   const firstWall = byWall ? first + (zone === "UTC" ? 0 : zoneOffset(first, zone)) : first;
   const codes = ["SU", "MO", "TU", "WE", "TH", "FR", "SA"];
-  const byDay: number[] | null = parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(firstWall).getUTCDay()]) : null;
+  const byDay: number[] | null =
+    parts.FREQ === "WEEKLY" ? (parts.BYDAY ? parts.BYDAY.split(",").map((d: string) => codes.indexOf(d.slice(-2))) : [new Date(firstWall).getUTCDay()]) : null;
   const out: number[] = [];
   let n = 0;
   for (let i = 0, w = firstWall; n < count && i < limit * 8; i++, w += byDay ? 86_400_000 : step * interval) {
@@ -363,7 +384,16 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       const id = `${master.id}_${stamp(at)}`;
       const exception = cal.events.get(id);
       if (exception) return exception;
-      return { id, status: "confirmed", summary: master.summary, start: time(at), end: time(at + length), recurringEventId: master.id, originalStartTime: time(at), seq: master.seq };
+      return {
+        id,
+        status: "confirmed",
+        summary: master.summary,
+        start: time(at),
+        end: time(at + length),
+        recurringEventId: master.id,
+        originalStartTime: time(at),
+        seq: master.seq,
+      };
     });
   }
 
@@ -382,7 +412,20 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
     } catch {
       body = text;
     }
+    let lose: Failure | undefined;
     const send = (status: number, payload?: unknown, extra: Record<string, string> = {}) => {
+      if (lose) {
+        // Carried out; the answer is lost or late.
+        const late = lose;
+        lose = undefined;
+        if (late.drop) {
+          requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status: 0 });
+          req.socket.destroy();
+          return;
+        }
+        setTimeout(() => send(status, payload, extra), late.delayMs ?? 0);
+        return;
+      }
       requests.push({ method, path: url.pathname, query: Object.fromEntries(url.searchParams), body, status });
       const headers = { ...CORS, ...extra };
       if (payload === undefined) {
@@ -418,7 +461,10 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       failure = f;
       break;
     }
-    if (failure) {
+    if (failure?.carriedOut) {
+      failure.times--;
+      lose = failure;
+    } else if (failure) {
       failure.times--;
       if (failure.delayMs) await new Promise((resolve) => setTimeout(resolve, failure.delayMs));
       if (failure.drop) {
@@ -494,7 +540,10 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
 
     if (parts.length === 3 && method === "POST") {
       const e = body as Partial<GEvent>;
-      const stored = self.putEvent(cal.id, { ...e, id: undefined, status: "confirmed" });
+      // A client may name the event: base32hex, 5 to 1024 characters, once per calendar (a deleted event keeps its id).
+      if (e.id !== undefined && !/^[0-9a-v]{5,1024}$/.test(String(e.id))) return send(400, googleError(400, "invalid", "Invalid resource id value."));
+      if (e.id !== undefined && cal.events.has(e.id)) return send(409, googleError(409, "duplicate", "The requested identifier already exists."));
+      const stored = self.putEvent(cal.id, { ...e, id: e.id, status: "confirmed" });
       return send(200, wire(stored));
     }
     if (parts.length === 3 && method === "GET") {
@@ -511,7 +560,8 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
         snapshot = sn;
       } else if (q.get("syncToken")) {
         const [id, at] = Buffer.from(q.get("syncToken")!.slice(3), "base64url").toString().split("\n");
-        if (id !== cal.id || Number(at) < (minSeq.get(cal.id) ?? 0)) return send(410, googleError(410, "fullSyncRequired", "Sync token is no longer valid, a full sync is required."));
+        if (id !== cal.id || Number(at) < (minSeq.get(cal.id) ?? 0))
+          return send(410, googleError(410, "fullSyncRequired", "Sync token is no longer valid, a full sync is required."));
         since = Number(at);
       }
       const timeMin = q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity;
@@ -544,7 +594,12 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
         const want = Date.parse(q.get("originalStart")!);
         items = instancesOf(cal, master, want, want + 1);
       } else {
-        items = instancesOf(cal, master, q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity, q.get("timeMax") ? Date.parse(q.get("timeMax")!) : Date.now() + 400 * 86_400_000);
+        items = instancesOf(
+          cal,
+          master,
+          q.get("timeMin") ? Date.parse(q.get("timeMin")!) : -Infinity,
+          q.get("timeMax") ? Date.parse(q.get("timeMax")!) : Date.now() + 400 * 86_400_000,
+        );
       }
       const size = Number(q.get("maxResults") ?? 2500);
       const offset = Number(q.get("pageToken") ?? 0);
@@ -598,8 +653,28 @@ export async function startGoogleStandIn(options: { email?: string; port?: numbe
       return send(200, wire(self.patchEvent(m.calendarId, m.eventId, m.patch)));
     }
     if (p === "/control/fail" && method === "POST") {
-      const f = b as { method?: string; path: string; status?: number; reason?: string; times?: number; retryAfter?: string; drop?: boolean; delayMs?: number };
-      self.failNext({ method: f.method, path: new RegExp(f.path), status: f.status ?? 0, reason: f.reason, times: f.times ?? 1, retryAfter: f.retryAfter, drop: f.drop, delayMs: f.delayMs });
+      const f = b as {
+        method?: string;
+        path: string;
+        status?: number;
+        reason?: string;
+        times?: number;
+        retryAfter?: string;
+        drop?: boolean;
+        delayMs?: number;
+        carriedOut?: boolean;
+      };
+      self.failNext({
+        method: f.method,
+        path: new RegExp(f.path),
+        status: f.status ?? 0,
+        reason: f.reason,
+        times: f.times ?? 1,
+        retryAfter: f.retryAfter,
+        drop: f.drop,
+        delayMs: f.delayMs,
+        carriedOut: f.carriedOut,
+      });
       return send(200, {});
     }
     if (p === "/control/consent" && method === "POST") {

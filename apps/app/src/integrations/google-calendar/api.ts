@@ -71,8 +71,18 @@ async function request<T>(token: string, method: string, path: string, body?: un
 
 const gone = (error: unknown) => error instanceof GoogleApiError && (error.status === 404 || error.status === 410);
 
-export function insertEvent(token: string, calendarId: string, event: GoogleEventInput): Promise<GoogleEvent> {
+/**
+ * Inserts an event. With `id` (base32hex, 5 to 1024 characters) the caller
+ * names the event, so that sending the same insert twice cannot make two:
+ * Google answers the second with 409.
+ */
+export function insertEvent(token: string, calendarId: string, event: GoogleEventInput & { id?: string }): Promise<GoogleEvent> {
   return request(token, "POST", `/calendars/${seg(calendarId)}/events`, event);
+}
+
+/** One event as Google has it now; a deleted one comes back with status "cancelled". */
+export function getEvent(token: string, calendarId: string, eventId: string): Promise<GoogleEvent> {
+  return request(token, "GET", `/calendars/${seg(calendarId)}/events/${seg(eventId)}`);
 }
 
 export function updateEvent(token: string, calendarId: string, eventId: string, event: GoogleEventInput): Promise<GoogleEvent> {

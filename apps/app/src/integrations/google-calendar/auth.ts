@@ -8,7 +8,7 @@ import { BROKER_PATH, CONSENT_PATH, CONSENT_SCOPES, REVOKE_PATH, googleClientIdI
 import { GoogleAuthExpiredError } from "./errors";
 import {
   clearAllGoogleState,
-  clearGoogleStateKeepLegacy,
+  clearGoogleStateOnSignOut,
   clearLegacyTokens,
   deleteGoogleLinks,
   getGoogleLink,
@@ -268,7 +268,7 @@ export async function wipeGoogleCalendarState(): Promise<void> {
 
 export async function forgetGoogleCalendarOnSignOut(): Promise<void> {
   clearCache();
-  await clearGoogleStateKeepLegacy();
+  await clearGoogleStateOnSignOut();
 }
 
 export async function forgetGoogleCalendarOnSwitch(): Promise<void> {

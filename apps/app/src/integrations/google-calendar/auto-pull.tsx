@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useRef } from "react";
 
 import { useAuthStore } from "@/auth";
+import { useToast } from "@/chrome";
 import { addWindowListener, removeWindowListener } from "@/lib/platform";
 import { useAppStore } from "@/store";
 import { useSyncStore } from "@/sync";
@@ -12,6 +13,8 @@ import { useSyncStore } from "@/sync";
 import { getGoogleCalendarStatus } from "./auth";
 import { isGoogleCalendarConfigured } from "./config";
 import { AUTO_PULL_PERIOD_MS, runPull, useGoogleConnection, type PullErrorKind } from "./gated-pull";
+import { onPushRefused } from "./sync";
+import { GOOGLE_REFUSAL_TEXT } from "./texts";
 
 const reload = () => useAppStore.getState().hydrate();
 
@@ -68,9 +71,22 @@ export function useGoogleAutoPull(): void {
   }, [active]);
 }
 
+/** Tells the user, once, of each change Google refused for good, naming the block. */
+function useRefusalNotices(): void {
+  useEffect(
+    () =>
+      onPushRefused((refusal) => {
+        const text = GOOGLE_REFUSAL_TEXT[useAppStore.getState().locale] ?? GOOGLE_REFUSAL_TEXT.en;
+        useToast.getState().showToast(text[refusal.kind](refusal.title));
+      }),
+    [],
+  );
+}
+
 /** Mounted once by the root layout; draws nothing. */
 export function GoogleAutoPull() {
   useGoogleAutoPull();
+  useRefusalNotices();
   return null;
 }
 

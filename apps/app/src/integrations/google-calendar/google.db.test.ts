@@ -170,7 +170,7 @@ describe("push", () => {
   it("inserts a new block once and patches the same event on edit; the next pull changes nothing back", async () => {
     const calendar = await linkedCalendar();
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "Deep work", calendarId: calendar.id });
-    await settled(async () => !!(await row(block.id))?.googleEventId);
+    await settled(async () => !!(await row(block.id))?.googleUpdatedAt);
     const eventId = (await row(block.id))!.googleEventId!;
     expect(store.getState().blocks.find((b) => b.id === block.id)?.googleEventId).toBe(eventId);
 
@@ -189,7 +189,7 @@ describe("push", () => {
   it("a newer edit waits for the push still out and then sends its own text, so both sides end on it", async () => {
     const calendar = await linkedCalendar();
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "First", calendarId: calendar.id });
-    await settled(async () => !!(await row(block.id))?.googleEventId);
+    await settled(async () => !!(await row(block.id))?.googleUpdatedAt);
     const eventId = (await row(block.id))!.googleEventId!;
 
     const release = g.hold("PATCH", /\/events\//);
@@ -218,7 +218,7 @@ describe("push", () => {
       calendarId: calendar.id,
       recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO",
     });
-    await settled(async () => !!(await row(series.id))?.googleEventId);
+    await settled(async () => !!(await row(series.id))?.googleUpdatedAt);
     const events = [...g.calendars.get("work@group.calendar.example")!.events.values()];
     expect(events).toHaveLength(1);
     expect(events[0].recurrence).toEqual(["RRULE:FREQ=WEEKLY;BYDAY=MO"]);

@@ -39,7 +39,7 @@ describe("push decision", () => {
     ["linked, unchanged since", { googleEventId: "e", googleUpdatedAt: "2026-12-10T00:00:00.000Z" }, "skip"],
     ["linked, matched later than the edit", { googleEventId: "e", googleUpdatedAt: "2026-12-11T00:00:00.000Z" }, "skip"],
     ["linked, edited since", { googleEventId: "e", googleUpdatedAt: "2026-12-09T00:00:00.000Z" }, "update"],
-    ["linked, never matched", { googleEventId: "e" }, "update"],
+    ["event id chosen, never confirmed by Google", { googleEventId: "e" }, "create"],
     ["series the app can expand", { isRecurring: true, recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=MO" }, "create"],
     ["series outside the subset (hourly)", { isRecurring: true, recurrenceRule: "RRULE:FREQ=HOURLY", googleEventId: "e" }, "skip"],
   ] as const)("%s → %s", (_name, over, action) => {

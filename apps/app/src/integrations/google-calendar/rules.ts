@@ -14,10 +14,15 @@ export type PullAction = "skip" | "create" | "update" | "delete" | "unlink" | "c
 
 const TYPE_WORD: Record<Block["type"], string> = { task: "task", habit: "habit", rest: "rest", free: "free" };
 
+/**
+ * What a push does. A block whose event Google has never confirmed is
+ * inserted, under the event id it may already carry: the id is chosen before
+ * the first request, so a resent insert cannot make a second event.
+ */
 export function decidePushAction(block: Block): PushAction {
   if (block.isRecurring && !isExpandableSeries(block)) return "skip";
-  if (block.googleEventId && block.googleUpdatedAt && block.updatedAt <= block.googleUpdatedAt) return "skip";
-  return block.googleEventId ? "update" : "create";
+  if (!block.googleEventId || !block.googleUpdatedAt) return "create";
+  return block.updatedAt <= block.googleUpdatedAt ? "skip" : "update";
 }
 
 export function decidePullAction(event: GoogleEvent, hasLocal: boolean, locallyChanged: boolean): PullAction {

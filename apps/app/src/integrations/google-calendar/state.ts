@@ -2,7 +2,7 @@
 // state (a key/value table that never leaves the device). All reads and
 // writes go straight to the database and are awaited: the link decides
 // whether tokens may be taken, so it must not lag behind in memory.
-import { and, eq, like, ne, sql } from "drizzle-orm";
+import { and, eq, like, ne, notLike, sql } from "drizzle-orm";
 
 import { getDb, googleCalendarState, googleLinks, initDb, tombstonePatch } from "@/db";
 import { nowIso } from "@/lib/day";
@@ -13,6 +13,7 @@ export const LEGACY_TOKENS_KEY = "tokens";
 export const EXPIRED_KEY = "expired";
 export const PULL_CURSOR_PREFIX = "pull_cursor:";
 export const OWED_PREFIX = "owed:";
+export const REFUSED_PREFIX = "refused:";
 
 export interface StoredLink {
   email: string;
@@ -81,7 +82,13 @@ async function readState<T>(key: string): Promise<T | null> {
 
 async function writeState(key: string, value: unknown): Promise<void> {
   const text = JSON.stringify(value);
-  await (await db()).insert(googleCalendarState).values({ key, value: text }).onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } }).run();
+  await (
+    await db()
+  )
+    .insert(googleCalendarState)
+    .values({ key, value: text })
+    .onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } })
+    .run();
 }
 
 async function deleteState(key: string): Promise<void> {
@@ -102,19 +109,31 @@ export async function clearAllGoogleState(): Promise<void> {
   await (await db()).delete(googleCalendarState).run();
 }
 
-export async function clearGoogleStateKeepLegacy(): Promise<void> {
-  await (await db()).delete(googleCalendarState).where(ne(googleCalendarState.key, LEGACY_TOKENS_KEY)).run();
+/**
+ * Sign-out: forgets the cursors and the expiry mark, keeps the legacy record
+ * and the changes Google has not confirmed yet. Those are the user's edits:
+ * they go out once the account (and with it the link) is back.
+ */
+export async function clearGoogleStateOnSignOut(): Promise<void> {
+  await (
+    await db()
+  )
+    .delete(googleCalendarState)
+    .where(and(ne(googleCalendarState.key, LEGACY_TOKENS_KEY), notLike(googleCalendarState.key, `${OWED_PREFIX}%`), notLike(googleCalendarState.key, `${REFUSED_PREFIX}%`)))
+    .run();
 }
 
 export const getPullCursor = (calendarId: string) => readState<PullCursor>(PULL_CURSOR_PREFIX + calendarId);
 export const setPullCursor = (calendarId: string, cursor: PullCursor) => writeState(PULL_CURSOR_PREFIX + calendarId, cursor);
 
-
 /**
  * A change of one block that Google has not confirmed yet. `n` names one
- * request: a newer request for the same block replaces the record, and a
- * job that finishes an older one leaves the newer record alone. A delete
- * keeps the event's address, since the row may be gone before it is sent.
+ * request: a newer request for the same debt replaces the record, and a job
+ * that finishes an older one leaves the newer record alone. A block owes at
+ * most one push (its newest state) and one delete per event it leaves behind:
+ * moving a block to another calendar owes the old event's delete and the new
+ * event's insert side by side. A delete keeps the event's address, since the
+ * row may be gone, or point elsewhere, before it is sent.
  */
 export interface OwedPush {
   kind: "push" | "delete";
@@ -128,40 +147,97 @@ export interface OwedPush {
   googleEventId?: string | null;
   isRecurring?: boolean;
   recurrenceRule?: string | null;
+  /** What the user called the block, for telling them when Google refuses the change. */
+  title?: string | null;
 }
 
-const owedKey = (blockId: string) => OWED_PREFIX + blockId;
+export interface OwedEntry {
+  key: string;
+  blockId: string;
+  owed: OwedPush;
+}
+
+/** The debt of a block's newest state. */
+export const pushKey = (blockId: string) => OWED_PREFIX + blockId;
+/** The debt of deleting one event of a block (event id empty: the one the block's row names when it is sent). */
+export const deleteKey = (blockId: string, eventId: string | null | undefined) => `${OWED_PREFIX}${blockId}/${eventId ?? ""}`;
+
+function blockOfKey(key: string): string {
+  const rest = key.slice(OWED_PREFIX.length);
+  const slash = rest.indexOf("/");
+  return slash < 0 ? rest : rest.slice(0, slash);
+}
+
 const owedN = sql`json_extract(${googleCalendarState.value}, '$.n')`;
 
-export async function readOwedPushes(): Promise<Map<string, OwedPush>> {
-  const rows = await (await db()).select().from(googleCalendarState).where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
-  const out = new Map<string, OwedPush>();
+export async function readOwedPushes(): Promise<OwedEntry[]> {
+  const rows = await (
+    await db()
+  )
+    .select()
+    .from(googleCalendarState)
+    .where(like(googleCalendarState.key, `${OWED_PREFIX}%`));
+  const out: OwedEntry[] = [];
   for (const row of rows) {
     try {
-      out.set(row.key.slice(OWED_PREFIX.length), JSON.parse(row.value) as OwedPush);
+      out.push({ key: row.key, blockId: blockOfKey(row.key), owed: JSON.parse(row.value) as OwedPush });
     } catch {
-      // An unreadable record cannot name what to send; it is dropped below by the next write of that block.
+      // An unreadable record cannot name what to send; it is dropped below by the next write of that debt.
     }
   }
   return out;
 }
 
-export const readOwedPush = (blockId: string) => readState<OwedPush>(owedKey(blockId));
-export const writeOwedPush = (blockId: string, owed: OwedPush) => writeState(owedKey(blockId), owed);
+export const readOwed = (key: string) => readState<OwedPush>(key);
+export const writeOwed = (key: string, owed: OwedPush) => writeState(key, owed);
 
 /** Rewrites the record only while it still stands for request `n`. */
-export async function replaceOwedPush(blockId: string, n: string, owed: OwedPush): Promise<void> {
-  await (await db())
+export async function replaceOwed(key: string, n: string, owed: OwedPush): Promise<void> {
+  await (
+    await db()
+  )
     .update(googleCalendarState)
     .set({ value: JSON.stringify(owed) })
-    .where(and(eq(googleCalendarState.key, owedKey(blockId)), eq(owedN, n)))
+    .where(and(eq(googleCalendarState.key, key), eq(owedN, n)))
     .run();
 }
 
 /** Ends request `n`; a newer request recorded meanwhile stays owed. */
-export async function settleOwedPush(blockId: string, n: string): Promise<void> {
-  await (await db())
+export async function settleOwed(key: string, n: string): Promise<void> {
+  await (
+    await db()
+  )
     .delete(googleCalendarState)
-    .where(and(eq(googleCalendarState.key, owedKey(blockId)), eq(owedN, n)))
+    .where(and(eq(googleCalendarState.key, key), eq(owedN, n)))
     .run();
+}
+
+/**
+ * An event whose change Google refused for good: the next pull of its
+ * calendar reads it again, so that the block takes Google's version.
+ */
+export interface RefusedEvent {
+  calendarId: string;
+  googleEventId: string;
+}
+
+export const writeRefused = (blockId: string, refused: RefusedEvent) => writeState(REFUSED_PREFIX + blockId, refused);
+export const clearRefused = (blockId: string) => deleteState(REFUSED_PREFIX + blockId);
+
+export async function readRefused(): Promise<Map<string, RefusedEvent>> {
+  const rows = await (
+    await db()
+  )
+    .select()
+    .from(googleCalendarState)
+    .where(like(googleCalendarState.key, `${REFUSED_PREFIX}%`));
+  const out = new Map<string, RefusedEvent>();
+  for (const row of rows) {
+    try {
+      out.set(row.key.slice(REFUSED_PREFIX.length), JSON.parse(row.value) as RefusedEvent);
+    } catch {
+      // Unreadable: nothing to read again.
+    }
+  }
+  return out;
 }

@@ -10,15 +10,30 @@ import { blocks as blocksTable, calendars as calendarsTable, flushDb, getDb, ini
 import { nowIso, uid } from "@/lib/day";
 import { getNotificationPrefs } from "@/lib/prefs";
 import { blockRuleText, deviceZone, isExpandableSeries, mergeRecurrence, needsInstances, planDuplicateCleanup, withExdate, withInstances, type BlockPatch } from "@/schedule";
-import { pushesHandingOver } from "@/store/seams";
+import { newGoogleEventId } from "@/store/google-push";
+import { isHandingOver, pushesHandingOver } from "@/store/seams";
 import type { Block, Calendar } from "@/types/records";
 
-import { deleteEvent, insertEvent, listEvents, listInstances, updateEvent, type GoogleEvent } from "./api";
+import { deleteEvent, getEvent, insertEvent, listEvents, listInstances, updateEvent, type GoogleEvent } from "./api";
 import { getValidGoogleAccessToken } from "./auth";
 import { isGoogleCalendarConfigured } from "./config";
 import { GoogleApiError, GoogleAuthExpiredError, GoogleSyncTokenInvalidError } from "./errors";
 import { decidePullAction, decidePushAction, fromGoogleEvent, importedBlockId, isLocallyChanged, occurrenceKey, remindersFromPrefs, toGoogleEventInput } from "./rules";
-import { getPullCursor, readOwedPush, readOwedPushes, replaceOwedPush, setPullCursor, settleOwedPush, writeOwedPush, type OwedPush } from "./state";
+import {
+  clearRefused,
+  deleteKey,
+  getPullCursor,
+  pushKey,
+  readOwed,
+  readOwedPushes,
+  readRefused,
+  replaceOwed,
+  setPullCursor,
+  settleOwed,
+  writeOwed,
+  writeRefused,
+  type OwedPush,
+} from "./state";
 
 export const PULL_LOOKBACK_MS = 30 * 86_400_000;
 export const INSTANCE_HORIZON_MS = 180 * 86_400_000;
@@ -73,22 +88,64 @@ async function patchBlock(id: string, patch: BlockPatch): Promise<void> {
     .run();
 }
 
-async function tombstoneBlock(id: string): Promise<void> {
-  await (await db()).update(blocksTable).set(tombstonePatch(blocksTable)).where(eq(blocksTable.id, id)).run();
+/**
+ * Whether a change of the block is on its way to Google (asked for by the
+ * store, being written down as owed, or in its queue). Its write may still
+ * wait in the store's queue of changes, so the row alone cannot tell.
+ */
+function pushPending(blockId: string): boolean {
+  return queues.has(blockId) || startingBlocks.has(blockId) || isHandingOver(blockId);
+}
+
+/**
+ * Sends a pull's write of a row now, in this turn, and only if no change of
+ * the block is on its way and the row is still the one the pull read: the
+ * user may have changed the block since, and then that edit wins, whole, and
+ * goes to Google with its push. The check and the sending happen in one
+ * turn, so no edit of the user's falls between them; the caller builds the
+ * patch (and its stamp) in that turn too. False when the row was left alone.
+ */
+function writeIfUnchanged(block: Block, values: Record<string, unknown>): Promise<boolean> {
+  if (pushPending(block.id)) return Promise.resolve(false);
+  const query = getDb()
+    .update(blocksTable)
+    .set(values as never)
+    .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.deletedAt), eq(blocksTable.updatedAt, block.updatedAt)))
+    .returning({ id: blocksTable.id });
+  // `then` called here, not through `await`: the query builder is a lazy thenable and sends its statement when asked.
+  return new Promise<boolean>((resolve, reject) => {
+    query.then((rows) => resolve(rows.length > 0), reject);
+  });
+}
+
+const patchIfUnchanged = (block: Block, patch: BlockPatch) => writeIfUnchanged(block, { ...patch, dirty: true });
+const tombstoneIfUnchanged = (block: Block) => writeIfUnchanged(block, tombstonePatch(blocksTable) as Record<string, unknown>);
+
+/**
+ * The time a pull stamps on a row it rewrites: a millisecond before now, so
+ * that an edit the user makes from now on (its write lands after the pull's)
+ * is always later than the stamp and counts as a change Google has not seen.
+ * Never earlier than the row's own time.
+ */
+function pullStamp(block: Block): string {
+  const own = Date.parse(block.updatedAt);
+  return new Date(Math.max(Date.now() - 1, Number.isFinite(own) ? own + 1 : 0)).toISOString();
 }
 
 /** The fields a rewrite by the pull adds: a row still matching Google keeps matching it. */
-function touch(block: Block, now: string): BlockPatch {
+function touch(block: Block): BlockPatch {
+  const now = pullStamp(block);
   return isLocallyChanged(block) ? { updatedAt: now } : { updatedAt: now, googleUpdatedAt: now };
 }
 
 // ---- push ----
 
 /**
- * Stores the event a push made or changed. Only the two link fields are
- * written, into the row as it is now: the user may have edited the block
- * again while the request was out, and setting its `updatedAt` back would
- * let the next pull overwrite that newer edit.
+ * Stores that Google now holds the block as it was sent. Only the link
+ * fields are written, into the row as it is now: the user may have edited
+ * the block again while the request was out, and setting its `updatedAt`
+ * back would let the next pull overwrite that newer edit. A row that has
+ * meanwhile moved on to another event (moved to another calendar) is left.
  */
 async function recordPush(block: Block, eventId: string): Promise<void> {
   await flushDb();
@@ -102,9 +159,50 @@ async function recordPush(block: Block, eventId: string): Promise<void> {
       updatedAt: sql`max(${blocksTable.updatedAt}, ${block.updatedAt})`,
       dirty: true,
     } as never)
-    // A tombstone too: a delete queued behind this insert needs the event id.
-    .where(eq(blocksTable.id, block.id))
+    // A tombstone too: a delete queued behind this insert may need the event id.
+    .where(and(eq(blocksTable.id, block.id), or(isNull(blocksTable.googleEventId), eq(blocksTable.googleEventId, eventId))))
     .run();
+}
+
+/** A row from before event ids were chosen up front gets one before its first insert leaves. */
+async function nameEvent(block: Block): Promise<string> {
+  const id = newGoogleEventId();
+  await (
+    await db()
+  )
+    .update(blocksTable)
+    .set({ googleEventId: id } as never)
+    .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.googleEventId)))
+    .run();
+  const row = await anyBlock(block.id);
+  return row?.googleEventId ?? id;
+}
+
+/** A refusal made from an answer Google gave on another request. */
+function goneError(calendarId: string, eventId: string): GoogleApiError {
+  return new GoogleApiError("GET", `/calendars/${encodeURIComponent(calendarId)}/events/${encodeURIComponent(eventId)}`, 410, "");
+}
+
+/**
+ * Inserts the block's event under its own id. A 409 means an earlier insert
+ * of this very block reached Google though its answer did not come back: the
+ * event is there, and is brought to the block's present state.
+ */
+async function insertOnce(token: string, googleId: string, block: Block, eventId: string): Promise<GoogleEvent> {
+  const body = toGoogleEventInput(block, deviceZone());
+  if (!block.allDay) {
+    const reminders = remindersFromPrefs(getNotificationPrefs());
+    if (reminders) body.reminders = reminders;
+  }
+  try {
+    return await insertEvent(token, googleId, { ...body, id: eventId });
+  } catch (error) {
+    if (!(error instanceof GoogleApiError) || error.status !== 409) throw error;
+  }
+  const existing = await getEvent(token, googleId, eventId);
+  // Deleted in Google since: the block stays, as an app block.
+  if (existing.status === "cancelled") throw goneError(googleId, eventId);
+  return updateEvent(token, googleId, eventId, toGoogleEventInput(block, deviceZone()));
 }
 
 /** "waiting": an occurrence whose series Google does not have yet; it stays owed until the series' insert sends it. */
@@ -124,16 +222,19 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
     if (!instanceId) {
       const [first] = await listInstances(token, googleId, master.googleEventId, { originalStart: block.originalStart });
       instanceId = first?.id ?? null;
+      if (!instanceId) return "done";
+      // Known before the patch leaves: a refusal of it can still read Google's version of this instance.
+      await (
+        await db()
+      )
+        .update(blocksTable)
+        .set({ googleEventId: instanceId } as never)
+        .where(and(eq(blocksTable.id, block.id), isNull(blocksTable.googleEventId)))
+        .run();
     }
-    if (!instanceId) return "done";
     event = await updateEvent(token, googleId, instanceId, toGoogleEventInput(block, master.timeZone || deviceZone()));
   } else if (action === "create") {
-    const body = toGoogleEventInput(block, deviceZone());
-    if (!block.allDay) {
-      const reminders = remindersFromPrefs(getNotificationPrefs());
-      if (reminders) body.reminders = reminders;
-    }
-    event = await insertEvent(token, googleId, body);
+    event = await insertOnce(token, googleId, block, block.googleEventId ?? (await nameEvent(block)));
   } else {
     event = await updateEvent(token, googleId, block.googleEventId!, toGoogleEventInput(block, deviceZone()));
   }
@@ -147,13 +248,14 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
       .select()
       .from(blocksTable)
       .where(and(eq(blocksTable.seriesId, block.id), isNull(blocksTable.deletedAt)))) as Block[];
-    const owed = await readOwedPushes();
+    const owed = new Set((await readOwedPushes()).map((e) => e.key));
     // Occurrences that waited for this series go now, each in its own queue and
     // owed on its own: one that fails is retried like any push.
     for (const o of overrides) {
-      if (!(owed.has(o.id) || (action === "create" && !o.googleEventId))) continue;
-      if (!owed.has(o.id)) await owe(o.id, { kind: "push" });
-      void enqueue(o.id, () => runOwed(o.id)).catch(() => undefined);
+      const key = pushKey(o.id);
+      if (!(owed.has(key) || (action === "create" && !o.googleEventId))) continue;
+      if (!owed.has(key)) await owe(key, { kind: "push" });
+      void enqueue(o.id, key, () => runOwed(key, o.id)).catch(() => undefined);
     }
   }
   return "done";
@@ -162,28 +264,51 @@ async function sendBlock(block: Block, token: string, onPatch?: (link: LinkField
 // ---- owed pushes ----
 //
 // Every push and delete is first written down as owed (in the local Google
-// state, so it outlives a restart) and then run in the queue of its block:
-// two pushes of one block never overlap, so an edit made while the insert is
-// still out patches the event that insert made instead of inserting another.
-// A push that Google refuses for a passing reason stays owed and is tried
-// again after a growing, jittered wait (or Google's own Retry-After), and in
-// any case before each pull, so the pull never meets a block that is ahead of
-// Google only because a request got lost.
+// state, so it outlives a restart and a sign-out) and then run in the queue of
+// its block: two requests for one block never overlap, so an edit made while
+// the insert is still out patches the event that insert made instead of
+// inserting another. A push that Google refuses for a passing reason stays
+// owed and is tried again after a growing, jittered wait (or Google's own
+// Retry-After), and in any case before each pull, so the pull never meets a
+// block that is ahead of Google only because a request got lost.
 
 export const RETRY_BASE_MS = 2_000;
 export const RETRY_MAX_MS = 600_000;
 
 const queues = new Map<string, Promise<void>>();
+/** Debts with a job waiting or running in their block's queue. */
+const queuedKeys = new Map<string, number>();
 /** Pushes between their call and their place in a queue. */
 let starting = 0;
+const startingBlocks = new Map<string, number>();
+
+function startFor(blockId: string): () => void {
+  starting++;
+  startingBlocks.set(blockId, (startingBlocks.get(blockId) ?? 0) + 1);
+  return () => {
+    starting--;
+    const left = (startingBlocks.get(blockId) ?? 1) - 1;
+    if (left > 0) startingBlocks.set(blockId, left);
+    else startingBlocks.delete(blockId);
+  };
+}
 let retryTimer: ReturnType<typeof setTimeout> | null = null;
 let retryAt = Infinity;
+/**
+ * The newest way to tell the store of each block that Google confirmed it:
+ * a retry sent later by the timer or before a pull tells the store too.
+ */
+const linkListeners = new Map<string, (link: LinkFields) => void>();
 
-function enqueue(blockId: string, job: () => Promise<void>): Promise<void> {
+function enqueue(blockId: string, key: string, job: () => Promise<void>): Promise<void> {
+  queuedKeys.set(key, (queuedKeys.get(key) ?? 0) + 1);
   const run = (queues.get(blockId) ?? Promise.resolve()).then(job);
   const settled = run.catch(() => {});
   queues.set(blockId, settled);
   void settled.then(() => {
+    const left = (queuedKeys.get(key) ?? 1) - 1;
+    if (left > 0) queuedKeys.set(key, left);
+    else queuedKeys.delete(key);
     if (queues.get(blockId) === settled) queues.delete(blockId);
   });
   return run;
@@ -196,15 +321,15 @@ export function retryDelay(attempts: number, retryAfterMs: number | undefined, r
   return retryAfterMs === undefined ? backoff : Math.max(backoff, retryAfterMs);
 }
 
-type Outcome = "retry" | "keep" | "drop";
+type Outcome = "retry" | "keep" | "gone" | "refused";
 
 /** What a failed push means: passing (try again later), waiting for the user (reconnect), or final. */
 function outcomeOf(error: unknown): Outcome {
   if (error instanceof GoogleAuthExpiredError) return "keep";
   if (error instanceof GoogleApiError) {
     if (error.isRateLimit || error.status >= 500 || error.status === 401 || error.status === 408) return "retry";
-    // The event is gone in Google or the request can never succeed: the next pull settles the block.
-    return "drop";
+    if (error.status === 404 || error.status === 410) return "gone";
+    return "refused";
   }
   return "retry";
 }
@@ -243,43 +368,54 @@ async function anyBlock(id: string): Promise<Block | null> {
   return (rows[0] as Block | undefined) ?? null;
 }
 
-async function sendDelete(blockId: string, owed: OwedPush, token: string): Promise<void> {
-  // The row (a tombstone by now) knows the event id an insert still out at the time of the delete brought back.
+/** Where an owed delete goes: the event it was asked for, else the one the row names in that calendar. */
+async function deleteAddress(blockId: string, owed: OwedPush): Promise<{ eventId: string | null; calendarId: string | null }> {
+  if (owed.googleEventId && owed.calendarId) return { eventId: owed.googleEventId, calendarId: owed.calendarId };
+  // Asked for while an insert without a chosen id was out: that insert brought the id back to the row.
   const row = await anyBlock(blockId);
-  const eventId = row?.googleEventId ?? owed.googleEventId;
-  const calendarId = row?.calendarId ?? owed.calendarId;
-  const isRecurring = row ? row.isRecurring : !!owed.isRecurring;
-  const rule = row ? row.recurrenceRule : (owed.recurrenceRule ?? null);
-  if (isRecurring && !isExpandableSeries({ isRecurring, recurrenceRule: rule } as Block)) return;
+  const calendarId = owed.calendarId ?? row?.calendarId ?? null;
+  const sameCalendar = !!row && (row.calendarId ?? null) === calendarId;
+  return { eventId: owed.googleEventId ?? (sameCalendar ? row.googleEventId : null), calendarId };
+}
+
+async function sendDelete(blockId: string, owed: OwedPush, token: string): Promise<void> {
+  const { eventId, calendarId } = await deleteAddress(blockId, owed);
+  if (owed.isRecurring && !isExpandableSeries({ isRecurring: true, recurrenceRule: owed.recurrenceRule ?? null } as Block)) return;
   if (!eventId || !calendarId) return;
   const calendar = await liveCalendar(calendarId);
   if (!calendar?.googleCalendarId) return;
   await deleteEvent(token, calendar.googleCalendarId, eventId);
 }
 
-async function runOwed(blockId: string, onPatch?: (link: LinkFields) => void): Promise<void> {
+async function runOwed(key: string, blockId: string, onPatch?: (link: LinkFields) => void): Promise<void> {
   if (!isGoogleCalendarConfigured()) return;
-  const owed = await readOwedPush(blockId);
+  const owed = await readOwed(key);
   if (!owed) return;
+  let row: Block | null = null;
   try {
     await flushDb();
     const result = await withToken(async (token) => {
       if (owed.kind === "delete") return sendDelete(blockId, owed, token);
-      const row = await liveBlock(blockId);
-      return row ? sendBlock(row, token, onPatch) : undefined;
+      row = await liveBlock(blockId);
+      return row ? sendBlock(row, token, onPatch ?? linkListeners.get(blockId)) : undefined;
     });
-    if (result !== "waiting") await settleOwedPush(blockId, owed.n);
+    if (result !== "waiting") await settleOwed(key, owed.n);
   } catch (error) {
     const outcome = outcomeOf(error);
     console.warn(owed.kind === "delete" ? "[google-calendar] delete push failed" : "[google-calendar] push failed", error);
-    if (outcome === "drop") {
-      if (owed.kind === "push" && error instanceof GoogleApiError && (error.status === 404 || error.status === 410)) await unlinkGoneEvent(blockId);
-      await settleOwedPush(blockId, owed.n);
+    if (outcome === "gone" || outcome === "refused") {
+      if (owed.kind === "push" && row) {
+        if (outcome === "gone") await unlinkGoneEvent(blockId);
+        else await takeGoogleVersion(row);
+      } else if (owed.kind === "delete" && outcome === "refused") {
+        await takeGoogleVersionOfDeleted(blockId, owed);
+      }
+      await settleOwed(key, owed.n);
     } else if (outcome === "retry") {
       const wait = retryDelay(owed.attempts, error instanceof GoogleApiError ? error.retryAfterMs : undefined);
       const hold = error instanceof GoogleApiError && error.retryAfterMs !== undefined;
       const due = Date.now() + wait;
-      await replaceOwedPush(blockId, owed.n, { ...owed, attempts: owed.attempts + 1, due, hold });
+      await replaceOwed(key, owed.n, { ...owed, attempts: owed.attempts + 1, due, hold });
       armRetry(due);
     }
   }
@@ -299,8 +435,79 @@ async function unlinkGoneEvent(blockId: string): Promise<void> {
   for (const o of row.isRecurring ? await overridesOf(row.id) : []) await patchBlock(o.id, detachPatch(now, false));
 }
 
-async function owe(blockId: string, owed: Omit<OwedPush, "n" | "attempts" | "due">): Promise<void> {
-  await writeOwedPush(blockId, { ...owed, n: uid(), attempts: 0, due: 0 });
+// ---- refusals ----
+//
+// Google refused a change for good (no right to the calendar, a body it will
+// never take). Keeping the app's version would leave the two sides apart for
+// ever, and the block would ignore every later change made in Google: the
+// block takes Google's version instead, at the next pull, and the user is
+// told once, by the block's name.
+
+export interface PushRefusal {
+  /** The block's title, or its type word when it has none. */
+  title: string;
+  /** update: Google's version comes back; insert: the block leaves the calendar; delete: the event comes back. */
+  kind: "update" | "insert" | "delete";
+}
+
+const refusalListeners = new Set<(refusal: PushRefusal) => void>();
+/** Refusals that came while nobody listened; the first listener hears them. */
+const untold: PushRefusal[] = [];
+
+/** Calls `listener` once for each refused change; returns the way to stop. */
+export function onPushRefused(listener: (refusal: PushRefusal) => void): () => void {
+  refusalListeners.add(listener);
+  for (const r of untold.splice(0)) listener(r);
+  return () => refusalListeners.delete(listener);
+}
+
+function tell(refusal: PushRefusal): void {
+  if (refusalListeners.size === 0) {
+    untold.push(refusal);
+    return;
+  }
+  for (const listener of refusalListeners) {
+    try {
+      listener(refusal);
+    } catch (error) {
+      console.warn("[google-calendar] refusal listener failed", error);
+    }
+  }
+}
+
+const nameOf = (b: Pick<Block, "title" | "type">) => b.title?.trim() || b.type;
+
+async function takeGoogleVersion(sent: Block): Promise<void> {
+  const row = await liveBlock(sent.id);
+  if (!row) return;
+  if (!sent.googleUpdatedAt && !sent.seriesId) {
+    // Never in Google: there is no version to take, so the block leaves the calendar.
+    await patchBlock(row.id, detachPatch(nowIso(), false));
+    tell({ title: nameOf(row), kind: "insert" });
+    return;
+  }
+  const eventId = row.googleEventId ?? sent.googleEventId;
+  if (eventId && row.calendarId) await writeRefused(row.id, { calendarId: row.calendarId, googleEventId: eventId });
+  // Counts as matching from the refused version on, so the pull may overwrite it.
+  await (
+    await db()
+  )
+    .update(blocksTable)
+    .set({ googleUpdatedAt: sql`max(coalesce(${blocksTable.googleUpdatedAt}, ''), ${sent.updatedAt})`, dirty: true } as never)
+    .where(eq(blocksTable.id, row.id))
+    .run();
+  tell({ title: nameOf(row), kind: "update" });
+}
+
+async function takeGoogleVersionOfDeleted(blockId: string, owed: OwedPush): Promise<void> {
+  const { eventId, calendarId } = await deleteAddress(blockId, owed);
+  if (!eventId || !calendarId) return;
+  await writeRefused(blockId, { calendarId, googleEventId: eventId });
+  tell({ title: owed.title?.trim() || "free", kind: "delete" });
+}
+
+async function owe(key: string, owed: Omit<OwedPush, "n" | "attempts" | "due">): Promise<void> {
+  await writeOwed(key, { ...owed, n: uid(), attempts: 0, due: 0 });
 }
 
 /**
@@ -316,14 +523,14 @@ export async function drainOwedPushes(options: { beforePull?: boolean } = {}): P
     const now = Date.now();
     const jobs: Promise<void>[] = [];
     let later = Infinity;
-    for (const [blockId, owed] of await readOwedPushes()) {
+    for (const { key, blockId, owed } of await readOwedPushes()) {
       const waits = options.beforePull ? !!owed.hold && owed.due > now : owed.due > now;
       if (waits) {
         later = Math.min(later, owed.due);
         continue;
       }
-      // One already queued for this block runs it anyway.
-      if (!queues.has(blockId)) jobs.push(enqueue(blockId, () => runOwed(blockId)));
+      // A job already queued for this debt sends it anyway.
+      if (!queuedKeys.has(key)) jobs.push(enqueue(blockId, key, () => runOwed(key, blockId)));
     }
     jobs.push(...queues.values());
     await Promise.allSettled(jobs);
@@ -345,41 +552,45 @@ export async function pushesIdle(): Promise<void> {
 
 export async function pushBlockToGoogle(block: Block, onPatch?: (link: LinkFields) => void): Promise<void> {
   let queued: Promise<void> | null = null;
-  starting++;
+  const started = startFor(block.id);
   try {
     if (!isGoogleCalendarConfigured() || !block.calendarId) return;
     if (decidePushAction(block) === "skip") return;
-    await owe(block.id, { kind: "push" });
-    queued = enqueue(block.id, () => runOwed(block.id, onPatch));
+    if (onPatch) linkListeners.set(block.id, onPatch);
+    const key = pushKey(block.id);
+    await owe(key, { kind: "push" });
+    queued = enqueue(block.id, key, () => runOwed(key, block.id, onPatch));
   } catch (error) {
     console.warn("[google-calendar] push failed", error);
   } finally {
-    starting--;
+    started();
   }
   await queued?.catch((error: unknown) => console.warn("[google-calendar] push failed", error));
 }
 
 export async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
   let queued: Promise<void> | null = null;
-  starting++;
+  const started = startFor(block.id);
   try {
     if (!isGoogleCalendarConfigured()) return;
     if (block.isRecurring && !isExpandableSeries(block)) return;
     if (!block.calendarId) return;
     // No event id yet may mean an insert still on its way: the queue waits for it.
-    if (!block.googleEventId && !queues.has(block.id) && !(await readOwedPush(block.id))) return;
-    await owe(block.id, {
+    if (!block.googleEventId && !queues.has(block.id) && !(await readOwed(pushKey(block.id)))) return;
+    const key = deleteKey(block.id, block.googleEventId);
+    await owe(key, {
       kind: "delete",
       calendarId: block.calendarId,
       googleEventId: block.googleEventId,
       isRecurring: block.isRecurring,
       recurrenceRule: block.recurrenceRule,
+      title: nameOf(block),
     });
-    queued = enqueue(block.id, () => runOwed(block.id));
+    queued = enqueue(block.id, key, () => runOwed(key, block.id));
   } catch (error) {
     console.warn("[google-calendar] delete push failed", error);
   } finally {
-    starting--;
+    started();
   }
   await queued?.catch((error: unknown) => console.warn("[google-calendar] delete push failed", error));
 }
@@ -413,9 +624,9 @@ async function fetchAllChanges(token: string, googleId: string, syncToken: strin
 /** Events of blocks this device deleted and whose delete Google has not confirmed yet. */
 async function eventsOwedForDelete(): Promise<Set<string>> {
   const out = new Set<string>();
-  for (const [blockId, owed] of await readOwedPushes()) {
+  for (const { blockId, owed } of await readOwedPushes()) {
     if (owed.kind !== "delete") continue;
-    const eventId = (await anyBlock(blockId))?.googleEventId ?? owed.googleEventId;
+    const { eventId } = await deleteAddress(blockId, owed);
     if (eventId) out.add(eventId);
   }
   return out;
@@ -459,20 +670,45 @@ function detachPatch(now: string, series: boolean): BlockPatch {
   return patch;
 }
 
-/** The event of a block is gone: the untouched block goes with it, a changed one stays as an app block. */
-async function endLink(b: Block, action: "delete" | "unlink", now: string, byEvent: Map<string, Block>): Promise<void> {
+/**
+ * The event of a block is gone: the untouched block goes with it, a changed
+ * one stays as an app block. False when the user changed the block since the
+ * pull read it: that edit is pushed (and learns then that the event is gone).
+ */
+async function endLink(b: Block, action: "delete" | "unlink", byEvent: Map<string, Block>): Promise<boolean> {
   const overrides = b.isRecurring ? await overridesOf(b.id) : [];
   if (action === "delete") {
+    if (!(await tombstoneIfUnchanged(b))) return false;
     for (const o of overrides) {
-      if (isLocallyChanged(o)) await patchBlock(o.id, detachPatch(now, true));
-      else await tombstoneBlock(o.id);
+      if (isLocallyChanged(o)) await patchIfUnchanged(o, detachPatch(pullStamp(o), true));
+      else await tombstoneIfUnchanged(o);
     }
-    await tombstoneBlock(b.id);
   } else {
-    await patchBlock(b.id, detachPatch(now, false));
-    for (const o of overrides) await patchBlock(o.id, detachPatch(now, false));
+    if (!(await patchIfUnchanged(b, detachPatch(pullStamp(b), false)))) return false;
+    for (const o of overrides) await patchIfUnchanged(o, detachPatch(pullStamp(o), false));
   }
   for (const o of overrides) if (o.googleEventId) byEvent.delete(o.googleEventId);
+  return true;
+}
+
+/** Events whose change Google refused: read again, so that their blocks take Google's version. */
+async function refusedEvents(token: string, appId: string, googleId: string, listed: readonly GoogleEvent[]): Promise<{ events: GoogleEvent[]; blockIds: string[] }> {
+  const have = new Set(listed.map((e) => e.id));
+  const events: GoogleEvent[] = [];
+  const blockIds: string[] = [];
+  for (const [blockId, refused] of await readRefused()) {
+    if (refused.calendarId !== appId) continue;
+    blockIds.push(blockId);
+    if (have.has(refused.googleEventId)) continue;
+    have.add(refused.googleEventId);
+    try {
+      events.push(await getEvent(token, googleId, refused.googleEventId));
+    } catch (error) {
+      if (!(error instanceof GoogleApiError && (error.status === 404 || error.status === 410))) throw error;
+      events.push({ id: refused.googleEventId, status: "cancelled" });
+    }
+  }
+  return { events, blockIds };
 }
 
 export async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
@@ -483,27 +719,30 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
   // Linked before the listing was asked for: only those can be missing from it because Google lost them.
   const linkedBefore = new Map((await readMappedBlocks(appId)).filter((b) => b.calendarId === appId && !b.seriesId).map((b) => [b.id, b.googleEventId]));
   const fetchedAt = Date.now();
-  const { events, nextSyncToken, full } = await fetchAllChanges(token, googleId, syncToken, fetchedAt);
+  const changes = await fetchAllChanges(token, googleId, syncToken, fetchedAt);
+  const { nextSyncToken, full } = changes;
+  const refused = await refusedEvents(token, appId, googleId, changes.events);
+  const events = [...changes.events, ...refused.events];
   if (!(await liveCalendar(appId))) return 0;
   const deletedHere = await eventsOwedForDelete();
 
   // Duplicates of one event (two devices linked the same event) collapse first.
   const mapped = await readMappedBlocks(appId);
+  const byId = new Map(mapped.map((b) => [b.id, b]));
   const cleanup = planDuplicateCleanup(mapped.filter((b) => b.calendarId === appId));
   for (const { from, to } of cleanup.repoint) {
-    for (const o of await overridesOf(from)) await patchBlock(o.id, { seriesId: to, ...touch(o, nowIso()) });
+    for (const o of await overridesOf(from)) await patchIfUnchanged(o, { seriesId: to, ...touch(o) });
   }
-  for (const id of cleanup.drop) await tombstoneBlock(id);
-  const dropped = new Set(cleanup.drop);
+  const dropped = new Set<string>();
+  for (const id of cleanup.drop) if (await tombstoneIfUnchanged(byId.get(id)!)) dropped.add(id);
   const byEvent = new Map<string, Block>();
   for (const b of mapped) if (!dropped.has(b.id) && b.googleEventId && !byEvent.has(b.googleEventId)) byEvent.set(b.googleEventId, b);
 
   const ordered = [...events.filter((e) => !e.recurringEventId), ...events.filter((e) => !!e.recurringEventId)];
   let handled = 0;
   for (const event of ordered) {
-    if (handled > 0 && handled % CALENDAR_CHECK_EVERY === 0 && !(await liveCalendar(appId))) return handled + cleanup.drop.length;
+    if (handled > 0 && handled % CALENDAR_CHECK_EVERY === 0 && !(await liveCalendar(appId))) return handled + dropped.size;
     handled++;
-    const now = nowIso();
     let block = byEvent.get(event.id) ?? null;
     let master: Block | null = null;
     const key = event.recurringEventId ? occurrenceKey(event.originalStartTime) : null;
@@ -512,17 +751,19 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
       master = m && m.isRecurring ? m : null;
       if (master && key) {
         if (block && block.seriesId !== master.id) {
-          const patch: BlockPatch = { seriesId: master.id, originalStart: key, ...touch(block, now) };
-          await patchBlock(block.id, patch);
-          block = { ...block, ...patch } as Block;
-          byEvent.set(event.id, block);
+          const patch: BlockPatch = { seriesId: master.id, originalStart: key, ...touch(block) };
+          if (await patchIfUnchanged(block, patch)) {
+            block = { ...block, ...patch } as Block;
+            byEvent.set(event.id, block);
+          }
         } else if (!block) {
           const loose = (await overridesOf(master.id)).find((o) => o.originalStart === key && !o.googleEventId);
           if (loose) {
-            const patch: BlockPatch = { googleEventId: event.id, ...touch(loose, now) };
-            await patchBlock(loose.id, patch);
-            block = { ...loose, ...patch } as Block;
-            byEvent.set(event.id, block);
+            const patch: BlockPatch = { googleEventId: event.id, ...touch(loose) };
+            if (await patchIfUnchanged(loose, patch)) {
+              block = { ...loose, ...patch } as Block;
+              byEvent.set(event.id, block);
+            }
           }
         }
       }
@@ -534,23 +775,22 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
         break;
       case "delete":
       case "unlink":
-        await endLink(block!, action, now, byEvent);
-        byEvent.delete(event.id);
+        if (await endLink(block!, action, byEvent)) byEvent.delete(event.id);
         break;
       case "cancelOccurrence": {
         if (block) {
-          if (isLocallyChanged(block)) await patchBlock(block.id, detachPatch(now, true));
-          else await tombstoneBlock(block.id);
-          byEvent.delete(event.id);
+          const ended = isLocallyChanged(block) ? await patchIfUnchanged(block, detachPatch(pullStamp(block), true)) : await tombstoneIfUnchanged(block);
+          if (ended) byEvent.delete(event.id);
         }
         if (master && key) {
           const before = blockRuleText(master.recurrenceRule);
           const after = withExdate(before, key);
           if (after !== before) {
-            const patch: BlockPatch = { recurrenceRule: after, ...touch(master, now) };
-            await patchBlock(master.id, patch);
-            master = { ...master, ...patch } as Block;
-            byEvent.set(master.googleEventId!, master);
+            const patch: BlockPatch = { recurrenceRule: after, ...touch(master) };
+            if (await patchIfUnchanged(master, patch)) {
+              master = { ...master, ...patch } as Block;
+              byEvent.set(master.googleEventId!, master);
+            }
           }
         }
         break;
@@ -559,6 +799,7 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
         if (event.recurringEventId && !master) break;
         // Its block was deleted here; the owed delete removes the event.
         if (deletedHere.has(event.id)) break;
+        const now = nowIso();
         const fields = fromGoogleEvent(event)!;
         const row: Block = {
           id: importedBlockId(appId, event.id),
@@ -620,6 +861,7 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
       case "update": {
         const b = block!;
         const fields = fromGoogleEvent(event)!;
+        const now = pullStamp(b);
         const patch: BlockPatch = {
           start: fields.start,
           end: fields.end,
@@ -632,8 +874,7 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
           updatedAt: now,
         };
         if (fields.title !== undefined) patch.title = fields.title;
-        await patchBlock(b.id, patch);
-        byEvent.set(event.id, { ...b, ...patch } as Block);
+        if (await patchIfUnchanged(b, patch)) byEvent.set(event.id, { ...b, ...patch } as Block);
         break;
       }
     }
@@ -645,15 +886,17 @@ export async function pullCalendar(token: string, calendar: Calendar): Promise<n
     const timeMin = fetchedAt - PULL_LOOKBACK_MS;
     for (const b of await readMappedBlocks(appId)) {
       if (b.calendarId !== appId || b.seriesId || !b.googleEventId || listed.has(b.googleEventId)) continue;
+      // Named here but never confirmed by Google: its insert is still owed.
+      if (!b.googleUpdatedAt) continue;
       if (linkedBefore.get(b.id) !== b.googleEventId || queues.has(b.id) || !listedFrom(b, timeMin)) continue;
-      await endLink(b, isLocallyChanged(b) ? "unlink" : "delete", nowIso(), byEvent);
-      byEvent.delete(b.googleEventId);
+      if (await endLink(b, isLocallyChanged(b) ? "unlink" : "delete", byEvent)) byEvent.delete(b.googleEventId);
     }
   }
 
   const instanceLists = await refreshInstanceLists(token, appId, googleId);
+  for (const blockId of refused.blockIds) await clearRefused(blockId);
   if (await liveCalendar(appId)) await setPullCursor(appId, { syncToken: nextSyncToken, version: CURSOR_VERSION });
-  return events.length + instanceLists + cleanup.drop.length;
+  return events.length + instanceLists + dropped.size;
 }
 
 /** Series whose rule the app cannot expand get Google's own occurrences as an explicit list. */
@@ -682,9 +925,7 @@ async function refreshInstanceLists(token: string, appId: string, googleId: stri
         // The window ends where the kept list does, so the next pull renews it from there on.
         listEnd = Date.parse(keys[keys.length - 1].length === 10 ? `${keys[keys.length - 1]}T00:00:00.000Z` : keys[keys.length - 1]) + 1;
       }
-      const now = nowIso();
-      await patchBlock(block.id, { recurrenceRule: withInstances(block.recurrenceRule, keys, listEnd), ...touch(block, now) });
-      written++;
+      if (await patchIfUnchanged(block, { recurrenceRule: withInstances(block.recurrenceRule, keys, listEnd), ...touch(block) })) written++;
     } catch (error) {
       console.warn("[google-calendar] instances fetch failed for", block.googleEventId, error);
     }
@@ -699,6 +940,9 @@ export async function pullGoogleCalendarEvents(): Promise<number> {
   const token = await getValidGoogleAccessToken();
   if (!token) return 0;
   const calendars = (await (await db()).select().from(calendarsTable).where(isNull(calendarsTable.deletedAt))) as Calendar[];
+  // A refusal in a calendar removed since has nothing left to read again.
+  const live = new Set(calendars.map((c) => c.id));
+  for (const [blockId, refused] of await readRefused()) if (!live.has(refused.calendarId)) await clearRefused(blockId);
   let total = 0;
   const failed: string[] = [];
   for (const calendar of calendars) {

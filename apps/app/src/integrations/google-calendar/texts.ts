@@ -486,3 +486,51 @@ export const GOOGLE_REFRESH_TEXT: Readonly<Record<Locale, RefreshTexts>> = {
     failed: "No se pudo actualizar desde Google Calendar. Inténtalo de nuevo",
   },
 };
+
+/** What the user is told, once, when Google refuses a change for good. */
+export interface RefusalTexts {
+  /** An edit: the block shows Google's version again. */
+  update: (title: string) => string;
+  /** A new block: it stays in morvanith, outside the calendar. */
+  insert: (title: string) => string;
+  /** A deletion: the event stays in Google and shows again. */
+  delete: (title: string) => string;
+}
+
+export const GOOGLE_REFUSAL_TEXT: Readonly<Record<Locale, RefusalTexts>> = {
+  en: {
+    update: (t) => `Google Calendar did not accept the change to "${t}". It shows Google's version again`,
+    insert: (t) => `Google Calendar did not accept "${t}". It stays in morvanith, outside the calendar`,
+    delete: (t) => `Google Calendar did not let "${t}" be deleted. It shows again`,
+  },
+  ru: {
+    update: (t) => `Google Календарь не принял изменение «${t}». Снова показана версия из Google`,
+    insert: (t) => `Google Календарь не принял «${t}». Блок остаётся в morvanith, вне календаря`,
+    delete: (t) => `Google Календарь не позволил удалить «${t}». Блок снова показан`,
+  },
+  uk: {
+    update: (t) => `Google Календар не прийняв зміну «${t}». Знову показано версію з Google`,
+    insert: (t) => `Google Календар не прийняв «${t}». Блок залишається в morvanith, поза календарем`,
+    delete: (t) => `Google Календар не дозволив видалити «${t}». Блок знову показано`,
+  },
+  ro: {
+    update: (t) => `Google Calendar nu a acceptat modificarea „${t}”. Se afișează din nou versiunea din Google`,
+    insert: (t) => `Google Calendar nu a acceptat „${t}”. Rămâne în morvanith, în afara calendarului`,
+    delete: (t) => `Google Calendar nu a permis ștergerea „${t}”. Se afișează din nou`,
+  },
+  de: {
+    update: (t) => `Google Kalender hat die Änderung an „${t}“ nicht angenommen. Es zeigt wieder die Fassung aus Google`,
+    insert: (t) => `Google Kalender hat „${t}“ nicht angenommen. Es bleibt in morvanith, außerhalb des Kalenders`,
+    delete: (t) => `Google Kalender hat das Löschen von „${t}“ nicht zugelassen. Es wird wieder angezeigt`,
+  },
+  fr: {
+    update: (t) => `Google Agenda n'a pas accepté la modification de « ${t} ». La version de Google s'affiche à nouveau`,
+    insert: (t) => `Google Agenda n'a pas accepté « ${t} ». Il reste dans morvanith, hors de l'agenda`,
+    delete: (t) => `Google Agenda n'a pas permis de supprimer « ${t} ». Il s'affiche à nouveau`,
+  },
+  es: {
+    update: (t) => `Google Calendar no aceptó el cambio de «${t}». Vuelve a mostrarse la versión de Google`,
+    insert: (t) => `Google Calendar no aceptó «${t}». Se queda en morvanith, fuera del calendario`,
+    delete: (t) => `Google Calendar no permitió eliminar «${t}». Vuelve a mostrarse`,
+  },
+};

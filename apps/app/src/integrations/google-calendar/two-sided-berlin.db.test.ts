@@ -3,4 +3,4 @@ import "../../../tests/support/zone-europe-berlin";
 
 import { defineTwoSidedRun, twoSidedSeeds } from "../../../tests/support/google-two-sided";
 
-defineTwoSidedRun("Europe/Berlin", twoSidedSeeds(3, 100), 45);
+defineTwoSidedRun("Europe/Berlin", twoSidedSeeds(3, 100), 70);

@@ -3,4 +3,4 @@ import "../../../tests/support/zone-america-new-york";
 
 import { defineTwoSidedRun, twoSidedSeeds } from "../../../tests/support/google-two-sided";
 
-defineTwoSidedRun("America/New_York", twoSidedSeeds(2, 200), 45);
+defineTwoSidedRun("America/New_York", twoSidedSeeds(3, 200), 70);
