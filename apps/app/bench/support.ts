@@ -24,9 +24,25 @@ export async function startDisplay(firstDisplay: number): Promise<{ display: str
   }
 }
 
-/** The middle run (the upper one of the two middle runs for an even count). */
+/**
+ * The middle run (the upper one of the two middle runs for an even count)
+ * of those that measured something (a finite figure); NaN for none, which a
+ * busy machine can leave a figure with.
+ */
 export function median(xs: readonly number[]): number {
-  return [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const measured = xs.filter(Number.isFinite);
+  if (measured.length === 0) return Number.NaN;
+  return measured.sort((a, b) => a - b)[Math.floor(measured.length / 2)];
+}
+
+/** The largest of `xs`, NaN for none. */
+export function worst(xs: readonly number[]): number {
+  return xs.length === 0 ? Number.NaN : Math.max(...xs);
+}
+
+/** A figure for a report: "n/a" where there was nothing to measure. */
+export function figure(x: number, digits = 0): string {
+  return Number.isFinite(x) ? x.toFixed(digits) : "n/a";
 }
 
 export interface BenchProgram {
