@@ -13,8 +13,6 @@ export type ShellInternals = {
   invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
   /** `invoke` with `args.text` = text, the text carried as it is rather than inside the message. */
   invokeWithText?: (cmd: string, args: Record<string, unknown>, text: string) => Promise<unknown>;
-  /** `invoke` whose answer, when the command gives bytes, arrives as the bytes themselves. */
-  invokeForBytes?: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
   listen: (event: string, handler: (event: ShellEvent) => void) => Promise<UnlistenFn>;
 };
 
@@ -52,18 +50,6 @@ export function invokeWithText<T = unknown>(cmd: string, args: Record<string, un
   if (!shell) return Promise.reject(NOT_IN_SHELL);
   if (!shell.invokeWithText) return shell.invoke(cmd, { ...args, text }) as Promise<T>;
   return shell.invokeWithText(cmd, args, text) as Promise<T>;
-}
-
-/**
- * `invoke` for a command that can answer with bytes (a file of hundreds of
- * megabytes): they arrive as a Uint8Array instead of escaped into the reply.
- * Without that channel, the command's ordinary answer.
- */
-export function invokeForBytes<T = unknown>(cmd: string, args: Record<string, unknown>): Promise<Uint8Array | T> {
-  const shell = internals();
-  if (!shell) return Promise.reject(NOT_IN_SHELL);
-  if (!shell.invokeForBytes) return shell.invoke(cmd, args) as Promise<T>;
-  return shell.invokeForBytes(cmd, args) as Promise<Uint8Array | T>;
 }
 
 /** Subscribes to a native event; resolves with the function that ends the subscription. */

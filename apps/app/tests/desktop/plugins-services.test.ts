@@ -140,35 +140,6 @@ describe("file system plugin", () => {
     expect(existsSync(target)).toBe(false);
   });
 
-  it("gives a file asked for as bytes as its bytes, with the same checks: the key, the size limit and the path scope", async () => {
-    const read = (args: Record<string, unknown>) =>
-      app.executeAsync<{ ok: boolean; bytes?: number[]; value?: unknown; error?: string }>(
-        `const [args, done] = arguments;
-         window.__MORVANITH_INTERNALS__.invokeForBytes("plugin:fs|read_file", args).then(
-           (value) => done(value instanceof Uint8Array ? { ok: true, bytes: [...value] } : { ok: true, value }),
-           (error) => done({ ok: false, error: typeof error === "string" ? error : String(error) }));`,
-        [args],
-      );
-    // Quotes, a backslash, a byte that is not UTF-8, a NUL and a byte-order mark: none may be changed on the way.
-    const bytes = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('{"a":"\\ \"Zoë\" ✓"}'), Buffer.from([0xe9, 0x00, 0x0a])]);
-    const file = path.join(dataDir, "bytes.json");
-    writeFileSync(file, bytes);
-    expect(await read({ path: file, bytes: true })).toEqual({ ok: true, bytes: [...bytes] });
-    expect(await read({ path: file, bytes: true, maxBytes: bytes.length - 1 })).toEqual({ ok: false, error: `file too large: ${bytes.length} bytes, at most ${bytes.length - 1}` });
-    const outside = path.join(home, "Desktop", "secret.json");
-    writeFileSync(outside, "{}");
-    expect(await read({ path: outside, bytes: true })).toEqual({ ok: false, error: `forbidden path: ${outside}` });
-    // The same answer on the message channel stays a value.
-    expect(await app.invoke("plugin:fs|read_file", { path: file, bytes: true, maxBytes: 3 })).toEqual({ ok: false, error: `file too large: ${bytes.length} bytes, at most 3` });
-    const forged = await app.executeAsync<unknown>(
-      `const [file, done] = arguments;
-       fetch(location.origin + "/__invoke_for_bytes", { method: "POST", body: JSON.stringify({ key: "0".repeat(64), cmd: "plugin:fs|read_file", args: { path: file, bytes: true } }) })
-         .then((r) => r.text()).then((t) => done(t), (e) => done(String(e)));`,
-      [file],
-    );
-    expect(JSON.parse(forged as string)).toEqual({ ok: false, error: "Command refused: the message did not come from the app" });
-  });
-
   it("replaces a file piece by piece only once the last piece is on disk, and drops a write that goes wrong or whose page goes away", async () => {
     const open = async (file: string) => {
       const opened = await app.invoke("plugin:fs|open", { path: file, options: { write: true, replace: true } });

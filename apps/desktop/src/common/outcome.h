@@ -17,15 +17,10 @@ struct Outcome {
   // The value already written as JSON text, for replies too large to build
   // as a tree first; when not empty it stands in for `value`.
   std::string value_json;
-  // The value as bytes (a file's contents), for a page that asked for them
-  // as bytes: they then travel as they are, not escaped into JSON text.
-  std::string bytes;
-  bool as_bytes = false;
 
-  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}, {}, {}, false}; }
-  static Outcome failure(std::string e) { return {false, nullptr, std::move(e), {}, {}, false}; }
-  static Outcome success_json(std::string text) { return {true, nullptr, {}, std::move(text), {}, false}; }
-  static Outcome success_bytes(std::string b) { return {true, nullptr, {}, {}, std::move(b), true}; }
+  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}, {}}; }
+  static Outcome failure(std::string e) { return {false, nullptr, std::move(e), {}}; }
+  static Outcome success_json(std::string text) { return {true, nullptr, {}, std::move(text)}; }
 };
 
 }  // namespace morvanith::common

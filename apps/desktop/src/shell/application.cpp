@@ -110,55 +110,25 @@ struct Application::Impl : PluginContext {
     });
   }
 
-  // ---- long texts from the page (invokeWithText), large answers to it (invokeForBytes) ----
-  // An answer of bytes is the response body itself, owned by the response
-  // without a copy; any other answer is the JSON envelope.
-  static void finish_body(WebKitURISchemeRequest* request, Outcome outcome) {
-    const bool raw = outcome.ok && outcome.as_bytes;
-    auto* body = new std::string(raw ? std::move(outcome.bytes) : reply_envelope(std::move(outcome)));
-    const gsize size = body->size();
-    GBytes* bytes = g_bytes_new_with_free_func(
-        body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  // ---- long texts from the page (invokeWithText) ----
+  static void finish_text(WebKitURISchemeRequest* request, const std::string& envelope) {
+    GBytes* bytes = g_bytes_new(envelope.data(), envelope.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(envelope.size()));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
-    const char* type = raw ? "application/octet-stream" : "application/json";
-    webkit_uri_scheme_response_set_content_type(response, type);
-    // The page tells bytes from an envelope by this header, which it sees
-    // only when it is set as a header (ownership passes to the response).
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Type", type);
-    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
   }
 
-  static std::string read_request_body(WebKitURISchemeRequest* request) {
-    std::string body;
-    if (GInputStream* in = webkit_uri_scheme_request_get_http_body(request)) {
-      // Read straight into the string's own storage, growing it as needed.
-      constexpr size_t kStep = size_t{4} << 20;
-      size_t used = 0;
-      for (;;) {
-        if (body.size() - used < kStep) body.resize(used + kStep);
-        gssize n = g_input_stream_read(in, body.data() + used, body.size() - used, nullptr, nullptr);
-        if (n <= 0) break;
-        used += static_cast<size_t>(n);
-      }
-      body.resize(used);
-      g_object_unref(in);
-    }
-    return body;
-  }
-
-  void on_body_invoke(WebKitURISchemeRequest* request, bool with_text) {
+  void on_text_invoke(WebKitURISchemeRequest* request) {
     g_object_ref(request);
     auto deliver = [request, lease = lifetime.lease()](Outcome outcome) {
-      auto shared = std::make_shared<Outcome>(std::move(outcome));
-      on_main([request, shared, lease] {
-        lease.run([&] { finish_body(request, std::move(*shared)); });
+      auto envelope = std::make_shared<std::string>(reply_envelope(std::move(outcome)));
+      on_main([request, envelope, lease] {
+        lease.run([&] { finish_text(request, *envelope); });
         g_object_unref(request);
       });
     };
@@ -166,12 +136,21 @@ struct Application::Impl : PluginContext {
     const char* page_uri = webkit_web_view_get_uri(view);
     std::variant<InvokeRequest, std::string> read = std::string(kRefusedSender);
     if (page_uri && on_origin(page_uri, origin())) {
-      std::string body = read_request_body(request);
-      if (with_text) {
-        read = read_text_invoke(std::move(body), invoke_key);
-      } else {
-        read = read_invoke_message(body, invoke_key);
+      std::string body;
+      if (GInputStream* in = webkit_uri_scheme_request_get_http_body(request)) {
+        // Read straight into the string's own storage, growing it as needed.
+        constexpr size_t kStep = size_t{4} << 20;
+        size_t used = 0;
+        for (;;) {
+          if (body.size() - used < kStep) body.resize(used + kStep);
+          gssize n = g_input_stream_read(in, body.data() + used, body.size() - used, nullptr, nullptr);
+          if (n <= 0) break;
+          used += static_cast<size_t>(n);
+        }
+        body.resize(used);
+        g_object_unref(in);
       }
+      read = read_text_invoke(std::move(body), invoke_key);
     }
     if (auto* refusal = std::get_if<std::string>(&read)) {
       make_reply("", deliver).error(*refusal);
@@ -187,10 +166,9 @@ struct Application::Impl : PluginContext {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* raw_path = webkit_uri_scheme_request_get_path(request);
     const char* method = webkit_uri_scheme_request_get_http_method(request);
-    const bool post = method && std::string_view(method) == "POST";
-    if (uri && on_origin(uri, self->origin()) && raw_path && post &&
-        (raw_path == kTextInvokePath || raw_path == kBytesInvokePath)) {
-      self->on_body_invoke(request, raw_path == kTextInvokePath);
+    if (uri && on_origin(uri, self->origin()) && raw_path && raw_path == kTextInvokePath && method &&
+        std::string_view(method) == "POST") {
+      self->on_text_invoke(request);
       return;
     }
     std::optional<AssetAnswer> answer;

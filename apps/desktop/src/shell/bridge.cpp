@@ -69,33 +69,6 @@ std::string internals_script(std::string_view invoke_key) {
       },
     );
   }
-  // A large answer (a file of hundreds of megabytes) comes back as the body
-  // of the same kind of request, as bytes: escaped into a reply string and
-  // parsed back out it would cost minutes and gigabytes. Resolves with a
-  // Uint8Array when the command answered with bytes, else with its value.
-  const bytesInvokeUrl = location.origin + "@BYTES_PATH@";
-  function invokeForBytes(cmd, args) {
-    let head;
-    try {
-      head = JSON.stringify({ key, cmd: String(cmd), args: args === undefined || args === null ? {} : args });
-    } catch (e) {
-      return Promise.reject(text(e));
-    }
-    return fetchText(bytesInvokeUrl, { method: "POST", body: head }).then(
-      (response) => {
-        if (response.headers.get("content-type") === "application/octet-stream")
-          return response.arrayBuffer().then((buffer) => new Uint8Array(buffer));
-        return response.text().then((reply) => {
-          const r = JSON.parse(reply);
-          if (r.ok) return r.value;
-          throw r.error;
-        });
-      },
-      (e) => {
-        throw text(e);
-      },
-    );
-  }
   function listen(event, callback) {
     if (typeof callback !== "function") return Promise.reject("listen needs a handler function");
     const id = nextListener++;
@@ -122,7 +95,7 @@ std::string internals_script(std::string_view invoke_key) {
     }
   }
   Object.defineProperty(window, "@NAME@", {
-    value: Object.freeze({ invoke, invokeWithText, invokeForBytes, listen, __deliver: deliver }),
+    value: Object.freeze({ invoke, invokeWithText, listen, __deliver: deliver }),
     writable: false,
     configurable: false,
     enumerable: false,
@@ -137,7 +110,6 @@ std::string internals_script(std::string_view invoke_key) {
   replace("@HANDLER@", kMessageHandlerName);
   replace("@NAME@", kInternalsName);
   replace("@TEXT_PATH@", kTextInvokePath);
-  replace("@BYTES_PATH@", kBytesInvokePath);
   return s;
 }
 
@@ -211,7 +183,6 @@ constexpr std::string_view kJsonReplyHead = R"({"ok":true,"value":)";
 }  // namespace
 
 std::string reply_envelope(Outcome&& outcome) {
-  if (outcome.as_bytes) return reply_envelope(std::as_const(outcome));
   // Rows text is grown by appending, so there is nearly always room left for
   // the head and the closing brace: the text moves up in place. Without that
   // room, growing the buffer could double it; one exact copy costs less.
@@ -225,9 +196,6 @@ std::string reply_envelope(Outcome&& outcome) {
 }
 
 std::string reply_envelope(const Outcome& outcome) {
-  if (outcome.ok && outcome.as_bytes)
-    return nlohmann::json{{"ok", true}, {"value", {{"text", outcome.bytes}}}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (outcome.ok && !outcome.value_json.empty()) {
     static constexpr std::string_view head = kJsonReplyHead;
     std::string env;

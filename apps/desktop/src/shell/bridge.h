@@ -22,15 +22,12 @@ inline constexpr std::string_view kMessageHandlerName = "morvanith";
 // 32 random bytes as 64 hex digits, from the system's random source.
 std::string make_invoke_key();
 
-// Defines window.__MORVANITH_INTERNALS__ = {invoke, invokeWithText,
-// invokeForBytes, listen} (frozen, not replaceable). invoke(cmd, args)
-// resolves with the reply value or rejects with the plain error string;
-// invokeWithText(cmd, args, text) is invoke with args.text = text, the text
-// sent as a request body to kTextInvokePath; invokeForBytes(cmd, args) is
-// invoke sent as a request to kBytesInvokePath, whose answer given with
-// Reply::ok_bytes comes back as the response body (a Uint8Array);
-// listen(event, handler) resolves with an unlisten function and calls
-// handler({event, payload}).
+// Defines window.__MORVANITH_INTERNALS__ = {invoke, invokeWithText, listen}
+// (frozen, not replaceable). invoke(cmd, args) resolves with the reply value
+// or rejects with the plain error string; invokeWithText(cmd, args, text) is
+// invoke with args.text = text, the text sent as a request body to
+// kTextInvokePath; listen(event, handler) resolves with an unlisten function
+// and calls handler({event, payload}).
 std::string internals_script(std::string_view invoke_key);
 
 // Script body for webkit_web_view_call_async_javascript_function: hands the
@@ -55,10 +52,6 @@ inline constexpr std::string_view kTextInvokePath = "/__invoke_with_text";
 // args.text. Refused like a message without the key, or when the text is not
 // UTF-8 or the arguments are not an object.
 std::variant<InvokeRequest, std::string> read_text_invoke(std::string body, std::string_view invoke_key);
-
-// The app-origin path that takes invokeForBytes's requests (POST only); the
-// body is the message {key, cmd, args} as for read_invoke_message.
-inline constexpr std::string_view kBytesInvokePath = "/__invoke_for_bytes";
 
 // What the page's invoke() receives: {"ok":true,"value":…} or
 // {"ok":false,"error":"…"}.

@@ -40,9 +40,6 @@ class Reply {
   void ok(nlohmann::json value = nullptr) const { settle(Outcome::success(std::move(value))); }
   // `json` must be one complete, valid JSON value.
   void ok_json(std::string json) const { settle(Outcome::success_json(std::move(json))); }
-  // Bytes that reach a page call made with invokeForBytes as they are; any
-  // other call gets them as {"text": …} (not UTF-8 bytes replaced).
-  void ok_bytes(std::string bytes) const { settle(Outcome::success_bytes(std::move(bytes))); }
   void error(std::string message) const { settle(Outcome::failure(std::move(message))); }
   void settle(Outcome outcome) const;
   // True once an answer was given (by this copy or another).

@@ -120,15 +120,6 @@ TEST(ReplyEnvelope, CarriesValuesAndPlainErrorTextsEvenWithBrokenUtf8) {
   EXPECT_EQ(json::parse(broken)["value"], "a\xEF\xBF\xBD");
 }
 
-TEST(ReplyEnvelope, BytesOnTheMessageChannelArriveAsTextWithBrokenUtf8Replaced) {
-  // Only the bytes channel carries them as they are; a caller that asked for
-  // bytes on the message channel still gets a value it can read.
-  const Outcome bytes = Outcome::success_bytes("{\"a\":\"\xff\"}");
-  const json expected = {{"text", "{\"a\":\"\xEF\xBF\xBD\"}"}};
-  EXPECT_EQ(json::parse(reply_envelope(bytes))["value"], expected);
-  EXPECT_EQ(json::parse(reply_envelope(Outcome(bytes)))["value"], expected);
-}
-
 TEST(ReplyEnvelope, RowsTextNoLongerNeededBecomesTheEnvelopeInItsOwnBuffer) {
   std::string rows = R"([[1,"a"],[2,"b"]])";
   rows.reserve(4096);

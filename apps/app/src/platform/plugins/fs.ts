@@ -4,7 +4,7 @@
  * rejects with "forbidden path: …".
  */
 import { wellFormed } from "@/lib/well-formed";
-import { invoke, invokeForBytes, invokeWithText } from "@/platform/shell";
+import { invoke, invokeWithText } from "@/platform/shell";
 import { base64ToBytes, bytesToBase64 } from "./base64";
 
 export type WriteFileOptions = {
@@ -27,23 +27,18 @@ export async function readFile(path: string): Promise<Uint8Array> {
 }
 
 /**
- * Reads a file as UTF-8 text, with replacement characters for bytes that are
- * not; a leading byte-order mark is dropped. The file crosses from the shell
- * as its bytes and is decoded here at once, natively: escaped into a reply, a
- * backup of hundreds of megabytes took minutes and gigabytes. A shell without
- * that channel sends a UTF-8 file as the text itself, and anything else as
- * Base64.
+ * Reads a file as UTF-8 text; a leading byte-order mark is dropped. The shell
+ * sends a UTF-8 file as the text itself, and anything else as bytes, decoded
+ * here with replacement characters as before.
  */
 export async function readTextFile(path: string, options: { maxBytes?: number } = {}): Promise<string> {
   // A file above `maxBytes` is refused by its size, unread ("file too large: …").
-  const limit = options.maxBytes === undefined ? {} : { maxBytes: options.maxBytes };
-  const reply = await invokeForBytes<string | { text?: string; data?: string }>("plugin:fs|read_file", { path, text: true, bytes: true, ...limit });
+  const args = options.maxBytes === undefined ? { path, text: true } : { path, text: true, maxBytes: options.maxBytes };
+  const reply = await invoke<string | { text?: string; data?: string }>("plugin:fs|read_file", args);
   const text =
-    reply instanceof Uint8Array
-      ? new TextDecoder("utf-8", { ignoreBOM: true }).decode(reply)
-      : typeof reply === "object" && reply !== null && typeof reply.text === "string"
-        ? reply.text
-        : new TextDecoder("utf-8").decode(base64ToBytes(typeof reply === "string" ? reply : (reply?.data ?? "")));
+    typeof reply === "object" && reply !== null && typeof reply.text === "string"
+      ? reply.text
+      : new TextDecoder("utf-8").decode(base64ToBytes(typeof reply === "string" ? reply : (reply?.data ?? "")));
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
 }
 

@@ -1,8 +1,7 @@
 // File reading and writing for the page, confined to the scope of
 // fs_scope.h. File contents travel as Base64 text, or, when the page asks for
-// text, as the JSON string itself; asked for as bytes (through
-// invokeForBytes), a file travels as the bytes themselves, so that a backup
-// of hundreds of megabytes is neither escaped nor blown up by a third. A
+// text, as the JSON string itself: a large export then crosses the bridge
+// without being blown up by a third and decoded byte by byte in script. A
 // file opened with the option `replace` is written in numbered pieces and
 // replaces its target only once the last one is on disk (replacing_file.h).
 // Also the "resources" plugin, whose close command ends a handle opened here.
@@ -149,7 +148,6 @@ class FsPlugin : public Plugin {
       }
     }
     ::close(fd);
-    if (optional_bool(args, "bytes", false)) return reply.ok_bytes(std::move(bytes));
     if (!optional_bool(args, "text", false)) return reply.ok(base64_encode(bytes));
     // Text only when it is UTF-8 without NUL bytes; anything else comes as
     // bytes, and the page decodes it as it always did.
