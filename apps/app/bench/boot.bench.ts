@@ -18,14 +18,14 @@
 // commit's) to start in the same rounds, so that a change is measured before
 // and after under the same load.
 import type { ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { buildDir, programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { seedPlanner } from "./seed";
-import { figure, median, startDisplay, worst } from "./support";
+import { figure, median, startDisplay, treePssMb, worst } from "./support";
 
 const ROUNDS = Number(process.env.MORVANITH_BENCH_ROUNDS ?? 5);
 const SETTLE_MS = 6000;
@@ -43,39 +43,6 @@ function processStartMs(pid: number): number {
   const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
   const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
   return bootTime() + (Number(fields[19]) * 1000) / CLOCK_TICKS;
-}
-
-/** PSS in MB of a process and every process below it (the WebKit processes). */
-function treePssMb(root: number): number {
-  const parent = new Map<number, number>();
-  for (const d of readdirSync("/proc")) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
-      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      /* gone */
-    }
-  }
-  const tree = new Set([root]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, ppid] of parent) {
-      if (!tree.has(pid) && tree.has(ppid)) {
-        tree.add(pid);
-        grew = true;
-      }
-    }
-  }
-  let kb = 0;
-  for (const pid of tree) {
-    try {
-      kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
-    } catch {
-      /* gone */
-    }
-  }
-  return kb / 1024;
 }
 
 /** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
