@@ -13,9 +13,12 @@ import { DEFAULT_SETTINGS } from "@/lib/domain";
 /**
  * A large table is read in slices of this many rows: the next slice is asked
  * for as soon as the last one arrives, so the shell reads it while the page
- * decodes the last, and no single reply runs to tens of megabytes.
+ * decodes the last, and no single reply runs to tens of megabytes. Decoding
+ * a slice is one task of the page: 20,000 task rows took 100–160 ms on a
+ * loaded test machine, a frame's worth of input kept waiting; 5,000 read a
+ * planner of 50,000 tasks and 250,000 ledger rows as fast.
  */
-export const SLICE_ROWS = 20_000;
+export const SLICE_ROWS = 5_000;
 
 /** What a cell of a column must hold, and what it counts as when it holds something else. */
 type CellKind = "text" | "integer" | "real" | "boolean" | "array" | "strings" | "object";
