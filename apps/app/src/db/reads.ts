@@ -36,6 +36,16 @@ const OBJECT_CELLS: Partial<Record<string, Partial<Record<string, () => unknown>
 /** JSON lists whose items are texts (day keys, ids): code calls text methods on them. */
 const TEXT_LIST_CELLS = new Set(["checkIns", "secondarySphereIds"]);
 
+const EMPTY_OF: Record<CellKind, () => unknown> = {
+  text: () => "",
+  integer: () => 0,
+  real: () => 0,
+  boolean: () => false,
+  array: () => [],
+  strings: () => [],
+  object: () => ({}),
+};
+
 interface ColumnPlan {
   field: string;
   name: string;
@@ -57,13 +67,7 @@ function planColumns(table: T.SyncedTable): ColumnPlan[] {
     else if (type === "SQLiteReal") kind = "real";
     else kind = "text";
     const notNull = column.notNull;
-    const empty =
-      !notNull ? () => null
-      : kind === "object" ? objectEmpty!
-      : kind === "array" || kind === "strings" ? () => []
-      : kind === "boolean" ? () => false
-      : kind === "integer" || kind === "real" ? () => 0
-      : () => "";
+    const empty = notNull ? (objectEmpty ?? EMPTY_OF[kind]) : () => null;
     return { field, name: column.name, kind, notNull, empty };
   });
 }

@@ -45,7 +45,9 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoin
 
 WebKitWebView* the_view = nullptr;
 
-WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return the_view; }
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) {
+  return the_view;
+}
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
   WebKitApplicationInfo* info = webkit_application_info_new();
@@ -75,9 +77,9 @@ int main(int argc, char** argv) {
   WebKitSettings* settings = webkit_settings_new();
   if (!morvanith::shell::gpu_render_node_present("/dev/dri"))
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                            "settings", settings, "is-controlled-by-automation", automation ? TRUE : FALSE,
-                                            nullptr));
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+                              settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
   the_view = WEBKIT_WEB_VIEW(view);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
