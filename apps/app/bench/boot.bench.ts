@@ -17,15 +17,15 @@
 // MORVANITH_BENCH_BEFORE names another build of the program (an earlier
 // commit's) to start in the same rounds, so that a change is measured before
 // and after under the same load.
-import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { buildDir, programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
 import { seedPlanner } from "./seed";
-import { median, startDisplay } from "./support";
+import { figure, median, startDisplay, treePssMb, worst } from "./support";
 
 const ROUNDS = Number(process.env.MORVANITH_BENCH_ROUNDS ?? 5);
 const SETTLE_MS = 6000;
@@ -43,39 +43,6 @@ function processStartMs(pid: number): number {
   const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
   const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
   return bootTime() + (Number(fields[19]) * 1000) / CLOCK_TICKS;
-}
-
-/** PSS in MB of a process and every process below it (the WebKit processes). */
-function treePssMb(root: number): number {
-  const parent = new Map<number, number>();
-  for (const d of readdirSync("/proc")) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
-      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      /* gone */
-    }
-  }
-  const tree = new Set([root]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, ppid] of parent) {
-      if (!tree.has(pid) && tree.has(ppid)) {
-        tree.add(pid);
-        grew = true;
-      }
-    }
-  }
-  let kb = 0;
-  for (const pid of tree) {
-    try {
-      kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
-    } catch {
-      /* gone */
-    }
-  }
-  return kb / 1024;
 }
 
 /** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
@@ -153,23 +120,24 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     }
   }
 
-  async function startBare(): Promise<{ ready: number; pss: number }> {
-    const child = spawn(barePagePath, [], { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "pipe", "ignore"] });
+  // The bare page is started as the program is, under the driver with
+  // `--automation`, and draws as the program does (bare_page.cpp): driven and
+  // undriven starts, or composited and direct drawing, differ by more than
+  // the goals allow.
+  async function startBare(home: string): Promise<{ ready: number; pss: number }> {
+    const bare = await startProgram({ xdgDataHome: home, binary: barePagePath, env: { DISPLAY: display }, waitForPage: false });
     try {
-      const started = processStartMs(child.pid!);
-      const ready = await new Promise<number>((resolve, reject) => {
-        let text = "";
-        child.stdout!.on("data", (d: Buffer) => {
-          text += d.toString();
-          const m = /^ready ([\d.]+)$/m.exec(text);
-          if (m) resolve(Number(m[1]));
-        });
-        child.on("exit", () => reject(new Error("the bare page ended before it was ready")));
-      });
+      const pid = bare.programPid();
+      const started = processStartMs(pid);
+      const at = await bare.waitFor<number>(
+        `const m = performance.getEntriesByName("morvanith:first-frame")[0]; return m ? performance.timeOrigin + m.startTime : 0`,
+        [],
+        60_000,
+      );
       await sleep(SETTLE_MS);
-      return { ready: ready - started, pss: treePssMb(child.pid!) };
+      return { ready: at - started, pss: treePssMb(pid) };
     } finally {
-      child.kill();
+      await bare.close();
     }
   }
 
@@ -181,12 +149,12 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const app: ProgramSession = await startProgram({ xdgDataHome: home, env: { DISPLAY: display } });
     try {
       await app.waitFor(`return performance.getEntriesByName("morvanith:first-frame").length > 0`, [], 60_000);
-      if (n > 0) {
-        const seconds = await seedPlanner(app, n);
-        console.log(`[bench] boot: ${n.toLocaleString("en")} tasks seeded in ${seconds.toFixed(0)} s`);
-      }
     } finally {
       await app.close();
+    }
+    if (n > 0) {
+      const seconds = await seedPlanner(home, n);
+      console.log(`[bench] boot: ${n.toLocaleString("en")} tasks seeded in ${seconds.toFixed(0)} s`);
     }
     return home;
   }
@@ -200,7 +168,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const loads: string[] = [];
     for (let i = 0; i < rounds; i++) {
       // Rotate which goes first.
-      const turns = [async () => app.push(await startApp(home)), async () => bare.push(await startBare())];
+      const turns = [async () => app.push(await startApp(home)), async () => bare.push(await startBare(home))];
       if (beforePath) turns.push(async () => before.push(await startApp(home, beforePath)));
       for (let k = 0; k < turns.length; k++) await turns[(i + k) % turns.length]();
       loads.push(load());
@@ -215,19 +183,19 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const pss = median(app.map((r) => r.pss));
     const barePss = median(bare.map((r) => r.pss));
     const early = median(app.map((r) => median(r.early)));
-    const earlyWorst = median(app.map((r) => Math.max(...r.early)));
-    const earlyWorstOfAll = Math.max(...app.map((r) => Math.max(...r.early)));
+    const earlyWorst = median(app.map((r) => worst(r.early)));
+    const earlyWorstOfAll = worst(app.flatMap((r) => r.early));
     const late = median(app.map((r) => median(r.late)));
     const after = median(app.map((r) => r.startedAfter));
     const [goalReady, goalMemory] = tasks <= 1_000 ? [1.3, 1.3] : tasks <= 10_000 ? [1.6, 1.6] : [3, 2.5];
     console.log(
-      `[bench] boot${which}, ${label}: start → first frame with the store ready ${ready.toFixed(0)} ms / bare page ${bareReady.toFixed(0)} ms = ` +
-        `${(ready / bareReady).toFixed(2)}× (goal ${goalReady}×); idle PSS ${pss.toFixed(0)} MB / bare page ${barePss.toFixed(0)} MB = ` +
-        `${(pss / barePss).toFixed(2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
-        `median ${early.toFixed(2)} ms, worst batch mean ${earlyWorst.toFixed(1)} ms (of all rounds ${earlyWorstOfAll.toFixed(1)} ms; from ${after.toFixed(0)} ms on), in the 4th s ${late.toFixed(2)} ms (goal < 1 ms); ` +
+      `[bench] boot${which}, ${label}: start → first frame with the store ready ${figure(ready)} ms / bare page ${figure(bareReady)} ms = ` +
+        `${figure(ready / bareReady, 2)}× (goal ${goalReady}×); idle PSS ${figure(pss)} MB / bare page ${figure(barePss)} MB = ` +
+        `${figure(pss / barePss, 2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
+        `median ${figure(early, 2)} ms, worst batch mean ${figure(earlyWorst, 1)} ms (of all rounds ${figure(earlyWorstOfAll, 1)} ms; from ${figure(after)} ms on), in the 4th s ${figure(late, 2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
-        `program runs ${app.map((r) => r.ready.toFixed(0)).join(", ")}, bare runs ${bare.map((r) => r.ready.toFixed(0)).join(", ")}; ` +
-        `phases from the process start (medians): ${PHASES.map((p) => `${p} ${median(app.map((r) => r.phases[p] ?? Number.NaN)).toFixed(0)} ms`).join(", ")}`,
+        `program runs ${app.map((r) => figure(r.ready)).join(", ")}, bare runs ${bare.map((r) => figure(r.ready)).join(", ")}; ` +
+        `phases from the process start (medians): ${PHASES.map((p) => `${p} ${figure(median(app.map((r) => r.phases[p] ?? Number.NaN)))} ms`).join(", ")}`,
     );
   }
 });

@@ -140,11 +140,11 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`the week view's first chi
       await passWelcome(app, 120_000);
       await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 30_000);
       await untilReady(app);
-      const seconds = await seedPlanner(app, size);
-      console.log(`[bench] schedule by size: ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series seeded in ${seconds.toFixed(0)} s`);
     } finally {
       await app.close();
     }
+    const seconds = await seedPlanner(dataHome, size);
+    console.log(`[bench] schedule by size: ${size.toLocaleString("en")} tasks and ${(size / 10).toLocaleString("en")} block series seeded in ${seconds.toFixed(0)} s`);
   }, 900_000);
 
   afterAll(() => {

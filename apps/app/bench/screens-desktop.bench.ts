@@ -78,8 +78,8 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`today and task screens in
     for (let i = 0; i < 300 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));
     if (size > IMPORT_LIMIT) {
       // Too large for an import document: written in bulk, then loaded by a fresh start.
-      await seedPlanner(app, size);
       await app.close();
+      await seedPlanner(dataHome, size);
       app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
       await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 120_000);
       for (let i = 0; i < 3000 && !(await hook<{ ready: boolean }>("summary")).ready; i++) await new Promise((r) => setTimeout(r, 100));

@@ -1,14 +1,18 @@
 // A planner of any size written straight into the program's database in
 // bulk statements (the import refuses documents this large): n tasks over
 // n/5 goals with a plan and a stage each, n/20 habits, 5n ledger rows and
-// n/10 block series.
+// n/10 block series, in the spheres they name, so that it is a planner the
+// program itself would accept (its export imports again). It is written by
+// the native harness on the program's data folder while the program is
+// closed: through the page's bridge a large one outlasts any time limit on a
+// busy machine.
 import { createDb } from "@/db/adapter";
 import * as T from "@/db/schema";
 import { addDaysKey, isoAt } from "@/lib/day";
 
 import { makeBlock } from "../tests/support/schedule";
-import type { ProgramSession } from "../tests/support/webdriver";
-import { entryAt, goalAt, habitAt, planAt, stageAt, taskAt } from "./store-data";
+import { startDbCli } from "../tests/support/dbcli";
+import { SPHERE_IDS, entryAt, goalAt, habitAt, planAt, sphereAt, stageAt, taskAt } from "./store-data";
 
 const sqlOnly = createDb(async () => ({ rows: [] }));
 
@@ -19,6 +23,8 @@ const RULES = ["RRULE:FREQ=WEEKLY", "RRULE:FREQ=MONTHLY", "RRULE:FREQ=WEEKLY;INT
 function plannerRows(n: number) {
   const goals = Math.max(1, n / 5);
   return [
+    // After the six the first start seeded.
+    [T.spheres, SPHERE_IDS.length, (i: number) => sphereAt(SPHERE_IDS[i], 6 + i)],
     [T.goals, goals, goalAt],
     [T.plans, goals, planAt],
     [T.stages, goals, stageAt],
@@ -45,19 +51,29 @@ function plannerRows(n: number) {
 }
 
 
-/** Writes the planner of `n` tasks through the running program; resolves with the seconds it took. */
-export async function seedPlanner(app: ProgramSession, n: number): Promise<number> {
+/**
+ * Writes the planner of `n` tasks into the database of the data folder
+ * `dataHome` (an XDG_DATA_HOME a first start of the program has made, the
+ * program closed since); resolves with the seconds it took.
+ */
+export async function seedPlanner(dataHome: string, n: number): Promise<number> {
   const t0 = Date.now();
-  for (const [table, count, make] of plannerRows(n)) {
-    const perRow = sqlOnly.insert(table).values(make(0) as never).toSQL().params.length;
-    const batch = Math.floor(30_000 / perRow);
-    for (let i = 0; i < count; i += batch) {
-      const rows = [];
-      for (let j = i; j < Math.min(count, i + batch); j++) rows.push(make(j));
-      const { sql, params } = sqlOnly.insert(table).values(rows as never).toSQL();
-      const reply = await app.invoke("db_execute", { sql, params });
-      if (!reply.ok) throw new Error(`seeding failed: ${JSON.stringify(reply.error)}`);
+  const cli = startDbCli({ dataHome });
+  try {
+    await cli.invoke("db_init", { customDir: null });
+    for (const [table, count, make] of plannerRows(n)) {
+      const perRow = sqlOnly.insert(table).values(make(0) as never).toSQL().params.length;
+      const rowsPerStatement = Math.floor(30_000 / perRow);
+      const statements: { sql: string; params: unknown[] }[] = [];
+      for (let i = 0; i < count; i += rowsPerStatement) {
+        const rows = [];
+        for (let j = i; j < Math.min(count, i + rowsPerStatement); j++) rows.push(make(j));
+        statements.push(sqlOnly.insert(table).values(rows as never).toSQL());
+      }
+      await cli.invoke("db_execute_batch", { statements, transaction: true });
     }
+  } finally {
+    await cli.close();
   }
   return (Date.now() - t0) / 1000;
 }

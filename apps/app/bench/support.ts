@@ -1,7 +1,7 @@
 // What the benchmarks share: a display for the real program, the program
 // started on it with a planner imported, and the median of a list of runs.
 import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
@@ -24,9 +24,25 @@ export async function startDisplay(firstDisplay: number): Promise<{ display: str
   }
 }
 
-/** The middle run (the upper one of the two middle runs for an even count). */
+/**
+ * The middle run (the upper one of the two middle runs for an even count)
+ * of those that measured something (a finite figure); NaN for none, which a
+ * busy machine can leave a figure with.
+ */
 export function median(xs: readonly number[]): number {
-  return [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const measured = xs.filter(Number.isFinite);
+  if (measured.length === 0) return Number.NaN;
+  return measured.sort((a, b) => a - b)[Math.floor(measured.length / 2)];
+}
+
+/** The largest of `xs`, NaN for none. */
+export function worst(xs: readonly number[]): number {
+  return xs.length === 0 ? Number.NaN : Math.max(...xs);
+}
+
+/** A figure for a report: "n/a" where there was nothing to measure. */
+export function figure(x: number, digits = 0): string {
+  return Number.isFinite(x) ? x.toFixed(digits) : "n/a";
 }
 
 export interface BenchProgram {
@@ -70,4 +86,37 @@ export async function startWithPlanner(name: string, firstDisplay: number, docum
     throw error;
   }
   return { app, stop };
+}
+
+/** PSS in MB of a process and every process below it (the WebKit processes). */
+export function treePssMb(root: number): number {
+  const parent = new Map<number, number>();
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
+      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      /* gone */
+    }
+  }
+  const tree = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent) {
+      if (!tree.has(pid) && tree.has(ppid)) {
+        tree.add(pid);
+        grew = true;
+      }
+    }
+  }
+  let kb = 0;
+  for (const pid of tree) {
+    try {
+      kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
+    } catch {
+      /* gone */
+    }
+  }
+  return kb / 1024;
 }

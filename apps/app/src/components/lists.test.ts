@@ -1,12 +1,13 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 
-import { ScrollRestore, scrollKey, stickyCompleted } from "./lists";
+import { ScrollRestore, StickyMemory, scrollKey, stickyCompleted } from "./lists";
 
 type T = { id: string; status: string };
 
 describe("sticky completed items", () => {
   it("keeps a task completed out of a filtered list at its end, drops a deleted one", () => {
-    const seen = new Set<string>();
+    const seen = new StickyMemory<T>();
     const a = { id: "a", status: "open" };
     const b = { id: "b", status: "open" };
     const c = { id: "c", status: "open" };
@@ -19,10 +20,39 @@ describe("sticky completed items", () => {
   });
 
   it("items that leave without being done do not stay", () => {
-    const seen = new Set<string>();
+    const seen = new StickyMemory<T>();
     const a = { id: "a", status: "open" };
     stickyCompleted<T>([a], [a], seen);
     expect(stickyCompleted<T>([], [{ id: "a", status: "archived" }], seen)).toEqual([]);
+  });
+
+  it("follows any sequence of the store's changes as a reading of every record would", () => {
+    // The reference: the records that left the list, looked up in the whole list each time.
+    const reference = (list: T[], all: T[], seen: Set<string>) => {
+      for (const item of list) seen.add(item.id);
+      const inList = new Set(list.map((i) => i.id));
+      const extra = [...seen].filter((id) => !inList.has(id)).flatMap((id) => all.filter((t) => t.id === id && t.status === "done"));
+      return [...list, ...extra];
+    };
+    const step = fc.record({ op: fc.constantFrom("done", "open", "add", "remove", "remove-and-add", "copy"), at: fc.nat() });
+    fc.assert(
+      fc.property(fc.array(step, { maxLength: 40 }), (steps) => {
+        let all: T[] = ["a", "b", "c", "d"].map((id) => ({ id, status: "open" }));
+        const memory = new StickyMemory<T>();
+        const seen = new Set<string>();
+        let next = 0;
+        for (const { op, at } of steps) {
+          const i = all.length ? at % all.length : 0;
+          if ((op === "done" || op === "open") && all.length) all = all.map((t, j) => (j === i ? { ...t, status: op } : t));
+          else if (op === "add") all = [...all, { id: `n${next++}`, status: "open" }];
+          else if (op === "remove") all = all.filter((_, j) => j !== i);
+          else if (op === "remove-and-add") all = [...all.filter((_, j) => j !== i), { id: `n${next++}`, status: "done" }];
+          else all = [...all];
+          const list = all.filter((t) => t.status === "open");
+          expect(stickyCompleted(list, all, memory)).toEqual(reference(list, all, seen));
+        }
+      }),
+    );
   });
 
   it.each([

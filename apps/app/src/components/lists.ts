@@ -10,32 +10,77 @@ import { isOverlayRoute } from "@/lib/overlay-routes";
 type Item = { id: string; status?: string | null };
 
 /**
- * The list followed by the items that were in it once, have left it and are
- * done now, in the order first seen. `seen` is the caller's memory of ids.
+ * What a filtered list remembers between renders: the ids that were ever in
+ * it, and the current record of each, kept from the changes of the whole
+ * list. A completion replaces one record among a hundred thousand; finding
+ * the records that left the list by reading every record again would make
+ * each completion cost as much as the whole planner.
  */
-export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], seen: Set<string>): T[] {
-  const firstTime = seen.size === 0;
-  for (const item of list) seen.add(item.id);
+export class StickyMemory<T extends Item> {
+  readonly seen = new Set<string>();
+  private all: readonly T[] | null = null;
+  private readonly current = new Map<string, T>();
+
+  /** The current records of the ids seen, as of `all`. */
+  records(all: readonly T[]): Map<string, T> {
+    const prev = this.all;
+    let patched = prev !== null && prev.length <= all.length;
+    if (patched && prev !== all) {
+      for (let i = 0; i < prev!.length; i++) {
+        const item = all[i];
+        if (prev![i] === item) continue;
+        // Records only replaced in place: anything that moves them means a removal, read whole below.
+        if (prev![i].id !== item.id) {
+          patched = false;
+          break;
+        }
+        if (this.seen.has(item.id)) this.current.set(item.id, item);
+      }
+      if (patched) for (let i = prev!.length; i < all.length; i++) if (this.seen.has(all[i].id)) this.current.set(all[i].id, all[i]);
+    }
+    if (!patched) {
+      this.current.clear();
+      for (const item of all) if (this.seen.has(item.id)) this.current.set(item.id, item);
+    }
+    this.all = all;
+    return this.current;
+  }
+
+  /** Ids newly in the list: their records are the list's own. */
+  see(list: readonly T[]): void {
+    for (const item of list) {
+      this.seen.add(item.id);
+      this.current.set(item.id, item);
+    }
+  }
+}
+
+/**
+ * The list followed by the items that were in it once, have left it and are
+ * done now, in the order first seen. `memory` is the caller's, kept across
+ * renders.
+ */
+export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], memory: StickyMemory<T>): T[] {
+  const firstTime = memory.seen.size === 0;
+  const records = memory.records(all);
+  memory.see(list);
   // Every id of the list is in `seen`: equal sizes mean nothing has left it,
   // which is the usual case and must stay cheap on lists of thousands.
-  if (firstTime || seen.size === list.length) return [...list];
+  if (firstTime || memory.seen.size === list.length) return [...list];
   const inList = new Set(list.map((i) => i.id));
-  const gone = new Set<string>();
-  for (const id of seen) if (!inList.has(id)) gone.add(id);
-  const done = new Map<string, T>();
-  for (const item of all) if (gone.has(item.id) && item.status === "done") done.set(item.id, item);
   const extra: T[] = [];
-  for (const id of gone) {
-    const item = done.get(id);
-    if (item) extra.push(item);
+  for (const id of memory.seen) {
+    if (inList.has(id)) continue;
+    const item = records.get(id);
+    if (item && item.status === "done") extra.push(item);
   }
   return extra.length ? [...list, ...extra] : [...list];
 }
 
 /** A task completed while its list is filtered to open tasks stays at the end until the screen is left. */
 export function useStickyCompleted<T extends Item>(list: readonly T[], all: readonly T[]): T[] {
-  const seen = useRef(new Set<string>());
-  return useMemo(() => stickyCompleted(list, all, seen.current), [list, all]);
+  const memory = useRef(new StickyMemory<T>());
+  return useMemo(() => stickyCompleted(list, all, memory.current), [list, all]);
 }
 
 /** The key a list's scroll position is remembered by: a creation form shares its list's. */

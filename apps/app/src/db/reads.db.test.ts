@@ -1,7 +1,9 @@
 // Whole-table reads in slices, against the real encrypted database.
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { readLiveTables, sliceRanges } from "@/db/reads";
+import { readLiveTables } from "@/db/reads";
+import type { NativeInvoke } from "@/db/runner";
+import { ledgerTotals } from "@/rules/ledger";
 
 import { openHarness, type StoreHarness } from "../../tests/support/store-harness";
 
@@ -10,17 +12,6 @@ afterEach(async () => {
   vi.restoreAllMocks();
   await harness?.close();
   harness = null;
-});
-
-describe("slice ranges", () => {
-  it.each([
-    ["an empty table", null, null, 5, [[Number.MIN_SAFE_INTEGER, null]]],
-    ["fewer rows than a slice", 1, 4, 5, [[Number.MIN_SAFE_INTEGER, null]]],
-    ["exactly two slices", 1, 10, 5, [[1, 5], [6, null]]],
-    ["a last slice with one row", 3, 13, 5, [[3, 7], [8, 12], [13, null]]],
-  ] as const)("%s", (_, lo, hi, size, expected) => {
-    expect(sliceRanges(lo, hi, size).map((r) => [r.from, r.to])).toEqual(expected);
-  });
 });
 
 const INSERT_ENTRY =
@@ -47,5 +38,87 @@ describe("reading the tables in slices", () => {
     expect(tables.ledger.map((e) => e.id)).toEqual(live);
     expect(tables.tasks.map((t) => [t.id, t.subtasks])).toEqual(Array.from({ length: 12 }, (_, i) => [`t${i}`, []]));
     expect(errors).toEqual([["[db] bad json", { table: "tasks", id: "t7", column: "subtasks" }]]);
+  });
+});
+
+const INSERT_HABIT =
+  "INSERT INTO habits (id, title, sphere_id, polarity, cadence, xp_per_check_in, coin_penalty, current_streak, best_streak, freezes_left, check_ins, is_archived, created_at, updated_at) VALUES (?, 'Stretch', ?, 'positive', ?, 5, 0, 0, 0, 1, ?, 0, ?, ?)";
+const INSERT_SETTINGS =
+  "INSERT INTO settings (id, theme, penalties_enabled, penalty_daily_cap, hardcore_balance, escrow, quality_prompt_enabled, pause_mode, pause_ranges, day_start_hour, daily_norm_weight, quest_count, updated_at, dirty) VALUES ('singleton', 'system', 0, 100, 0, ?, 1, 0, '[]', 4, 15, ?, ?, 0)";
+
+describe("cells of the wrong kind", () => {
+  it("cost only that cell: it counts as the column's empty value, logged, and the rest of the row loads", async () => {
+    harness = await openHarness();
+    const at = "2026-12-01T10:00:00.000Z";
+    const habits: [id: string, cadence: string, checkIns: string][] = [
+      ["ok", '{"type":"weekdays"}', '["2026-11-30"]'],
+      ["object-check-ins", '{"type":"daily"}', "{}"],
+      ["number-check-ins", '{"type":"daily"}', "[1, 2]"],
+      ["list-cadence", "[]", "[]"],
+      ["text-cadence", '"daily"', "[]"],
+    ];
+    for (const [id, cadence, checkIns] of habits) await harness.execute(INSERT_HABIT, [id, "s", cadence, checkIns, at, at]);
+    await harness.execute(INSERT_ENTRY, ["good", at, 20, at, null]);
+    await harness.execute(INSERT_ENTRY, ["text-xp", at, "abc", at, null]);
+    await harness.execute(INSERT_SETTINGS, ["[1]", '{"daily":5,"weekly":1}', at]);
+    const errors: unknown[][] = [];
+    vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args));
+
+    const tables = await readLiveTables();
+
+    expect(tables.habits.map((h) => [h.id, h.cadence, h.checkIns, h.title])).toEqual([
+      ["ok", { type: "weekdays" }, ["2026-11-30"], "Stretch"],
+      ["object-check-ins", { type: "daily" }, [], "Stretch"],
+      ["number-check-ins", { type: "daily" }, [], "Stretch"],
+      ["list-cadence", { type: "daily" }, [], "Stretch"],
+      ["text-cadence", { type: "daily" }, [], "Stretch"],
+    ]);
+    expect(tables.ledger.map((e) => [e.id, e.xpDelta])).toEqual([
+      ["good", 20],
+      ["text-xp", 0],
+    ]);
+    expect(ledgerTotals(tables.ledger).totalXp).toBe(20);
+    expect(tables.settings.map((s) => [s.escrow, s.questCount])).toEqual([[{ enabled: false, payoutPercent: 50 }, { daily: 5, weekly: 1 }]]);
+    expect(errors).toEqual([
+      ["[db] bad cell", { table: "settings", id: "singleton", column: "escrow" }],
+      ["[db] bad cell", { table: "habits", id: "object-check-ins", column: "check_ins" }],
+      ["[db] bad cell", { table: "habits", id: "number-check-ins", column: "check_ins" }],
+      ["[db] bad cell", { table: "habits", id: "list-cadence", column: "cadence" }],
+      ["[db] bad cell", { table: "habits", id: "text-cadence", column: "cadence" }],
+      ["[db] bad cell", { table: "ledger", id: "text-xp", column: "xp_delta" }],
+    ]);
+  });
+
+  it("a habit whose check-ins were not a list can be checked in after a load", async () => {
+    harness = await openHarness();
+    const store = harness.newStore();
+    await store.getState().hydrate();
+    const sphere = store.getState().spheres[0].id;
+    const at = new Date().toISOString();
+    await harness.execute(INSERT_HABIT, ["h", sphere, '{"type":"daily"}', "{}", at, at]);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await store.getState().hydrate();
+    expect(store.getState().checkInHabit("h")).toMatchObject({ streak: 1 });
+  });
+});
+
+describe("slices sized by rows", () => {
+  it("a row far past the others costs no empty slices, and every row is read once in order", async () => {
+    let queries = 0;
+    const counting = (inner: NativeInvoke): NativeInvoke => (cmd, args) => {
+      if (cmd === "db_query" && String(args.sql).includes('FROM "tasks"')) queries++;
+      return inner(cmd, args);
+    };
+    harness = await openHarness({ invoke: counting });
+    const at = "2026-12-01T10:00:00.000Z";
+    for (let i = 0; i < 9; i++) await harness.execute(INSERT_TASK, [`t${i}`, `T${i}`, "[]", at, at]);
+    await harness.execute("UPDATE tasks SET rowid = 100000000 WHERE id = 't4'");
+    await harness.execute("UPDATE tasks SET rowid = 9007199254740993 WHERE id = 't6'");
+
+    const tables = await readLiveTables(4);
+
+    expect(tables.tasks.map((t) => t.id)).toEqual(["t0", "t1", "t2", "t3", "t5", "t7", "t8", "t4", "t6"]);
+    // Slices of 4, 4 and 1 rows.
+    expect(queries).toBe(3);
   });
 });

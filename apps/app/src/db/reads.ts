@@ -2,96 +2,174 @@
 // tables, the tombstones the start-up repairs look at, and the once-keys that
 // make a seed happen on one device only once. The store goes through these
 // and the writers of `persist.ts`, never through the query builder itself.
-import { and, eq, getTableColumns, getTableName, isNotNull, isNull, sql, type InferSelectModel } from "drizzle-orm";
+import { eq, getTableColumns, getTableName, isNotNull, sql, type InferSelectModel } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import { getDb } from "@/db/adapter";
 import * as T from "@/db/schema";
 import { uid } from "@/lib/day";
+import { DEFAULT_SETTINGS } from "@/lib/domain";
 
 /**
- * A large table is read in slices of about this many rows, all asked for at
- * once: the shell writes the next slice while the page parses and maps the
- * last, instead of one after the other, and no single reply runs to tens of
- * megabytes.
+ * A large table is read in slices of this many rows: the next slice is asked
+ * for as soon as the last one arrives, so the shell reads it while the page
+ * decodes the last, and no single reply runs to tens of megabytes. Decoding
+ * a slice is one task of the page: 20,000 task rows took 100–160 ms on a
+ * loaded test machine, a frame's worth of input kept waiting; 5,000 read a
+ * planner of 50,000 tasks and 250,000 ledger rows as fast.
  */
-export const SLICE_ROWS = 20_000;
+export const SLICE_ROWS = 5_000;
 
-/** Rowid ranges of a table that slice its rows in order; the last is open-ended. */
-export function sliceRanges(lo: number | null, hi: number | null, size = SLICE_ROWS): { from: number; to: number | null }[] {
-  if (lo === null || hi === null || hi - lo < size) return [{ from: Number.MIN_SAFE_INTEGER, to: null }];
-  const ranges: { from: number; to: number | null }[] = [];
-  for (let from = lo; from <= hi; from += size) ranges.push({ from, to: from + size - 1 });
-  // A row inserted while the slices are read gets a rowid past the last bound.
-  ranges[ranges.length - 1].to = null;
-  return ranges;
+/** What a cell of a column must hold, and what it counts as when it holds something else. */
+type CellKind = "text" | "integer" | "real" | "boolean" | "array" | "strings" | "object";
+
+/**
+ * JSON columns that hold an object, with the value a damaged cell counts as;
+ * every other JSON column holds a list. The settings' defaults are the ones
+ * a fresh settings row is made with.
+ */
+const OBJECT_CELLS: Partial<Record<string, Partial<Record<string, () => unknown>>>> = {
+  settings: { escrow: () => ({ ...DEFAULT_SETTINGS.escrow }), questCount: () => ({ ...DEFAULT_SETTINGS.questCount }) },
+  habits: { cadence: () => ({ type: "daily" }) },
+};
+
+/** JSON lists whose items are texts (day keys, ids): code calls text methods on them. */
+const TEXT_LIST_CELLS = new Set(["checkIns", "secondarySphereIds"]);
+
+const EMPTY_OF: Record<CellKind, () => unknown> = {
+  text: () => "",
+  integer: () => 0,
+  real: () => 0,
+  boolean: () => false,
+  array: () => [],
+  strings: () => [],
+  object: () => ({}),
+};
+
+interface ColumnPlan {
+  field: string;
+  name: string;
+  kind: CellKind;
+  notNull: boolean;
+  /** What a cell of the wrong kind counts as. */
+  empty: () => unknown;
+}
+
+function planColumns(table: T.SyncedTable): ColumnPlan[] {
+  const tableName = getTableName(table);
+  return Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>).map(([field, column]) => {
+    const type = column.columnType;
+    const objectEmpty = OBJECT_CELLS[tableName]?.[field];
+    let kind: CellKind;
+    if (type === "SQLiteTextJson") kind = objectEmpty ? "object" : TEXT_LIST_CELLS.has(field) ? "strings" : "array";
+    else if (type === "SQLiteBoolean") kind = "boolean";
+    else if (type === "SQLiteInteger") kind = "integer";
+    else if (type === "SQLiteReal") kind = "real";
+    else kind = "text";
+    const notNull = column.notNull;
+    const empty = notNull ? (objectEmpty ?? EMPTY_OF[kind]) : () => null;
+    return { field, name: column.name, kind, notNull, empty };
+  });
+}
+
+const isPlainObject = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null && !Array.isArray(v);
+
+/**
+ * A cell as its field holds it, or `undefined` when it is not of the
+ * column's kind. JSON cells are parsed here and only here.
+ */
+function decodeCell(plan: ColumnPlan, cell: unknown): unknown {
+  switch (plan.kind) {
+    case "text":
+      return typeof cell === "string" ? cell : undefined;
+    case "integer":
+    case "real":
+      return typeof cell === "number" && Number.isFinite(cell) ? cell : undefined;
+    case "boolean":
+      // As the column mapping reads it: 1 is true, anything else false.
+      return Number(cell) === 1;
+    default: {
+      if (typeof cell !== "string") return undefined;
+      let value: unknown;
+      try {
+        value = JSON.parse(cell);
+      } catch {
+        return BAD_JSON;
+      }
+      if (plan.kind === "object") return isPlainObject(value) ? value : undefined;
+      if (!Array.isArray(value)) return undefined;
+      if (plan.kind === "strings" && !value.every((item) => typeof item === "string")) return undefined;
+      return value;
+    }
+  }
+}
+
+const BAD_JSON = Symbol("bad json");
+
+/**
+ * Rows as the shell sends them (a leading rowid, then the columns in field
+ * order) into records. A cell that does not parse, or holds the wrong kind of
+ * value (a text in a number column, an object where a list belongs), would
+ * make actions throw or figures turn to text; it costs that cell only: it
+ * counts as the column's empty value and is logged with where it is.
+ */
+function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][]): Record<string, unknown>[] {
+  const count = plans.length;
+  const idAt = plans.findIndex((p) => p.field === "id") + 1;
+  const out = new Array<Record<string, unknown>>(rows.length);
+  for (let r = 0; r < rows.length; r++) {
+    const row = rows[r];
+    const record: Record<string, unknown> = {};
+    for (let i = 0; i < count; i++) {
+      const plan = plans[i];
+      const cell = row[i + 1];
+      if (cell === null || cell === undefined) {
+        record[plan.field] = null;
+        continue;
+      }
+      const value = decodeCell(plan, cell);
+      if (value === undefined || value === BAD_JSON) {
+        console.error(value === BAD_JSON ? "[db] bad json" : "[db] bad cell", { table: tableName, id: row[idAt], column: plan.name });
+        record[plan.field] = plan.empty();
+      } else record[plan.field] = value;
+    }
+    out[r] = record;
+  }
+  return out;
 }
 
 /**
  * The live rows of a table, in the order they were stored (rowid order: the
- * ledger's order is the order its entries were made). A JSON cell that does
- * not parse fails its whole statement; for loading that would keep the
- * planner from opening over one damaged cell, so that slice is read again
- * cell by cell and such a cell counts as the column's empty value, logged
- * with where it is.
+ * ledger's order is the order its entries were made).
  *
- * Slices are separate statements. A row only ever changes in place (updates,
- * upserts and tombstones keep its rowid) and new rows come after the last
- * bound, so every row is read exactly once; a change made between two slices
- * is seen or not, as it would be between two tables.
+ * Slices are sized by rows, each starting after the last rowid of the one
+ * before, so sparse rowids cost no empty statements. A row only ever changes
+ * in place (updates, upserts and tombstones keep its rowid) and new rows come
+ * after the last one read, so every row is read exactly once; a change made
+ * between two slices is seen or not, as it would be between two tables. The
+ * rowid travels as text: a number past 2^53 would come back rounded and the
+ * next slice could start before it.
  */
 async function liveRows<Table extends T.SyncedTable>(table: Table, sliceRows: number): Promise<InferSelectModel<Table>[]> {
   const db = getDb();
-  const bounds = await db
-    .select({ lo: sql<number | null>`min(rowid)`, hi: sql<number | null>`max(rowid)` })
-    .from(table as T.SyncedTable)
-    .get();
-  const slices = sliceRanges(bounds?.lo ?? null, bounds?.hi ?? null, sliceRows).map(({ from, to }) => {
-    const inRange = to === null ? sql`rowid >= ${from}` : sql`rowid BETWEEN ${from} AND ${to}`;
-    const where = and(isNull(table.deletedAt), inRange);
-    const query = () =>
-      db
-        .select()
-        .from(table as T.SyncedTable)
-        .where(where)
-        .orderBy(sql`rowid`);
-    return readSlice(table, query);
-  });
-  const parts = await Promise.all(slices);
-  return (parts.length === 1 ? parts[0] : parts.flat()) as InferSelectModel<Table>[];
-}
-
-/** A select that can be awaited for records or asked for its raw cells. */
-type SliceQuery = PromiseLike<unknown[]> & { values(): PromiseLike<unknown[][]> };
-
-async function readSlice(table: T.SyncedTable, query: () => SliceQuery): Promise<unknown[]> {
-  try {
-    return await query();
-  } catch (error) {
-    if (!(error instanceof SyntaxError)) throw error;
-    const raw = await query().values();
-    return raw.map((row) => decodeLeniently(table, row));
+  const tableName = getTableName(table);
+  const plans = planColumns(table);
+  const columns = sql.raw(plans.map((p) => `"${p.name}"`).join(", "));
+  const from = sql.raw(`"${tableName}"`);
+  const slice = (after: string | null) =>
+    db.values<unknown[]>(
+      after === null
+        ? sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL ORDER BY rowid LIMIT ${sliceRows}`
+        : sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL AND rowid > CAST(${after} AS INTEGER) ORDER BY rowid LIMIT ${sliceRows}`,
+    );
+  const parts: Record<string, unknown>[][] = [];
+  let pending: Promise<unknown[][]> | null = slice(null);
+  while (pending) {
+    const rows: unknown[][] = await pending;
+    pending = rows.length === sliceRows ? slice(rows[rows.length - 1][0] as string) : null;
+    parts.push(decodeRows(tableName, plans, rows));
   }
-}
-
-function decodeLeniently(table: T.SyncedTable, row: unknown[]): Record<string, unknown> {
-  const record: Record<string, unknown> = {};
-  const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
-  columns.forEach(([field, column], i) => {
-    const cell = row[i];
-    if (cell === null || cell === undefined) {
-      record[field] = null;
-      return;
-    }
-    try {
-      record[field] = column.mapFromDriverValue(cell);
-    } catch {
-      const id = row[columns.findIndex(([f]) => f === "id")];
-      console.error("[db] bad json", { table: getTableName(table), id, column: column.name });
-      record[field] = column.notNull ? [] : null;
-    }
-  });
-  return record;
+  return (parts.length === 1 ? parts[0] : parts.flat()) as InferSelectModel<Table>[];
 }
 
 /** Every live row of the planner's tables; `sliceRows` sets the slice size (tests make it small). */

@@ -32,3 +32,34 @@ export function memoPerRecord<O extends object, A extends readonly unknown[], R>
     return result;
   };
 }
+
+/**
+ * The sum of `weight` over a list, kept up to date from the change: the
+ * store replaces the records it changes at their places and adds new ones at
+ * the end, so after a change only the replaced and added records are weighed
+ * again; the rest cost a comparison each. Any other change (a record
+ * removed, a shorter list) and a new `key` (the other inputs the weights
+ * depend on) weigh the whole list. A few keys are remembered at once, since
+ * several figures of one list can be asked for in turns.
+ */
+export function summedFromChanges<T>(weight: (item: T, key: string) => number, keys = 4): (list: readonly T[], key: string) => number {
+  const last = new Map<string, { list: readonly T[]; sum: number }>();
+  return (list, key) => {
+    const hit = last.get(key);
+    let sum: number;
+    if (hit && hit.list === list) return hit.sum;
+    if (hit && hit.list.length <= list.length) {
+      const prev = hit.list;
+      sum = hit.sum;
+      for (let i = 0; i < prev.length; i++) if (prev[i] !== list[i]) sum += weight(list[i], key) - weight(prev[i], key);
+      for (let i = prev.length; i < list.length; i++) sum += weight(list[i], key);
+    } else {
+      sum = 0;
+      for (const item of list) sum += weight(item, key);
+    }
+    last.delete(key);
+    if (last.size >= keys) last.delete(last.keys().next().value as string);
+    last.set(key, { list, sum });
+    return sum;
+  };
+}

@@ -2,11 +2,11 @@
 // Templates and periods are rules (`@/rules/quests`).
 import * as T from "@/db/schema";
 import { addDaysKey, nowIso, todayKey } from "@/lib/day";
-import { memoLast } from "@/lib/memo";
+import { memoLast, summedFromChanges } from "@/lib/memo";
 import { habitDueOnDay } from "@/rules/habits";
 import { makeEntry, reversalNote } from "@/rules/ledger";
 import { periodMs } from "@/rules/quests";
-import type { LedgerEntry } from "@/types/records";
+import type { LedgerEntry, Task } from "@/types/records";
 
 import { write } from "./commit";
 import type { StoreContext } from "./context";
@@ -21,6 +21,14 @@ function reversalNotes(ledger: readonly LedgerEntry[]): Set<string> {
 }
 
 type ProgressState = Pick<AppData, "quests" | "tasks" | "ledger" | "habits" | "settings">;
+
+/** Tasks done within a period ("start|end" in ms), counted from the change rather than over every task again. */
+const closedBetween = summedFromChanges((t: Task, period: string): number => {
+  if (t.status !== "done" || !t.completedAt) return 0;
+  const bar = period.indexOf("|");
+  const at = Date.parse(t.completedAt);
+  return at >= Number(period.slice(0, bar)) && at < Number(period.slice(bar + 1)) ? 1 : 0;
+});
 
 /**
  * What an "earn XP" quest has counted so far: the ledger it read, the notes of
@@ -114,11 +122,7 @@ const measureQuests = memoLast(
       let target = quest.target;
       switch (quest.kind) {
         case "closeTasks":
-          for (const t of tasks) {
-            if (t.status !== "done" || !t.completedAt) continue;
-            const at = Date.parse(t.completedAt);
-            if (at >= start && at < end) current++;
-          }
+          current = closedBetween(tasks, `${start}|${end}`);
           break;
         case "earnXp":
           current = earnedXp(quest, ledger, start, end, () => (reversed ??= reversalNotes(ledger)));

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { stickyCompleted } from "@/components/lists";
+import { StickyMemory, stickyCompleted } from "@/components/lists";
 import { selectTaskSections } from "@/store/selectors";
 import type { Task } from "@/types/records";
 
@@ -89,7 +89,7 @@ describe("done list and kept-completed rows", () => {
   });
 
   it("keeps a task completed in a section at its end until the screen goes, and returns a reopened one to its place", () => {
-    const seen = new Set<string>();
+    const seen = new StickyMemory<Task>();
     const x = task({ title: "x", deadline: local(2026, 3, 10, 9) });
     const y = task({ title: "y", deadline: local(2026, 3, 10, 8) });
     expect(ids(stickyCompleted([y, x], [x, y], seen))).toEqual(["y", "x"]);

@@ -1,6 +1,7 @@
 // The today screen's own figures: the day's progress, the order of its
 // lists, what quick add writes, and where the evening rest block goes.
 import { dayKeyOf, isoAt } from "@/lib/day";
+import { summedFromChanges } from "@/lib/memo";
 import { habitDueOnDay } from "@/rules/habits";
 import type { QuestWithProgress, TaskSections } from "@/store/types";
 import type { Block, Habit, Task } from "@/types/records";
@@ -13,22 +14,28 @@ export type TodayProgress = { done: number; planned: number; xpLeft: number };
 const NEAR_DAY_MS = 3 * 86_400_000;
 
 export function todayProgress(tasks: readonly Task[], sections: Pick<TaskSections, "overdue" | "today">, dayStartHour: number, today: string): TodayProgress {
-  let done = 0;
-  // Years of done tasks are opened again after every completion: a number
-  // comparison passes over those far from today before a day key, the costly
-  // step, is worked out. A time that does not parse is left to the day key.
-  const noon = Date.parse(`${today}T12:00:00Z`);
-  for (const t of tasks) {
-    if (t.status !== "done" || t.parentTaskId || !t.completedAt) continue;
-    const at = Date.parse(t.completedAt);
-    if (at < noon - NEAR_DAY_MS || at > noon + NEAR_DAY_MS) continue;
-    if (dayKeyOf(t.completedAt, dayStartHour) === today) done++;
-  }
+  // The day key of an instant depends on the device's time zone as well.
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? "";
+  const done = doneOnDay(tasks, `${today}|${dayStartHour}|${zone}`);
   let xpLeft = 0;
   for (const t of sections.overdue) xpLeft += t.xp;
   for (const t of sections.today) xpLeft += t.xp;
   return { done, planned: done + sections.overdue.length + sections.today.length, xpLeft };
 }
+
+// Counted from the change: a completion replaces one task of a hundred
+// thousand, and the count must not cost a pass over years of done tasks.
+const doneOnDay = summedFromChanges((t: Task, key: string): number => {
+  if (t.status !== "done" || t.parentTaskId || !t.completedAt) return 0;
+  const [today, hour] = key.split("|");
+  // A number comparison passes over tasks done far from today before a day
+  // key, the costly step, is worked out. A time that does not parse is left
+  // to the day key.
+  const noon = Date.parse(`${today}T12:00:00Z`);
+  const at = Date.parse(t.completedAt);
+  if (at < noon - NEAR_DAY_MS || at > noon + NEAR_DAY_MS) return 0;
+  return dayKeyOf(t.completedAt, Number(hour)) === today ? 1 : 0;
+});
 
 export const TOAST_TITLE_MAX = 40;
 

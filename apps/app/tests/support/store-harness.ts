@@ -20,8 +20,8 @@ export interface StoreHarness {
   close(): Promise<void>;
 }
 
-export async function openHarness(options: { invoke?: (inner: NativeInvoke) => NativeInvoke } = {}): Promise<StoreHarness> {
-  const cli = startDbCli();
+export async function openHarness(options: { invoke?: (inner: NativeInvoke) => NativeInvoke; dataHome?: string } = {}): Promise<StoreHarness> {
+  const cli = startDbCli({ dataHome: options.dataHome });
   const inner = cli.invoke as NativeInvoke;
   setDbHost({ kind: "native", invoke: options.invoke ? options.invoke(inner) : inner, customDataDir: () => null });
   // Opened here so tests can lay out rows before the store first loads.

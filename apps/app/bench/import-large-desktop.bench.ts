@@ -1,0 +1,90 @@
+// A backup of 100,000 tasks and 500,000 ledger entries, written by the
+// program itself, imported again in the real program: the time from the
+// file's choice to the import's answer, and the peak memory of the program
+// and its WebKit processes meanwhile (PSS, sampled every 250 ms). Goal on a
+// quiet machine: under 30 s and under 1.5 GB. Beside it, in the same run,
+// the file read alone (the escaped text of a reply), which the import's time
+// includes.
+import type { ChildProcess } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import path from "node:path";
+
+import { afterAll, beforeAll, describe, it } from "vitest";
+
+import { heavyPlannerText } from "../tests/support/heavy-planner";
+import { programPath, startProgram, type ProgramSession } from "../tests/support/webdriver";
+import { figure, startDisplay, treePssMb } from "./support";
+
+const TASKS = 100_000;
+
+describe.skipIf(!existsSync(programPath))(`import of a ${TASKS.toLocaleString("en")}-task backup in the real program (${programPath})`, () => {
+  let app: ProgramSession | null = null;
+  let xvfb: ChildProcess | null = null;
+  const dataHome = mkdtempSync(path.join(tmpdir(), "morvanith-import-large-bench-"));
+  const dataDir = path.join(dataHome, "com.hestrovale.morvanith", "morvanith");
+
+  // Started in the page and polled for: a run may outlast the driver's script timeout.
+  async function inPage<T>(script: string, ...args: unknown[]): Promise<T> {
+    await app!.executeSync(
+      `window.__run = undefined; const args = arguments;
+       (async () => { ${script} })().then((value) => (window.__run = { ok: true, value }), (e) => (window.__run = { ok: false, error: String(e) }));`,
+      args,
+    );
+    const reply = await app!.waitFor<{ ok: boolean; value?: T; error?: string }>("return window.__run", [], 900_000);
+    if (!reply.ok) throw new Error(reply.error);
+    return reply.value as T;
+  }
+
+  beforeAll(async () => {
+    const screen = await startDisplay(230);
+    xvfb = screen.xvfb;
+    app = await startProgram({ xdgDataHome: dataHome, env: { DISPLAY: screen.display } });
+    await app.waitFor("return !!window.__MORVANITH_AUTOMATION__", [], 60_000);
+    mkdirSync(dataDir, { recursive: true });
+    const built = path.join(dataDir, "built.json");
+    writeFileSync(built, heavyPlannerText(TASKS));
+    const first = await inPage<{ result: string }>("return window.__MORVANITH_AUTOMATION__.importFromPath(args[0]);", built);
+    if (first.result !== "ok") throw new Error(`import of the built document gave ${first.result}`);
+    await inPage("return window.__MORVANITH_AUTOMATION__.exportToPath(args[0]);", path.join(dataDir, "backup.json"));
+  }, 1_800_000);
+
+  afterAll(async () => {
+    await app?.close();
+    xvfb?.kill();
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it("the backup imported again: time and peak memory, and the file read both ways", async () => {
+    const file = path.join(dataDir, "backup.json");
+    const pid = app!.programPid();
+    const readAlone = await inPage<number>(
+      `const t = performance.now();
+       await window.__MORVANITH_INTERNALS__.invoke("plugin:fs|read_file", { path: args[0], text: true });
+       return performance.now() - t;`,
+      file,
+    );
+    await new Promise((r) => setTimeout(r, 3000));
+    const before = treePssMb(pid);
+    let peak = before;
+    const sampler = setInterval(() => (peak = Math.max(peak, treePssMb(pid))), 250);
+    const t0 = Date.now();
+    let imported: { result: string; ms: number; readMs: number };
+    try {
+      imported = await inPage("return window.__MORVANITH_AUTOMATION__.importFromPath(args[0]);", file);
+    } finally {
+      clearInterval(sampler);
+    }
+    const total = Date.now() - t0;
+    if (imported.result !== "ok") throw new Error(`import of the backup gave ${imported.result}`);
+    console.log(
+      `[bench] import of a ${TASKS.toLocaleString("en")}-task backup the program wrote (${figure(statSync(file).size / 1e6, 1)} MB) in the real program: ` +
+        `${figure(total / 1000, 1)} s (goal < 30 s; reading the file ${figure(imported.readMs)} ms, importState ${figure(imported.ms)} ms), ` +
+        `peak PSS ${figure(peak)} MB (goal < 1500 MB; ${figure(before)} MB before it); ` +
+        `the file read alone ${figure(readAlone)} ms; ` +
+        `load average ${loadavg()
+          .map((x) => x.toFixed(2))
+          .join(" ")}`,
+    );
+  }, 1_800_000);
+});
