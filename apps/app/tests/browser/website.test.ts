@@ -203,8 +203,7 @@ describe("the database worker's batches", () => {
   // or marks a transaction is refused before any entry runs, in either kind
   // of batch, with the desktop shell's words.
   it("refuses transaction control before running any entry", async () => {
-    const refused =
-      "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE); nothing of the batch ran";
+    const refused = "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE); nothing of the batch ran";
     const insert = (v: string) => ({ sql: "INSERT INTO t (v) VALUES (?)", params: [v] });
     for (const control of ["COMMIT", "END", "end transaction", " /* c */ COMMIT;", "ROLLBACK", "BEGIN", "SAVEPOINT s", "RELEASE s", "ROLLBACK TO s"]) {
       const entries = [insert("a"), { sql: control, params: [] }, insert("b")];

@@ -248,4 +248,3 @@ describe("editing the title", () => {
     expect(await storedTitle(id)).toBe("Call the plumber today and the gutter");
   });
 });
-
