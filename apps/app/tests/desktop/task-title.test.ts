@@ -78,13 +78,13 @@ async function open(id: string): Promise<void> {
  * The field's height beside the height its text needs, measured the plain
  * way (height auto, then the scroll height), once the screen holds still.
  * After a change of width the layout takes more than one frame to settle
- * (the field first widens with the window, then narrows as the screen's
- * columns follow), and the field takes its copy's height in the frame's
- * resize observations, which come after the frame's animation callbacks:
- * a look taken inside such a callback can find the copy re-wrapped and the
- * field not yet following. So each look is taken in a task after a whole
- * frame, and it counts once the sizes were the same in three frames in a
- * row with no animation running.
+ * (the field first follows the window, then the screen's width tier, read
+ * on the resize event, lays it out again), and the field takes its copy's
+ * height in the frame's resize observations, which come after the frame's
+ * animation callbacks: a look taken inside such a callback can find the
+ * copy re-wrapped and the field not yet following. So each look is taken
+ * in a task after a whole frame, and it counts once the sizes were the
+ * same in three frames in a row with no animation running.
  */
 async function heights(): Promise<{ shown: number; needed: number }> {
   return app.executeAsync(
