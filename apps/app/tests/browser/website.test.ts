@@ -1,7 +1,10 @@
 // The website build in headless Chromium, served as the static host serves
 // it (its header rules and security policy included): the database in the
 // origin-private file system, one tab at a time, start fresh after damage,
-// and the service worker's offline start.
+// the database worker's batches, and the service worker's offline start.
+import { readdirSync } from "node:fs";
+import path from "node:path";
+
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
@@ -153,6 +156,74 @@ describe("the website on a fresh profile", () => {
     expect(pool).toContain("/morvanith.db");
     expect(backups.filter((b) => /^\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z-morvanith\.db$/.test(b))).toHaveLength(1);
     await page.close();
+  });
+});
+
+describe("the database worker's batches", () => {
+  let profile: Profile;
+  let page: Page;
+  type Reply = { ok: true; rows: unknown[][] } | { ok: false; error: { name: string; message: string } };
+  const ask = (message: Record<string, unknown>) => page.evaluate((m) => (window as unknown as { ask(m: unknown): Promise<Reply> }).ask(m), message);
+  const run = (sql: string, params: unknown[] = []) => ask({ op: "run", sql, params, method: "all" });
+  const rowsOf = async (sql: string) => {
+    const reply = await run(sql);
+    if (!reply.ok) throw new Error(reply.error.message);
+    return reply.rows;
+  };
+
+  beforeAll(async () => {
+    profile = await openProfile({ serviceWorkers: "block" });
+    page = await profile.context.newPage();
+    // A page of the same origin that is not the app talks to the worker the app uses, on a database of its own.
+    await page.goto(server.base + "/robots.txt");
+    const worker = readdirSync(path.join(distDir, "assets")).find((f) => /^sqlite-worker-.*\.js$/.test(f));
+    expect(worker).toBeDefined();
+    await page.evaluate((url) => {
+      const w = new Worker(url, { type: "module" });
+      const waiting = new Map<number, (reply: unknown) => void>();
+      let next = 1;
+      w.addEventListener("message", (e: MessageEvent<{ id: number }>) => waiting.get(e.data.id)?.(e.data));
+      (window as unknown as { ask(m: object): Promise<unknown> }).ask = (m) =>
+        new Promise((resolve) => {
+          const id = next++;
+          waiting.set(id, resolve);
+          w.postMessage({ id, ...m });
+        });
+    }, `/assets/${worker}`);
+    expect(await ask({ op: "open", name: "batches.db" })).toEqual({ id: 1, ok: true, rows: [] });
+    expect((await run("CREATE TABLE t (v TEXT NOT NULL)")).ok).toBe(true);
+  });
+
+  afterAll(async () => {
+    await profile?.close();
+  });
+
+  // A statement that ended the transaction half-way would commit the batch's
+  // first part and answer with an error for the rest: whatever begins, ends
+  // or marks a transaction is refused before any entry runs, in either kind
+  // of batch, with the desktop shell's words.
+  it("refuses transaction control before running any entry", async () => {
+    const refused = "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE); nothing of the batch ran";
+    const insert = (v: string) => ({ sql: "INSERT INTO t (v) VALUES (?)", params: [v] });
+    for (const control of ["COMMIT", "END", "end transaction", " /* c */ COMMIT;", "ROLLBACK", "BEGIN", "SAVEPOINT s", "RELEASE s", "ROLLBACK TO s"]) {
+      const entries = [insert("a"), { sql: control, params: [] }, insert("b")];
+      expect((await run("BEGIN")).ok).toBe(true);
+      expect(await ask({ op: "batch", statements: entries, transaction: false }), control).toMatchObject({ ok: false, error: { message: refused } });
+      // The page's transaction is still open, and ending it leaves nothing of the batch.
+      expect(await run("BEGIN"), control).toMatchObject({ ok: false, error: { message: expect.stringContaining("cannot start a transaction within a transaction") } });
+      expect((await run("ROLLBACK")).ok).toBe(true);
+      expect(await rowsOf("SELECT count(*) FROM t"), control).toEqual([[0]]);
+
+      expect(await ask({ op: "batch", statements: entries, transaction: true }), control).toMatchObject({ ok: false, error: { message: refused } });
+      expect(await rowsOf("SELECT count(*) FROM t"), control).toEqual([[0]]);
+      // The batch left no transaction of its own open.
+      expect((await run("BEGIN")).ok, control).toBe(true);
+      expect((await run("ROLLBACK")).ok).toBe(true);
+    }
+    // Outside a batch the page still runs its own transactions, and a batch without control statements lands.
+    for (const sql of ["BEGIN", "SAVEPOINT s", "RELEASE s", "COMMIT"]) expect((await run(sql)).ok, sql).toBe(true);
+    expect((await ask({ op: "batch", statements: [insert("kept"), insert("kept")], transaction: true })).ok).toBe(true);
+    expect(await rowsOf("SELECT count(*) FROM t")).toEqual([[2]]);
   });
 });
 

@@ -76,16 +76,31 @@ async function open(id: string): Promise<void> {
 
 /**
  * The field's height beside the height its text needs, measured the plain
- * way (height auto, then the scroll height), once the page has had a few
- * frames to settle.
+ * way (height auto, then the scroll height), once the screen holds still.
+ * After a change of width the layout takes more than one frame to settle
+ * (the field first follows the window, then the screen's width tier, read
+ * on the resize event, lays it out again), and the field takes its copy's
+ * height in the frame's resize observations, which come after the frame's
+ * animation callbacks: a look taken inside such a callback can find the
+ * copy re-wrapped and the field not yet following. So each look is taken
+ * in a task after a whole frame, and it counts once the sizes were the
+ * same in three frames in a row with no animation running.
  */
 async function heights(): Promise<{ shown: number; needed: number }> {
   return app.executeAsync(
     `const done = arguments[0];
-     let frames = 3;
-     const check = () => {
-       if (--frames > 0) return requestAnimationFrame(check);
+     const moving = () =>
+       document.getAnimations().some((a) => a.playState === "running" && a.effect?.getComputedTiming().endTime !== Infinity);
+     let last = "";
+     let same = 0;
+     const afterFrame = () => requestAnimationFrame(() => setTimeout(look, 0));
+     const look = () => {
        const f = document.querySelector("[data-title-field]");
+       const copy = document.querySelector("[data-title-size]");
+       const sizes = [innerWidth, f.clientWidth, copy.offsetHeight, f.offsetHeight].join();
+       same = sizes === last ? same + 1 : 0;
+       last = sizes;
+       if (same < 2 || moving()) return afterFrame();
        const shown = f.offsetHeight;
        const kept = f.style.height;
        f.style.height = "auto";
@@ -93,8 +108,18 @@ async function heights(): Promise<{ shown: number; needed: number }> {
        f.style.height = kept;
        done({ shown, needed });
      };
-     requestAnimationFrame(check);`,
+     afterFrame();`,
   );
+}
+
+/**
+ * Sizes the window and waits until the page has the width the window took
+ * (never less than the window's least width, 1100 px): the view learns its
+ * new size from the window a moment after the driver answers.
+ */
+async function resize(width: number): Promise<void> {
+  const rect = await app.setWindowRect({ width, height: 720 });
+  await app.waitFor(`return innerWidth === arguments[0]`, [rect.width], 10_000);
 }
 
 async function storedTitle(id: string): Promise<string> {
@@ -160,16 +185,16 @@ describe("the title field's height", () => {
   });
 
   it("follows the window's width while the screen is open", async () => {
-    await app.setWindowRect({ width: 1400, height: 720 });
+    await resize(1400);
     await open(idOf("mixed scripts"));
     const wide = await heights();
-    await app.setWindowRect({ width: 860, height: 720 });
+    await resize(1100);
     const narrow = await heights();
-    await app.setWindowRect({ width: 1400, height: 720 });
+    await resize(1400);
     const back = await heights();
-    await app.setWindowRect({ width: 1100, height: 720 });
+    await resize(1100);
     expect(narrow.shown).toBeGreaterThan(wide.shown);
-    expect([narrow.shown, back.shown]).toEqual([narrow.needed, wide.shown]);
+    expect([wide.shown, narrow.shown, back.shown]).toEqual([wide.needed, narrow.needed, wide.shown]);
   });
 });
 
@@ -223,4 +248,3 @@ describe("editing the title", () => {
     expect(await storedTitle(id)).toBe("Call the plumber today and the gutter");
   });
 });
-

@@ -59,28 +59,74 @@ function rowsOf(database: Database, sql: string, params: readonly unknown[], met
 
 const OUTSIDE_TRANSACTION = "db_execute_batch runs only inside an open transaction - send BEGIN first";
 const INSIDE_TRANSACTION = "db_execute_batch with `transaction` runs only outside an open transaction";
+const TRANSACTION_CONTROL_IN_BATCH =
+  "db_execute_batch refuses statements that begin, end or mark a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE); nothing of the batch ran";
 
 function inTransaction(database: Database, sqlite3: Sqlite): boolean {
   return sqlite3.capi.sqlite3_get_autocommit(database.pointer!) === 0;
 }
 
-/** The same rules as the desktop shell's batch command (see `worker-protocol.ts`). */
-function runBatch(database: Database, sqlite3: Sqlite, statements: readonly WorkerStatement[], transaction: boolean): void {
-  const each = () => {
+// Set while a batch's own statements compile and run: the engine then
+// refuses whatever would begin, end or mark a transaction, and notes here
+// that it did. The engine asks also when it compiles a statement again
+// inside a step, so the whole batch runs under it.
+let batchScope: { refused: boolean } | null = null;
+
+function refuseTransactionControlInBatches(database: Database, sqlite3: Sqlite): void {
+  const { capi } = sqlite3;
+  capi.sqlite3_set_authorizer(
+    database.pointer!,
+    (_arg, action) => {
+      if (batchScope && (action === capi.SQLITE_TRANSACTION || action === capi.SQLITE_SAVEPOINT)) {
+        batchScope.refused = true;
+        return capi.SQLITE_DENY;
+      }
+      return capi.SQLITE_OK;
+    },
+    0,
+  );
+}
+
+/**
+ * Runs the entries in order; the first failure ends the run with its own
+ * error. Every text is compiled before the first entry runs, so that a
+ * statement that would end the transaction half-way (a COMMIT among the
+ * entries) is refused while nothing has run: otherwise the batch would
+ * commit its first part and then fail on the rest. Any other compile error
+ * is reported at its entry's turn: an earlier entry may create what a later
+ * one needs.
+ */
+function runStatements(database: Database, sqlite3: Sqlite, statements: readonly WorkerStatement[]): void {
+  const scope = { refused: false };
+  batchScope = scope;
+  try {
+    for (const sql of new Set(statements.map((s) => s.sql))) {
+      try {
+        database.prepare(sql).finalize();
+      } catch {
+        if (scope.refused) throw new Error(TRANSACTION_CONTROL_IN_BATCH);
+      }
+    }
     for (const s of statements) {
       if (!inTransaction(database, sqlite3)) throw new Error(OUTSIDE_TRANSACTION);
       rowsOf(database, s.sql, s.params, "run");
     }
-  };
+  } finally {
+    batchScope = null;
+  }
+}
+
+/** The same rules as the desktop shell's batch command (see `worker-protocol.ts`). */
+function runBatch(database: Database, sqlite3: Sqlite, statements: readonly WorkerStatement[], transaction: boolean): void {
   if (!transaction) {
     if (!inTransaction(database, sqlite3)) throw new Error(OUTSIDE_TRANSACTION);
-    each();
+    runStatements(database, sqlite3, statements);
     return;
   }
   if (inTransaction(database, sqlite3)) throw new Error(INSIDE_TRANSACTION);
   database.exec("BEGIN IMMEDIATE");
   try {
-    each();
+    runStatements(database, sqlite3, statements);
     database.exec("COMMIT");
   } catch (e) {
     // The engine may have ended the transaction itself (storage full, for one).
@@ -97,6 +143,7 @@ async function open(name: string): Promise<void> {
   const pool = await sqlite3.installOpfsSAHPoolVfs({ name: POOL_NAME });
   const opened = new pool.OpfsSAHPoolDb(`/${name}`);
   try {
+    refuseTransactionControlInBatches(opened, sqlite3);
     const migrationDb: MigrationDb = {
       exec: async (sql) => {
         opened.exec(sql);

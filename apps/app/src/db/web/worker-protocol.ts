@@ -13,7 +13,8 @@ export type WorkerStatement = { sql: string; params: unknown[] };
  * `batch` runs its statements inside the transaction the page opened;
  * with `transaction` set it opens and ends a transaction of its own. Either
  * way the whole list is one message, so nothing sent after it runs between
- * its statements.
+ * its statements. An entry that would begin, end or mark a transaction gets
+ * the whole batch refused before any entry runs.
  */
 export type WorkerRequest =
   | { id: number; op: "open"; name: string }
