@@ -5,33 +5,18 @@
 // changes over, and how long the process stays after its window went.
 // Budget: the process gone within 2 s of its window on a quiet machine, and
 // the last name on disk.
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
 
 import { describe, expect, it } from "vitest";
 
-import { processRunning, requestWindowClose } from "../tests/support/close-window";
+import { hasVisibleWindow, processRunning, requestWindowClose, waitUntil } from "../tests/support/close-window";
 import { programPath, startProgram } from "../tests/support/webdriver";
 import { passWelcome } from "../tests/support/welcome";
 import { startDisplay } from "./support";
 
 const BACKSPACE = "\uE003";
-
-function hasVisibleWindow(pid: number): boolean {
-  try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim() !== "";
-  } catch {
-    return false; // xdotool fails when it finds none
-  }
-}
-
-async function waitUntil(done: () => boolean, ms: number): Promise<number> {
-  const until = Date.now() + ms;
-  while (!done() && Date.now() < until) await new Promise((r) => setTimeout(r, 10));
-  return Date.now();
-}
 
 /** Keys that change the name 3,000 times and leave it at `last`. */
 function burst(last: string): unknown[] {

@@ -2,13 +2,12 @@
 // window is closed are all there at the next start, and a database the
 // program cannot write is said so at start instead of showing a planner that
 // would lose every change.
-import { execFileSync } from "node:child_process";
 import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
 
-import { closeWindowAndWait, processRunning, requestWindowClose } from "../support/close-window";
+import { closeWindowAndWait, hasVisibleWindow, processRunning, requestWindowClose, waitUntil } from "../support/close-window";
 import { programPath, startProgram, type ProgramSession } from "../support/webdriver";
 import { passWelcome } from "../support/welcome";
 import { WINDOW_RECT_SCRIPT } from "../support/window-rect";
@@ -42,21 +41,6 @@ async function started(home: string, binary?: string): Promise<ProgramSession> {
   return app;
 }
 
-function hasVisibleWindow(pid: number): boolean {
-  try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim() !== "";
-  } catch {
-    return false; // xdotool fails when it finds none
-  }
-}
-
-/** Waits until `done` holds; the time it first held. */
-async function waitUntil(done: () => boolean, ms: number): Promise<number> {
-  const until = Date.now() + ms;
-  while (!done() && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
-  return Date.now();
-}
-
 async function taskTitles(app: ProgramSession): Promise<string[]> {
   const reply = await app.invoke("db_query", { sql: "SELECT title FROM tasks WHERE deleted_at IS NULL ORDER BY title", params: [] });
   if (!reply.ok) throw new Error(`query failed: ${JSON.stringify(reply.error)}`);
@@ -86,15 +70,12 @@ async function press(app: ProgramSession, selector: string): Promise<void> {
   ]);
 }
 
-
 describe("closing the window", () => {
   it("right after many quick changes keeps every one of them", async () => {
     const home = newHome();
     let app = await started(home);
     await passWelcome(app);
-    await app.executeSync(
-      `history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/today"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`,
-    );
+    await app.executeSync(`history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/today"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`);
     await press(app, '[data-add-target="today"]');
     await press(app, "[data-quick-add] input");
     const titles = Array.from({ length: 50 }, (_, i) => `Quick ${String(i).padStart(2, "0")}`);
@@ -121,9 +102,7 @@ describe("closing the window after a burst of changes", () => {
     const home = newHome();
     let app = await started(home);
     await passWelcome(app);
-    await app.executeSync(
-      `history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/settings"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`,
-    );
+    await app.executeSync(`history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/settings"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`);
     await press(app, 'input[aria-label="Name"]');
     // Every key is one change of the name: typing and taking back, then the name the user means.
     const keys: unknown[] = [];
@@ -156,9 +135,7 @@ describe("closing the window after a burst of changes", () => {
     const home = newHome();
     let app = await started(home);
     await passWelcome(app);
-    await app.executeSync(
-      `history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/today"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`,
-    );
+    await app.executeSync(`history.pushState({ idx: (history.state?.idx ?? 0) + 1 }, "", "/today"); dispatchEvent(new PopStateEvent("popstate", { state: history.state }));`);
     await press(app, "[data-quick-add] input");
     const keys: unknown[] = [];
     for (const ch of "Write report" + ENTER) keys.push({ type: "keyDown", value: ch }, { type: "keyUp", value: ch });
@@ -174,7 +151,9 @@ describe("closing the window after a burst of changes", () => {
     ]) {
       expect(await app.invoke("db_execute", { sql, params: [] })).toMatchObject({ ok: true });
     }
-    await app.clickFound(`return [...document.querySelectorAll(arguments[0])].find((r) => r.textContent.includes("Write report"))?.querySelector('[role="checkbox"]') ?? null`, [row]);
+    await app.clickFound(`return [...document.querySelectorAll(arguments[0])].find((r) => r.textContent.includes("Write report"))?.querySelector('[role="checkbox"]') ?? null`, [
+      row,
+    ]);
     // A task of medium difficulty asks for its quality first.
     await app.waitFor(`return !!document.querySelector("[data-quality-dialog] button")`, [], 10_000);
     await app.clickText("[data-quality-dialog] button", "Great");
@@ -205,24 +184,28 @@ describe("a database the program cannot write", () => {
   it.each([
     { name: "a write-protected file", protect: (dir: string) => chmodSync(path.join(dir, "morvanith.db"), 0o444), where: "morvanith.db is write-protected" },
     { name: "a write-protected folder", protect: (dir: string) => chmodSync(dir, 0o555), where: "/com.hestrovale.morvanith/morvanith is write-protected" },
-  ])("in $name shows the error screen that says so and where", async ({ protect, where }) => {
-    const home = newHome();
-    let app = await started(home);
-    await passWelcome(app);
-    await app.close();
-    protect(dataDirOf(home));
-    app = await started(home, unprivileged(home));
-    try {
-      await app.waitFor(`return document.querySelector("[data-db-error]")?.getAttribute("data-db-error") === "read-only"`, [], 30_000);
-      const shown = await app.executeSync<{ text: string; detail: string }>(
-        `return { text: document.querySelector("[data-db-error]").textContent, detail: document.querySelector("[data-db-error-detail]")?.textContent ?? "" }`,
-      );
-      expect(shown.text).toContain("write-protected");
-      expect(shown.detail).toContain(where);
-      expect(shown.detail).toContain(home);
-      expect(await app.executeSync("return !!document.querySelector('[data-title-bar]')")).toBe(false);
-    } finally {
+  ])(
+    "in $name shows the error screen that says so and where",
+    async ({ protect, where }) => {
+      const home = newHome();
+      let app = await started(home);
+      await passWelcome(app);
       await app.close();
-    }
-  }, 120_000);
+      protect(dataDirOf(home));
+      app = await started(home, unprivileged(home));
+      try {
+        await app.waitFor(`return document.querySelector("[data-db-error]")?.getAttribute("data-db-error") === "read-only"`, [], 30_000);
+        const shown = await app.executeSync<{ text: string; detail: string }>(
+          `return { text: document.querySelector("[data-db-error]").textContent, detail: document.querySelector("[data-db-error-detail]")?.textContent ?? "" }`,
+        );
+        expect(shown.text).toContain("write-protected");
+        expect(shown.detail).toContain(where);
+        expect(shown.detail).toContain(home);
+        expect(await app.executeSync("return !!document.querySelector('[data-title-bar]')")).toBe(false);
+      } finally {
+        await app.close();
+      }
+    },
+    120_000,
+  );
 });

@@ -118,3 +118,19 @@ export async function closeWindowAndWait(pid: number, ms = 15_000): Promise<bool
   while (processRunning(pid) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
   return !processRunning(pid);
 }
+
+/** Whether process `pid` still shows a window. */
+export function hasVisibleWindow(pid: number): boolean {
+  try {
+    return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], { encoding: "utf8" }).trim() !== "";
+  } catch {
+    return false; // xdotool fails when it finds none
+  }
+}
+
+/** Waits up to `ms` until `done` holds; the time it first held (or gave up). */
+export async function waitUntil(done: () => boolean, ms: number): Promise<number> {
+  const until = Date.now() + ms;
+  while (!done() && Date.now() < until) await new Promise((r) => setTimeout(r, 10));
+  return Date.now();
+}

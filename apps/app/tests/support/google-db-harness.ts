@@ -4,13 +4,16 @@
 // test the named tables emptied, the stand-in reset, no push left running and
 // a fresh store loaded. The hooks are registered by the call, so a file's own
 // beforeEach runs after them.
+import { eq, isNull, like } from "drizzle-orm";
 import { afterAll, beforeAll, beforeEach } from "vitest";
 
 import { FEATURES, installFeatures } from "@/app/features";
+import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
 import { forgetGoogleCalendarOnSwitch } from "@/integrations/google-calendar/auth";
 import { setGoogleEnvironment } from "@/integrations/google-calendar/config";
 import { pushesIdle } from "@/integrations/google-calendar/sync";
 import type { AppStore } from "@/store/create";
+import type { Block } from "@/types/records";
 
 import { standInEnvironment, type TestGoogleEnvironment } from "./google-env";
 import { startGoogleStandIn, type GoogleStandIn } from "./google-stand-in";
@@ -76,4 +79,22 @@ export function useGoogleDbHarness(tables: readonly string[]): GoogleDbHarness {
     await s.store.getState().hydrate();
   });
   return s;
+}
+
+/** A block's row as the database holds it, once pending writes have landed. */
+export async function blockRow(id: string): Promise<Block | undefined> {
+  await flushDb();
+  return (await getDb().select().from(blocksTable).where(eq(blocksTable.id, id)))[0] as Block | undefined;
+}
+
+/** Every block row not deleted, once pending writes have landed. */
+export async function liveBlockRows(): Promise<Block[]> {
+  await flushDb();
+  return (await getDb().select().from(blocksTable).where(isNull(blocksTable.deletedAt))) as Block[];
+}
+
+/** The keys of the changes still owed to Google. */
+export async function owedKeys(): Promise<string[]> {
+  const rows = await getDb().select().from(googleCalendarState).where(like(googleCalendarState.key, "owed:%"));
+  return rows.map((r) => r.key);
 }

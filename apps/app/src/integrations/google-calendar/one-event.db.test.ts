@@ -2,16 +2,15 @@
 // moves between calendars, inserts whose answer was lost, pulls that race the
 // user's edits, sign-out with changes still owed, refusals. Against the Google
 // stand-in over real HTTP and the real encrypted database.
-import { eq, isNull, like } from "drizzle-orm";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
+import { flushDb } from "@/db";
 import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
 import type { TestGoogleEnvironment } from "../../../tests/support/google-env";
-import { useGoogleDbHarness, type GoogleDbHarness } from "../../../tests/support/google-db-harness";
+import { blockRow, liveBlockRows, owedKeys, useGoogleDbHarness, type GoogleDbHarness } from "../../../tests/support/google-db-harness";
 import type { GoogleStandIn } from "../../../tests/support/google-stand-in";
 import { forgetGoogleCalendarOnSignOut } from "./auth";
 import { writeGoogleLink } from "./state";
@@ -39,21 +38,6 @@ function linkedCalendar(googleId = WORK, name = "Work"): Calendar {
   return store.getState().addCalendar({ name, colorKey: "#4285F4", googleCalendarId: googleId });
 }
 
-async function row(id: string): Promise<Block | undefined> {
-  await flushDb();
-  return (await getDb().select().from(blocksTable).where(eq(blocksTable.id, id)))[0] as Block | undefined;
-}
-
-async function liveRows(): Promise<Block[]> {
-  await flushDb();
-  return (await getDb().select().from(blocksTable).where(isNull(blocksTable.deletedAt))) as Block[];
-}
-
-async function owedKeys(): Promise<string[]> {
-  const rows = await getDb().select().from(googleCalendarState).where(like(googleCalendarState.key, "owed:%"));
-  return rows.map((r) => r.key);
-}
-
 const liveEvents = (calendarId = WORK) => [...g.calendars.get(calendarId)!.events.values()].filter((e) => e.status !== "cancelled" && !e.recurringEventId);
 
 async function until(check: () => boolean | Promise<boolean>, ms = 10_000): Promise<void> {
@@ -75,8 +59,8 @@ async function reReadAll(): Promise<void> {
 async function pushedBlock(calendar: Calendar, title = "Dentist"): Promise<Block> {
   const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title, calendarId: calendar.id });
   await pushesIdle();
-  expect((await row(block.id))?.googleUpdatedAt).toBeTruthy();
-  return (await row(block.id))!;
+  expect((await blockRow(block.id))?.googleUpdatedAt).toBeTruthy();
+  return (await blockRow(block.id))!;
 }
 
 describe("a block moved to another connected calendar", () => {
@@ -107,10 +91,10 @@ describe("an insert Google carried out whose answer was lost", () => {
 
     // The pull sends what is owed first: the insert again, which finds the event it made.
     await pullGoogleCalendarEvents();
-    expect(liveEvents().map((e) => e.id)).toEqual([(await row(block.id))!.googleEventId]);
+    expect(liveEvents().map((e) => e.id)).toEqual([(await blockRow(block.id))!.googleEventId]);
     expect(g.requests.filter((r) => r.method === "POST" && /\/events$/.test(r.path)).map((r) => r.status)).toEqual([0, 409]);
     await reReadAll();
-    expect((await liveRows()).map((b) => b.title)).toEqual(["Dentist"]);
+    expect((await liveBlockRows()).map((b) => b.title)).toEqual(["Dentist"]);
     expect(liveEvents()).toHaveLength(1);
     expect(await owedKeys()).toEqual([]);
   });
@@ -136,13 +120,13 @@ describe("a pull that races an edit of the block it is writing", () => {
     await pulling;
     await pushesIdle();
 
-    expect(await row(block.id)).toMatchObject(expected);
+    expect(await blockRow(block.id)).toMatchObject(expected);
     expect(liveEvents().map((e) => e.summary)).toEqual(googleTitles);
     await store.getState().hydrate();
     expect(store.getState().blocks.find((b) => b.id === block.id)?.title).toBe("Edited");
     // Nothing left for a later pull to settle differently.
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))?.title).toBe("Edited");
+    expect((await blockRow(block.id))?.title).toBe("Edited");
     expect(liveEvents().map((e) => e.summary)).toEqual(googleTitles);
   });
 });
@@ -165,7 +149,7 @@ describe("signing out with a change Google has not confirmed", () => {
     // Matching Google again, the block follows Google's later changes.
     g.patchEvent(WORK, block.googleEventId!, { summary: "From Google" });
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))?.title).toBe("From Google");
+    expect((await blockRow(block.id))?.title).toBe("From Google");
   });
 });
 
@@ -183,7 +167,7 @@ describe("a block whose insert the retry timer sent", () => {
     await pushesIdle();
     expect(liveEvents()).toEqual([]);
     await reReadAll();
-    expect(await liveRows()).toEqual([]);
+    expect(await liveBlockRows()).toEqual([]);
   });
 });
 
@@ -206,10 +190,10 @@ describe("a change Google refuses for good", () => {
     expect(await owedKeys()).toEqual([]);
 
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))?.title).toBe("Plan");
+    expect((await blockRow(block.id))?.title).toBe("Plan");
     g.patchEvent(WORK, block.googleEventId!, { summary: "From Google" });
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))?.title).toBe("From Google");
+    expect((await blockRow(block.id))?.title).toBe("From Google");
     expect(told).toHaveLength(1);
   });
 
@@ -219,7 +203,7 @@ describe("a change Google refuses for good", () => {
     const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title: "Dentist", calendarId: calendar.id });
     await pushesIdle();
     await pullGoogleCalendarEvents();
-    expect(await row(block.id)).toMatchObject({ deletedAt: null, title: "Dentist", calendarId: null, googleEventId: null });
+    expect(await blockRow(block.id)).toMatchObject({ deletedAt: null, title: "Dentist", calendarId: null, googleEventId: null });
     expect(liveEvents()).toEqual([]);
     expect(told).toEqual([{ title: "Dentist", kind: "insert" }]);
     expect(await owedKeys()).toEqual([]);

@@ -1,18 +1,17 @@
 // Pushes Google did not take, pushes racing each other and the pull, full
 // re-reads and deletions, against the Google stand-in over real HTTP and the
 // real encrypted database.
-import { eq, isNull, like } from "drizzle-orm";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { FEATURES, installFeatures } from "@/app/features";
-import { blocks as blocksTable, flushDb, getDb, googleCalendarState } from "@/db";
+import { flushDb } from "@/db";
 import { expandBlocks } from "@/schedule";
 import type { AppStore } from "@/store/create";
 import type { Block, Calendar } from "@/types/records";
 
 import type { TestGoogleEnvironment } from "../../../tests/support/google-env";
 import { expandRecurrence, type GoogleStandIn } from "../../../tests/support/google-stand-in";
-import { useGoogleDbHarness } from "../../../tests/support/google-db-harness";
+import { blockRow, liveBlockRows, owedKeys, useGoogleDbHarness } from "../../../tests/support/google-db-harness";
 import type { StoreHarness } from "../../../tests/support/store-harness";
 import { parseRetryAfter } from "./errors";
 import { writeGoogleLink } from "./state";
@@ -43,28 +42,13 @@ async function linkedCalendar(): Promise<Calendar> {
   return calendar;
 }
 
-async function row(id: string): Promise<Block | undefined> {
-  await flushDb();
-  return (await getDb().select().from(blocksTable).where(eq(blocksTable.id, id)))[0] as Block | undefined;
-}
-
-async function liveRows(): Promise<Block[]> {
-  await flushDb();
-  return (await getDb().select().from(blocksTable).where(isNull(blocksTable.deletedAt))) as Block[];
-}
-
-async function owedKeys(): Promise<string[]> {
-  const rows = await getDb().select().from(googleCalendarState).where(like(googleCalendarState.key, "owed:%"));
-  return rows.map((r) => r.key);
-}
-
 const liveEvents = () => [...g.calendars.get(CAL)!.events.values()].filter((e) => e.status !== "cancelled" && !e.recurringEventId);
 const calls = (method: string, path: RegExp) => g.requests.filter((r) => r.method === method && path.test(r.path));
 
 async function pushedBlock(calendar: Calendar, title = "Plan"): Promise<Block> {
   const block = store.getState().addBlock({ start: "2026-12-18T09:00:00.000Z", end: "2026-12-18T10:00:00.000Z", type: "free", title, calendarId: calendar.id });
   await pushesIdle();
-  const stored = (await row(block.id))!;
+  const stored = (await blockRow(block.id))!;
   expect(stored.googleEventId).toBeTruthy();
   return stored;
 }
@@ -109,7 +93,7 @@ describe("a push Google did not take", () => {
     // Google changes nothing else; the pull first sends what is owed, then reads.
     await pullGoogleCalendarEvents();
     expect(liveEvents().map((e) => e.summary)).toEqual(["Edited"]);
-    const stored = (await row(block.id))!;
+    const stored = (await blockRow(block.id))!;
     expect(stored.title).toBe("Edited");
     expect(stored.googleUpdatedAt! >= stored.updatedAt).toBe(true);
     expect(await owedKeys()).toEqual([]);
@@ -117,7 +101,7 @@ describe("a push Google did not take", () => {
     // The block matches Google again, so a later change made in Google is taken.
     g.patchEvent(CAL, block.googleEventId!, { summary: "From Google" });
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))!.title).toBe("From Google");
+    expect((await blockRow(block.id))!.title).toBe("From Google");
   });
 
   it("is tried again on its own after the backoff, without waiting for a pull", async () => {
@@ -144,7 +128,7 @@ describe("a push Google did not take", () => {
     expect(calls("PATCH", /\/events\//)).toHaveLength(1);
     expect(liveEvents()[0].summary).toBe("Plan");
     // Held back, not lost: the block keeps its edit and stays owed.
-    expect((await row(block.id))!.title).toBe("Edited");
+    expect((await blockRow(block.id))!.title).toBe("Edited");
     expect(await owedKeys()).toEqual([`owed:${block.id}`]);
   });
 
@@ -181,7 +165,7 @@ describe("a push Google did not take", () => {
     g.cancelEvent(CAL, block.googleEventId!);
     store.getState().updateBlock(block.id, { title: "Edited" });
     await pushesIdle();
-    expect(await row(block.id)).toMatchObject({ deletedAt: null, title: "Edited", googleEventId: null, calendarId: null });
+    expect(await blockRow(block.id)).toMatchObject({ deletedAt: null, title: "Edited", googleEventId: null, calendarId: null });
     expect(await owedKeys()).toEqual([]);
   });
 
@@ -245,9 +229,9 @@ describe("pushes of one block", () => {
     await pushesIdle();
     expect(calls("POST", /\/events$/)).toHaveLength(1);
     expect(liveEvents().map((e) => e.summary)).toEqual(["Second"]);
-    expect((await liveRows()).map((b) => b.title)).toEqual(["Second"]);
+    expect((await liveBlockRows()).map((b) => b.title)).toEqual(["Second"]);
     await pullGoogleCalendarEvents();
-    expect((await liveRows()).map((b) => b.title)).toEqual(["Second"]);
+    expect((await liveBlockRows()).map((b) => b.title)).toEqual(["Second"]);
   });
 
   it("deleting one occurrence while the series' insert is out leaves one series with that date excluded", async () => {
@@ -271,7 +255,7 @@ describe("pushes of one block", () => {
     const [event] = liveEvents();
     expect(event.recurrence?.some((l) => l.startsWith("EXDATE"))).toBe(true);
     await pullGoogleCalendarEvents();
-    expect(await liveRows()).toHaveLength(1);
+    expect(await liveBlockRows()).toHaveLength(1);
   });
 });
 
@@ -338,7 +322,7 @@ describe("a whole series moved after one occurrence was edited", () => {
 
     const from = Date.parse("2026-12-20T00:00:00.000Z");
     const to = Date.parse("2027-01-20T00:00:00.000Z");
-    const app = expandBlocks(await liveRows(), from, to)
+    const app = expandBlocks(await liveBlockRows(), from, to)
       .map((b) => `${b.start} ${b.title}`)
       .sort();
     const google = g
@@ -366,7 +350,7 @@ describe("deleted blocks", () => {
     await pullGoogleCalendarEvents();
     g.invalidateSyncTokens();
     await pullGoogleCalendarEvents();
-    expect(await liveRows()).toEqual([]);
+    expect(await liveBlockRows()).toEqual([]);
   });
 
   it("a delete Google refused stays owed, the pulls meanwhile do not import the event, and a later pull deletes it", async () => {
@@ -378,12 +362,12 @@ describe("deleted blocks", () => {
     await pushesIdle();
     await pullGoogleCalendarEvents();
     expect(liveEvents()).toHaveLength(1);
-    expect(await liveRows()).toEqual([]);
+    expect(await liveBlockRows()).toEqual([]);
     g.invalidateSyncTokens();
     await restart();
     await pullGoogleCalendarEvents();
     expect(liveEvents()).toEqual([]);
-    expect(await liveRows()).toEqual([]);
+    expect(await liveBlockRows()).toEqual([]);
     expect(await owedKeys()).toEqual([]);
   });
 });
@@ -402,7 +386,7 @@ describe("a full re-read", () => {
     await pullGoogleCalendarEvents();
     // Gone from Google without the app hearing of it; the old one is only outside the listing's window.
     const events = g.calendars.get(CAL)!.events;
-    for (const b of [untouched, changed, (await row(old.id))!]) events.delete(b.googleEventId!);
+    for (const b of [untouched, changed, (await blockRow(old.id))!]) events.delete(b.googleEventId!);
     // An edit Google cannot take now: the block is ahead of Google.
     g.failNext({ method: "PATCH", path: /\/events\//, status: 503, times: 2 });
     store.getState().updateBlock(changed.id, { title: "Changed here" });
@@ -410,10 +394,10 @@ describe("a full re-read", () => {
     await forceFull();
     await pullGoogleCalendarEvents();
 
-    expect(await row(untouched.id)).toMatchObject({ deletedAt: expect.any(String) });
-    expect(await row(changed.id)).toMatchObject({ deletedAt: null, title: "Changed here", googleEventId: null, calendarId: null });
-    expect(await row(kept.id)).toMatchObject({ deletedAt: null, googleEventId: kept.googleEventId });
-    expect(await row(old.id)).toMatchObject({ deletedAt: null, googleEventId: expect.any(String) });
+    expect(await blockRow(untouched.id)).toMatchObject({ deletedAt: expect.any(String) });
+    expect(await blockRow(changed.id)).toMatchObject({ deletedAt: null, title: "Changed here", googleEventId: null, calendarId: null });
+    expect(await blockRow(kept.id)).toMatchObject({ deletedAt: null, googleEventId: kept.googleEventId });
+    expect(await blockRow(old.id)).toMatchObject({ deletedAt: null, googleEventId: expect.any(String) });
   });
 });
 
@@ -436,11 +420,11 @@ describe("blocks freed by deleting what they were for", () => {
     remove(store, owner);
     await pushesIdle();
     expect(liveEvents().map((e) => e.summary)).toEqual(["free"]);
-    const stored = (await row(block.id))!;
+    const stored = (await blockRow(block.id))!;
     expect(stored.googleUpdatedAt! >= stored.updatedAt).toBe(true);
     g.patchEvent(CAL, stored.googleEventId!, { summary: "Renamed in Google" });
     await pullGoogleCalendarEvents();
-    expect((await row(block.id))!.title).toBe("Renamed in Google");
+    expect((await blockRow(block.id))!.title).toBe("Renamed in Google");
   });
 });
 
