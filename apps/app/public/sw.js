@@ -152,16 +152,18 @@ function store(request, response) {
 
 /**
  * The page of `id` could not start (a start-up file the host no longer has):
- * remember that, and drop the build's cache so that the build held before it
- * is current again.
+ * remember that. When `id` is the build just taken from the network, its
+ * cache goes, so that the build held before it is current again (and is not
+ * the one pushed out when the next deployment arrives); an older build keeps
+ * what it holds.
  */
 async function startFailed(id) {
   await tracking;
   const shellCache = await caches.open(CACHE);
   await shellCache.put(FAILED_START, new Response(JSON.stringify({ build: id, at: Date.now() }), { headers: { "content-type": "application/json" } }));
-  for (const build of await buildCaches()) {
-    if (build.name.endsWith("-" + id)) await caches.delete(build.name);
-  }
+  const list = await buildCaches();
+  const newest = list[list.length - 1];
+  if (list.length > 1 && newest.name.endsWith("-" + id)) await caches.delete(newest.name);
 }
 
 /** The shell of the newest build held here, when the network's build `id` failed to start lately; else null. */

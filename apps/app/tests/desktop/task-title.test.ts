@@ -44,7 +44,7 @@ const TITLES: Record<string, string> = {
 
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: home, env: { GTK_THEME: "Adwaita" } });
-  await app.setWindowRect({ width: 1100, height: 720 });
+  await app.resizeWindow({ width: 1100, height: 720 });
   await passWelcome(app);
   const base = realisticPlanner();
   const task = (id: string, title: string) => ({ ...base.tasks[0], id, title, parentTaskId: null, syncedAt: null, dirty: false });
@@ -146,7 +146,7 @@ const heightWrites = () => app.executeSync<number>(`window.__heightWatch.disconn
 describe("the title field's height", () => {
   it.each(Object.keys(TITLES))("fits a title with %s at 1100 and 860 px", async (name) => {
     for (const width of [1100, 860]) {
-      await app.setWindowRect({ width, height: 720 });
+      await app.resizeWindow({ width, height: 720 });
       await open(idOf(name));
       expect(await app.executeSync(`return document.querySelector("[data-title-field]").value`)).toBe(TITLES[name]);
       const h = await heights();
@@ -156,18 +156,18 @@ describe("the title field's height", () => {
       mkdirSync(outDir, { recursive: true });
       writeFileSync(path.join(outDir, `${name.replaceAll(" ", "-")}-${width}x720.png`), await app.screenshot());
     }
-    await app.setWindowRect({ width: 1100, height: 720 });
+    await app.resizeWindow({ width: 1100, height: 720 });
   });
 
   it("follows the window's width while the screen is open", async () => {
-    await app.setWindowRect({ width: 1400, height: 720 });
+    await app.resizeWindow({ width: 1400, height: 720 });
     await open(idOf("mixed scripts"));
     const wide = await heights();
-    await app.setWindowRect({ width: 860, height: 720 });
+    await app.resizeWindow({ width: 860, height: 720 });
     const narrow = await heights();
-    await app.setWindowRect({ width: 1400, height: 720 });
+    await app.resizeWindow({ width: 1400, height: 720 });
     const back = await heights();
-    await app.setWindowRect({ width: 1100, height: 720 });
+    await app.resizeWindow({ width: 1100, height: 720 });
     expect(narrow.shown).toBeGreaterThan(wide.shown);
     expect([narrow.shown, back.shown]).toEqual([narrow.needed, wide.shown]);
   });
