@@ -12,6 +12,13 @@ const PUSH_DB = "morvanith-push";
 const PUSH_STORE = "reminders";
 const LOOKAHEAD_MS = 30000;
 const LATE_MS = 600000;
+// A build whose start failed in this browser is passed over for this long in
+// favour of the newest build held here; long enough that every start in the
+// meantime lands on a build that works, short enough that a deployment mended
+// under the same file names is taken up again.
+const FAILED_START_MS = 3600000;
+// The record of that build, in CACHE: a path the site itself never serves.
+const FAILED_START = "/.morvanith-failed-start";
 // The bundler's static-output folder; the scripts sit in it too.
 const STATIC = "/assets/";
 const SCRIPTS = STATIC;
@@ -63,7 +70,8 @@ async function currentCacheName() {
   return list.length ? list[list.length - 1].name : CACHE;
 }
 
-async function track(html) {
+/** `shell`: the host's answer that carried `html`, headers and all, when it was a 200. */
+async function track(html, shell) {
   const id = buildIdOf(html);
   if (!id) return;
   const list = await buildCaches();
@@ -74,13 +82,17 @@ async function track(html) {
     await caches.open(name);
     list.push({ name, counter });
   }
+  // Each build keeps its own shell, so that a later build that fails to start
+  // can be passed over for this one.
+  const own = await caches.open(list[list.length - 1].name);
+  if (shell && !(await own.match(SHELL))) await own.put(SHELL, shell);
   for (const old of list.slice(0, Math.max(0, list.length - KEEP_BUILDS))) await caches.delete(old.name);
 }
 
 // One at a time: two navigations must not both append a cache for the same build.
 let tracking = Promise.resolve();
-function trackBuild(html) {
-  const run = tracking.then(() => track(html)).catch(() => undefined);
+function trackBuild(html, shell = null) {
+  const run = tracking.then(() => track(html, shell)).catch(() => undefined);
   tracking = run;
   return run;
 }
@@ -97,8 +109,8 @@ function scriptsNamedIn(text) {
 async function carryOverBundles() {
   const shellCache = await caches.open(CACHE);
   const shell = await shellCache.match(SHELL);
-  const html = shell ? await shell.text() : "";
-  await trackBuild(html);
+  const html = shell ? await shell.clone().text() : "";
+  await trackBuild(html, shell && shell.status === 200 ? shell : null);
   const list = await buildCaches();
   if (!list.length) return;
   const target = await caches.open(list[list.length - 1].name);
@@ -136,18 +148,75 @@ function store(request, response) {
     .catch(() => undefined);
 }
 
+// ---- a build that fails to start
+
+/**
+ * The page of `id` could not start (a start-up file the host no longer has):
+ * remember that. When `id` is the build just taken from the network, its
+ * cache goes, so that the build held before it is current again (and is not
+ * the one pushed out when the next deployment arrives); an older build keeps
+ * what it holds.
+ */
+async function startFailed(id) {
+  await tracking;
+  const shellCache = await caches.open(CACHE);
+  await shellCache.put(FAILED_START, new Response(JSON.stringify({ build: id, at: Date.now() }), { headers: { "content-type": "application/json" } }));
+  const list = await buildCaches();
+  const newest = list[list.length - 1];
+  if (list.length > 1 && newest.name.endsWith("-" + id)) await caches.delete(newest.name);
+}
+
+/** The shell of the newest build held here, when the network's build `id` failed to start lately; else null. */
+async function shellInsteadOf(id) {
+  if (!id) return null;
+  const record = await caches.match(FAILED_START, { cacheName: CACHE });
+  if (!record) return null;
+  const failed = await record.json().catch(() => null);
+  if (!failed || failed.build !== id || !(Date.now() - failed.at < FAILED_START_MS)) return null;
+  const list = await buildCaches();
+  for (let i = list.length - 1; i >= 0; i--) {
+    if (list[i].name.endsWith("-" + id)) continue;
+    const shell = await (await caches.open(list[i].name)).match(SHELL);
+    if (shell) return shell;
+  }
+  return null;
+}
+
 // ---- keeping a whole build
 
-/** Files of the static-output folder that a chunk's or style sheet's text names. */
-function filesNamedIn(text) {
+/**
+ * The files a chunk's or a style sheet's text names: a chunk names the files
+ * beside it by file name, a style sheet names its files (the fonts, under
+ * their own folder) by URL, relative to the sheet.
+ */
+function filesNamedIn(text, from) {
   const out = new Set();
+  if (from.endsWith(".css")) {
+    const base = new URL(from, self.location.origin);
+    const re = /url\(\s*(["']?)([^"')]+)\1\s*\)/g;
+    for (let m; (m = re.exec(text)); ) {
+      let url;
+      try {
+        url = new URL(m[2], base);
+      } catch {
+        continue;
+      }
+      if (url.origin === self.location.origin) out.add(url.pathname);
+    }
+    return out;
+  }
   const re = /[\w.-]+\.(?:js|css|wasm|woff2?|svg)\b/g;
   for (let m; (m = re.exec(text)); ) out.add(STATIC + m[0]);
   return out;
 }
 
-/** Puts one file of the build into its cache (fetching it when no cache has it); its text when it can name others. */
-async function keepFile(cache, path) {
+/**
+ * Puts one file of the build into its cache (fetching it when no cache has
+ * it); its text when it can name others. The fonts and icons go where their
+ * own requests look for them.
+ */
+async function keepFile(buildCache, path) {
+  const cache = isPublicStatic(path) ? await caches.open(CACHE) : buildCache;
   let answer = await cache.match(path);
   if (!answer) {
     answer = await caches.match(path);
@@ -180,8 +249,9 @@ async function keepWholeBuild(id) {
   let failed = false;
   let level = [...seen];
   while (level.length) {
+    const current = level;
     const texts = await Promise.all(
-      level.map((path) =>
+      current.map((path) =>
         keepFile(cache, path).catch(() => {
           failed = true;
           return null;
@@ -189,9 +259,9 @@ async function keepWholeBuild(id) {
       ),
     );
     level = [];
-    for (const text of texts) {
+    for (const [i, text] of texts.entries()) {
       if (!text) continue;
-      for (const path of filesNamedIn(text)) {
+      for (const path of filesNamedIn(text, current[i])) {
         if (seen.has(path)) continue;
         seen.add(path);
         level.push(path);
@@ -217,8 +287,11 @@ function keepBuild(id) {
 
 self.addEventListener("message", (event) => {
   const data = event.data;
-  if (!data || data.type !== "keep-build" || typeof data.build !== "string" || !/^[\w.-]+$/.test(data.build)) return;
-  event.waitUntil(keepBuild(data.build));
+  if (!data || typeof data.build !== "string" || !/^[\w.-]+$/.test(data.build)) return;
+  if (data.type === "keep-build") event.waitUntil(keepBuild(data.build));
+  // Answered once recorded, whether that worked or not: the page reloads then.
+  const reply = event.ports && event.ports[0];
+  if (data.type === "start-failed") event.waitUntil(startFailed(data.build).catch(() => undefined).then(() => reply && reply.postMessage("recorded")));
 });
 
 // ---- life cycle
@@ -255,8 +328,17 @@ async function navigate(request) {
     const response = await fetch(request);
     if (!isHtml(response)) return response;
     const html = await response.clone().text();
+    const held = await shellInsteadOf(buildIdOf(html)).catch(() => null);
+    if (held) {
+      // Also the shell of an offline start from now on.
+      await caches
+        .open(CACHE)
+        .then((cache) => cache.put(SHELL, held.clone()))
+        .catch(() => undefined);
+      return held;
+    }
     // Awaited, so that the page's next bundle requests land in the new build's cache.
-    await trackBuild(html);
+    await trackBuild(html, response.status === 200 ? response.clone() : null);
     if (response.status === 200) {
       const copy = response.clone();
       caches

@@ -40,6 +40,8 @@ export function reloadForNewBuild(now: number, env: ReloadEnv = browserEnv): boo
 export const STATIC_OUTPUT_PATH = "/assets/";
 
 let reloadAsked = false;
+/** Whether the launch screen was handed off to the app: the start arrived. */
+let bootHandled = false;
 let pendingScreen: () => string | undefined = () => undefined;
 
 /** Tells the reload where the page is going: the address of a screen still being opened, if any. */
@@ -47,13 +49,6 @@ export function followPendingScreen(where: () => string | undefined): void {
   pendingScreen = where;
 }
 
-/**
- * A chunk of this page could not be loaded: reload onto the build the host
- * serves now, at most once a minute. A screen being opened loads at its own
- * address, where the person was going. True while that reload is on its way,
- * so a second failure of the same start does not fall back to the error
- * element in the meantime.
- */
 /**
  * Whether an error is a module file that did not arrive, as each engine words
  * it (Chromium, Firefox, WebKit, and the bundler's style-sheet preload). The
@@ -65,14 +60,34 @@ export function isChunkLoadError(error: unknown): boolean {
   return /Failed to fetch dynamically imported module|error loading dynamically imported module|Importing a module script failed|Unable to preload CSS/i.test(message);
 }
 
+/**
+ * A chunk of this page could not be loaded: reload onto the build the host
+ * serves now, at most once a minute. A screen being opened loads at its own
+ * address, where the person was going. True while that reload is on its way,
+ * so a second failure of the same start does not fall back to the error
+ * element in the meantime. Before the start arrived, the launch page decides.
+ */
 export function reloadAfterFailedChunk(error?: unknown): boolean {
   if (!hasDom || isDesktopShell()) return false;
   if (error !== undefined && !isChunkLoadError(error)) return false;
+  if (!bootHandled && launchPageTookOver()) return true;
   if (reloadAsked) return true;
   const to = pendingScreen();
   const env: ReloadEnv = to ? { ...browserEnv, reload: () => window.location.assign(to) } : browserEnv;
   reloadAsked = reloadForNewBuild(Date.now(), env);
   return reloadAsked;
+}
+
+/**
+ * The launch page's own guard for a start that never arrived: the event is
+ * cancelled when it takes over (a reload onto the build the service worker
+ * holds, or its message with Try again). Asked only before the launch screen
+ * is handed off: a chunk that fails later belongs to a start that worked.
+ */
+export const START_FAILED_EVENT = "morvanith:start-failed";
+
+function launchPageTookOver(): boolean {
+  return !window.dispatchEvent(new Event(START_FAILED_EVENT, { cancelable: true }));
 }
 
 let guardInstalled = false;
@@ -126,7 +141,6 @@ export function keepBuildForOffline(): void {
 
 const BOOT_FONT_WAIT_MS = 1500;
 const BOOT_REMOVE_MS = 400;
-let bootHandled = false;
 
 /** Fades the launch page's screen out and removes it; once per page. */
 export function dismissLaunchScreen(doc: Document = document): void {

@@ -83,7 +83,8 @@ export function ProgressSections() {
               position: "relative",
               flex: 1,
               minWidth: 0,
-              height: 28,
+              // A finger's height: the strip is only drawn on a phone.
+              height: 44,
               padding: "0 2px",
               display: "flex",
               alignItems: "center",

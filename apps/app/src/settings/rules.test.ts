@@ -90,6 +90,7 @@ describe("import result notice", () => {
     ["ok", "imported"],
     // Memory and disk hold the previous data again: not the notice of unsaved changes.
     ["write-failed", "importWriteFailed"],
+    ["storage-full", "importStorageFull"],
     ["rollback-failed", "rollbackFailed"],
     ["signed-in", "signOutFirst"],
     ["invalid", "invalidFile"],
@@ -102,7 +103,7 @@ describe("import result notice", () => {
   });
 
   it("tells every outcome apart in every language", () => {
-    const results = ["ok", "write-failed", "rollback-failed", "signed-in", "invalid", "too-large", "newer-version", "broken-links"];
+    const results = ["ok", "write-failed", "storage-full", "rollback-failed", "signed-in", "invalid", "too-large", "newer-version", "broken-links"];
     for (const [locale, texts] of Object.entries(SETTINGS_COPY)) {
       const shown = results.map((r) => texts[importNotice(r)]);
       expect(new Set(shown).size, locale).toBe(results.length);

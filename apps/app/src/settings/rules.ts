@@ -58,6 +58,7 @@ export function exportFileName(now: Date, dayStartHour: number, protectedExport:
 export type ImportNotice =
   | "imported"
   | "importWriteFailed"
+  | "importStorageFull"
   | "rollbackFailed"
   | "signOutFirst"
   | "invalidFile"
@@ -73,6 +74,8 @@ export function importNotice(result: string): ImportNotice {
     case "write-failed":
       // The previous data is in memory and on disk again: nothing is unsaved.
       return "importWriteFailed";
+    case "storage-full":
+      return "importStorageFull";
     case "rollback-failed":
       return "rollbackFailed";
     case "signed-in":

@@ -101,6 +101,10 @@ export type SettingsCopy = {
   importNewerVersion: string;
   importBrokenLinks: string;
   importWriteFailed: string;
+  /** The title and the text of the notice for an import refused for want of space. */
+  importStorageFullTitle: string;
+  importStorageFull: string;
+  importStorageFullOk: string;
   damagedExport: string;
   confirmResetTitle: string;
   confirmResetDesc: string;
@@ -221,6 +225,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "This file comes from a newer version of morvanith - update the app to import it",
     importBrokenLinks: "This file is damaged: some of its records point at records that are missing. Nothing was imported",
     importWriteFailed: "The import could not be written to disk. Nothing has changed",
+    importStorageFullTitle: "Storage is full",
+    importStorageFull: "The import could not be written, so nothing has changed. Free some space on this device: delete files you no longer need or empty the trash. Then import again.",
+    importStorageFullOk: "OK",
     damagedExport: "The password is right, but the file is damaged",
     confirmResetTitle: "Delete all data?",
     confirmResetDesc: "Goals, tasks, streaks, and the XP ledger. This cannot be undone",
@@ -336,6 +343,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Этот файл из более новой версии morvanith. Обнови приложение, чтобы импортировать его",
     importBrokenLinks: "Файл повреждён: его записи ссылаются на отсутствующие записи. Ничего не импортировано",
     importWriteFailed: "Импорт не удалось записать на диск. Ничего не изменилось",
+    importStorageFullTitle: "Хранилище заполнено",
+    importStorageFull: "Импорт не удалось записать, поэтому ничего не изменилось. Освободи место на этом устройстве: удали ненужные файлы или очисти корзину. Затем повтори импорт.",
+    importStorageFullOk: "ОК",
     damagedExport: "Пароль верный, но файл повреждён",
     confirmResetTitle: "Удалить все данные?",
     confirmResetDesc: "Цели, задачи, серии и журнал XP. Это нельзя отменить",
@@ -451,6 +461,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Цей файл із новішої версії morvanith. Онови застосунок, щоб імпортувати його",
     importBrokenLinks: "Файл пошкоджено: його записи посилаються на відсутні записи. Нічого не імпортовано",
     importWriteFailed: "Імпорт не вдалося записати на диск. Нічого не змінилося",
+    importStorageFullTitle: "Сховище заповнене",
+    importStorageFull: "Імпорт не вдалося записати, тому нічого не змінилося. Звільни місце на цьому пристрої: видали непотрібні файли або очисти кошик. Потім повтори імпорт.",
+    importStorageFullOk: "OK",
     damagedExport: "Пароль правильний, але файл пошкоджено",
     confirmResetTitle: "Видалити всі дані?",
     confirmResetDesc: "Цілі, завдання, серії та журнал XP. Це не можна скасувати",
@@ -566,6 +579,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Acest fișier provine dintr-o versiune mai nouă de morvanith - actualizează aplicația ca să-l imporți",
     importBrokenLinks: "Fișierul este deteriorat: unele înregistrări trimit la înregistrări care lipsesc. Nu s-a importat nimic",
     importWriteFailed: "Importul nu a putut fi scris pe disc. Nu s-a schimbat nimic",
+    importStorageFullTitle: "Spațiul de stocare este plin",
+    importStorageFull: "Importul nu a putut fi scris, așa că nu s-a schimbat nimic. Eliberează spațiu pe acest dispozitiv: șterge fișierele de care nu mai ai nevoie sau golește coșul. Apoi importă din nou.",
+    importStorageFullOk: "OK",
     damagedExport: "Parola este corectă, dar fișierul este deteriorat",
     confirmResetTitle: "Ștergi toate datele?",
     confirmResetDesc: "Obiective, sarcini, serii și registrul XP. Nu se poate anula",
@@ -681,6 +697,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Diese Datei stammt aus einer neueren Version von morvanith - aktualisiere die App, um sie zu importieren",
     importBrokenLinks: "Die Datei ist beschädigt: Einige Einträge verweisen auf fehlende Einträge. Nichts wurde importiert",
     importWriteFailed: "Der Import konnte nicht auf die Festplatte geschrieben werden. Nichts hat sich geändert",
+    importStorageFullTitle: "Der Speicher ist voll",
+    importStorageFull: "Der Import konnte nicht geschrieben werden, daher hat sich nichts geändert. Gib Speicherplatz auf diesem Gerät frei: Lösche Dateien, die du nicht mehr brauchst oder leere den Papierkorb. Importiere danach erneut.",
+    importStorageFullOk: "OK",
     damagedExport: "Das Passwort stimmt, aber die Datei ist beschädigt",
     confirmResetTitle: "Alle Daten löschen?",
     confirmResetDesc: "Ziele, Aufgaben, Serien und das XP-Journal. Das lässt sich nicht rückgängig machen",
@@ -796,6 +815,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Ce fichier vient d'une version plus récente de morvanith - mets l'app à jour pour l'importer",
     importBrokenLinks: "Ce fichier est endommagé : certains éléments renvoient à des éléments absents. Rien n'a été importé",
     importWriteFailed: "L'import n'a pas pu être écrit sur le disque. Rien n'a changé",
+    importStorageFullTitle: "Le stockage est plein",
+    importStorageFull: "L'import n'a pas pu être écrit, donc rien n'a changé. Libère de l'espace sur cet appareil : supprime les fichiers dont tu n'as plus besoin ou vide la corbeille. Puis importe à nouveau.",
+    importStorageFullOk: "OK",
     damagedExport: "Le mot de passe est correct, mais le fichier est endommagé",
     confirmResetTitle: "Supprimer toutes les données ?",
     confirmResetDesc: "Objectifs, tâches, séries et journal d'XP. C'est irréversible",
@@ -911,6 +933,9 @@ export const SETTINGS_COPY: Readonly<Record<Locale, SettingsCopy>> = {
     importNewerVersion: "Este archivo es de una versión más reciente de morvanith - actualiza la app para importarlo",
     importBrokenLinks: "El archivo está dañado: algunos registros apuntan a registros que faltan. No se importó nada",
     importWriteFailed: "La importación no se pudo escribir en el disco. No ha cambiado nada",
+    importStorageFullTitle: "El almacenamiento está lleno",
+    importStorageFull: "La importación no se pudo escribir, así que no ha cambiado nada. Libera espacio en este dispositivo: borra archivos que ya no necesites o vacía la papelera. Luego vuelve a importar.",
+    importStorageFullOk: "Aceptar",
     damagedExport: "La contraseña es correcta, pero el archivo está dañado",
     confirmResetTitle: "¿Borrar todos los datos?",
     confirmResetDesc: "Metas, tareas, rachas y el registro de XP. No se puede deshacer",

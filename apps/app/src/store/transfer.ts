@@ -6,7 +6,7 @@ import { getTableColumns, getTableName, inArray, like, sql } from "drizzle-orm";
 import type { SQLiteColumn } from "drizzle-orm/sqlite-core";
 
 import type { Db, RawBatch } from "@/db/adapter";
-import { errorDetail } from "@/db/errors";
+import { errorDetail, isStorageFull } from "@/db/errors";
 import { IMPORT_MAX_CHARS, IMPORT_TABLE_KEYS, IMPORT_TABLES, isPlainObject, linksResolve, pickImportData, type ImportTableKey } from "@/db/import-data";
 import { withWriteBarrier } from "@/db/persist";
 import type { BatchStatement } from "@/db/runner";
@@ -353,7 +353,8 @@ export function transferActions(ctx: StoreContext): TransferActions {
       } catch (error) {
         console.error("[store] import failed", error instanceof RewriteError ? error.message : errorDetail(error));
         ctx.commit(snapshot);
-        return error instanceof RewriteError && error.rollbackFailed ? "rollback-failed" : "write-failed";
+        if (error instanceof RewriteError && error.rollbackFailed) return "rollback-failed";
+        return isStorageFull(error instanceof RewriteError ? error.cause : error) ? "storage-full" : "write-failed";
       }
       await wipeGoogle();
       return "ok";

@@ -210,7 +210,9 @@ export interface AddRoutineInput {
  * of the program; "broken-links": its records name records that neither it
  * nor the kept planner holds. None of these changed anything.
  * "write-failed": the tables could not be written and hold the previous data,
- * as memory does again; "rollback-failed": in addition the transaction could
- * not be rolled back, so the tables are in doubt until the next start.
+ * as memory does again; "storage-full": the same, because the disk or the
+ * browser's share of it is full; "rollback-failed": in addition the
+ * transaction could not be rolled back, so the tables are in doubt until the
+ * next start.
  */
-export type ImportResult = "ok" | "invalid" | "too-large" | "newer-version" | "broken-links" | "signed-in" | "write-failed" | "rollback-failed";
+export type ImportResult = "ok" | "invalid" | "too-large" | "newer-version" | "broken-links" | "signed-in" | "write-failed" | "storage-full" | "rollback-failed";

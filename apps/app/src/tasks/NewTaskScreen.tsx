@@ -191,7 +191,9 @@ export default function NewTaskScreen() {
           position: "relative",
           marginTop: isMobile ? 64 : 0,
           width: `min(560px, calc(100% - ${isMobile ? 16 : 32}px))`,
-          maxHeight: isMobile ? "92%" : "90%",
+          // On a phone it hangs 64 below the top: the rest of the height, less a margin, so the
+          // footer stays whole when the keyboard shortens the page.
+          maxHeight: isMobile ? "calc(100% - 72px)" : "90%",
           display: "flex",
           flexDirection: "column",
           gap: 16,

@@ -275,3 +275,35 @@ describe("screenshots at 390 × 844", () => {
     await context.close();
   });
 });
+
+/** Footer buttons of the open form that a finger cannot reach whole: clipped, off screen or under another layer, at their top or bottom edge. */
+function cutFooterButtons(page: Page): Promise<string[]> {
+  return page.$$eval("[data-form-footer] button", (buttons) =>
+    buttons.flatMap((button) => {
+      const r = button.getBoundingClientRect();
+      const x = r.left + r.width / 2;
+      const reachable = (y: number) => y >= 0 && y < innerHeight && button.contains(document.elementFromPoint(x, y));
+      return reachable(r.top + 1) && reachable(r.bottom - 1) ? [] : [`${button.textContent} (${Math.round(r.top)}–${Math.round(r.bottom)} of ${innerHeight})`];
+    }),
+  );
+}
+
+describe("sizes for a finger", () => {
+  it("every segment of the Progress tab's section switcher is at least 44 px tall", async () => {
+    const { context, page } = await openPhone("/stats");
+    await page.waitForSelector('[data-progress-sections] [role="tab"]');
+    const heights = await page.$$eval('[data-progress-sections] [role="tab"]', (tabs) => tabs.map((t) => t.getBoundingClientRect().height));
+    expect(heights.length).toBeGreaterThan(1);
+    expect(Math.min(...heights)).toBeGreaterThanOrEqual(44);
+    await context.close();
+  });
+
+  // The keyboard takes the lower part of the screen: the page is then that much shorter.
+  it.each([844, 640, 520, 440])("at 390 × %i the new-task form's Cancel and Create are whole on screen", async (height) => {
+    const { context, page } = await openPhone("/tasks/new");
+    await page.waitForSelector('[data-screen="task-new"] [data-create]');
+    await page.setViewportSize({ width: 390, height });
+    await expect.poll(() => cutFooterButtons(page)).toEqual([]);
+    await context.close();
+  });
+});

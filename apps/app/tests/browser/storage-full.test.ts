@@ -10,6 +10,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 
+import { heavyPlannerText } from "../support/heavy-planner";
 import { distDir, openProfile, skipWelcome, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
 import { startWebsiteServer, type WebsiteServer } from "../support/website-server";
 
@@ -37,6 +38,19 @@ afterAll(async () => {
   }
 });
 
+/** Takes all the disk's room but a little, as another file would; returns a way to give it back. */
+function fillDisk(): () => void {
+  const ballast = path.join(disk, "ballast");
+  const { bavail, bsize } = statfsSync(disk);
+  try {
+    writeFileSync(ballast, Buffer.alloc(Math.max(0, Number(bavail) * Number(bsize) - 4 * 1024)));
+  } catch (error) {
+    // The browser took a little more meanwhile: the disk is full all the same.
+    if ((error as NodeJS.ErrnoException).code !== "ENOSPC") throw error;
+  }
+  return () => rmSync(ballast);
+}
+
 async function quickAdd(page: Page, title: string): Promise<void> {
   await page.locator("[data-quick-add] input").fill(title);
   await page.locator("[data-quick-add] input").press("Enter");
@@ -52,15 +66,7 @@ it("a change refused for want of space is taken back, the notice asks to free so
   await page.waitForFunction(() => document.body.innerText.includes("Kept before"));
   await page.locator('[role="status"]').waitFor({ state: "detached" });
 
-  // Everything but a little room taken by another file.
-  const ballast = path.join(disk, "ballast");
-  const { bavail, bsize } = statfsSync(disk);
-  try {
-    writeFileSync(ballast, Buffer.alloc(Math.max(0, Number(bavail) * Number(bsize) - 4 * 1024)));
-  } catch (error) {
-    // The browser took a little more meanwhile: the disk is full all the same.
-    if ((error as NodeJS.ErrnoException).code !== "ENOSPC") throw error;
-  }
+  const freeDisk = fillDisk();
 
   const long = "x".repeat(20_000);
   for (let i = 0; i < 4; i++) await quickAdd(page, `Lost ${i} ${long}`);
@@ -70,7 +76,7 @@ it("a change refused for want of space is taken back, the notice asks to free so
   expect(await notice.textContent()).toContain("Free some space");
   await page.screenshot({ path: `${websiteOutDir}/storage-full-notice.png` });
 
-  rmSync(ballast);
+  freeDisk();
   await quickAdd(page, "Kept after");
   await page.waitForFunction(() => (document.querySelector("[data-unsaved-notice]")?.textContent ?? "").includes("Saving works again"));
   await page.getByRole("button", { name: "OK" }).click();
@@ -82,5 +88,31 @@ it("a change refused for want of space is taken back, the notice asks to free so
   const rows = await page.$$eval("[data-task-row]", (all) => all.map((r) => r.textContent ?? ""));
   expect(rows.filter((r) => r.includes("Kept")).length).toBe(2);
   expect(rows.some((r) => r.includes("Lost"))).toBe(false);
+  await page.close();
+}, 120_000);
+
+it("an import refused for want of space says that storage is full and what to free, until dismissed, and changes nothing", async () => {
+  const page = await profile.context.newPage();
+  await page.goto(`${server.base}/settings`);
+  expect(await waitForApp(page)).toBe("frame");
+  const before = await page.evaluate(() => (window as unknown as { __MORVANITH_AUTOMATION__: { summary(): Promise<{ tasks: number }> } }).__MORVANITH_AUTOMATION__.summary());
+  const freeDisk = fillDisk();
+  try {
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Import", exact: true }).click();
+    await (await chooser).setFiles({ name: "planner.json", mimeType: "application/json", buffer: Buffer.from(heavyPlannerText(3_000)) });
+    const notice = page.locator("[data-import-storage-full]");
+    await notice.waitFor({ timeout: 60_000 });
+    expect(await notice.textContent()).toMatch(/Storage is full.*Free some space on this device/);
+    await page.screenshot({ path: `${websiteOutDir}/import-storage-full.png` });
+    // It stays until it is dismissed.
+    await page.waitForTimeout(4000);
+    await page.getByRole("button", { name: "OK", exact: true }).click();
+    await notice.waitFor({ state: "detached" });
+  } finally {
+    freeDisk();
+  }
+  const after = await page.evaluate(() => (window as unknown as { __MORVANITH_AUTOMATION__: { summary(): Promise<{ tasks: number }> } }).__MORVANITH_AUTOMATION__.summary());
+  expect(after.tasks).toBe(before.tasks);
   await page.close();
 }, 120_000);

@@ -111,7 +111,17 @@ describe("every screen offline", () => {
     expect(await waitForApp(page)).toBe("frame");
     const scripts = readdirSync(path.join(distDir, "assets")).filter((f) => f.endsWith(".js")).length;
     expect(await buildKept(page)).toBeGreaterThan(scripts / 2);
+    // The style sheet's fonts were asked for where the sheet says they are.
+    expect(server.requests.filter((r) => /\.woff2?$/.test(r.path) && !r.path.startsWith("/fonts/"))).toEqual([]);
     await server.close();
+
+    // Every font face, used at start or not, loads from what the browser keeps.
+    const unloaded = await page.evaluate(async () => {
+      const faces = [...document.fonts];
+      await Promise.all(faces.map((f) => f.load().catch(() => null)));
+      return faces.filter((f) => f.status !== "loaded").map((f) => `${f.family} ${f.unicodeRange.slice(0, 12)}`);
+    });
+    expect(unloaded).toEqual([]);
 
     for (const target of PATHS) {
       await page.goto(server.base + target);
@@ -126,7 +136,8 @@ describe("every screen offline", () => {
       await expectScreen(page, "/today");
     }
     await page.close();
-  });
+    // 26 cold starts and 50 navigations: about two seconds a start on a quiet machine.
+  }, 240_000);
 });
 
 describe("a screen that cannot load", () => {
@@ -219,6 +230,105 @@ describe("a deployment while a tab is open", () => {
       expect(newEntry).toBe(oldEntry!.replace(/\.js$/, "n.js"));
       await page.waitForTimeout(1000);
       expect(loads).toBe(1);
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });
+});
+
+/** `build` (a folder of the build) with one start-up chunk gone, as a deployment that lost a file is served. */
+function withoutChunk(build: string, chunk: RegExp): string {
+  const dir = mkdtempSync(path.join(tmpdir(), "morvanith-broken-build-"));
+  cpSync(build, dir, { recursive: true });
+  const assets = path.join(dir, "assets");
+  const file = readdirSync(assets).find((f) => chunk.test(f));
+  if (!file) throw new Error(`no chunk matches ${chunk}`);
+  rmSync(path.join(assets, file));
+  return dir;
+}
+
+/** The launch page's own message for a start that did not arrive, once it shows. */
+const launchFailure = (page: Page) => page.waitForSelector("#boot [data-start-failed]", { timeout: 30_000 });
+
+describe("a deployment missing a start-up chunk", () => {
+  // One the entry imports itself, and one the router loads after the entry
+  // has run; named as in the next deployment's copy.
+  const CHUNKS: [string, RegExp][] = [
+    ["a chunk the entry imports", /^react-dom-[\w-]+n\.js$/],
+    ["the root layout's chunk", /^RootLayout-[\w-]+n\.js$/],
+  ];
+  let next: string;
+  const broken: string[] = [];
+
+  beforeAll(() => {
+    next = nextDeployment();
+  });
+
+  afterAll(() => {
+    for (const dir of [next, ...broken]) rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
+  });
+
+  it.each(CHUNKS)("%s: a first visit reloads once, then says so with Try again, which starts the mended deployment", async (_name, chunk) => {
+    const dir = withoutChunk(next, chunk);
+    broken.push(dir);
+    const server = await startWebsiteServer(dir);
+    const profile = await openProfile();
+    try {
+      await skipWelcome(profile.context);
+      const page = await profile.context.newPage();
+      let starts = 0;
+      page.on("request", (r) => void (r.isNavigationRequest() && r.frame() === page.mainFrame() && starts++));
+      await page.goto(server.base + "/today");
+      await launchFailure(page);
+      expect(await page.textContent("#boot [data-start-failed]")).toContain("could not start");
+      await page.screenshot({ path: `${websiteOutDir}/start-failed.png` });
+      // Nothing reloads by itself any more.
+      await page.waitForTimeout(1500);
+      expect(starts).toBe(2);
+      server.deploy(distDir);
+      const reloaded = page.waitForEvent("load");
+      await page.click("#boot [data-start-failed] button");
+      await reloaded;
+      expect(await waitForApp(page)).toBe("frame");
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });
+
+  it.each(CHUNKS)("%s: a visitor whose browser keeps a whole earlier build starts on it after one reload", async (_name, chunk) => {
+    const dir = withoutChunk(next, chunk);
+    broken.push(dir);
+    const server = await startWebsiteServer(distDir);
+    const profile = await openProfile();
+    try {
+      await skipWelcome(profile.context);
+      const page = await profile.context.newPage();
+      await page.goto(server.base + "/today");
+      expect(await waitForApp(page)).toBe("frame");
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => !!navigator.serviceWorker.controller);
+      await page.reload();
+      expect(await waitForApp(page)).toBe("frame");
+      const good = await entryOf(page);
+      const scripts = readdirSync(path.join(distDir, "assets")).filter((f) => f.endsWith(".js")).length;
+      expect(await buildKept(page)).toBeGreaterThan(scripts / 2);
+
+      server.deploy(dir);
+      let starts = 0;
+      page.on("request", (r) => void (r.isNavigationRequest() && r.frame() === page.mainFrame() && starts++));
+      await page.goto(server.base + "/today");
+      expect(await waitForApp(page)).toBe("frame");
+      expect(await entryOf(page)).toBe(good);
+      expect(starts).toBe(2);
+      // The next start goes straight to the kept build, and its screens open.
+      await page.reload();
+      expect(await waitForApp(page)).toBe("frame");
+      expect(await entryOf(page)).toBe(good);
+      expect(starts).toBe(3);
+      await goInApp(page, "/agent");
+      await expectScreen(page, "/agent");
     } finally {
       await profile.close();
       await server.close();

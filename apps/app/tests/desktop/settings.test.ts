@@ -104,7 +104,9 @@ const FIND = `
  * at once may have moved by the time the pointer lands.
  */
 async function press(name: string, scope?: string, field = false) {
-  await app.waitFor(`${FIND} return !!find(arguments[0], arguments[1], arguments[2])`, [name, scope ?? null, field], 5_000);
+  // The control comes when its screen, menu or dialog has drawn: on a busy
+  // machine that can take several seconds; only one that never comes fails.
+  await app.waitFor(`${FIND} return !!find(arguments[0], arguments[1], arguments[2])`, [name, scope ?? null, field], 30_000);
   const rect = await app.executeAsync<Rect>(
     `${FIND} ${WINDOW_RECT_SCRIPT} ${STILL_RECT_SCRIPT}
      const [name, scope, field, done] = arguments;

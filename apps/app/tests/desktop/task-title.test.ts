@@ -44,7 +44,7 @@ const TITLES: Record<string, string> = {
 
 beforeAll(async () => {
   app = await startProgram({ xdgDataHome: home, env: { GTK_THEME: "Adwaita" } });
-  await app.setWindowRect({ width: 1100, height: 720 });
+  await app.resizeWindow({ width: 1100, height: 720 });
   await passWelcome(app);
   const base = realisticPlanner();
   const task = (id: string, title: string) => ({ ...base.tasks[0], id, title, parentTaskId: null, syncedAt: null, dirty: false });
@@ -117,10 +117,6 @@ async function heights(): Promise<{ shown: number; needed: number }> {
  * (never less than the window's least width, 1100 px): the view learns its
  * new size from the window a moment after the driver answers.
  */
-async function resize(width: number): Promise<void> {
-  const rect = await app.setWindowRect({ width, height: 720 });
-  await app.waitFor(`return innerWidth === arguments[0]`, [rect.width], 10_000);
-}
 
 async function storedTitle(id: string): Promise<string> {
   const reply = await app.invoke("db_query", { sql: "SELECT title FROM tasks WHERE id = ?", params: [id] });
@@ -169,9 +165,9 @@ const countHeightWrites = () =>
 const heightWrites = () => app.executeSync<number>(`window.__heightWatch.disconnect(); return window.__heightWrites`);
 
 describe("the title field's height", () => {
-  it.each(Object.keys(TITLES))("fits a title with %s at 1100 and 860 px", async (name) => {
-    for (const width of [1100, 860]) {
-      await app.setWindowRect({ width, height: 720 });
+  it.each(Object.keys(TITLES))("fits a title with %s at 1100 and 1400 px", async (name) => {
+    for (const width of [1100, 1400]) {
+      await app.resizeWindow({ width, height: 720 });
       await open(idOf(name));
       expect(await app.executeSync(`return document.querySelector("[data-title-field]").value`)).toBe(TITLES[name]);
       const h = await heights();
@@ -181,18 +177,18 @@ describe("the title field's height", () => {
       mkdirSync(outDir, { recursive: true });
       writeFileSync(path.join(outDir, `${name.replaceAll(" ", "-")}-${width}x720.png`), await app.screenshot());
     }
-    await app.setWindowRect({ width: 1100, height: 720 });
+    await app.resizeWindow({ width: 1100, height: 720 });
   });
 
   it("follows the window's width while the screen is open", async () => {
-    await resize(1400);
+    await app.resizeWindow({ width: 1400, height: 720 });
     await open(idOf("mixed scripts"));
     const wide = await heights();
-    await resize(1100);
+    await app.resizeWindow({ width: 1100, height: 720 });
     const narrow = await heights();
-    await resize(1400);
+    await app.resizeWindow({ width: 1400, height: 720 });
     const back = await heights();
-    await resize(1100);
+    await app.resizeWindow({ width: 1100, height: 720 });
     expect(narrow.shown).toBeGreaterThan(wide.shown);
     expect([wide.shown, narrow.shown, back.shown]).toEqual([wide.needed, narrow.needed, wide.shown]);
   });

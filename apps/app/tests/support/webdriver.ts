@@ -240,6 +240,23 @@ export class ProgramSession {
     return this.command<WindowRect>("POST", "/window/rect", rect);
   }
 
+  /**
+   * Resizes the window and waits until the page is laid out at the new size:
+   * the driver answers once the window has its size, and the engine's web
+   * process hears of it later, on a busy machine long after. Measuring in
+   * between reads the old layout.
+   */
+  async resizeWindow(size: { width: number; height: number }): Promise<WindowRect> {
+    const rect = await this.setWindowRect(size);
+    await this.executeAsync(
+      `const [width, height, done] = arguments;
+       const check = () => (innerWidth === width && innerHeight === height ? requestAnimationFrame(() => requestAnimationFrame(() => done(true))) : requestAnimationFrame(check));
+       check();`,
+      [rect.width, rect.height],
+    );
+    return rect;
+  }
+
   /** Switches script execution into a child frame (by index), or back to the top page with null. */
   async switchToFrame(index: number | null): Promise<void> {
     if (index === null) await this.command("POST", "/frame/parent", {});

@@ -22,7 +22,12 @@ function keepWriteErrors(method: "write" | "truncate" | "flush"): void {
   if (!proto || typeof original !== "function") return;
   proto[method] = function (this: unknown, ...args: unknown[]) {
     try {
-      return (original as (...a: unknown[]) => unknown).apply(this, args);
+      const result = (original as (...a: unknown[]) => unknown).apply(this, args);
+      const wanted = method === "write" ? (args[0] as { byteLength?: unknown } | undefined)?.byteLength : undefined;
+      // Chromium answers a write to a full disk with fewer bytes written, not an error.
+      if (typeof result === "number" && typeof wanted === "number" && result < wanted)
+        lastWriteError = new DOMException(`wrote ${result} of ${wanted} bytes`, "QuotaExceededError");
+      return result;
     } catch (e) {
       lastWriteError = e;
       throw e;

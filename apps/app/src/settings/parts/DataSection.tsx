@@ -70,6 +70,8 @@ export function DataSection({ notify }: { notify: Notify }) {
   const [importError, setImportError] = useState<null | "invalid-format" | "wrong-password" | "damaged">(null);
   const [unlocking, setUnlocking] = useState(false);
   const [resetConfirmOpen, setResetConfirmOpen] = useState(false);
+  // Said in a notice that stays: what to free takes longer to read than a toast lasts.
+  const [storageFullOpen, setStorageFullOpen] = useState(false);
   const live = useRef(true);
 
   useEffect(() => {
@@ -154,7 +156,11 @@ export function DataSection({ notify }: { notify: Notify }) {
     }
   };
 
-  const report = (result: string) => notify(t[importNotice(result)]);
+  const report = (result: string) => {
+    const notice = importNotice(result);
+    if (notice === "importStorageFull") setStorageFullOpen(true);
+    else notify(t[notice]);
+  };
 
   const startImport = () => {
     if (signedIn()) return notify(t.signOutFirst);
@@ -320,6 +326,16 @@ export function DataSection({ notify }: { notify: Notify }) {
         <DialogFooter>
           <FooterButton label={t.cancel} onPress={closePasswordDialog} tone="cancel" theme={theme} />
           <FooterButton label={t.unlock} onPress={unlock} disabled={unlocking} busy={unlocking} theme={theme} />
+        </DialogFooter>
+      </Dialog>
+
+      <Dialog visible={storageFullOpen} onDismiss={() => setStorageFullOpen(false)} label={t.importStorageFullTitle}>
+        <div data-import-storage-full="" style={{ display: "contents" }}>
+          <DialogTitle text={t.importStorageFullTitle} />
+          <DialogText text={t.importStorageFull} />
+        </div>
+        <DialogFooter>
+          <FooterButton label={t.importStorageFullOk} onPress={() => setStorageFullOpen(false)} theme={theme} />
         </DialogFooter>
       </Dialog>
 
