@@ -290,6 +290,7 @@ export default function NewGoalScreen() {
                               rowInputs.current[i] = el;
                             }}
                             data-goal-stage-row={i}
+                            maxLength={TITLE_MAX}
                             aria-label={t.stageN(i + 1)}
                             value={row}
                             placeholder={i === 0 ? method.placeholder : t.stage}

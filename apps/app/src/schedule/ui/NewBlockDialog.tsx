@@ -10,6 +10,7 @@ import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
 import { formatDayKeyShort } from "@/lib/texts";
 import { formatXpAmount } from "@/rules/ledger";
+import { TITLE_MAX } from "@/rules/limits";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import type { Block, BlockType, Calendar, Habit, LifeSphere, Task } from "@/types/records";
 import { Border, Functional, Radius, Sphere, Surface, TextColor, Typography } from "@/theme";
@@ -71,7 +72,7 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
           />
         </CoachView>
         {draft.type === "task" ? (
-          <Select label={t.types.task} required value={task?.title} placeholder={t.choose} open={open === "task"} onToggle={() => toggle("task")}>
+          <Select first label={t.types.task} required value={task?.title} placeholder={t.choose} open={open === "task"} onToggle={() => toggle("task")}>
             {unscheduled.length === 0 ? (
               <Empty text={t.noTasks} />
             ) : (
@@ -80,14 +81,14 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
           </Select>
         ) : null}
         {draft.type === "habit" ? (
-          <Select label={t.types.habit} required value={habit?.title} placeholder={t.choose} open={open === "habit"} onToggle={() => toggle("habit")}>
+          <Select first label={t.types.habit} required value={habit?.title} placeholder={t.choose} open={open === "habit"} onToggle={() => toggle("habit")}>
             {habits.length === 0 ? <Empty text={t.noHabits} /> : habits.map((h) => <Row key={h.id} label={h.title} dot={sphereColour(spheres, h.sphereId)} chosen={h.id === draft.habitId} onPress={() => (set({ habitId: h.id }), setOpen(null))} />)}
           </Select>
         ) : null}
         {draft.type === "rest" || draft.type === "free" ? (
           <label style={{ display: "flex", flexDirection: "column", gap: 6 }}>
             <FieldLabel label={t.name} optional />
-            <input data-block-name value={draft.title} placeholder={draft.type === "rest" ? t.restPlaceholder : t.busyPlaceholder} onChange={(e) => set({ title: e.target.value })} style={boxStyle} />
+            <input autoFocus data-autofocus="" data-block-name maxLength={TITLE_MAX} value={draft.title} placeholder={draft.type === "rest" ? t.restPlaceholder : t.busyPlaceholder} onChange={(e) => set({ title: e.target.value })} style={boxStyle} />
           </label>
         ) : null}
         {calendars.length > 0 && !(draft.type === "task" && draft.taskId) ? (
@@ -133,11 +134,30 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
 const boxStyle = { height: 40, boxSizing: "border-box", borderRadius: 10, border: `1px solid ${Border.hairline}`, background: Surface.card, color: TextColor.primary, fontSize: 15, padding: "0 12px", outline: "none", width: "100%" } as const;
 const buttonStyle = { height: 44, borderRadius: 10, padding: "0 18px", border: 0, fontSize: 15, fontWeight: 600, cursor: "pointer" } as const;
 
-export function Select({ label, required, value, placeholder, open, onToggle, children }: { label: string; required?: boolean; value?: string; placeholder: string; open: boolean; onToggle: () => void; children: ReactNode }) {
+export function Select({
+  label,
+  required,
+  value,
+  placeholder,
+  open,
+  onToggle,
+  first,
+  children,
+}: {
+  label: string;
+  required?: boolean;
+  value?: string;
+  placeholder: string;
+  open: boolean;
+  onToggle: () => void;
+  /** The dialog's first field, which takes the focus when it opens. */
+  first?: boolean;
+  children: ReactNode;
+}) {
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 6, position: "relative" }}>
       <FieldLabel label={label} required={required} />
-      <button type="button" aria-expanded={open} aria-label={`${label}: ${value ?? placeholder}`} onClick={onToggle} style={{ ...boxStyle, display: "flex", alignItems: "center", justifyContent: "space-between", cursor: "pointer", textAlign: "left" }}>
+      <button type="button" data-autofocus={first ? "" : undefined} aria-expanded={open} aria-label={`${label}: ${value ?? placeholder}`} onClick={onToggle} style={{ ...boxStyle, display: "flex", alignItems: "center", justifyContent: "space-between", cursor: "pointer", textAlign: "left" }}>
         <span style={{ color: value ? TextColor.primary : TextColor.muted, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{value ?? placeholder}</span>
         <Icon name="expand_more" size={18} color={TextColor.secondary} />
       </button>
