@@ -66,7 +66,6 @@ function Entry({ entry, active, rail, accent, onPress, count, height = ENTRY_H, 
       role="link"
       tabIndex={0}
       aria-label={entry.label}
-      aria-selected={active}
       aria-current={active ? "page" : undefined}
       title={rail ? entry.label : undefined}
       data-nav-href={entry.href}

@@ -5,7 +5,7 @@ import type { CSSProperties, Ref } from "react";
 
 import { PressableScale } from "@/components/PressableScale";
 import { useAppStore } from "@/store";
-import { accentTint, Border, themeAccent } from "@/theme";
+import { Border, Surface, TextColor, themeAccent } from "@/theme";
 
 type DataAttributes = Record<`data-${string}`, string>;
 
@@ -35,7 +35,8 @@ export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, 
       data-form-footer=""
       style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16, flexShrink: 0 }}
     >
-      <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(accentTint(theme), accent.primary)}>
+      {/* Neutral rather than accent on an accent tint: that pair falls under 4:1 in the dark themes. */}
+      <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(Surface.active, TextColor.primary)}>
         {cancelLabel}
       </PressableScale>
       <PressableScale

@@ -633,7 +633,8 @@ const StageRow = memo(function StageRow({
           <div data-stage-menu-host="" ref={menuRef} style={{ position: "relative" }}>
             <RoundIconButton
               icon="more_horiz"
-              label={t.actions}
+              // One name per stage: three buttons all called "Actions" tell a screen reader nothing.
+              label={`${t.actions}: ${stage.title}`}
               aria-expanded={menuOpen}
               data-stage-menu-button=""
               onPress={(e) => {
