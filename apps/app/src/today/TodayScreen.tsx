@@ -387,6 +387,7 @@ function QuickAdd({
         <span style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 12, color: TextColor.muted, whiteSpace: "nowrap", paddingRight: 6 }}>
           {texts.press}
           <span
+            role="img"
             title={texts.returnKey}
             aria-label={texts.returnKey}
             style={{ display: "inline-flex", alignItems: "center", justifyContent: "center", height: 20, minWidth: 22, borderRadius: 5, border: `1px solid ${Border.hover}` }}

@@ -2,7 +2,8 @@
 // the realistic planner, the element under the centre of each visible, enabled
 // control is the control itself (see tests/support/hit-sweep.ts), at three
 // window sizes and at the smallest and a large interface scale. Dialogs the
-// schedule opens are swept with their own controls only.
+// schedule opens are swept with their own controls only. The accessibility
+// checker, colour contrast included, passes every screen in light and dark.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -10,6 +11,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { dayKeyOf } from "@/lib/day";
 
+import { AXE_RULES_OFF, AXE_RUN_SCRIPT, AXE_SOURCE, type AxeFinding } from "../support/axe";
 import { HIT_SWEEP_SCRIPT, sweepScreens, type Miss } from "../support/hit-sweep";
 import { loadSeedIntoProgram, SEED } from "../support/seed";
 import { startProgram, type ProgramSession } from "../support/webdriver";
@@ -131,6 +133,23 @@ describe("hit-test sweep in the real program", () => {
     await escape();
 
     expect(missed).toEqual({});
+  });
+
+  it("passes the accessibility check, colour contrast included, on every screen in light and dark", async () => {
+    const screens = sweepScreens({ task: SEED.tasks.longRun, habit: SEED.habits.water, goal: SEED.goals.marathon, stage: SEED.stages.base, today });
+    const faults: Record<string, AxeFinding[]> = {};
+    for (const theme of ["light", "dark"]) {
+      await app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, [theme]);
+      for (const screen of screens) {
+        await go(screen.path);
+        // The page's policy refuses eval: the checker's source goes in as the driver's own script.
+        if (!(await app.executeSync<boolean>(`return !!window.axe`))) await app.executeSync(`${AXE_SOURCE}\n;return true;`);
+        const found = await app.executeAsync<AxeFinding[]>(AXE_RUN_SCRIPT, [AXE_RULES_OFF]);
+        if (found.length) faults[`${theme}: ${screen.name}`] = found;
+      }
+    }
+    await app.executeAsync(`const [t, done] = arguments; window.__MORVANITH_AUTOMATION__.setTheme(t).then(() => done(true));`, ["light"]);
+    expect(faults).toEqual({});
   });
 
   it("the year view's Sundays in the right-hand months open their day under a real pointer at 1440×900", async () => {

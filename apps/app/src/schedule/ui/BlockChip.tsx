@@ -287,7 +287,9 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
 
 function chipContent(item: ScheduleItem, look: ChipLook, env: ChipEnv, main: string, start: string, end: string) {
   const { past, narrow, compact } = look;
-  const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
+  // Full strength: the time and meta lines are small, and at 85 % white on the
+  // rest colour falls under 4.5:1.
+  const secondary = past ? TextColor.secondary : main;
   const row = (
     <>
       {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}
