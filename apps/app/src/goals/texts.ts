@@ -1260,7 +1260,7 @@ export const NEW_GOAL_TEXT: Readonly<Record<Locale, NewGoalText>> = {
     discardTitle: "Скасувати цю ціль?",
     discardSubtitle: "Введене буде втрачено. Точно скасувати?",
     keepEditing: "Продовжити",
-    discard: "Скасувати ціль",
+    discard: "Скасувати",
     goalCheck: "Перевірка цілі",
     verdict: { ready: "Можна починати", sharpen: "Добре, але можна точніше", vague: "Поки мрія: почніть, уточните згодом" },
     check: {

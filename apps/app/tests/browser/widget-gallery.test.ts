@@ -115,6 +115,10 @@ describe("widget gallery", () => {
     const before = await trigger.textContent();
     await trigger.click();
     const sheet = page.locator("[data-dialog-card]");
+    // Day cells a finger can hit: 40 × 40, once the sheet has grown to its size.
+    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+    const cell = (await sheet.locator("[role=gridcell] button").first().boundingBox())!;
+    expect([cell.width, cell.height]).toEqual([40, 40]);
     await sheet.getByRole("textbox", { name: "Date, DD.MM.YYYY" }).click();
     await page.keyboard.type("31022026");
     await sheet.getByText("This date does not exist").waitFor();

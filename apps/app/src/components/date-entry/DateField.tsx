@@ -26,6 +26,11 @@ export type DateFieldProps = {
   onOpenChange?: (open: boolean) => void;
 };
 
+/** Seven day cells of 40 × 40, the smallest target a finger reliably hits, and the sheet's 20 px sides. */
+const CALENDAR_WIDTH = 7 * 40;
+// The card draws a 1 px border inside its width.
+const SHEET_WIDTH = CALENDAR_WIDTH + 2 * 20 + 2;
+
 const footerButton: CSSProperties = {
   height: 32,
   padding: "0 10px",
@@ -194,10 +199,10 @@ export function DateField({ value, onChangeText, includeTime = false, compact = 
           </button>
         ) : null}
       </div>
-      <Dialog visible={open} onDismiss={close} maxWidth={306} maxHeight={Math.round((typeof window === "undefined" ? 800 : window.innerHeight) * 0.9)} label={placeholder}>
+      <Dialog visible={open} onDismiss={close} maxWidth={SHEET_WIDTH} maxHeight={Math.round((typeof window === "undefined" ? 800 : window.innerHeight) * 0.9)} label={placeholder}>
         <div style={{ display: "flex", flexDirection: "column", maxHeight: "inherit" }}>
           <div style={{ padding: "20px 20px 8px", overflowY: "auto", minHeight: 0 }}>
-            <div style={{ width: 266, maxWidth: "100%" }}>
+            <div style={{ width: CALENDAR_WIDTH, maxWidth: "100%" }}>
               <MonthCalendar
                 anchor={anchor}
                 onAnchorChange={setAnchor}
