@@ -1,7 +1,7 @@
 // The footer every creation form ends with: Cancel on the left, the save
 // button on the right, under a hairline. One layout, so the task, goal, habit
 // and reward forms put their buttons where the hand expects them.
-import type { CSSProperties, Ref } from "react";
+import type { CSSProperties, FocusEvent, Ref } from "react";
 
 import { PressableScale } from "@/components/PressableScale";
 import { useAppStore } from "@/store";
@@ -52,4 +52,15 @@ export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, 
       </PressableScale>
     </div>
   );
+}
+
+/**
+ * For a form's scrolling body (onFocus): a control reached by the keyboard is
+ * scrolled wholly into view, so that Tab never leaves it half under the
+ * footer. Only keyboard focus: a control pressed half in view must not move
+ * away from under the pointer between press and release.
+ */
+export function keepKeyboardFocusInView(event: FocusEvent<HTMLElement>): void {
+  const el = event.target;
+  if (el instanceof HTMLElement && el.matches(":focus-visible")) el.scrollIntoView({ block: "nearest" });
 }

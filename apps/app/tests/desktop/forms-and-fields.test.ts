@@ -108,6 +108,29 @@ describe("creation forms", () => {
   });
 });
 
+describe("keyboard through a form", () => {
+  it("every control Tab reaches in the task form stands wholly in view, none half under the footer", async () => {
+    await go("/tasks");
+    await go("/tasks/new");
+    await app.waitFor(`return document.activeElement?.tagName === "INPUT"`, [], 10_000);
+    const cut: string[] = [];
+    for (let i = 0; i < 30; i++) {
+      await keys(TAB);
+      // Scrolling to a control may glide: judge where it comes to rest.
+      await new Promise((r) => setTimeout(r, 250));
+      const out = await app.executeSync<string | null>(
+        `const el = document.activeElement; const body = el?.closest("[data-form-body]");
+         if (!body) return null;
+         const r = el.getBoundingClientRect(), b = body.getBoundingClientRect();
+         return r.top >= b.top - 1 && r.bottom <= b.bottom + 1 ? null : (el.getAttribute("aria-label") || el.textContent.trim().slice(0, 30)) + " " + Math.round(r.top) + "-" + Math.round(r.bottom) + " in " + Math.round(b.top) + "-" + Math.round(b.bottom);`,
+      );
+      if (out) cut.push(out);
+    }
+    expect(cut).toEqual([]);
+    await keys(ESCAPE);
+  });
+});
+
 describe("settings fields that save while typing", () => {
   it.each([
     ["Day start", "25:99", "dayStartHour", 4, "04:00", "Not a valid hour"],
