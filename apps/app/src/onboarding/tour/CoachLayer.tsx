@@ -6,7 +6,7 @@
 import { motion, useReducedMotion } from "motion/react";
 import { useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 
-import { floatingGap, floatingStrip, useFloatingRoom } from "@/chrome/floating-room";
+import { floatingGap, floatingStrip, useFloatingRoom } from "@/chrome";
 import { ROOT_HOST, useShell } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { useBreakpoint } from "@/components/use-breakpoint";
