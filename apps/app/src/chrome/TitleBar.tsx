@@ -282,7 +282,9 @@ function SearchButton({ label, apple, locale, onOpen }: { label: string; apple: 
       <Icon name="search" size={15} color={TextColor.secondary} />
       <span style={{ fontSize: 14, flex: 1, textAlign: "left", whiteSpace: "nowrap", overflow: "hidden" }}>{label}</span>
       {hasFinePointer ? (
-        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>{shortcutText("palette", apple, locale)}</span>
+        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>
+          {shortcutText("palette", apple, locale)}
+        </span>
       ) : null}
     </button>
   );

@@ -49,11 +49,7 @@ export function UnsavedNotice({ locale = "en", accent, mobileShell = false }: { 
         <span style={{ fontSize: 13 }}>{text}</span>
         <span style={{ fontSize: 12, color: TextColor.secondary }}>{t.count.replace("{n}", String(undone))}</span>
       </div>
-      <button
-        type="button"
-        onClick={dismiss}
-        style={{ border: 0, background: "none", padding: "2px 0", cursor: "pointer", color: accent, fontWeight: 600, fontSize: 13 }}
-      >
+      <button type="button" onClick={dismiss} style={{ border: 0, background: "none", padding: "2px 0", cursor: "pointer", color: accent, fontWeight: 600, fontSize: 13 }}>
         {t.dismiss}
       </button>
     </div>

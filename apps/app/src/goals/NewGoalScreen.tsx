@@ -176,7 +176,11 @@ export default function NewGoalScreen() {
               <Icon name="close" size={16} color={TextColor.secondary} />
             </button>
           </div>
-          <div onFocus={keepKeyboardFocusInView} ref={setScroller} style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}>
+          <div
+            onFocus={keepKeyboardFocusInView}
+            ref={setScroller}
+            style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}
+          >
             {group(
               <>
                 <div ref={titleRef} style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>

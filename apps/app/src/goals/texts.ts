@@ -293,12 +293,15 @@ export type GoalText = {
   save: string;
 };
 
-function goalText(locale: Locale, t: Omit<GoalText, "defaultPlanTitle" | "planOf" | "stageOf" | "plans" | "stages" | "remaining" | "overdue" | "alsoDeleteTasks"> & {
-  of: string;
-  remainingWord: string;
-  overdueWord: string;
-  alsoDelete: (tasks: string) => string;
-}): GoalText {
+function goalText(
+  locale: Locale,
+  t: Omit<GoalText, "defaultPlanTitle" | "planOf" | "stageOf" | "plans" | "stages" | "remaining" | "overdue" | "alsoDeleteTasks"> & {
+    of: string;
+    remainingWord: string;
+    overdueWord: string;
+    alsoDelete: (tasks: string) => string;
+  },
+): GoalText {
   const { of, remainingWord, overdueWord, alsoDelete, ...rest } = t;
   return {
     ...rest,

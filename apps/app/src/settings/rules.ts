@@ -69,15 +69,7 @@ export function exportFileName(now: Date, dayStartHour: number, protectedExport:
   return `morvanith-export-${dayKeyOf(now, dayStartHour)}${protectedExport ? ".morvanith.json" : ".json"}`;
 }
 
-export type ImportNotice =
-  | "imported"
-  | "importWriteFailed"
-  | "rollbackFailed"
-  | "signOutFirst"
-  | "invalidFile"
-  | "importTooLarge"
-  | "importNewerVersion"
-  | "importBrokenLinks";
+export type ImportNotice = "imported" | "importWriteFailed" | "rollbackFailed" | "signOutFirst" | "invalidFile" | "importTooLarge" | "importNewerVersion" | "importBrokenLinks";
 
 /** The notice an import result shows. */
 export function importNotice(result: string): ImportNotice {

@@ -67,7 +67,10 @@ describe("titles arriving all at once", () => {
       await page.keyboard.insertText(LONG);
       await page.locator("[data-routine-block-title]").first().click();
       await page.keyboard.insertText(LONG);
-      expect(await page.locator("[data-routine-modal] input").evaluateAll((els) => els.slice(0, 2).map((e) => (e as HTMLInputElement).value.length))).toEqual([TITLE_MAX, TITLE_MAX]);
+      expect(await page.locator("[data-routine-modal] input").evaluateAll((els) => els.slice(0, 2).map((e) => (e as HTMLInputElement).value.length))).toEqual([
+        TITLE_MAX,
+        TITLE_MAX,
+      ]);
     } finally {
       await context.close();
     }

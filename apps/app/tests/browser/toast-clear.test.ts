@@ -39,7 +39,9 @@ const CONTROLS_UNDER_TOAST = () => {
     for (let j = 0; j <= 4; j++) {
       const x = r.left + 1 + ((r.width - 2) * i) / 8;
       const y = r.top + 1 + ((r.height - 2) * j) / 4;
-      const hit = document.elementsFromPoint(x, y).find((e) => !toast.contains(e) && !e.closest("[data-coach-pane], [data-coach-ring], [data-coach-cover]") && e !== toast.parentElement);
+      const hit = document
+        .elementsFromPoint(x, y)
+        .find((e) => !toast.contains(e) && !e.closest("[data-coach-pane], [data-coach-ring], [data-coach-cover]") && e !== toast.parentElement);
       const control = hit?.closest("button, a, input, textarea, select, [role=button], [role=tab], [role=checkbox], [role=switch], [role=link]");
       if (control) found.add(control.outerHTML.slice(0, 100));
     }

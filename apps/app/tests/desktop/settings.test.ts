@@ -311,7 +311,16 @@ describe("the settings screen", () => {
     await typeInto("Day start", "05:00");
     await storedBecomes([5, before[1]]);
     await typeInto("Daily load norm", "9");
-    await app.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE007" }, { type: "keyUp", value: "\uE007" }] }]);
+    await app.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE007" },
+          { type: "keyUp", value: "\uE007" },
+        ],
+      },
+    ]);
     await storedBecomes([5, 9]);
     await typeInto("Day start", "7");
     await press("Daily load norm", undefined, true);

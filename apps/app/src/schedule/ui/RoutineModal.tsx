@@ -37,7 +37,16 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
           <label style={form.field}>
             <FieldLabel label={t.name} required />
             <div style={form.inputWrap}>
-              <input autoFocus data-autofocus="" data-routine-name maxLength={TITLE_MAX} value={name} placeholder={t.namePlaceholder} onChange={(e) => setName(e.target.value)} style={form.input} />
+              <input
+                autoFocus
+                data-autofocus=""
+                data-routine-name
+                maxLength={TITLE_MAX}
+                value={name}
+                placeholder={t.namePlaceholder}
+                onChange={(e) => setName(e.target.value)}
+                style={form.input}
+              />
             </div>
           </label>
           {entries.map((e) => (
