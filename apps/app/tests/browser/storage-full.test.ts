@@ -10,6 +10,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 
+import { TITLE_MAX } from "../../src/rules/limits";
 import { distDir, openProfile, skipWelcome, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
 import { startWebsiteServer, type WebsiteServer } from "../support/website-server";
 
@@ -52,17 +53,18 @@ it("a change refused for want of space is taken back, the notice asks to free so
   await page.waitForFunction(() => document.body.innerText.includes("Kept before"));
   await page.locator('[role="status"]').waitFor({ state: "detached" });
 
-  // Everything but a little room taken by another file.
+  // All the room taken by another file.
   const ballast = path.join(disk, "ballast");
   const { bavail, bsize } = statfsSync(disk);
   try {
-    writeFileSync(ballast, Buffer.alloc(Math.max(0, Number(bavail) * Number(bsize) - 4 * 1024)));
+    writeFileSync(ballast, Buffer.alloc(Number(bavail) * Number(bsize)));
   } catch (error) {
     // The browser took a little more meanwhile: the disk is full all the same.
     if ((error as NodeJS.ErrnoException).code !== "ENOSPC") throw error;
   }
 
-  const long = "x".repeat(20_000);
+  // Titles as long as a title may be: the disk has no room left for any of them.
+  const long = "x".repeat(TITLE_MAX - 10);
   for (let i = 0; i < 4; i++) await quickAdd(page, `Lost ${i} ${long}`);
   const notice = page.locator("[data-unsaved-notice]");
   await notice.waitFor();
