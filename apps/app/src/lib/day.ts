@@ -174,13 +174,8 @@ export function endOfLogicalDay(key: string, dayStartHour: number): string {
 }
 
 export function isEndOfLogicalDay(text: string, dayStartHour: number): boolean {
-  const at = typeof text === "string" ? Date.parse(text) : Number.NaN;
-  if (Number.isNaN(at)) return false;
-  // Compared as instants within the day's last minute, not as text: the same
-  // end comes back from the database, an import or another device written
-  // without milliseconds or with its seconds, and must still read "Today".
-  const end = Date.parse(endOfLogicalDay(dayKeyOf(text, dayStartHour), dayStartHour));
-  return at >= end && at < end + 60_000;
+  if (typeof text !== "string" || Number.isNaN(new Date(text).getTime())) return false;
+  return endOfLogicalDay(dayKeyOf(text, dayStartHour), dayStartHour) === text;
 }
 
 export function nowIso(): string {
