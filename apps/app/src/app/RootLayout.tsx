@@ -9,6 +9,7 @@ import { OverlaySlot } from "@/chrome/OverlaySlot";
 import { RouteTransition } from "@/chrome/RouteTransition";
 import { Sidebar } from "@/chrome/Sidebar";
 import { TitleBar, TitleBarHeight, TRAFFIC_LIGHT_GUTTER } from "@/chrome/TitleBar";
+import { floatingGap, floatingStrip, useFloatingRoom } from "@/chrome/floating-room";
 import { Toast, useToast } from "@/chrome/Toast";
 import { UnsavedNotice } from "@/chrome/UnsavedNotice";
 import { TourStart } from "@/onboarding/TourStart";
@@ -126,6 +127,7 @@ export default function RootLayout() {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const toast = useToast((s) => s.toast);
+  const floating = useFloatingRoom((s) => s.room);
   const uiScale = typeof rawScale === "number" && rawScale > 0 ? rawScale : 1;
   useStillRescale(uiScale);
 
@@ -186,6 +188,8 @@ export default function RootLayout() {
     setWidth(clamped);
   }, []);
 
+  useEffect(() => useFloatingRoom.getState().setRoom("cards", reserve[0] + reserve[1]), [reserve]);
+
   const onReserveUpdate = useCallback((h: number) => setReserve((r) => (r[0] === h ? r : [h, r[1]])), []);
   const onReserveInstall = useCallback((h: number) => setReserve((r) => (r[1] === h ? r : [r[0], h])), []);
 
@@ -234,7 +238,8 @@ export default function RootLayout() {
       <OverlaySlot />
     </RouteTransition>
   );
-  const bottomPadding = reserve[0] + reserve[1];
+  // The cards, the toast and the notice float over the bottom of the page; it keeps their strip free.
+  const bottomPadding = floatingStrip({ ...floating, cards: reserve[0] + reserve[1] }, floatingGap(mobile));
 
   return (
     <div data-root="" data-shell={mobile ? "mobile" : "wide"} style={zoomRoot}>
@@ -268,8 +273,8 @@ export default function RootLayout() {
       <CommandPalette />
       <ShortcutsHost {...(mobile ? {} : { onToggleSidebar: onToggle })} />
       {settled ? <GoogleAutoPull /> : null}
-      <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} />
-      <UnsavedNotice locale={locale} accent={themeAccent(theme).primary} />
+      <Toast toast={toast} locale={locale} accent={themeAccent(theme).primary} mobileShell={mobile} />
+      <UnsavedNotice locale={locale} accent={themeAccent(theme).primary} mobileShell={mobile} />
       <StorageNotice />
       <BootSplash />
     </div>

@@ -66,7 +66,6 @@ function Entry({ entry, active, rail, accent, onPress, count, height = ENTRY_H, 
       role="link"
       tabIndex={0}
       aria-label={entry.label}
-      aria-selected={active}
       aria-current={active ? "page" : undefined}
       title={rail ? entry.label : undefined}
       data-nav-href={entry.href}
@@ -109,10 +108,11 @@ function Entry({ entry, active, rail, accent, onPress, count, height = ENTRY_H, 
       >
         <span style={{ display: "flex", flexDirection: "column", minWidth: 0, flex: 1 }}>
           <span style={{ fontSize: 15, fontWeight: active ? 500 : 400, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{entry.label}</span>
-          {sublabel ? <span style={{ fontSize: 12, color: TextColor.secondary, whiteSpace: "nowrap" }}>{sublabel}</span> : null}
+          {/* On the active entry's grey the secondary colour falls under 4.5:1. */}
+          {sublabel ? <span style={{ fontSize: 12, color: active ? TextColor.primary : TextColor.secondary, whiteSpace: "nowrap" }}>{sublabel}</span> : null}
         </span>
         {count ? (
-          <span data-today-count="" style={{ fontSize: 13, color: TextColor.secondary, marginLeft: 8 }}>
+          <span data-today-count="" style={{ fontSize: 13, color: active ? TextColor.primary : TextColor.secondary, marginLeft: 8 }}>
             {count}
           </span>
         ) : null}

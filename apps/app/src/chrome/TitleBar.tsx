@@ -245,13 +245,13 @@ export function TitleBar({ onToggle, railCollapsed }: { onToggle?: () => void; r
       </GhostButton>
       <TrailView locale={locale} />
       <div {...drag} data-title-spacer="" style={{ flex: 1, alignSelf: "stretch" }} />
-      <SearchButton label={t.search} apple={apple} onOpen={() => setPaletteOpen(true)} />
+      <SearchButton label={t.search} apple={apple} locale={locale} onOpen={() => setPaletteOpen(true)} />
       <CreateDropdown label={t.create} />
     </header>
   );
 }
 
-function SearchButton({ label, apple, onOpen }: { label: string; apple: boolean; onOpen: () => void }) {
+function SearchButton({ label, apple, locale, onOpen }: { label: string; apple: boolean; locale: Locale; onOpen: () => void }) {
   const [hover, setHover] = useState(false);
   return (
     <button
@@ -282,7 +282,9 @@ function SearchButton({ label, apple, onOpen }: { label: string; apple: boolean;
       <Icon name="search" size={15} color={TextColor.secondary} />
       <span style={{ fontSize: 14, flex: 1, textAlign: "left", whiteSpace: "nowrap", overflow: "hidden" }}>{label}</span>
       {hasFinePointer ? (
-        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>{shortcutText("palette", apple)}</span>
+        <span style={{ fontSize: 11, padding: "1px 5px", borderRadius: 4, border: `1px solid ${Border.hover}`, color: TextColor.muted }}>
+          {shortcutText("palette", apple, locale)}
+        </span>
       ) : null}
     </button>
   );

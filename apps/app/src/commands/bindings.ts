@@ -1,6 +1,8 @@
 // Key bindings of the command registry, parsed once when the table is built,
 // and their key-cap texts. A faulty binding text in the registry throws here
 // at load, so it can never reach a user.
+import type { Locale } from "@/lib/languages";
+
 import { COMMANDS, SHORTCUT_COMMANDS, type Command, type CommandGroup } from "./registry";
 import { SCREENS } from "./screens";
 
@@ -80,26 +82,32 @@ export const GROUP_COLUMNS: readonly (readonly CommandGroup[])[] = [["general", 
 /** Go command ids and the paths they open. */
 export const GO_TARGET: Readonly<Record<string, string>> = Object.fromEntries(SCREENS.filter((s) => s.go).map((s) => [s.go!, s.href]));
 
-export function bindingParts(binding: Binding, mac: boolean): string[] {
+/** The modifier keys as printed on the keyboards of a language, where they differ from "Ctrl" and "Shift". */
+const MODIFIER_NAMES: Partial<Record<Locale, { ctrl: string; shift: string }>> = {
+  de: { ctrl: "Strg", shift: "Umschalt" },
+};
+
+export function bindingParts(binding: Binding, mac: boolean, locale?: Locale): string[] {
   const steps = binding.steps.map((s) => (mac && s.macLabel ? s.macLabel : s.label));
   if (mac) return [...(binding.shift ? ["⇧"] : []), ...(binding.mod ? ["⌘"] : []), ...steps];
-  return [...(binding.mod ? ["Ctrl"] : []), ...(binding.shift ? ["Shift"] : []), ...steps];
+  const names = (locale && MODIFIER_NAMES[locale]) || { ctrl: "Ctrl", shift: "Shift" };
+  return [...(binding.mod ? [names.ctrl] : []), ...(binding.shift ? [names.shift] : []), ...steps];
 }
 
-export function bindingText(binding: Binding, mac: boolean): string {
-  const parts = bindingParts(binding, mac);
+export function bindingText(binding: Binding, mac: boolean, locale?: Locale): string {
+  const parts = bindingParts(binding, mac, locale);
   if (binding.steps.length > 1) return parts.join(" ");
   return parts.join(mac ? "" : "+");
 }
 
-export function shortcutText(id: string, mac: boolean): string | undefined {
+export function shortcutText(id: string, mac: boolean, locale?: Locale): string | undefined {
   const first = shortcutById(id)?.keys[0];
-  return first ? bindingText(first, mac) : undefined;
+  return first ? bindingText(first, mac, locale) : undefined;
 }
 
-export function goShortcutText(path: string, mac: boolean): string | undefined {
+export function goShortcutText(path: string, mac: boolean, locale?: Locale): string | undefined {
   const id = Object.keys(GO_TARGET).find((k) => GO_TARGET[k] === path);
-  return id ? shortcutText(id, mac) : undefined;
+  return id ? shortcutText(id, mac, locale) : undefined;
 }
 
 /** The menu accelerator of a command: its first single-key chord with mod and without shift. */

@@ -1,11 +1,11 @@
 // The footer every creation form ends with: Cancel on the left, the save
 // button on the right, under a hairline. One layout, so the task, goal, habit
 // and reward forms put their buttons where the hand expects them.
-import type { CSSProperties, Ref } from "react";
+import type { CSSProperties, FocusEvent, Ref } from "react";
 
 import { PressableScale } from "@/components/PressableScale";
 import { useAppStore } from "@/store";
-import { accentTint, Border, themeAccent } from "@/theme";
+import { Border, Surface, TextColor, themeAccent } from "@/theme";
 
 type DataAttributes = Record<`data-${string}`, string>;
 
@@ -35,7 +35,8 @@ export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, 
       data-form-footer=""
       style={{ display: "flex", justifyContent: "space-between", alignItems: "center", gap: 12, borderTop: `1px solid ${Border.hairline}`, paddingTop: 16, flexShrink: 0 }}
     >
-      <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(accentTint(theme), accent.primary)}>
+      {/* Neutral rather than accent on an accent tint: that pair falls under 4:1 in the dark themes. */}
+      <PressableScale type="button" {...cancelData} onClick={onCancel} style={footerButton(Surface.active, TextColor.primary)}>
         {cancelLabel}
       </PressableScale>
       <PressableScale
@@ -51,4 +52,15 @@ export function FormFooter({ cancelLabel, onCancel, saveLabel, onSave, canSave, 
       </PressableScale>
     </div>
   );
+}
+
+/**
+ * For a form's scrolling body (onFocus): a control reached by the keyboard is
+ * scrolled wholly into view, so that Tab never leaves it half under the
+ * footer. Only keyboard focus: a control pressed half in view must not move
+ * away from under the pointer between press and release.
+ */
+export function keepKeyboardFocusInView(event: FocusEvent<HTMLElement>): void {
+  const el = event.target;
+  if (el instanceof HTMLElement && el.matches(":focus-visible")) el.scrollIntoView({ block: "nearest" });
 }

@@ -578,7 +578,8 @@ const StageRow = memo(function StageRow({
         containIntrinsicSize: "auto 72px",
       }}
     >
-      <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "10px 10px 10px 0", opacity: locked ? 0.5 : 1 }}>
+      {/* A locked or closed stage reads quieter by its colours, not by fading the row: faded text falls under 4.5:1. */}
+      <div style={{ display: "flex", alignItems: "center", gap: 8, padding: "10px 10px 10px 0" }}>
         <button
           type="button"
           onClick={onOpen}
@@ -607,7 +608,7 @@ const StageRow = memo(function StageRow({
                 fontSize: mobile ? 17 : 15,
                 lineHeight: 1.3,
                 fontWeight: 600,
-                color: completed ? TextColor.secondary : TextColor.primary,
+                color: completed || locked ? TextColor.secondary : TextColor.primary,
                 display: "-webkit-box",
                 WebkitLineClamp: 2,
                 WebkitBoxOrient: "vertical",
@@ -624,7 +625,7 @@ const StageRow = memo(function StageRow({
             ) : null}
           </span>
           {stage.bonusXp > 0 ? (
-            <span style={{ opacity: completed ? 0.6 : 1 }}>
+            <span>
               <XPBadge xp={stage.bonusXp} />
             </span>
           ) : null}
@@ -633,7 +634,8 @@ const StageRow = memo(function StageRow({
           <div data-stage-menu-host="" ref={menuRef} style={{ position: "relative" }}>
             <RoundIconButton
               icon="more_horiz"
-              label={t.actions}
+              // One name per stage: three buttons all called "Actions" tell a screen reader nothing.
+              label={`${t.actions}: ${stage.title}`}
               aria-expanded={menuOpen}
               data-stage-menu-button=""
               onPress={(e) => {

@@ -7,7 +7,7 @@ import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 
 import { useCloseRequest } from "@/components/close-request";
-import { FormFooter } from "@/components/form-footer";
+import { FormFooter, keepKeyboardFocusInView } from "@/components/form-footer";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, Toggle } from "@/components/controls";
 import { DeadlineField } from "@/components/date-entry";
@@ -176,7 +176,11 @@ export default function NewGoalScreen() {
               <Icon name="close" size={16} color={TextColor.secondary} />
             </button>
           </div>
-          <div ref={setScroller} style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}>
+          <div
+            onFocus={keepKeyboardFocusInView}
+            ref={setScroller}
+            style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}
+          >
             {group(
               <>
                 <div ref={titleRef} style={{ padding: "12px 14px", display: "flex", flexDirection: "column", gap: 8 }}>
@@ -290,6 +294,7 @@ export default function NewGoalScreen() {
                               rowInputs.current[i] = el;
                             }}
                             data-goal-stage-row={i}
+                            maxLength={TITLE_MAX}
                             aria-label={t.stageN(i + 1)}
                             value={row}
                             placeholder={i === 0 ? method.placeholder : t.stage}

@@ -293,12 +293,15 @@ export type GoalText = {
   save: string;
 };
 
-function goalText(locale: Locale, t: Omit<GoalText, "defaultPlanTitle" | "planOf" | "stageOf" | "plans" | "stages" | "remaining" | "overdue" | "alsoDeleteTasks"> & {
-  of: string;
-  remainingWord: string;
-  overdueWord: string;
-  alsoDelete: (tasks: string) => string;
-}): GoalText {
+function goalText(
+  locale: Locale,
+  t: Omit<GoalText, "defaultPlanTitle" | "planOf" | "stageOf" | "plans" | "stages" | "remaining" | "overdue" | "alsoDeleteTasks"> & {
+    of: string;
+    remainingWord: string;
+    overdueWord: string;
+    alsoDelete: (tasks: string) => string;
+  },
+): GoalText {
   const { of, remainingWord, overdueWord, alsoDelete, ...rest } = t;
   return {
     ...rest,
@@ -1260,7 +1263,7 @@ export const NEW_GOAL_TEXT: Readonly<Record<Locale, NewGoalText>> = {
     discardTitle: "Скасувати цю ціль?",
     discardSubtitle: "Введене буде втрачено. Точно скасувати?",
     keepEditing: "Продовжити",
-    discard: "Скасувати ціль",
+    discard: "Скасувати",
     goalCheck: "Перевірка цілі",
     verdict: { ready: "Можна починати", sharpen: "Добре, але можна точніше", vague: "Поки мрія: почніть, уточните згодом" },
     check: {

@@ -5,7 +5,7 @@ import type { CSSProperties, ReactNode, RefCallback } from "react";
 
 import { useCloseRequest } from "@/components/close-request";
 import { CoachScope } from "@/components/coach";
-import { FormFooter } from "@/components/form-footer";
+import { FormFooter, keepKeyboardFocusInView } from "@/components/form-footer";
 import { Icon } from "@/components/Icon";
 import { ModalLayer } from "@/components/Modal";
 import { PressableScale } from "@/components/PressableScale";
@@ -94,7 +94,11 @@ export function FormCard({ title, onCloseRequest, cancelLabel, saveLabel, canSav
               <Icon name="close" size={18} color={TextColor.secondary} />
             </button>
           </div>
-          <div data-form-body="" style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}>
+          <div
+            onFocus={keepKeyboardFocusInView}
+            data-form-body=""
+            style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}
+          >
             {children}
           </div>
           <FormFooter

@@ -45,11 +45,15 @@ export function DifficultyBadge({ difficulty }: { difficulty: DifficultyLevel })
         fontSize: 12,
         lineHeight: "16px",
         fontWeight: 500,
-        color: colour,
+        gap: 6,
+        // The name in the text colour, the difficulty's own colour in the dot and
+        // the tint: small text in that colour on its own tint falls under 4.5:1.
+        color: TextColor.primary,
         background: withAlpha(colour, 0.14),
         whiteSpace: "nowrap",
       }}
     >
+      <span aria-hidden="true" style={{ width: 6, height: 6, borderRadius: 3, background: colour, flexShrink: 0 }} />
       {DIFFICULTY_LABELS[locale][difficulty]}
     </span>
   );

@@ -8,6 +8,7 @@ import { useTodayKey } from "@/components/hooks";
 import { useBreakpoint } from "@/components/use-breakpoint";
 import { ZoomBlock } from "@/components/zoom";
 import { hasFinePointer, IS_MAC } from "@/lib/platform";
+import { TITLE_MAX } from "@/rules/limits";
 import { useAppStore } from "@/store";
 import { Border, Fonts, Functional, OverlaySurface, Surface, TextColor, themeAccent, Typography } from "@/theme";
 
@@ -144,6 +145,7 @@ function PaletteCard() {
                 ref={input}
                 data-autofocus=""
                 data-palette-input=""
+                maxLength={TITLE_MAX}
                 value={text}
                 placeholder={t.placeholder}
                 aria-label={t.placeholder}

@@ -115,7 +115,7 @@ export function buildRows(input: PaletteInput): PaletteRow[] {
         group: "actions",
         title,
         symbol: c.icon,
-        hint: goShortcutText(screen.href, input.mac),
+        hint: goShortcutText(screen.href, input.mac, input.locale),
         highlight: false,
         run: { kind: "go", path: screen.href },
       });
@@ -130,7 +130,7 @@ export function buildRows(input: PaletteInput): PaletteRow[] {
       group: "actions",
       title: commandTitle(help, locale),
       symbol: help.icon,
-      hint: shortcutText("help", input.mac),
+      hint: shortcutText("help", input.mac, input.locale),
       highlight: false,
       run: { kind: "help" },
     });
@@ -140,7 +140,7 @@ export function buildRows(input: PaletteInput): PaletteRow[] {
       group: "actions",
       title: createText(trimmed, locale),
       symbol: "add_circle",
-      shortcut: shortcutText("paletteCreate", input.mac),
+      shortcut: shortcutText("paletteCreate", input.mac, input.locale),
       highlight: false,
       run: { kind: "create", title: trimmed },
     });

@@ -59,14 +59,16 @@ const EMPTY_TITLE: Readonly<Record<Locale, string>> = {
   es: "Aún no hay estadísticas",
 };
 
+// Said where XP is counted by sphere: XP earned outside any sphere still
+// counts on the level beside it, so "no XP yet" would contradict the total.
 const NO_XP_YET: Readonly<Record<Locale, string>> = {
-  en: "No XP yet",
-  ru: "Опыта пока нет",
-  uk: "Досвіду поки немає",
-  ro: "Încă niciun XP",
-  de: "Noch keine XP",
-  fr: "Pas encore d'XP",
-  es: "Aún no hay XP",
+  en: "No XP in a sphere yet",
+  ru: "Опыта в сферах пока нет",
+  uk: "Досвіду в сферах поки немає",
+  ro: "Încă niciun XP într-o sferă",
+  de: "Noch keine XP in einer Sphäre",
+  fr: "Pas encore d'XP dans une sphère",
+  es: "Aún no hay XP en ninguna esfera",
 };
 
 export const PROFILE_TEXT: Readonly<Record<Locale, ProfileText>> = {

@@ -5,6 +5,7 @@ import {
   exportFileName,
   formatDayStart,
   importNotice,
+  isCompleteDayStart,
   parseDayStart,
   parsePositive,
   parseWholeNumber,
@@ -34,8 +35,27 @@ describe("day start field", () => {
     ["0", "12h", 15, 0],
     ["25 pm", "12h", 4, null],
     ["pm 4", "12h", 4, null],
+    // Refused as a whole, not read from the leading digits.
+    ["25:99", "24h", 4, null],
+    ["2:99", "24h", 4, null],
+    ["05:30", "24h", 4, null],
+    ["5x", "24h", 4, null],
+    ["5 pm", "24h", 4, null],
+    ["13 pm", "12h", 4, null],
   ] as const)("%j in %s with the day starting at %i saves %j", (text, format, current, saved) => {
     expect(parseDayStart(text, format, current)).toBe(saved);
+  });
+
+  it.each([
+    ["2", "24h", false],
+    ["25", "24h", false],
+    ["25:9", "24h", false],
+    ["06:00", "24h", true],
+    ["25:99", "24h", true],
+    ["4:00", "12h", false],
+    ["4:00 PM", "12h", true],
+  ] as const)("%j in %s is a finished entry: %j", (text, format, complete) => {
+    expect(isCompleteDayStart(text, format)).toBe(complete);
   });
 
   it("is rewritten for the clock format without changing the hour", () => {
@@ -50,8 +70,10 @@ describe("day start field", () => {
 describe("whole-number fields", () => {
   it.each([
     ["20", 20, 20],
-    ["20kg", 20, 20],
-    ["1.5", 1, 1],
+    ["20kg", null, null],
+    ["1.5", null, null],
+    ["1e3", null, null],
+    [" 12 ", 12, 12],
     ["  +7", 7, 7],
     ["-3", -3, null],
     ["0", 0, null],

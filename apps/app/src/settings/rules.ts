@@ -12,25 +12,39 @@ export function formatDayStart(hour: number, format: TimeFormat): string {
 }
 
 /**
- * The hour a typed day start stands for, or null when nothing may be saved.
- * Only the leading one or two digits count; in 12-hour format the first
- * "am" or "pm" anywhere decides the half, else the half of the current hour.
+ * The hour a typed day start stands for, or null when the text is not a whole
+ * hour: "5", "05", "05:00", and in 12-hour format "4 pm" or "4:00 PM". Without
+ * "am" or "pm" a 12-hour entry keeps the half of the current hour. Text with
+ * anything more ("25:99", "05:30", "5x") is refused as a whole, never read
+ * from its first digits.
  */
 export function parseDayStart(text: string, format: TimeFormat, currentHour: number): number | null {
-  const match = /^\d{1,2}/.exec(text);
-  if (!match) return null;
-  let hour = Number(match[0]);
+  const match = /^\s*(\d{1,2})(?::(\d{2}))?\s*(am|pm)?\s*$/i.exec(text);
+  if (!match || (match[2] !== undefined && match[2] !== "00")) return null;
+  let hour = Number(match[1]);
   if (format === "12h") {
-    const half = /am|pm/i.exec(text);
-    const pm = half ? half[0].toLowerCase() === "pm" : currentHour >= 12;
+    const half = match[3];
+    const pm = half ? half.toLowerCase() === "pm" : currentHour >= 12;
     if (hour >= 1 && hour <= 12) hour = (hour % 12) + (pm ? 12 : 0);
+    else if (half) return null;
+  } else if (match[3]) {
+    return null;
   }
   return hour >= 0 && hour <= 23 ? hour : null;
 }
 
-/** The decimal integer at the start of the text (after blanks and a sign), or null: "20kg" → 20, "1.5" → 1. */
+/**
+ * Whether a typed day start is finished as it stands: the full hour and
+ * minutes (and in 12-hour format the half), so that it is not the first
+ * keystrokes of a longer entry ("2" of "25:99").
+ */
+export function isCompleteDayStart(text: string, format: TimeFormat): boolean {
+  return format === "12h" ? /^\s*\d{1,2}:\d{2}\s*(am|pm)\s*$/i.test(text) : /^\s*\d{2}:\d{2}\s*$/.test(text);
+}
+
+/** The whole text as a decimal integer (blanks and a sign allowed), or null: "20" → 20; "20kg", "1.5" and "1e3" are refused. */
 export function parseWholeNumber(text: string): number | null {
-  const match = /^\s*([+-]?\d+)/.exec(text);
+  const match = /^\s*([+-]?\d+)\s*$/.exec(text);
   return match ? Number(match[1]) : null;
 }
 
@@ -56,15 +70,7 @@ export function exportFileName(now: Date, dayStartHour: number, protectedExport:
 }
 
 export type ImportNotice =
-  | "imported"
-  | "importWriteFailed"
-  | "importStorageFull"
-  | "rollbackFailed"
-  | "signOutFirst"
-  | "invalidFile"
-  | "importTooLarge"
-  | "importNewerVersion"
-  | "importBrokenLinks";
+  "imported" | "importWriteFailed" | "importStorageFull" | "rollbackFailed" | "signOutFirst" | "invalidFile" | "importTooLarge" | "importNewerVersion" | "importBrokenLinks";
 
 /** The notice an import result shows. */
 export function importNotice(result: string): ImportNotice {

@@ -7,6 +7,7 @@ import type { CommandGroup } from "@/commands/registry";
 import { Dialog } from "@/components/Dialog";
 import { Icon } from "@/components/Icon";
 import { useUiScale } from "@/components/zoom";
+import type { Locale } from "@/lib/languages";
 import { IS_MAC } from "@/lib/platform";
 import { useAppStore } from "@/store";
 import { Border, Surface, TextColor, Typography } from "@/theme";
@@ -40,8 +41,8 @@ function KeyCap({ text }: { text: string }) {
   );
 }
 
-function Keys({ binding, then }: { binding: Binding; then: string }) {
-  const parts = bindingParts(binding, IS_MAC);
+function Keys({ binding, then, locale }: { binding: Binding; then: string; locale: Locale }) {
+  const parts = bindingParts(binding, IS_MAC, locale);
   if (binding.steps.length > 1) {
     return (
       <>
@@ -104,7 +105,7 @@ export function ShortcutsSheet() {
                         {s.keys.map((b, i) => (
                           <Fragment key={i}>
                             {i > 0 ? <span style={{ ...Typography.caption, color: TextColor.secondary, margin: "0 2px" }}>{t.or}</span> : null}
-                            <Keys binding={b} then={t.then} />
+                            <Keys binding={b} then={t.then} locale={locale} />
                           </Fragment>
                         ))}
                       </span>

@@ -132,6 +132,11 @@ describe("binding texts", () => {
   it("Shift comes after Ctrl elsewhere and before ⌘ on an Apple platform", () => {
     expect(bindingText(parseBinding("mod+shift+k"), false)).toBe("Ctrl+Shift+K");
     expect(bindingText(parseBinding("mod+shift+k"), true)).toBe("⇧⌘K");
+    // German keyboards print Strg and Umschalt; the Mac's symbols are the same everywhere.
+    expect(bindingText(parseBinding("mod+shift+k"), false, "de")).toBe("Strg+Umschalt+K");
+    expect(shortcutText("palette", false, "de")).toBe("Strg+K");
+    expect(shortcutText("palette", true, "de")).toBe("⌘K");
+    expect(shortcutText("palette", false, "fr")).toBe("Ctrl+K");
   });
 
   it("go hints and menu accelerators come from the same table", () => {

@@ -6,7 +6,7 @@ import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode
 import { useNavigate, useSearchParams } from "react-router";
 
 import { useCloseRequest } from "@/components/close-request";
-import { FormFooter } from "@/components/form-footer";
+import { FormFooter, keepKeyboardFocusInView } from "@/components/form-footer";
 import { useCoachTarget } from "@/components/coach";
 import { SegmentedPills, type PillOption } from "@/components/controls";
 import { DateField } from "@/components/date-entry";
@@ -227,6 +227,7 @@ export default function NewTaskScreen() {
         <div
           ref={scrollRef}
           data-form-body=""
+          onFocus={keepKeyboardFocusInView}
           style={{ flex: 1, minHeight: 0, overflowY: "auto", display: "flex", flexDirection: "column", gap: 16, margin: "0 -4px", padding: "0 4px" }}
         >
           {firstFor ? <p style={{ ...Typography.small, color: TextColor.secondary, margin: 0 }}>{texts.firstStepIntro(firstFor.title)}</p> : null}

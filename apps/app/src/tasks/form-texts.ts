@@ -111,8 +111,8 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     createSubtask: "Create subtask",
     discardTitle: "Discard this task?",
     discardSubtitle: "What you entered will be lost. Are you sure you want to discard it?",
-    continueEditing: "Continue",
-    discardConfirm: "Discard task",
+    continueEditing: "Keep editing",
+    discardConfirm: "Discard",
     stepCheck: "Is this a real step?",
     stepVerdict: { good: "Moves you forward", fair: "Close, tighten it", weak: "Still vague" },
     step: {
@@ -172,7 +172,7 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     discardTitle: "Отменить задачу?",
     discardSubtitle: "Введённое пропадёт. Точно отменить?",
     continueEditing: "Продолжить",
-    discardConfirm: "Отменить задачу",
+    discardConfirm: "Отменить",
     stepCheck: "Это настоящий шаг?",
     stepVerdict: { good: "Двигает вперёд", fair: "Почти, уточните", weak: "Пока размыто" },
     step: {
@@ -232,7 +232,7 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     discardTitle: "Скасувати завдання?",
     discardSubtitle: "Введене зникне. Точно скасувати?",
     continueEditing: "Продовжити",
-    discardConfirm: "Скасувати завдання",
+    discardConfirm: "Скасувати",
     stepCheck: "Це справжній крок?",
     stepVerdict: { good: "Рухає вперед", fair: "Майже, уточніть", weak: "Поки розмито" },
     step: {
@@ -291,8 +291,8 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     createSubtask: "Creează subsarcina",
     discardTitle: "Renunți la această sarcină?",
     discardSubtitle: "Ce ai introdus se va pierde. Sigur vrei să renunți?",
-    continueEditing: "Continuă",
-    discardConfirm: "Renunță la sarcină",
+    continueEditing: "Continuă editarea",
+    discardConfirm: "Renunță",
     stepCheck: "E un pas adevărat?",
     stepVerdict: { good: "Te duce înainte", fair: "Aproape, mai strânge", weak: "Încă vag" },
     step: {
@@ -352,7 +352,7 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     discardTitle: "Diese Aufgabe verwerfen?",
     discardSubtitle: "Deine Eingaben gehen verloren. Wirklich verwerfen?",
     continueEditing: "Weiter bearbeiten",
-    discardConfirm: "Aufgabe verwerfen",
+    discardConfirm: "Verwerfen",
     stepCheck: "Ist das ein echter Schritt?",
     stepVerdict: { good: "Bringt dich voran", fair: "Fast, schärfe nach", weak: "Noch vage" },
     step: {
@@ -412,7 +412,7 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     discardTitle: "Abandonner cette tâche ?",
     discardSubtitle: "Ce que vous avez saisi sera perdu. Voulez-vous vraiment l'abandonner ?",
     continueEditing: "Continuer",
-    discardConfirm: "Abandonner la tâche",
+    discardConfirm: "Abandonner",
     stepCheck: "Est-ce un vrai pas ?",
     stepVerdict: { good: "Vous fait avancer", fair: "Presque, resserrez", weak: "Encore flou" },
     step: {
@@ -477,8 +477,8 @@ export const TASK_FORM_TEXT: Readonly<Record<Locale, TaskFormTexts>> = {
     createSubtask: "Crear subtarea",
     discardTitle: "¿Descartar esta tarea?",
     discardSubtitle: "Lo que escribiste se perderá. ¿Seguro que quieres descartarla?",
-    continueEditing: "Continuar",
-    discardConfirm: "Descartar tarea",
+    continueEditing: "Seguir editando",
+    discardConfirm: "Descartar",
     stepCheck: "¿Es un paso de verdad?",
     stepVerdict: { good: "Te hace avanzar", fair: "Casi, ajústalo", weak: "Aún vago" },
     step: {

@@ -22,6 +22,7 @@ import { useDevicePrefs } from "@/lib/prefs";
 import { formatDayKeyLong, greetingForNow } from "@/lib/texts";
 import { habitCheckedOn, habitStreak } from "@/rules/habits";
 import { formatXpAmount } from "@/rules/ledger";
+import { TITLE_MAX } from "@/rules/limits";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import { selectLevel, selectQuestsWithProgress, selectTaskSections, useAppStore } from "@/store";
 import { byDue, useCompletionFlow } from "@/tasks";
@@ -343,6 +344,7 @@ function QuickAdd({
       <input
         ref={input}
         value={text}
+        maxLength={TITLE_MAX}
         aria-label={texts.newTask}
         placeholder={texts.addPlaceholder}
         onChange={(e) => setText(e.target.value)}
@@ -385,6 +387,7 @@ function QuickAdd({
         <span style={{ display: "flex", alignItems: "center", gap: 4, fontSize: 12, color: TextColor.muted, whiteSpace: "nowrap", paddingRight: 6 }}>
           {texts.press}
           <span
+            role="img"
             title={texts.returnKey}
             aria-label={texts.returnKey}
             style={{ display: "inline-flex", alignItems: "center", justifyContent: "center", height: 20, minWidth: 22, borderRadius: 5, border: `1px solid ${Border.hover}` }}

@@ -2,14 +2,14 @@
 // every control on every screen takes a real press (the hit-test sweep of
 // tests/support/hit-sweep.ts), and the accessibility checker finds no
 // critical or serious fault on any of those screens, light or dark.
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 
 import { dayKeyOf } from "@/lib/day";
 
+import { AXE_RULES_OFF, AXE_RUN_SCRIPT, AXE_SOURCE, type AxeFinding } from "../support/axe";
 import { HIT_SWEEP_SCRIPT, sweepScreens, type Miss } from "../support/hit-sweep";
 import { realisticPlannerText, SEED } from "../support/seed";
 import { distDir, openProfile, skipWelcome, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
@@ -18,19 +18,6 @@ import { startWebsiteServer, type WebsiteServer } from "../support/website-serve
 const DSH = 4;
 const today = dayKeyOf(new Date().toISOString(), DSH);
 const screens = sweepScreens({ task: SEED.tasks.longRun, habit: SEED.habits.water, goal: SEED.goals.marathon, stage: SEED.stages.base, today });
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-
-// Rules left off, each with its reason (the rest run on every screen):
-// - "color-contrast": the palette's secondary and muted text on tinted chips
-//   and done rows (schedule chips, difficulty badges, closed stages) sits
-//   below 4.5:1; that is the palette's design, to be settled with its owner,
-//   not something a screen can mend alone.
-// - "label-content-name-mismatch": the week strip shows "Mon 14" and is named
-//   by the full date ("Monday, 14 December"), which is what a listener needs.
-// - "nested-interactive": a settings row that opens an editor carries its own
-//   switch (spheres); both are named and reachable by keyboard, and splitting
-//   the row changes its layout for every settings screen.
-const AXE_RULES_OFF = ["color-contrast", "label-content-name-mismatch", "nested-interactive"];
 
 vi.setConfig({ testTimeout: 600_000, hookTimeout: 120_000 });
 
@@ -71,20 +58,11 @@ async function go(page: Page, to: string): Promise<void> {
 
 const sweep = (page: Page) => page.evaluate((body) => new Function(body)() as Miss[], HIT_SWEEP_SCRIPT);
 
-type AxeFinding = { id: string; impact: string; nodes: string[] };
-
 async function axe(page: Page): Promise<AxeFinding[]> {
   await page.evaluate((source) => {
     if (!(window as unknown as { axe?: unknown }).axe) new Function(source)();
-  }, axeSource);
-  return page.evaluate(async (off) => {
-    const run = (window as unknown as { axe: { run: (ctx: unknown, opts: unknown) => Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } })
-      .axe.run;
-    const result = await run(document, { resultTypes: ["violations"], rules: Object.fromEntries(off.map((id) => [id, { enabled: false }])) });
-    return result.violations
-      .filter((v) => v.impact === "critical" || v.impact === "serious")
-      .map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.slice(0, 4).map((n) => n.target.join(" ")) }));
-  }, AXE_RULES_OFF);
+  }, AXE_SOURCE);
+  return page.evaluate(({ body, off }) => new Promise<AxeFinding[]>((done) => new Function(body)(off, done)), { body: AXE_RUN_SCRIPT, off: AXE_RULES_OFF });
 }
 
 describe("the website at phone size on the realistic planner", () => {

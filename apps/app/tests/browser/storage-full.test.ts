@@ -10,6 +10,7 @@ import path from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 
+import { TITLE_MAX } from "../../src/rules/limits";
 import { heavyPlannerText } from "../support/heavy-planner";
 import { distDir, openProfile, skipWelcome, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
 import { startWebsiteServer, type WebsiteServer } from "../support/website-server";
@@ -39,11 +40,12 @@ afterAll(async () => {
 });
 
 /** Takes all the disk's room but a little, as another file would; returns a way to give it back. */
+/** Takes all the room left on the test's disk with another file; gives it back when called. */
 function fillDisk(): () => void {
   const ballast = path.join(disk, "ballast");
   const { bavail, bsize } = statfsSync(disk);
   try {
-    writeFileSync(ballast, Buffer.alloc(Math.max(0, Number(bavail) * Number(bsize) - 4 * 1024)));
+    writeFileSync(ballast, Buffer.alloc(Number(bavail) * Number(bsize)));
   } catch (error) {
     // The browser took a little more meanwhile: the disk is full all the same.
     if ((error as NodeJS.ErrnoException).code !== "ENOSPC") throw error;
@@ -68,7 +70,8 @@ it("a change refused for want of space is taken back, the notice asks to free so
 
   const freeDisk = fillDisk();
 
-  const long = "x".repeat(20_000);
+  // Titles as long as a title may be: the disk has no room left for any of them.
+  const long = "x".repeat(TITLE_MAX - 10);
   for (let i = 0; i < 4; i++) await quickAdd(page, `Lost ${i} ${long}`);
   const notice = page.locator("[data-unsaved-notice]");
   await notice.waitFor();

@@ -109,6 +109,35 @@ describe("widget gallery", () => {
     await page.context().close();
   });
 
+  it.each(["confirm", "with-time"])("the %s date sheet stays open on Done while its typed date is refused, and takes the mended one", async (field) => {
+    const page = await openGallery("light");
+    const trigger = page.locator(`[data-gallery-field="${field}"] button[aria-haspopup]`);
+    const before = await trigger.textContent();
+    await trigger.click();
+    const sheet = page.locator("[data-dialog-card]");
+    // Day cells a finger can hit: 40 × 40, once the sheet has grown to its size.
+    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+    const cell = (await sheet.locator("[role=gridcell] button").first().boundingBox())!;
+    expect([cell.width, cell.height]).toEqual([40, 40]);
+    await sheet.getByRole("textbox", { name: "Date, DD.MM.YYYY" }).click();
+    await page.keyboard.type("31022026");
+    await sheet.getByText("This date does not exist").waitFor();
+    // A real press on the greyed button (the pointer does not know it is greyed).
+    await sheet.locator("[data-date-done]").click({ force: true });
+    await page.waitForTimeout(300);
+    expect(await sheet.count()).toBe(1);
+    expect(await trigger.textContent()).toBe(before);
+
+    // Mended by the keyboard, the same press takes it and closes the sheet.
+    await sheet.getByRole("textbox", { name: "Date, DD.MM.YYYY" }).click();
+    await page.keyboard.press("Control+a");
+    await page.keyboard.type("28022026");
+    await sheet.locator("[data-date-done]").click();
+    await sheet.waitFor({ state: "detached" });
+    expect(await trigger.textContent()).toMatch(/28 Feb 2026/);
+    await page.context().close();
+  });
+
   it("a task completed out of the open list stays at its end until the list is left", async () => {
     const page = await openGallery("light");
     const cards = () => page.locator("[data-task-card]").evaluateAll((els) => els.map((e) => e.getAttribute("data-task-card")));

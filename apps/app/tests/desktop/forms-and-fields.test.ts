@@ -1,7 +1,7 @@
 // Forms and fields as a person meets them in the real program: a creation
 // form opens with the cursor in its first field, Escape asks before it drops
-// what was typed (and simply closes an empty form), the settings fields that
-// save while typing never show one value and store another, and a long title
+// what was typed (and simply closes an empty form), the settings fields
+// never store a value they call invalid nor show one value and store another, and a long title
 // leaves the title bar's search button whole.
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -108,24 +108,49 @@ describe("creation forms", () => {
   });
 });
 
+describe("keyboard through a form", () => {
+  it("every control Tab reaches in the task form stands wholly in view, none half under the footer", async () => {
+    await go("/tasks");
+    await go("/tasks/new");
+    await app.waitFor(`return document.activeElement?.tagName === "INPUT"`, [], 10_000);
+    const cut: string[] = [];
+    for (let i = 0; i < 30; i++) {
+      await keys(TAB);
+      // Scrolling to a control may glide: judge where it comes to rest.
+      await new Promise((r) => setTimeout(r, 250));
+      const out = await app.executeSync<string | null>(
+        `const el = document.activeElement; const body = el?.closest("[data-form-body]");
+         if (!body) return null;
+         const r = el.getBoundingClientRect(), b = body.getBoundingClientRect();
+         return r.top >= b.top - 1 && r.bottom <= b.bottom + 1 ? null : (el.getAttribute("aria-label") || el.textContent.trim().slice(0, 30)) + " " + Math.round(r.top) + "-" + Math.round(r.bottom) + " in " + Math.round(b.top) + "-" + Math.round(b.bottom);`,
+      );
+      if (out) cut.push(out);
+    }
+    expect(cut).toEqual([]);
+    await keys(ESCAPE);
+  });
+});
+
 describe("settings fields that save while typing", () => {
   it.each([
     ["Day start", "25:99", "dayStartHour", 4, "04:00", "Not a valid hour"],
     ["Daily load norm", "abc", "dailyNormWeight", null, null, "Enter a whole number above 0"],
-  ] as const)("%s: text that cannot be saved says so, and the field shows what is stored on leaving it", async (label, typed, key, _hour, _shown, message) => {
+    ["Daily load norm", "1e3", "dailyNormWeight", null, null, "Enter a whole number above 0"],
+  ] as const)("%s: %j says so, stores nothing of it, and the field shows what is stored on leaving it", async (label, typed, key, _hour, _shown, message) => {
     await go("/settings");
     const before = (await settings())[key];
     const field = `input[aria-label="${label}"]`;
     await app.click(field);
     await app.executeSync(`document.querySelector(arguments[0]).select()`, [field]);
     await keys("\uE003", typed);
-    const stored = (await settings())[key];
-    // "25:99" once read "2" on its first key; whatever the keys passed through, the field must end showing the stored value.
+    // "25:99" once stored 02:00 from its first key and "1e3" a norm of 1: no prefix of a refused entry may land.
+    expect((await settings())[key]).toBe(before);
     expect(await app.executeSync(`return document.querySelector(arguments[0]).getAttribute("aria-invalid")`, [field])).toBe("true");
     expect(await app.executeSync(`return document.getElementById(document.querySelector(arguments[0]).getAttribute("aria-describedby"))?.textContent`, [field])).toBe(message);
     await keys(TAB);
+    expect((await settings())[key]).toBe(before);
     const shown = await app.executeSync<string>(`return document.querySelector(arguments[0]).value`, [field]);
-    expect(shown).toBe(key === "dayStartHour" ? `${String(stored).padStart(2, "0")}:00` : String(stored));
+    expect(shown).toBe(key === "dayStartHour" ? `${String(before).padStart(2, "0")}:00` : String(before));
     expect(await app.executeSync(`return document.querySelector(arguments[0]).getAttribute("aria-invalid")`, [field])).toBeNull();
     expect(typeof before).toBe("number");
   });

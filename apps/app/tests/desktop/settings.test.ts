@@ -275,7 +275,7 @@ describe("the settings screen", () => {
     await press("Hardcore balance");
     await press("70%");
     await typeInto("Day start", "6");
-    await typeInto("Daily load norm", "12kg");
+    await typeInto("Daily load norm", "12");
     await press("Charge");
     await notice("coins");
     await new Promise((r) => setTimeout(r, 500));
@@ -294,6 +294,46 @@ describe("the settings screen", () => {
     expect(state).toEqual({ penalties: "true", hardcore: "true", payout: "true", dayStart: "06:00", norm: "12" });
     await shot("en-light-after-restart");
   }, 120_000);
+
+  it("saves a finished day start as it is typed, a short entry on Enter or on leaving the field", async () => {
+    const stored = () => query<number[][]>(`SELECT day_start_hour, daily_norm_weight FROM settings`);
+    /** Waits out the write-behind until the database holds `want`. */
+    const storedBecomes = async (want: number[]) => {
+      let last: number[][] = [];
+      for (let i = 0; i < 50; i++) {
+        last = await stored();
+        if (JSON.stringify(last[0]) === JSON.stringify(want)) return;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      expect(last[0]).toEqual(want);
+    };
+    const field = (label: string) => app.executeSync<string>(`${FIND} return find(arguments[0], null, true).value`, [label]);
+    const [before] = await stored();
+    // A finished time saves as it is typed; a short entry on Enter or on leaving.
+    await typeInto("Day start", "05:00");
+    await storedBecomes([5, before[1]]);
+    await typeInto("Daily load norm", "9");
+    await app.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE007" },
+          { type: "keyUp", value: "\uE007" },
+        ],
+      },
+    ]);
+    await storedBecomes([5, 9]);
+    await typeInto("Day start", "7");
+    await press("Daily load norm", undefined, true);
+    await storedBecomes([7, 9]);
+    expect(await field("Day start")).toBe("07:00");
+
+    await typeInto("Day start", String(before[0]));
+    await typeInto("Daily load norm", String(before[1]));
+    await press("Day start", undefined, true);
+    await storedBecomes(before);
+  }, 60_000);
 
   it("scales the interface with + and − and stops at 140 % and 85 %", async () => {
     const scale = () =>

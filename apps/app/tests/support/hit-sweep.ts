@@ -57,6 +57,21 @@ for (const layer of layers) {
   const z = Number(getComputedStyle(layer).zIndex) || 0;
   if (z >= best) { best = z; root = layer; }
 }
+// Under the interface zoom WebKitGTK reports rectangles in the zoomed
+// subtree's own pixels while elementFromPoint takes window pixels (Chromium
+// reports window pixels for both): probe once, and scale where needed.
+const probe = document.createElement("div");
+probe.style.cssText = "position:absolute;left:0;top:0;visibility:hidden;zoom:2";
+probe.innerHTML = '<div style="width:50px;height:1px"></div>';
+document.body.appendChild(probe);
+const rectsZoomed = Math.abs(probe.firstChild.getBoundingClientRect().width - 100) < 1;
+probe.remove();
+const zoomOf = (el) => {
+  if (rectsZoomed) return 1;
+  let z = 1;
+  for (let n = el; n; n = n.parentElement) z *= Number.parseFloat(getComputedStyle(n).zoom || "1") || 1;
+  return z;
+};
 const misses = [];
 for (const el of root.querySelectorAll(CONTROLS)) {
   if (el.closest('[inert], [hidden], [aria-hidden="true"]')) continue;
@@ -70,7 +85,8 @@ for (const el of root.querySelectorAll(CONTROLS)) {
   rect = el.getBoundingClientRect();
   const x = rect.left + rect.width / 2;
   const y = rect.top + rect.height / 2;
-  if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) continue;
+  const k = zoomOf(el);
+  if (x * k < 0 || y * k < 0 || x * k >= innerWidth || y * k >= innerHeight) continue;
   // Clipped away by a parent that cannot scroll it into view: not on screen.
   let clipped = false;
   for (let p = el.parentElement; p && p !== document.body; p = p.parentElement) {
@@ -80,7 +96,7 @@ for (const el of root.querySelectorAll(CONTROLS)) {
     if (x < r.left || x > r.right || y < r.top || y > r.bottom) { clipped = true; break; }
   }
   if (clipped) continue;
-  const hit = document.elementFromPoint(x, y);
+  const hit = document.elementFromPoint(x * k, y * k);
   if (hit && (hit === el || el.contains(hit))) continue;
   // The schedule's empty-hour buttons lie beneath the hour's blocks by design:
   // a press on a block opens the block, and the free part of the hour stays pressable.

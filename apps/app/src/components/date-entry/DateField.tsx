@@ -26,6 +26,11 @@ export type DateFieldProps = {
   onOpenChange?: (open: boolean) => void;
 };
 
+/** Seven day cells of 40 × 40, the smallest target a finger reliably hits, and the sheet's 20 px sides. */
+const CALENDAR_WIDTH = 7 * 40;
+// The card draws a 1 px border inside its width.
+const SHEET_WIDTH = CALENDAR_WIDTH + 2 * 20 + 2;
+
 const footerButton: CSSProperties = {
   height: 32,
   padding: "0 10px",
@@ -58,6 +63,7 @@ export function DateField({ value, onChangeText, includeTime = false, compact = 
   const [anchor, setAnchor] = useState(today);
   const [time, setTime] = useState<TimeState>({ text: "", pm: true });
   const [hover, setHover] = useState(false);
+  const [refused, setRefused] = useState(false);
 
   const shown = open && confirmMode ? pending : value;
   const parsed = parseRuDateTime(shown);
@@ -193,11 +199,20 @@ export function DateField({ value, onChangeText, includeTime = false, compact = 
           </button>
         ) : null}
       </div>
-      <Dialog visible={open} onDismiss={close} maxWidth={306} maxHeight={Math.round((typeof window === "undefined" ? 800 : window.innerHeight) * 0.9)} label={placeholder}>
+      <Dialog visible={open} onDismiss={close} maxWidth={SHEET_WIDTH} maxHeight={Math.round((typeof window === "undefined" ? 800 : window.innerHeight) * 0.9)} label={placeholder}>
         <div style={{ display: "flex", flexDirection: "column", maxHeight: "inherit" }}>
           <div style={{ padding: "20px 20px 8px", overflowY: "auto", minHeight: 0 }}>
-            <div style={{ width: 266, maxWidth: "100%" }}>
-              <MonthCalendar anchor={anchor} onAnchorChange={setAnchor} selected={parsed?.dayKey ?? null} todayKey={today} locale={locale} accent={accent} onPick={pick} />
+            <div style={{ width: CALENDAR_WIDTH, maxWidth: "100%" }}>
+              <MonthCalendar
+                anchor={anchor}
+                onAnchorChange={setAnchor}
+                selected={parsed?.dayKey ?? null}
+                todayKey={today}
+                locale={locale}
+                accent={accent}
+                onPick={pick}
+                onRefusedChange={setRefused}
+              />
               {includeTime ? (
                 <div style={{ marginTop: 8, padding: "8px 0", borderTop: `1px solid ${Border.hairline}`, display: "flex", alignItems: "center", gap: 10 }}>
                   <span style={{ fontSize: 14, color: TextColor.secondary }}>{t.time}</span>
@@ -229,11 +244,16 @@ export function DateField({ value, onChangeText, includeTime = false, compact = 
             {includeTime || confirmMode ? (
               <button
                 type="button"
+                data-date-done=""
+                // While the typed date is refused the sheet stays, with the refusal in view:
+                // closing would read as if that date were set when none is.
+                aria-disabled={refused || undefined}
                 onClick={() => {
+                  if (refused) return;
                   if (confirmMode) onChangeText(pending);
                   close();
                 }}
-                style={{ ...footerButton, color: accent.primary, fontWeight: 600, marginRight: -10 }}
+                style={{ ...footerButton, color: accent.primary, fontWeight: 600, marginRight: -10, opacity: refused ? 0.5 : 1, cursor: refused ? "not-allowed" : "pointer" }}
               >
                 {t.done}
               </button>

@@ -20,6 +20,8 @@ export type MonthCalendarProps = {
   locale: Locale;
   accent: Accent;
   onPick: (key: string) => void;
+  /** Told whether the typed date is one the calendar refuses (31.02.2026). */
+  onRefusedChange?: (refused: boolean) => void;
 };
 
 // Weekday row + six weeks of DAY_HEIGHT.
@@ -147,7 +149,7 @@ function Tile({
   );
 }
 
-export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, locale, accent, onPick }: MonthCalendarProps) {
+export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, locale, accent, onPick, onRefusedChange }: MonthCalendarProps) {
   const t = MONTH_CALENDAR_TEXT[locale];
   const [mode, setMode] = useState<CalendarMode>("days");
   const [pageStart, setPageStart] = useState(() => yearPageStartFor(Number(anchor.slice(0, 4))));
@@ -175,6 +177,10 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
     setMode("days");
     onPick(key);
   };
+
+  const invalid = isInvalidTypedDate(typed);
+  // The sheet around the calendar must not close as if the refused date were taken.
+  useEffect(() => onRefusedChange?.(invalid), [invalid, onRefusedChange]);
 
   const onTypedChange = (raw: string) => {
     const step = typedDateStep(typed, raw);
@@ -299,7 +305,6 @@ export function MonthCalendar({ anchor, onAnchorChange, selected, todayKey, loca
     );
   }
 
-  const invalid = isInvalidTypedDate(typed);
   return (
     <div data-month-calendar="" data-mode={mode} style={{ display: "flex", flexDirection: "column" }}>
       <div style={{ display: "flex", alignItems: "center", justifyContent: "space-between", gap: 4, marginBottom: 6 }}>

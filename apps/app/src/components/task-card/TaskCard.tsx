@@ -153,7 +153,6 @@ export function TaskCard({ task, onToggle, grouped = false }: TaskCardProps) {
             alignItems: "center",
             columnGap: 12,
             rowGap: 2,
-            opacity: done ? 0.5 : 1,
             fontSize: 13,
             lineHeight: "18px",
             color: TextColor.secondary,

@@ -1,6 +1,6 @@
 // The line under a task card's title that says when the task is due, or
 // that its time slot passed. Pure: the card supplies today and the formats.
-import { dayKeyOf, daysBetweenKeys, formatTime, isEndOfLogicalDay, type TimeFormat } from "@/lib/day";
+import { dayKeyOf, daysBetweenKeys, endOfLogicalDay, formatTime, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { dayWord, formatDayKeyAbbr } from "@/lib/texts";
 import type { Task } from "@/types/records";
@@ -25,9 +25,21 @@ export function deadlineLine(
   }
   const d = daysBetweenKeys(today, dayKeyOf(task.deadline, dayStartHour));
   if (task.status === "open" && d < 0) return { text: t.overdue(-d, dayWord(-d, locale)), tone: "danger" };
-  if (d === 0) return { text: isEndOfLogicalDay(task.deadline, dayStartHour) ? t.today : t.due(formatTime(task.deadline, timeFormat)), tone: "neutral" };
+  if (d === 0) return { text: inLastMinuteOfDay(task.deadline, dayStartHour) ? t.today : t.due(formatTime(task.deadline, timeFormat)), tone: "neutral" };
   if (d === 1) return { text: t.tomorrow, tone: "neutral" };
   if (d === -1) return { text: t.yesterday, tone: "neutral" };
   // The calendar date of the deadline itself, not of its logical day.
   return { text: t.due(`${formatDayKeyAbbr(dayKeyOf(task.deadline, 0), locale)}, ${formatTime(task.deadline, timeFormat)}`), tone: "neutral" };
+}
+
+/**
+ * Whether a deadline falls in the last minute of its logical day, which the
+ * line calls "Today" rather than "Due 03:59". Compared as instants, not as the
+ * canonical text: the same end comes back from storage, an import or another
+ * device without its milliseconds or with its seconds.
+ */
+function inLastMinuteOfDay(deadline: string, dayStartHour: number): boolean {
+  const at = Date.parse(deadline);
+  const end = Date.parse(endOfLogicalDay(dayKeyOf(deadline, dayStartHour), dayStartHour));
+  return at >= end && at < end + 60_000;
 }

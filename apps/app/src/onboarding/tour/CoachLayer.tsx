@@ -6,6 +6,7 @@
 import { motion, useReducedMotion } from "motion/react";
 import { useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 
+import { floatingGap, floatingStrip, useFloatingRoom } from "@/chrome";
 import { ROOT_HOST, useShell } from "@/components/coach";
 import { Icon } from "@/components/Icon";
 import { useBreakpoint } from "@/components/use-breakpoint";
@@ -35,6 +36,7 @@ export function CoachLayer({ hostId, scaled = false }: { hostId: string; scaled?
   const { width, height } = useBreakpoint();
   const shell = useShell();
   const [bubbleH, setBubbleH] = useState(BUBBLE_H);
+  const room = useFloatingRoom((s) => s.room);
 
   if (!run || run.status !== "running") return null;
   const step = runStep(run);
@@ -48,17 +50,23 @@ export function CoachLayer({ hostId, scaled = false }: { hostId: string; scaled?
 
   const hole = step.target !== null && shown ? holeOf(shown.rect, scale) : null;
   const withBubble = step.target === null || shown?.stepId === step.id;
-  const place = placeBubble({
+  // The toast, the notice and the cards float in a strip at the bottom; the bubble
+  // stays above it, so a press on Next never lands on a toast's Undo. The strip
+  // is measured in the zoomed root's pixels, a scope's layer stands outside the zoom.
+  const zoom = hasDom && typeof rawScale === "number" && rawScale > 0 ? rawScale : 1;
+  const strip = floatingStrip(room, floatingGap(shell === "mobile")) * (scaled ? 1 : zoom);
+  const placed = placeBubble({
     hole,
     winW,
-    winH,
+    winH: shell === "mobile" ? winH : winH - strip,
     shell,
     // A phone's sheets and forms keep their buttons in the strip the tab bar takes
     // on a screen, so a bubble docked lower than the bar would hide them.
-    dockBottom: shell === "mobile" ? TAB_BAR_H + 8 : 8,
+    dockBottom: shell === "mobile" ? TAB_BAR_H + 8 + strip : 8,
     dockTop: 16,
     bubbleH,
   });
+  const place = shell !== "mobile" && "bottom" in placed ? { ...placed, bottom: placed.bottom + strip } : placed;
 
   return (
     <div data-coach-layer={hostId} style={{ position: "fixed", left: 0, top: 0, width: winW, height: winH, zIndex: LAYER_Z, pointerEvents: "none" }}>
@@ -229,9 +237,10 @@ export function TourResumePill() {
   const theme = useAppStore((s) => s.settings.theme);
   const shell = useShell();
   const reduced = useReducedMotion() ?? false;
+  const strip = useFloatingRoom((s) => floatingStrip(s.room, floatingGap(shell === "mobile")));
   if (!run || run.status !== "paused") return null;
   const copy = TOUR_COPY[locale].ui;
-  const where: CSSProperties = shell === "mobile" ? { left: "50%", bottom: TAB_BAR_H + 8, transform: "translateX(-50%)" } : { right: 24, bottom: 24 };
+  const where: CSSProperties = shell === "mobile" ? { left: "50%", bottom: TAB_BAR_H + 8 + strip, transform: "translateX(-50%)" } : { right: 24, bottom: 24 + strip };
   return (
     <div style={{ position: "fixed", zIndex: LAYER_Z, ...where }}>
       <motion.div

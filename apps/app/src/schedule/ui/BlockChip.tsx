@@ -226,8 +226,21 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
   if (thinLane(look.lanes, columnWidth) && !ref) {
     const band = bandOf(item, dayItems, columnWidth, env);
     if (band && band.first !== item.key) return null;
-    if (band) return <div data-item-band={band.id} className="mv-chip-thin" style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }} />;
-    return <div data-item-key={item.key} className="mv-chip-thin" style={{ position: "absolute", top: look.top, height: look.height, ...slotOf(look, columnWidth), background, borderRadius: 2 }} />;
+    if (band)
+      return (
+        <div
+          data-item-band={band.id}
+          className="mv-chip-thin"
+          style={{ position: "absolute", top: band.top, height: band.height, left: 3, right: 4, background, borderRadius: 2 }}
+        />
+      );
+    return (
+      <div
+        data-item-key={item.key}
+        className="mv-chip-thin"
+        style={{ position: "absolute", top: look.top, height: look.height, ...slotOf(look, columnWidth), background, borderRadius: 2 }}
+      />
+    );
   }
   const start = formatTime(item.startIso, env.timeFormat);
   const end = formatTime(item.endIso, env.timeFormat);
@@ -287,7 +300,9 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
 
 function chipContent(item: ScheduleItem, look: ChipLook, env: ChipEnv, main: string, start: string, end: string) {
   const { past, narrow, compact } = look;
-  const secondary = past ? TextColor.secondary : withAlpha(main, 0.85);
+  // Full strength: the time and meta lines are small, and at 85 % white on the
+  // rest colour falls under 4.5:1.
+  const secondary = past ? TextColor.secondary : main;
   const row = (
     <>
       {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}

@@ -8,6 +8,7 @@ import { FieldLabel } from "@/components/fields";
 import { formatTime, type TimeFormat } from "@/lib/day";
 import type { Locale } from "@/lib/languages";
 import { formatDayKeyShort } from "@/lib/texts";
+import { TITLE_MAX } from "@/rules/limits";
 import type { OccurrenceScope } from "@/schedule/series";
 import type { Block, Calendar } from "@/types/records";
 import { Functional, Sphere, Surface, TextColor, Typography } from "@/theme";
@@ -53,6 +54,7 @@ export function BlockEditDialog({ edit, onChange, onSave, onDelete, onClose, loc
             <div style={form.inputWrap}>
               <input
                 data-edit-name
+                maxLength={TITLE_MAX}
                 value={edit.title}
                 placeholder={item.kind === "rest" ? bt.restPlaceholder : bt.busyPlaceholder}
                 onChange={(e) => set({ title: e.target.value })}

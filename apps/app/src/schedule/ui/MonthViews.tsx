@@ -263,7 +263,7 @@ function MonthGridCell({
           background: today ? accent.primary : "transparent",
           fontSize: 12,
           fontWeight: today ? 600 : 500,
-          color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim,
+          color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.muted,
           whiteSpace: "nowrap",
         }}
       >
@@ -366,7 +366,7 @@ export function MonthCompactView({ cells, todayKey, locale, accent, success, onD
                     fontSize: 13,
                     fontWeight: today ? 700 : 500,
                     background: today ? accent.primary : "transparent",
-                    color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.dim,
+                    color: today ? accent.onPrimary : cell.inCurrentMonth ? TextColor.primary : TextColor.muted,
                   }}
                 >
                   {Number(cell.key.slice(8))}
@@ -592,7 +592,7 @@ function YearDay({
           fontSize: 12,
           fontWeight: today ? 600 : 400,
           fontVariantNumeric: "tabular-nums",
-          color: today ? accent.onPrimary : inMonth ? TextColor.primary : TextColor.dim,
+          color: today ? accent.onPrimary : inMonth ? TextColor.primary : TextColor.muted,
         }}
       >
         {Number(dayKey.slice(8))}

@@ -10,6 +10,7 @@ import { Icon } from "@/components/Icon";
 import type { Locale } from "@/lib/languages";
 import { formatDayKeyShort } from "@/lib/texts";
 import { formatXpAmount } from "@/rules/ledger";
+import { TITLE_MAX } from "@/rules/limits";
 import { REST_BLOCK_XP } from "@/rules/rest";
 import type { Block, BlockType, Calendar, Habit, LifeSphere, Task } from "@/types/records";
 import { Border, Functional, Radius, Sphere, Surface, TextColor, Typography } from "@/theme";
@@ -71,30 +72,53 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
           />
         </CoachView>
         {draft.type === "task" ? (
-          <Select label={t.types.task} required value={task?.title} placeholder={t.choose} open={open === "task"} onToggle={() => toggle("task")}>
+          <Select first label={t.types.task} required value={task?.title} placeholder={t.choose} open={open === "task"} onToggle={() => toggle("task")}>
             {unscheduled.length === 0 ? (
               <Empty text={t.noTasks} />
             ) : (
-              unscheduled.map((x) => <Row key={x.id} label={`${x.title} · ${formatXpAmount(x.xp)}`} chosen={x.id === draft.taskId} onPress={() => (set({ taskId: x.id }), setOpen(null))} />)
+              unscheduled.map((x) => (
+                <Row key={x.id} label={`${x.title} · ${formatXpAmount(x.xp)}`} chosen={x.id === draft.taskId} onPress={() => (set({ taskId: x.id }), setOpen(null))} />
+              ))
             )}
           </Select>
         ) : null}
         {draft.type === "habit" ? (
-          <Select label={t.types.habit} required value={habit?.title} placeholder={t.choose} open={open === "habit"} onToggle={() => toggle("habit")}>
-            {habits.length === 0 ? <Empty text={t.noHabits} /> : habits.map((h) => <Row key={h.id} label={h.title} dot={sphereColour(spheres, h.sphereId)} chosen={h.id === draft.habitId} onPress={() => (set({ habitId: h.id }), setOpen(null))} />)}
+          <Select first label={t.types.habit} required value={habit?.title} placeholder={t.choose} open={open === "habit"} onToggle={() => toggle("habit")}>
+            {habits.length === 0 ? (
+              <Empty text={t.noHabits} />
+            ) : (
+              habits.map((h) => (
+                <Row key={h.id} label={h.title} dot={sphereColour(spheres, h.sphereId)} chosen={h.id === draft.habitId} onPress={() => (set({ habitId: h.id }), setOpen(null))} />
+              ))
+            )}
           </Select>
         ) : null}
         {draft.type === "rest" || draft.type === "free" ? (
           <label style={{ display: "flex", flexDirection: "column", gap: 6 }}>
             <FieldLabel label={t.name} optional />
-            <input data-block-name value={draft.title} placeholder={draft.type === "rest" ? t.restPlaceholder : t.busyPlaceholder} onChange={(e) => set({ title: e.target.value })} style={boxStyle} />
+            <input
+              autoFocus
+              data-autofocus=""
+              data-block-name
+              maxLength={TITLE_MAX}
+              value={draft.title}
+              placeholder={draft.type === "rest" ? t.restPlaceholder : t.busyPlaceholder}
+              onChange={(e) => set({ title: e.target.value })}
+              style={boxStyle}
+            />
           </label>
         ) : null}
         {calendars.length > 0 && !(draft.type === "task" && draft.taskId) ? (
           <Select label={t.calendar} value={calendar?.name} placeholder={t.noCalendar} open={open === "calendar"} onToggle={() => toggle("calendar")}>
             <Row label={t.noCalendar} chosen={!draft.calendarId} onPress={() => (set({ calendarId: null }), setOpen(null))} />
             {calendars.map((c) => (
-              <Row key={c.id} label={c.name} dot={(Sphere as Record<string, string>)[c.colorKey] ?? TextColor.secondary} chosen={c.id === draft.calendarId} onPress={() => (set({ calendarId: c.id }), setOpen(null))} />
+              <Row
+                key={c.id}
+                label={c.name}
+                dot={(Sphere as Record<string, string>)[c.colorKey] ?? TextColor.secondary}
+                chosen={c.id === draft.calendarId}
+                onPress={() => (set({ calendarId: c.id }), setOpen(null))}
+              />
             ))}
           </Select>
         ) : null}
@@ -120,7 +144,13 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
             {t.cancel}
           </button>
           <CoachView target="blockForm.save">
-            <button type="button" data-block-add disabled={!ok} onClick={() => ok && onAdd()} style={{ ...buttonStyle, background: accent.primary, color: accent.onPrimary, opacity: ok ? 1 : 0.5, cursor: ok ? "pointer" : "default" }}>
+            <button
+              type="button"
+              data-block-add
+              disabled={!ok}
+              onClick={() => ok && onAdd()}
+              style={{ ...buttonStyle, background: accent.primary, color: accent.onPrimary, opacity: ok ? 1 : 0.5, cursor: ok ? "pointer" : "default" }}
+            >
               {overlap ? t.addAnyway : t.add}
             </button>
           </CoachView>
@@ -130,19 +160,73 @@ export function NewBlockDialog({ draft, onChange, onAdd, onClose, locale, daySta
   );
 }
 
-const boxStyle = { height: 40, boxSizing: "border-box", borderRadius: 10, border: `1px solid ${Border.hairline}`, background: Surface.card, color: TextColor.primary, fontSize: 15, padding: "0 12px", outline: "none", width: "100%" } as const;
+const boxStyle = {
+  height: 40,
+  boxSizing: "border-box",
+  borderRadius: 10,
+  border: `1px solid ${Border.hairline}`,
+  background: Surface.card,
+  color: TextColor.primary,
+  fontSize: 15,
+  padding: "0 12px",
+  outline: "none",
+  width: "100%",
+} as const;
 const buttonStyle = { height: 44, borderRadius: 10, padding: "0 18px", border: 0, fontSize: 15, fontWeight: 600, cursor: "pointer" } as const;
 
-export function Select({ label, required, value, placeholder, open, onToggle, children }: { label: string; required?: boolean; value?: string; placeholder: string; open: boolean; onToggle: () => void; children: ReactNode }) {
+export function Select({
+  label,
+  required,
+  value,
+  placeholder,
+  open,
+  onToggle,
+  first,
+  children,
+}: {
+  label: string;
+  required?: boolean;
+  value?: string;
+  placeholder: string;
+  open: boolean;
+  onToggle: () => void;
+  /** The dialog's first field, which takes the focus when it opens. */
+  first?: boolean;
+  children: ReactNode;
+}) {
   return (
     <div style={{ display: "flex", flexDirection: "column", gap: 6, position: "relative" }}>
       <FieldLabel label={label} required={required} />
-      <button type="button" aria-expanded={open} aria-label={`${label}: ${value ?? placeholder}`} onClick={onToggle} style={{ ...boxStyle, display: "flex", alignItems: "center", justifyContent: "space-between", cursor: "pointer", textAlign: "left" }}>
+      <button
+        type="button"
+        data-autofocus={first ? "" : undefined}
+        aria-expanded={open}
+        aria-label={`${label}: ${value ?? placeholder}`}
+        onClick={onToggle}
+        style={{ ...boxStyle, display: "flex", alignItems: "center", justifyContent: "space-between", cursor: "pointer", textAlign: "left" }}
+      >
         <span style={{ color: value ? TextColor.primary : TextColor.muted, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{value ?? placeholder}</span>
         <Icon name="expand_more" size={18} color={TextColor.secondary} />
       </button>
       {open ? (
-        <div role="listbox" style={{ position: "absolute", top: "100%", left: 0, right: 0, marginTop: 4, maxHeight: 240, overflowY: "auto", zIndex: 5, background: Surface.elevated, border: `1px solid ${Border.hover}`, borderRadius: Radius.menu, padding: 4, boxShadow: "0 12px 28px rgba(0,0,0,0.18)" }}>
+        <div
+          role="listbox"
+          style={{
+            position: "absolute",
+            top: "100%",
+            left: 0,
+            right: 0,
+            marginTop: 4,
+            maxHeight: 240,
+            overflowY: "auto",
+            zIndex: 5,
+            background: Surface.elevated,
+            border: `1px solid ${Border.hover}`,
+            borderRadius: Radius.menu,
+            padding: 4,
+            boxShadow: "0 12px 28px rgba(0,0,0,0.18)",
+          }}
+        >
           {children}
         </div>
       ) : null}
@@ -160,7 +244,22 @@ export function Row({ label, chosen, dot, onPress }: { label: string; chosen: bo
       onClick={onPress}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}
-      style={{ width: "100%", height: 32, border: 0, borderRadius: 8, background: hover ? Surface.hover : "transparent", display: "flex", alignItems: "center", gap: 8, padding: "0 8px", cursor: "pointer", color: chosen ? TextColor.primary : TextColor.secondary, fontWeight: chosen ? 600 : 400, fontSize: 14, textAlign: "left" }}
+      style={{
+        width: "100%",
+        height: 32,
+        border: 0,
+        borderRadius: 8,
+        background: hover ? Surface.hover : "transparent",
+        display: "flex",
+        alignItems: "center",
+        gap: 8,
+        padding: "0 8px",
+        cursor: "pointer",
+        color: chosen ? TextColor.primary : TextColor.secondary,
+        fontWeight: chosen ? 600 : 400,
+        fontSize: 14,
+        textAlign: "left",
+      }}
     >
       {dot ? <span style={{ width: 8, height: 8, borderRadius: 4, background: dot, flexShrink: 0 }} /> : null}
       <span style={{ whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis" }}>{label}</span>

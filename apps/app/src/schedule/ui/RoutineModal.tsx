@@ -6,6 +6,7 @@ import { Segmented } from "@/components/controls";
 import { Dialog } from "@/components/Dialog";
 import { FieldLabel } from "@/components/fields";
 import { Icon } from "@/components/Icon";
+import { TITLE_MAX } from "@/rules/limits";
 import { useAppStore } from "@/store";
 import { TextColor } from "@/theme";
 import { accentTint, themeAccent } from "@/theme/palettes";
@@ -36,7 +37,16 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
           <label style={form.field}>
             <FieldLabel label={t.name} required />
             <div style={form.inputWrap}>
-              <input data-routine-name value={name} placeholder={t.namePlaceholder} onChange={(e) => setName(e.target.value)} style={form.input} />
+              <input
+                autoFocus
+                data-autofocus=""
+                data-routine-name
+                maxLength={TITLE_MAX}
+                value={name}
+                placeholder={t.namePlaceholder}
+                onChange={(e) => setName(e.target.value)}
+                style={form.input}
+              />
             </div>
           </label>
           {entries.map((e) => (
@@ -47,6 +57,7 @@ export function RoutineModal({ onClose, onSave }: RoutineModalProps) {
                   <div style={form.inputWrap}>
                     <input
                       data-routine-block-title
+                      maxLength={TITLE_MAX}
                       value={e.title}
                       placeholder={t.blockPlaceholder}
                       onChange={(ev) => change(e.id, { title: ev.target.value })}

@@ -536,7 +536,7 @@ export default function ScheduleScreen() {
         </div>
       )
     ) : (
-      <div style={{ ...scrollFill, display: "block", overflowY: "auto" }}>
+      <div style={{ ...scrollFill, display: "block", overflowY: "auto", paddingRight: OVERLAY_SCROLLBAR_LANE }}>
         <YearView
           year={Number(anchor.slice(0, 4))}
           todayKey={today}
@@ -844,6 +844,15 @@ function SwipePage({ page, enabled, onStep, children }: { page: SchedulePage; en
     </motion.div>
   );
 }
+
+/**
+ * WebKitGTK's overlay scrollbars (2.50, Adwaita theme) take no layout space,
+ * yet near the pointer their thumb widens to 21 px and takes the presses meant
+ * for what lies under it: the year view's Sunday column ran under it. The
+ * lane keeps the last column clear; in an engine whose scrollbars take space
+ * it is only a margin.
+ */
+const OVERLAY_SCROLLBAR_LANE = 24;
 
 const scrollFill: CSSProperties = { flex: 1, minHeight: 0, display: "flex", flexDirection: "column", overflowY: "auto" };
 

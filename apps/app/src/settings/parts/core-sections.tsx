@@ -1,7 +1,7 @@
 // The profile, gamification and appearance sections of the settings screen.
 // The text fields keep what is typed and are seeded once when the screen
 // opens; switches, pills and descriptions always show the stored values.
-import { useId, useState, type CSSProperties } from "react";
+import { useEffect, useId, useRef, useState, type CSSProperties } from "react";
 import { useNavigate } from "react-router";
 
 import { Segmented, SegmentedPills, Toggle } from "@/components/controls";
@@ -15,7 +15,7 @@ import { useAppStore } from "@/store";
 import { themeAccent } from "@/theme/palettes";
 import { Border, Functional, Surface, TextColor } from "@/theme";
 
-import { formatDayStart, parseDayStart, parsePositive, scalePercent, stepUiScale } from "../rules";
+import { formatDayStart, isCompleteDayStart, parseDayStart, parsePositive, scalePercent, stepUiScale } from "../rules";
 import { SETTINGS_COPY, type SettingsCopy } from "../texts";
 import { FontSettingRow, LanguagePicker } from "./OptionPicker";
 
@@ -182,10 +182,11 @@ export function GamificationSection({ notify, narrow }: { notify: Notify; narrow
               width={timeFormat === "12h" ? 96 : 64}
               invalidText={t.dayStartInvalid}
               data-day-start=""
+              accepts={(text) => parseDayStart(text, timeFormat, useAppStore.getState().settings.dayStartHour) !== null}
+              complete={(text) => isCompleteDayStart(text, timeFormat)}
               save={(text) => {
                 const hour = parseDayStart(text, timeFormat, useAppStore.getState().settings.dayStartHour);
                 if (hour !== null) updateSettings({ dayStartHour: hour });
-                return hour !== null;
               }}
               stored={() => formatDayStart(useAppStore.getState().settings.dayStartHour, timeFormat)}
             />
@@ -204,10 +205,10 @@ export function GamificationSection({ notify, narrow }: { notify: Notify; narrow
               width={64}
               invalidText={t.normWeightInvalid}
               data-norm-weight=""
+              accepts={(text) => parsePositive(text) !== null}
               save={(text) => {
                 const n = parsePositive(text);
                 if (n !== null) updateSettings({ dailyNormWeight: n });
-                return n !== null;
               }}
               stored={() => String(useAppStore.getState().settings.dailyNormWeight)}
             />
@@ -219,9 +220,12 @@ export function GamificationSection({ notify, narrow }: { notify: Notify; narrow
 }
 
 /**
- * A field saved on every keystroke that reads well. While the text cannot be
- * saved it says so; on leaving the field it shows what is stored, so the
- * field never reads differently from the setting it edits.
+ * A field that saves only text it accepts: at once when the entry is finished
+ * as it stands (`complete`), otherwise on Enter or on leaving the field. A
+ * saved keystroke could be the start of a longer entry that is refused ("2"
+ * of "25:99"), and the setting would move to a value nobody typed. While the
+ * text cannot be saved it says so; on leaving the field it shows what is
+ * stored, so the field never reads differently from the setting it edits.
  */
 function CheckedField({
   label,
@@ -229,6 +233,8 @@ function CheckedField({
   setText,
   width,
   invalidText,
+  accepts,
+  complete,
   save,
   stored,
   ...rest
@@ -238,12 +244,30 @@ function CheckedField({
   setText: (text: string) => void;
   width: number;
   invalidText: string;
-  save: (text: string) => boolean;
+  accepts: (text: string) => boolean;
+  complete?: (text: string) => boolean;
+  save: (text: string) => void;
   stored: () => string;
   [data: `data-${string}`]: string;
 }) {
   const [invalid, setInvalid] = useState(false);
   const messageId = useId();
+  // The text not yet saved, so that leaving the screen while the field has
+  // focus still keeps an accepted entry (a removed field gets no blur).
+  const pending = useRef<string | null>(null);
+  const latest = useRef({ accepts, save });
+  latest.current = { accepts, save };
+  const commit = (value: string) => {
+    pending.current = null;
+    if (accepts(value)) save(value);
+  };
+  useEffect(
+    () => () => {
+      const value = pending.current;
+      if (value !== null && latest.current.accepts(value)) latest.current.save(value);
+    },
+    [],
+  );
   return (
     <div style={{ display: "flex", flexDirection: "column", alignItems: "flex-end", gap: 4 }}>
       <input
@@ -254,10 +278,19 @@ function CheckedField({
         inputMode="numeric"
         value={text}
         onChange={(e) => {
-          setText(e.target.value);
-          setInvalid(!save(e.target.value));
+          const value = e.target.value;
+          setText(value);
+          setInvalid(!accepts(value));
+          if (complete?.(value) && accepts(value)) commit(value);
+          else pending.current = value;
+        }}
+        onKeyDown={(e) => {
+          if (e.key !== "Enter" || e.nativeEvent.isComposing) return;
+          if (pending.current !== null) commit(pending.current);
+          if (!invalid) setText(stored());
         }}
         onBlur={() => {
+          if (pending.current !== null) commit(pending.current);
           setText(stored());
           setInvalid(false);
         }}
