@@ -250,10 +250,11 @@ export function taskActions(ctx: StoreContext): TaskActions {
         if (booking.release) releaseReversal = makeReversalEntry(booking.release, at);
         if (held || reversal) {
           const added = [reversal, releaseReversal].filter((e): e is LedgerEntry => e !== null);
-          // The held entry of a completion being undone is near the end.
+          // One copy of the ledger, not one per step: at hundreds of thousands
+          // of entries the copies are what an undo costs. The held entry of a
+          // completion being undone is near the end.
           const heldAt = held ? ledger.lastIndexOf(held) : -1;
-          const next = heldAt < 0 ? ledger.slice() : ledger.slice(0, heldAt).concat(ledger.slice(heldAt + 1));
-          next.push(...added);
+          const next = heldAt < 0 ? ledger.concat(added) : ledger.toSpliced(heldAt, 1).concat(added);
           carryLedgerBySource(ledger, next, added, held ? [held] : []);
           ledger = next;
         }
