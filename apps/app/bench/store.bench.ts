@@ -1,7 +1,9 @@
 // Figures of the central store over the real database (morvanith-dbcli):
 // loading a large planner with `hydrate`, and the script time of
-// `completeTask` on that store. Budgets: hydrate ≤ 1 s in the real program,
-// completeTask ≤ 5 ms.
+// `completeTask` and of its undo (`reopenTask`) on that store. Budgets:
+// hydrate ≤ 1 s in the real program, completeTask ≤ 5 ms.
+import { loadavg } from "node:os";
+
 import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { isNull } from "drizzle-orm";
@@ -9,6 +11,7 @@ import { isNull } from "drizzle-orm";
 import { getDb, initDb, setDbHost } from "@/db/adapter";
 import { flushDb, persistInsertMany } from "@/db/persist";
 import * as T from "@/db/schema";
+import { reopenBooking } from "@/rules/reopen";
 import { createAppStore, type AppStore } from "@/store/create";
 
 import { dbcliAvailable, dbcliPath, startDbCli, type DbCli } from "../tests/support/dbcli";
@@ -31,6 +34,7 @@ const p95 = (xs: number[]) => sorted(xs)[Math.floor(xs.length * 0.95)];
 describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`, () => {
   let cli: DbCli;
   let store: AppStore;
+  const completed: string[] = [];
 
   beforeAll(async () => {
     cli = startDbCli();
@@ -112,11 +116,34 @@ describe.skipIf(!dbcliAvailable())(`store over morvanith-dbcli (${dbcliPath()})`
       const result = store.getState().completeTask(task.id);
       times.push(performance.now() - t0);
       if (!result) throw new Error(`task ${task.id} did not complete`);
+      completed.push(task.id);
     }
     await flushDb();
     console.log(
       `[bench] store: completeTask script time on that store (${COMPLETIONS} calls, writes not awaited): ` +
         `median ${median(times).toFixed(2)} ms, p95 ${p95(times).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms (budget 5 ms)`,
+    );
+  });
+
+  it("reopenTask", async () => {
+    // The completions just made, undone; the baseline is what finding an undo's
+    // entries cost before, one walk over the whole ledger, on the same ledger.
+    const times: number[] = [];
+    const baseline: number[] = [];
+    for (const id of completed) {
+      const b0 = performance.now();
+      reopenBooking(store.getState().ledger, id);
+      baseline.push(performance.now() - b0);
+      const t0 = performance.now();
+      const result = store.getState().reopenTask(id);
+      times.push(performance.now() - t0);
+      if (!result?.reversed) throw new Error(`task ${id} was not undone`);
+    }
+    await flushDb();
+    console.log(
+      `[bench] store: reopenTask script time on that store (${completed.length} calls over ${store.getState().ledger.length} ledger entries, writes not awaited): ` +
+        `median ${median(times).toFixed(2)} ms, p95 ${p95(times).toFixed(2)} ms; baseline, the booking read from the whole ledger: ` +
+        `median ${median(baseline).toFixed(2)} ms, p95 ${p95(baseline).toFixed(2)} ms (load ${loadavg()[0].toFixed(1)})`,
     );
   });
 });

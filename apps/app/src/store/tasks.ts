@@ -18,6 +18,7 @@ import type { LedgerEntry, Task, TaskQuality } from "@/types/records";
 import { write, type Write } from "./commit";
 import { pushChangedBlocks } from "./google-push";
 import { asRecord, type StoreContext } from "./context";
+import { carryLedgerBySource, ledgerOfSource } from "./ledger-by-source";
 import type { AddTaskInput, AppData, CompletionResult } from "./types";
 
 export interface TaskActions {
@@ -51,6 +52,7 @@ function totalXpOf(ledger: readonly LedgerEntry[]): number {
 function appended(ledger: readonly LedgerEntry[], totalBefore: number, entries: readonly LedgerEntry[]): LedgerEntry[] {
   const next = ledger.concat(entries);
   totalXpCache.set(next, totalBefore + paidXp(entries));
+  carryLedgerBySource(ledger, next, entries);
   return next;
 }
 
@@ -242,14 +244,19 @@ export function taskActions(ctx: StoreContext): TaskActions {
       let held: LedgerEntry | undefined;
       if (open) {
         // Undo takes back what the completion being undone booked.
-        const booking = reopenBooking(ledger, id);
+        const booking = reopenBooking(ledgerOfSource(ledger, id), id);
         held = booking.held;
         if (booking.paid) reversal = makeReversalEntry(booking.paid, at);
         if (booking.release) releaseReversal = makeReversalEntry(booking.release, at);
         if (held || reversal) {
-          ledger = ledger.filter((e) => e !== held);
-          if (reversal) ledger = [...ledger, reversal];
-          if (releaseReversal) ledger = [...ledger, releaseReversal];
+          const added = [reversal, releaseReversal].filter((e): e is LedgerEntry => e !== null);
+          // One copy of the ledger, not one per step: at hundreds of thousands
+          // of entries the copies are what an undo costs. The held entry of a
+          // completion being undone is near the end.
+          const heldAt = held ? ledger.lastIndexOf(held) : -1;
+          const next = heldAt < 0 ? ledger.concat(added) : ledger.toSpliced(heldAt, 1).concat(added);
+          carryLedgerBySource(ledger, next, added, held ? [held] : []);
+          ledger = next;
         }
       }
       const writes: Write[] = [write.patch(T.tasks, id, { status: "open", completedAt: null, updatedAt: at })];

@@ -34,6 +34,7 @@ type MenuKey = "sphere" | "goal" | "difficulty" | "priority";
 const stageGoalsOf = memoLast(stageGoals);
 const sectionsOf = memoLast(listSections);
 const doneOf = memoLast(doneList);
+const NO_TASKS: Task[] = [];
 
 /** A grouped task card row, hairline included, before it is measured. */
 const ROW_ESTIMATE = 64;
@@ -65,7 +66,9 @@ export default function TaskListScreen() {
   const todayRows = useStickyCompleted(sections.today, tasks);
   const upcoming = useStickyCompleted(sections.upcoming, tasks);
   const noDate = useStickyCompleted(sections.noDate, tasks);
-  const done = useMemo(() => doneOf(tasks, filters, stageGoal), [tasks, filters, stageGoal]);
+  // The Done list is drawn only outside the open view; sorting every done task
+  // again after each completion would otherwise delay the toast for nothing.
+  const done = useMemo(() => (view === "open" ? NO_TASKS : doneOf(tasks, filters, stageGoal)), [view, tasks, filters, stageGoal]);
   const doneBelow = useMemo(() => {
     if (view !== "all") return done;
     const kept = new Set<string>();
