@@ -50,12 +50,23 @@ beforeAll(async () => {
   const task = (id: string, title: string) => ({ ...base.tasks[0], id, title, parentTaskId: null, syncedAt: null, dirty: false });
   mkdirSync(dataDir, { recursive: true });
   const file = path.join(dataDir, "titles.json");
-  writeFileSync(file, JSON.stringify({ ...base, tasks: [...base.tasks, ...Object.entries(TITLES).map(([name, title], i) => task(`title-${i}`, title))] }));
+  // An import refuses titles past the forms' limit, but a database an older
+  // build wrote may hold them: the tasks arrive with short titles, which are
+  // then replaced in the database itself, and the page reads them afresh.
+  const names = Object.keys(TITLES);
+  writeFileSync(file, JSON.stringify({ ...base, tasks: [...base.tasks, ...names.map((name, i) => task(`title-${i}`, `title ${i}`))] }));
   const r = await app.executeAsync<string>(
     `const [file, done] = arguments; window.__MORVANITH_AUTOMATION__.importFromPath(file).then((v) => done(v.result), (e) => done(String(e)));`,
     [file],
   );
   expect(r).toBe("ok");
+  for (const [i, name] of names.entries()) {
+    const written = await app.invoke("db_execute", { sql: "UPDATE tasks SET title = ? WHERE id = ?", params: [TITLES[name], `title-${i}`] });
+    expect(written.ok).toBe(true);
+  }
+  // The old page is marked: until the reload replaces it, it would pass the wait below.
+  await app.executeSync("window.__oldPage = true; location.reload(); return 1;");
+  await app.waitFor(`return !window.__oldPage && !!window.__MORVANITH_AUTOMATION__ && !!document.querySelector("[data-title-bar]")`, [], 30_000);
 });
 
 afterAll(async () => {
