@@ -336,6 +336,24 @@ describe("a deployment missing a start-up chunk", () => {
   });
 });
 
+type SettledShows = { settledShows: string[] };
+
+/**
+ * Init script: records the tag of every service-worker notification once the
+ * browser has answered its show. Chromium's getNotifications() (seen in 156) forgets a
+ * notification whose show is still under way (it keeps only those already on
+ * screen, and drops the stored one from its records for good), so the list is
+ * read once the page's show has settled, never polled across it.
+ */
+function recordSettledShows(): void {
+  const settled: string[] = [];
+  (window as unknown as SettledShows).settledShows = settled;
+  const show = ServiceWorkerRegistration.prototype.showNotification;
+  ServiceWorkerRegistration.prototype.showNotification = function (title: string, options?: NotificationOptions) {
+    return show.call(this, title, options).finally(() => settled.push(options?.tag ?? ""));
+  };
+}
+
 describe("reminders in a tab", () => {
   let server: WebsiteServer;
 
@@ -359,6 +377,7 @@ describe("reminders in a tab", () => {
     const profile = await openProfile();
     try {
       await profile.context.grantPermissions(["notifications"], { origin: server.base });
+      await profile.context.addInitScript(recordSettledShows);
       const page = await openSettings(profile);
       const today = new Date();
       // A minute before the morning plan reminder (08:00 by default).
@@ -373,14 +392,11 @@ describe("reminders in a tab", () => {
       await page.screenshot({ path: `${websiteOutDir}/reminders-allowed.png` });
       await page.waitForTimeout(2500);
       await page.clock.fastForward("02:00");
-      await expect
-        .poll(
-          () => page.evaluate(async () => (await (await navigator.serviceWorker.ready).getNotifications()).map((n) => ({ tag: n.tag, url: (n.data as { url?: string })?.url }))),
-          {
-            timeout: 15_000,
-          },
-        )
-        .toEqual([expect.objectContaining({ url: "/today", tag: expect.stringMatching(/^dailyPlan:/) })]);
+      await expect.poll(() => page.evaluate(() => (window as unknown as SettledShows).settledShows), { timeout: 15_000 }).toEqual([expect.stringMatching(/^dailyPlan:/)]);
+      const shown = await page.evaluate(async () =>
+        (await (await navigator.serviceWorker.ready).getNotifications()).map((n) => ({ tag: n.tag, url: (n.data as { url?: string })?.url })),
+      );
+      expect(shown).toEqual([expect.objectContaining({ url: "/today", tag: expect.stringMatching(/^dailyPlan:/) })]);
     } finally {
       await profile.close();
     }
