@@ -14,22 +14,6 @@ namespace {
 const std::string kKeyA(64, 'a');
 const std::string kKeyB(64, 'b');
 
-json rows_of(sqlite3* db, const std::string& sql) {
-  json out = json::array();
-  sqlite3_stmt* raw = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  Statement stmt(raw);
-  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-    json row = json::array();
-    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
-      const unsigned char* t = sqlite3_column_text(stmt.get(), c);
-      row.push_back(t ? json(reinterpret_cast<const char*>(t)) : json(nullptr));
-    }
-    out.push_back(row);
-  }
-  return out;
-}
-
 std::vector<std::string> applied(sqlite3* db) {
   std::vector<std::string> names;
   for (auto& r : rows_of(db, "SELECT name FROM __morvanith_migrations ORDER BY rowid")) names.push_back(r[0]);

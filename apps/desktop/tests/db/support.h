@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/commands.h"
+#include "db/connection.h"
 #include "db/state.h"
 #include "../support/files.h"
 #include "../support/temp_dir.h"
@@ -24,6 +25,23 @@ using morvanith::test_support::TempDir;
 
 using morvanith::test_support::read_file;
 using morvanith::test_support::write_file;
+
+// Every row `sql` gives, each column as text (or null).
+inline json rows_of(sqlite3* db, const std::string& sql) {
+  json out = json::array();
+  sqlite3_stmt* raw = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  Statement stmt(raw);
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    json row = json::array();
+    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
+      const unsigned char* t = sqlite3_column_text(stmt.get(), c);
+      row.push_back(t ? json(reinterpret_cast<const char*>(t)) : json(nullptr));
+    }
+    out.push_back(row);
+  }
+  return out;
+}
 
 class DbTest : public ::testing::Test {
  protected:

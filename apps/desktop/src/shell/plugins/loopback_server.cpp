@@ -1,4 +1,5 @@
 #include "loopback_server.h"
+#include "common/ascii.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -64,12 +65,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool is_absolute_url(const std::string& text) {
@@ -221,10 +216,10 @@ void LoopbackServer::answer(int client, const std::string& request) {
     auto colon = line.find(':');
     if (colon != std::string_view::npos) {
       const auto name = trim(line.substr(0, colon));
-      if (iequals(name, "Full-Url")) {
+      if (ascii_iequals(name, "Full-Url")) {
         full_url = std::string(trim(line.substr(colon + 1)));
         has_full_url = true;
-      } else if (iequals(name, "Host")) {
+      } else if (ascii_iequals(name, "Host")) {
         host = std::string(trim(line.substr(colon + 1)));
       }
     }
@@ -234,7 +229,7 @@ void LoopbackServer::answer(int client, const std::string& request) {
 
   // A browser that reached us by our own address names it; any other name
   // means a web page re-pointed one of its host names at this machine.
-  if (!iequals(host, "127.0.0.1:" + std::to_string(port_))) {
+  if (!ascii_iequals(host, "127.0.0.1:" + std::to_string(port_))) {
     send_all(client, response("400 Bad Request", "text/plain", ""));
     return;
   }

@@ -1,6 +1,7 @@
 #include "url_scope.h"
 
 #include "build_settings.h"
+#include "common/ascii.h"
 
 #include <glib.h>
 
@@ -10,12 +11,6 @@
 
 namespace morvanith::shell::plugins {
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Anything a browser or mail program might read differently from us
 // (spaces, controls, backslashes, non-ASCII) is refused outright, so what we
@@ -41,9 +36,9 @@ bool https_matches(std::string_view url, const UrlPattern& p) {
   }
   const char* scheme = g_uri_get_scheme(uri.get());
   const char* host = g_uri_get_host(uri.get());
-  if (!scheme || !iequals(scheme, "https")) return false;
+  if (!scheme || !ascii_iequals(scheme, "https")) return false;
   if (g_uri_get_userinfo(uri.get()) != nullptr) return false;
-  if (!host || !iequals(host, p.host_or_address)) return false;
+  if (!host || !ascii_iequals(host, p.host_or_address)) return false;
   int port = g_uri_get_port(uri.get());
   if (port != -1 && port != 443) return false;
   std::string_view path = g_uri_get_path(uri.get());
@@ -61,7 +56,7 @@ bool loopback_matches(std::string_view url, const UrlPattern& p) {
   }
   const char* scheme = g_uri_get_scheme(uri.get());
   const char* host = g_uri_get_host(uri.get());
-  if (!scheme || !iequals(scheme, "http") || g_uri_get_userinfo(uri.get()) != nullptr || !host) return false;
+  if (!scheme || !ascii_iequals(scheme, "http") || g_uri_get_userinfo(uri.get()) != nullptr || !host) return false;
   const std::string at = std::string(host) + ":" + std::to_string(g_uri_get_port(uri.get()));
   std::string_view path = g_uri_get_path(uri.get());
   return at == p.host_or_address && (path.empty() || path.front() == '/');
@@ -83,7 +78,7 @@ std::vector<UrlPattern> origin_patterns(const std::string& origin, bool test_bui
 
 bool mailto_matches(std::string_view url, const UrlPattern& p) {
   constexpr std::string_view prefix = "mailto:";
-  if (url.size() < prefix.size() || !iequals(url.substr(0, prefix.size()), prefix)) return false;
+  if (url.size() < prefix.size() || !ascii_iequals(url.substr(0, prefix.size()), prefix)) return false;
   std::string_view rest = url.substr(prefix.size());
   const auto q = rest.find('?');
   // The address is compared whole: "support@x.y.evil" or a second recipient
@@ -96,7 +91,7 @@ bool mailto_matches(std::string_view url, const UrlPattern& p) {
     std::string_view field = query.substr(0, amp);
     std::string_view name = field.substr(0, field.find('='));
     // Headers such as to, cc and bcc would add recipients.
-    if (!field.empty() && !iequals(name, "subject") && !iequals(name, "body")) return false;
+    if (!field.empty() && !ascii_iequals(name, "subject") && !ascii_iequals(name, "body")) return false;
     if (amp == std::string_view::npos) break;
     query.remove_prefix(amp + 1);
   }
