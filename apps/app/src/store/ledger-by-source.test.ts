@@ -4,18 +4,7 @@ import { reopenBooking } from "@/rules/reopen";
 import type { LedgerEntry } from "@/types/records";
 
 import { carryLedgerBySource, ledgerOfSource } from "./ledger-by-source";
-
-/** mulberry32: small, fast and the same on every machine. */
-function random(seed: number) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from "../../tests/support/seeded-random";
 
 const SOURCES = ["t1", "t2", "t3", "t4", "h1"];
 const TYPES = ["task", "task", "task", "reversal", "escrow_release", "habit"] as const;
@@ -23,7 +12,7 @@ const STATUSES = ["paid", "paid", "held"] as const;
 
 /** Ledgers made the ways the store makes them, with a few earlier arrays kept to be asked again. */
 function session(seed: number) {
-  const next = random(seed);
+  const next = seededRandom(seed);
   const pick = <T>(xs: readonly T[]): T => xs[Math.floor(next() * xs.length)];
   let n = 0;
   const entry = (): LedgerEntry => {

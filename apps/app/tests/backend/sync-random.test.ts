@@ -14,6 +14,7 @@ import { resetCloud } from "@/sync/reset";
 import { recordFixtures } from "../support/record-fixtures";
 import { startTestStandIn, type StandInHandle } from "../support/stand-in";
 import { content, createAccount, deleteRow, editRow, insertRow, openDevice, readOne, readRows, restartEngine, syncUntilQuiet, type Device } from "../support/sync-device";
+import { seededRandom } from "../support/seeded-random";
 
 let standIn: StandInHandle;
 const devices: Device[] = [];
@@ -29,17 +30,6 @@ afterAll(async () => {
   await standIn?.stop();
 });
 
-function mulberry32(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 interface Version {
   at: number;
   title: string;
@@ -50,7 +40,7 @@ const SEED = Number(process.env.SYNC_SEED ?? 20261217);
 const OPERATIONS = Number(process.env.SYNC_OPS ?? 3000);
 
 it(`converges to the newest version of every row (seed ${SEED})`, { timeout: 600_000 }, async () => {
-  const random = mulberry32(SEED);
+  const random = seededRandom(SEED);
   const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)];
   const account = await createAccount(standIn);
   for (const name of ["a", "b", "c"]) {

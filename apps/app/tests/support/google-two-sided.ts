@@ -30,6 +30,7 @@ import { useGoogleDbHarness } from "./google-db-harness";
 import type { TestGoogleEnvironment } from "./google-env";
 import type { GoogleStandIn } from "./google-stand-in";
 import type { StoreHarness } from "./store-harness";
+import { seededRandom } from "./seeded-random";
 
 const CAL = "shared@group.calendar.example";
 const HOME = "home@group.calendar.example";
@@ -38,16 +39,9 @@ const TO = Date.parse("2027-12-01T00:00:00Z");
 const DAY = 86_400_000;
 const DAY_CODES = ["SU", "MO", "TU", "WE", "TH", "FR", "SA"];
 
-/** mulberry32: small, fast and the same on every machine. */
+/** Draws from a seeded sequence, as numbers, whole numbers below n and picks. */
 function random(seed: number) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const next = seededRandom(seed);
   return {
     next,
     int: (n: number) => Math.floor(next() * n),
