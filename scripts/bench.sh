@@ -4,6 +4,8 @@ set -euo pipefail
 build_dir="$(realpath "${1:-build/desktop}")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export MORVANITH_BUILD_DIR="$build_dir"
+# The benchmarks' own programs are not part of the ordinary build.
+cmake --build "$build_dir" --target morvanith-db-bench morvanith-shell-bench morvanith-bare-page -j "$(nproc)"
 for b in "$build_dir"/bench/*; do
   if [ -f "$b" ] && [ -x "$b" ]; then echo "=== $(basename "$b")"; "$b"; fi
 done
