@@ -57,15 +57,14 @@ step "browser tests (headless chromium)" npx vitest run --project browser --pass
 # The real-program suites are the slowest: they run in shards side by side,
 # each under an X server of its own (started a little apart, so that each
 # finds a free display number).
-# One shard for every three cores, at least two and at most three: each shard
+# One shard for every three cores, at least one and at most three: each shard
 # runs a whole engine (UI, web and network processes) beside its X server, and
-# spends most of its time waiting for it, so two fit even on two cores; more
-# than the machine has room for turns waits into timeouts.
+# more of them than the machine has cores for turns waits into timeouts.
 default_desktop_shards() {
   local n
   n="$(nproc)"
   n=$(((n + 1) / 3))
-  ((n < 2)) && n=2
+  ((n < 1)) && n=1
   ((n > 3)) && n=3
   echo "$n"
 }
