@@ -71,18 +71,25 @@ async function goInApp(page: Page, to: string): Promise<void> {
 
 /** Resolves once the service worker's cache of the page's build stops growing. */
 async function buildKept(page: Page): Promise<number> {
-  let last = -1;
+  // The walk puts scripts in the build's cache and the style sheet's fonts in
+  // the shared one, so it is done once neither grows; on a busy machine the
+  // fonts may still arrive after the scripts have.
+  let last = "";
+  let kept = 0;
   let steady = 0;
   for (let i = 0; i < 120 && steady < 3; i++) {
-    const count = await page.evaluate(async () => {
-      const name = (await caches.keys()).find((n) => n.startsWith("morvanith-build-"));
-      return name ? (await (await caches.open(name)).keys()).length : 0;
+    const counts = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const build = names.find((n) => n.startsWith("morvanith-build-"));
+      const sizes = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).length));
+      return { build: build ? sizes[names.indexOf(build)] : 0, all: sizes.join() };
     });
-    steady = count === last && count > 0 ? steady + 1 : 0;
-    last = count;
+    steady = counts.all === last && counts.build > 0 ? steady + 1 : 0;
+    last = counts.all;
+    kept = counts.build;
     await page.waitForTimeout(1000);
   }
-  return last;
+  return kept;
 }
 
 describe("every screen offline", () => {
