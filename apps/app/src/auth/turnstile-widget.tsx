@@ -3,7 +3,7 @@
 // shell's policy allows that one frame source); in a browser it renders
 // Turnstile itself. Either way the widget feeds a token slot and answers
 // token requests while it is shown (see auth/captcha.ts).
-import { useEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 
 import { CAPTCHA_LOAD_TIMEOUT_MS, CaptchaError, captchaPageUrl, createTokenSlot, isFromCaptchaFrame, parseCaptchaMessage, provideCaptcha, turnstileSiteKey } from "@/auth/captcha";
 import { Icon } from "@/components/Icon";
@@ -196,29 +196,7 @@ function useFormInUse(anchor: RefObject<HTMLElement | null>, enabled: boolean): 
   return used;
 }
 
-function subscribeOnline(changed: () => void): () => void {
-  window.addEventListener("online", changed);
-  window.addEventListener("offline", changed);
-  return () => {
-    window.removeEventListener("online", changed);
-    window.removeEventListener("offline", changed);
-  };
-}
-
-/** Whether the browser knows it has no network (it may also be offline without knowing). */
-function useKnownOffline(): boolean {
-  return useSyncExternalStore(
-    subscribeOnline,
-    () => !navigator.onLine,
-    () => false,
-  );
-}
-
-/**
- * The forms' captcha: the widget, once its form is in use, and while it has
- * failed, the failure line with its retry link in the widget's place. A failed
- * widget stays mounted, hidden, so that a send still gets its refusal.
- */
+/** The forms' captcha: the widget, once its form is in use, and while it has failed, the failure box with its retry link. */
 export function Captcha() {
   const siteKey = turnstileSiteKey();
   const locale = useAppStore((s) => s.locale);
@@ -227,7 +205,6 @@ export function Captcha() {
   const [attempt, setAttempt] = useState(0);
   const anchor = useRef<HTMLDivElement>(null);
   const used = useFormInUse(anchor, !!siteKey);
-  const offline = useKnownOffline();
   if (!siteKey) return null;
   const theme: Theme = resolveTheme(appTheme) === "light" ? "light" : "dark";
   const t = CAPTCHA_TEXTS[locale] ?? CAPTCHA_TEXTS.en;
@@ -235,18 +212,9 @@ export function Captcha() {
     <div ref={anchor}>
       {/* Until the form is in use, the widget's room is kept empty: a press
           that puts the form in use must not move what it is pressing. */}
-      {used ? (
-        <div style={failed ? { display: "none" } : undefined}>
-          <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} />
-        </div>
-      ) : offline ? null : (
-        <div data-captcha-room="" style={{ height: CAPTCHA_HEIGHT }} />
-      )}
-      {/* Offline the widget cannot load, so its room would only stay blank:
-          the failure shows at once, and a press on its retry puts the form in
-          use and tries the vendor for real. */}
-      {(failed || (!used && offline)) && (
-        <div role="alert" style={{ display: "flex", alignItems: "center", gap: 6 }}>
+      {used ? <TurnstileWidget key={attempt} siteKey={siteKey} theme={theme} onFailedChange={setFailed} /> : <div data-captcha-room="" style={{ height: CAPTCHA_HEIGHT }} />}
+      {failed && (
+        <div role="alert" style={{ display: "flex", alignItems: "center", gap: 6, marginTop: 8 }}>
           <Icon name="error" size={16} color={Functional.danger} />
           <span style={{ color: Functional.danger, fontSize: 13, lineHeight: "18px" }}>{t.failed}</span>
           <button
