@@ -5,7 +5,7 @@
 // toast shows; an Undo pressed by mistake would reopen the task and book a
 // reversal.
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
 import { distDir, openProfile, waitForApp, websiteOutDir, type Profile } from "../support/website-browser";
 import { startWebsiteServer, type WebsiteServer } from "../support/website-server";
@@ -60,12 +60,13 @@ describe.each([
   let profile: Profile;
   let page: Page;
 
-  beforeAll(async () => {
+  // A profile of its own for every try: a second try starts from the welcome too.
+  beforeEach(async () => {
     profile = await openProfile({ width, height, touch });
     page = await profile.context.newPage();
   });
 
-  afterAll(async () => {
+  afterEach(async () => {
     await profile?.close();
   });
 
@@ -135,8 +136,21 @@ describe.each([
     expect(await page.$(TOAST_UNDO)).not.toBeNull();
     await page.screenshot({ path: `${websiteOutDir}/toast-tour-${touch ? "phone" : "wide"}.png` });
     expect(JSON.stringify(await page.evaluate(CONTROLS_UNDER_TOAST))).toBe("[]");
-    await press(await stillBox("[data-coach-next]"));
-    await bubble("finish.done");
+    const next = await stillBox("[data-coach-next]");
+    await press(next);
+    // Should the press not reach Next, the failure says what lay under it and where Next had gone.
+    if (!(await page.waitForSelector('[data-coach-bubble="finish.done"]', { timeout: 5_000 }).catch(() => null))) {
+      const seen = await page.evaluate(
+        ({ x, y }) => ({
+          hit: document.elementFromPoint(x, y)?.outerHTML.slice(0, 160),
+          next: document.querySelector("[data-coach-next]")?.getBoundingClientRect().toJSON(),
+          bubble: document.querySelector("[data-coach-bubble]")?.getAttribute("data-coach-bubble"),
+        }),
+        { x: next.x + next.width / 2, y: next.y + next.height / 2 },
+      );
+      await page.screenshot({ path: `${websiteOutDir}/toast-tour-missed-${touch ? "phone" : "wide"}.png` });
+      expect.fail(`the press on Next at ${JSON.stringify(next)} did not end the step: ${JSON.stringify(seen)}`);
+    }
     const afterNext = await exported(page);
     expect(afterNext.tasks.map((t) => t.status)).toEqual(["done"]);
     await press(await boxOf("[data-coach-next]"));

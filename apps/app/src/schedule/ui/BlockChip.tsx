@@ -299,10 +299,11 @@ function chipElement({ item, dayItems, columnWidth, now, env, far }: BlockChipPr
 }
 
 function chipContent(item: ScheduleItem, look: ChipLook, env: ChipEnv, main: string, start: string, end: string) {
-  const { past, narrow, compact } = look;
-  // Full strength: the time and meta lines are small, and at 85 % white on the
-  // rest colour falls under 4.5:1.
-  const secondary = past ? TextColor.secondary : main;
+  const { narrow, compact } = look;
+  // Full strength, past chips included: the time and meta lines are small, and
+  // 85 % white on the rest colour, or the secondary grey on a past chip's faded
+  // fill in the dark theme, falls under 4.5:1.
+  const secondary = main;
   const row = (
     <>
       {(item.kind === "habit" || item.recurring) && !narrow ? <Icon name="repeat" size={12} color={main} style={ICON_STYLE} /> : null}
