@@ -6,7 +6,7 @@ import type { OnboardingPort, TourPort } from "@/app/ports";
 import { LOCALES } from "@/lib/languages";
 
 import { useOnboardingStore } from "./state";
-import { TourStart } from "./TourStart";
+import { TourStart, TourStartDialog } from "./TourStart";
 
 const copy = { ui: { startTitle: "Take the tour", startBody: "A short walk.", notNow: "Not now", start: "Start" }, sections: { tasks: "Tasks", goals: "Goals" } };
 const start = vi.fn();
@@ -39,5 +39,19 @@ describe("tour start dialog over the real onboarding store", () => {
     expect(useOnboardingStore.getState().tourStartOpen).toBe(false);
     await waitFor(() => expect(document.querySelector("[data-dialog-card]")).toBeNull());
     expect(crash).not.toHaveBeenCalled();
+  });
+
+  it("keeps the switched sections through a redraw while open, and offers every section again when it opens anew", () => {
+    const props = { copy: copy as unknown as TourPort["TOUR_COPY"]["en"], onClose: () => {}, onStart: start };
+    const on = () => [...document.querySelectorAll('[role="switch"][aria-checked="true"]')].map((s) => s.getAttribute("aria-label"));
+    // The host hands a new but equal list of sections with every redraw.
+    const view = render(<TourStartDialog open sections={["tasks", "goals"]} {...props} />);
+    fireEvent.click(document.querySelector('[role="switch"][aria-label="Goals"]')!);
+    expect(on()).toEqual(["Tasks"]);
+    view.rerender(<TourStartDialog open sections={["tasks", "goals"]} {...props} />);
+    expect(on()).toEqual(["Tasks"]);
+    view.rerender(<TourStartDialog open={false} sections={["tasks", "goals"]} {...props} />);
+    view.rerender(<TourStartDialog open sections={["tasks", "goals"]} {...props} />);
+    expect(on()).toEqual(["Tasks", "Goals"]);
   });
 });

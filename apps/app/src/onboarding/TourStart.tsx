@@ -2,7 +2,7 @@
 // asks for it. The tour itself (its store, texts, sections and the snapshot it
 // checks steps against) belongs to onboarding; until those modules exist the
 // dialog never opens.
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 
 import type { Lazy, OnboardingPort, TourCopy, TourPort } from "@/app/ports";
 import { useAppStore } from "@/store";
@@ -28,8 +28,13 @@ export function TourStartDialog({ open, copy, sections, onClose, onStart }: Tour
   const [selected, setSelected] = useState<string[]>(() => [...sections]);
   const theme = useAppStore((s) => s.settings.theme);
   const accent = themeAccent(theme);
+  // Every section again each time the dialog opens, and only then: a redraw
+  // of the host while it is open (a language or layout change) keeps what the
+  // user has switched.
+  const wasOpen = useRef(open);
   useEffect(() => {
-    if (open) setSelected([...sections]);
+    if (open && !wasOpen.current) setSelected([...sections]);
+    wasOpen.current = open;
   }, [open, sections]);
   const none = selected.length === 0;
   return (
