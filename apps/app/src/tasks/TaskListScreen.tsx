@@ -205,7 +205,8 @@ function Row({ task, first, tourTarget, onToggle }: { task: Task; first: boolean
   );
 }
 
-function Filters({
+// Its menus list every active goal: drawn again only when the filters or the open menu change.
+const Filters = memo(function Filters({
   texts,
   filters,
   setFilters,
@@ -284,7 +285,7 @@ function Filters({
       </Pill>
     </FilterRow>
   );
-}
+});
 
 function Pill({
   id,
