@@ -41,6 +41,8 @@ describe("sticky completed items", () => {
         const memory = new StickyMemory<T>();
         const seen = new Set<string>();
         let next = 0;
+        let list: T[] = [];
+        let shown: T[] | null = null;
         for (const { op, at } of steps) {
           const i = all.length ? at % all.length : 0;
           if ((op === "done" || op === "open") && all.length) all = all.map((t, j) => (j === i ? { ...t, status: op } : t));
@@ -48,8 +50,14 @@ describe("sticky completed items", () => {
           else if (op === "remove") all = all.filter((_, j) => j !== i);
           else if (op === "remove-and-add") all = [...all.filter((_, j) => j !== i), { id: `n${next++}`, status: "done" }];
           else all = [...all];
-          const list = all.filter((t) => t.status === "open");
-          expect(stickyCompleted(list, all, memory)).toEqual(reference(list, all, seen));
+          // As the store's sections do, a list whose rows did not change stays the same array.
+          const open = all.filter((t) => t.status === "open");
+          if (open.length !== list.length || open.some((t, k) => t !== list[k])) list = open;
+          const before = shown;
+          shown = stickyCompleted(list, all, memory);
+          expect(shown).toEqual(reference(list, all, seen));
+          // The same rows as last time come as the same array.
+          if (before && before.length === shown.length && before.every((t, k) => t === shown![k])) expect(shown).toBe(before);
         }
       }),
     );

@@ -18,6 +18,9 @@ type Item = { id: string; status?: string | null };
  */
 export class StickyMemory<T extends Item> {
   readonly seen = new Set<string>();
+  /** The list and the result of the last call: an unchanged list is not seen again, nor a like result copied again. */
+  lastList: readonly T[] | null = null;
+  lastResult: T[] | null = null;
   private all: readonly T[] | null = null;
   private readonly current = new Map<string, T>();
 
@@ -63,18 +66,36 @@ export class StickyMemory<T extends Item> {
 export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], memory: StickyMemory<T>): T[] {
   const firstTime = memory.seen.size === 0;
   const records = memory.records(all);
-  memory.see(list);
+  // A list unchanged since the last call has no new ids, and its records are
+  // those of `all`: seeing it again would change nothing.
+  const sameList = list === memory.lastList;
+  if (!sameList) memory.see(list);
   // Every id of the list is in `seen`: equal sizes mean nothing has left it,
   // which is the usual case and must stay cheap on lists of thousands.
-  if (firstTime || memory.seen.size === list.length) return [...list];
-  const inList = new Set(list.map((i) => i.id));
-  const extra: T[] = [];
-  for (const id of memory.seen) {
-    if (inList.has(id)) continue;
-    const item = records.get(id);
-    if (item && item.status === "done") extra.push(item);
+  let out: T[];
+  if (firstTime || memory.seen.size === list.length) {
+    out = sameList && memory.lastResult?.length === list.length ? memory.lastResult : [...list];
+  } else {
+    const inList = new Set(list.map((i) => i.id));
+    const extra: T[] = [];
+    for (const id of memory.seen) {
+      if (inList.has(id)) continue;
+      const item = records.get(id);
+      if (item && item.status === "done") extra.push(item);
+    }
+    out = extra.length ? [...list, ...extra] : [...list];
+    // The same rows as last time keep the same array, so what is drawn from it is not drawn again.
+    if (memory.lastResult && sameItems(out, memory.lastResult)) out = memory.lastResult;
   }
-  return extra.length ? [...list, ...extra] : [...list];
+  memory.lastList = list;
+  memory.lastResult = out;
+  return out;
+}
+
+function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 /** A task completed while its list is filtered to open tasks stays at the end until the screen is left. */
