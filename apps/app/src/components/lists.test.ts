@@ -34,7 +34,7 @@ describe("sticky completed items", () => {
       const extra = [...seen].filter((id) => !inList.has(id)).flatMap((id) => all.filter((t) => t.id === id && t.status === "done"));
       return [...list, ...extra];
     };
-    const step = fc.record({ op: fc.constantFrom("done", "open", "add", "remove", "remove-and-add", "copy"), at: fc.nat() });
+    const step = fc.record({ op: fc.constantFrom("done", "open", "add", "remove", "remove-and-add", "move", "copy"), at: fc.nat() });
     fc.assert(
       fc.property(fc.array(step, { maxLength: 40 }), (steps) => {
         let all: T[] = ["a", "b", "c", "d"].map((id) => ({ id, status: "open" }));
@@ -48,6 +48,8 @@ describe("sticky completed items", () => {
           if ((op === "done" || op === "open") && all.length) all = all.map((t, j) => (j === i ? { ...t, status: op } : t));
           else if (op === "add") all = [...all, { id: `n${next++}`, status: "open" }];
           else if (op === "remove") all = all.filter((_, j) => j !== i);
+          // A row that sorts elsewhere after an edit, with its record replaced or not.
+          else if (op === "move" && all.length) all = all.toSpliced(i, 1).toSpliced((at * 7) % all.length, 0, at % 2 ? { ...all[i] } : all[i]);
           else if (op === "remove-and-add") all = [...all.filter((_, j) => j !== i), { id: `n${next++}`, status: "done" }];
           else all = [...all];
           // As the store's sections do, a list whose rows did not change stays the same array.
