@@ -1,8 +1,9 @@
 // The today screen and the task list on the heavy planner (10,000 tasks;
 // MORVANITH_BENCH_SIZES="1000,10000,100000" for other sizes in proportion)
 // inside the real program: navigation to each screen until its rows are
-// drawn, a completion from the press to its toast, and today opened again
-// right after such a change. Budgets: task list 300 ms, today 200 ms,
+// drawn, a completion from the press to its toast and to its row drawn done
+// (the list follows the toast by a frame), and today opened again right
+// after such a change. Budgets: task list 300 ms, today 200 ms,
 // completion to toast 100 ms; today after a change 100 ms at 10,000 tasks
 // and 150 ms at 100,000.
 import type { ChildProcess } from "node:child_process";
@@ -35,15 +36,22 @@ const NAVIGATE = `
   poll();`;
 
 // In the page: press a row's check, answer the quality question when asked,
-// and resolve when the toast is drawn.
+// and resolve with the time to the frame with the toast and to the frame with
+// the row drawn done (or moved out of the drawn rows, to the list's end).
 const COMPLETE = `
   const [row, done] = arguments;
   document.querySelector(row + ' [role="checkbox"]').click();
   const great = [...document.querySelectorAll("[data-quality-dialog] button")].find((b) => b.textContent === "Great");
   const t0 = performance.now();
   if (great) great.click();
+  let toast = NaN;
+  const rowDone = () => !document.querySelector(row) || document.querySelector(row + ' [aria-checked="true"]');
+  const pollRow = () => {
+    if (rowDone()) requestAnimationFrame(() => done([toast, performance.now() - t0]));
+    else requestAnimationFrame(pollRow);
+  };
   const poll = () => {
-    if (document.querySelector('[role="status"]')) requestAnimationFrame(() => done(performance.now() - t0));
+    if (document.querySelector('[role="status"]')) requestAnimationFrame(() => ((toast = performance.now() - t0), pollRow()));
     else requestAnimationFrame(poll);
   };
   poll();`;
@@ -107,12 +115,15 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`today and task screens in
       list.push(await go("/tasks", '[data-screen="tasks"] [data-task-row]'));
     }
     const toasts: number[] = [];
+    const rows: number[] = [];
     const todayAfterChange: number[] = [];
     for (let i = 0; i < 5; i++) {
       const row = await app!.executeSync<string>(
         `return '[data-task-row="' + [...document.querySelectorAll('[data-screen="tasks"] [data-task-row]')].find((r) => !r.querySelector('[aria-checked="true"]')).getAttribute("data-task-row") + '"]'`,
       );
-      toasts.push(await app!.executeAsync<number>(COMPLETE, [row]));
+      const [toast, rowDrawn] = await app!.executeAsync<[number, number]>(COMPLETE, [row]);
+      toasts.push(toast);
+      rows.push(rowDrawn);
       // Undo, so every run completes an open task of the same list.
       await app!.executeSync(`[...document.querySelectorAll('[role="status"] button')].find((b) => b.textContent === "Undo")?.click()`);
       todayAfterChange.push(await go("/today", '[data-screen="today"] [data-level-card]'));
@@ -127,6 +138,9 @@ describe.skipIf(!existsSync(programPath)).each(SIZES)(`today and task screens in
     );
     console.log(
       `${label}: completion press to toast ${median(toasts).toFixed(0)} ms (median of ${toasts.length}; budget 100 ms; runs ${toasts.map((x) => x.toFixed(0)).join(", ")})`,
+    );
+    console.log(
+      `${label}: completion press to its row drawn done ${median(rows).toFixed(0)} ms (median of ${rows.length}; runs ${rows.map((x) => x.toFixed(0)).join(", ")})`,
     );
     console.log(
       `${label}: today after a completion and its undo ${median(todayAfterChange).toFixed(0)} ms (median of ${todayAfterChange.length}; ` +

@@ -34,22 +34,32 @@ describe("sticky completed items", () => {
       const extra = [...seen].filter((id) => !inList.has(id)).flatMap((id) => all.filter((t) => t.id === id && t.status === "done"));
       return [...list, ...extra];
     };
-    const step = fc.record({ op: fc.constantFrom("done", "open", "add", "remove", "remove-and-add", "copy"), at: fc.nat() });
+    const step = fc.record({ op: fc.constantFrom("done", "open", "add", "remove", "remove-and-add", "move", "copy"), at: fc.nat() });
     fc.assert(
       fc.property(fc.array(step, { maxLength: 40 }), (steps) => {
         let all: T[] = ["a", "b", "c", "d"].map((id) => ({ id, status: "open" }));
         const memory = new StickyMemory<T>();
         const seen = new Set<string>();
         let next = 0;
+        let list: T[] = [];
+        let shown: T[] | null = null;
         for (const { op, at } of steps) {
           const i = all.length ? at % all.length : 0;
           if ((op === "done" || op === "open") && all.length) all = all.map((t, j) => (j === i ? { ...t, status: op } : t));
           else if (op === "add") all = [...all, { id: `n${next++}`, status: "open" }];
           else if (op === "remove") all = all.filter((_, j) => j !== i);
+          // A row that sorts elsewhere after an edit, with its record replaced or not.
+          else if (op === "move" && all.length) all = all.toSpliced(i, 1).toSpliced((at * 7) % all.length, 0, at % 2 ? { ...all[i] } : all[i]);
           else if (op === "remove-and-add") all = [...all.filter((_, j) => j !== i), { id: `n${next++}`, status: "done" }];
           else all = [...all];
-          const list = all.filter((t) => t.status === "open");
-          expect(stickyCompleted(list, all, memory)).toEqual(reference(list, all, seen));
+          // As the store's sections do, a list whose rows did not change stays the same array.
+          const open = all.filter((t) => t.status === "open");
+          if (open.length !== list.length || open.some((t, k) => t !== list[k])) list = open;
+          const before = shown;
+          shown = stickyCompleted(list, all, memory);
+          expect(shown).toEqual(reference(list, all, seen));
+          // The same rows as last time come as the same array.
+          if (before && before.length === shown.length && before.every((t, k) => t === shown![k])) expect(shown).toBe(before);
         }
       }),
     );

@@ -17,7 +17,13 @@ type Item = { id: string; status?: string | null };
  * each completion cost as much as the whole planner.
  */
 export class StickyMemory<T extends Item> {
-  readonly seen = new Set<string>();
+  /** Every id ever in the list, with the order it was first seen in. */
+  readonly seen = new Map<string, number>();
+  /** The ids seen that are not in the list now. */
+  readonly left = new Set<string>();
+  /** The list and the result of the last call. */
+  lastList: readonly T[] | null = null;
+  lastResult: T[] | null = null;
   private all: readonly T[] | null = null;
   private readonly current = new Map<string, T>();
 
@@ -46,13 +52,48 @@ export class StickyMemory<T extends Item> {
     return this.current;
   }
 
-  /** Ids newly in the list: their records are the list's own. */
-  see(list: readonly T[]): void {
-    for (const item of list) {
-      this.seen.add(item.id);
+  /** Items newly in the list: their records are the list's own. */
+  see(items: readonly T[]): void {
+    for (const item of items) {
+      if (!this.seen.has(item.id)) this.seen.set(item.id, this.seen.size);
+      this.left.delete(item.id);
       this.current.set(item.id, item);
     }
   }
+
+  /** Ids no longer in the list. */
+  leave(ids: Iterable<string>): void {
+    for (const id of ids) this.left.add(id);
+  }
+}
+
+/**
+ * How `next` differs from `prev`: the items of `prev` not matched in `next`
+ * and the items of `next` not matched in `prev`, walking both in step, where
+ * a match is the same object. Every item is matched or listed once, so the
+ * ids of `next` are those of `prev` less the removed plus the added, however
+ * the lists were reordered; a list changed in one place costs one walk with
+ * no lookups.
+ */
+export function listChange<T>(prev: readonly T[], next: readonly T[]): { removed: T[]; added: T[] } {
+  const removed: T[] = [];
+  const added: T[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < prev.length && j < next.length) {
+    if (prev[i] === next[j]) {
+      i++;
+      j++;
+    } else if (prev[i + 1] === next[j]) removed.push(prev[i++]);
+    else if (prev[i] === next[j + 1]) added.push(next[j++]);
+    else {
+      removed.push(prev[i++]);
+      added.push(next[j++]);
+    }
+  }
+  while (i < prev.length) removed.push(prev[i++]);
+  while (j < next.length) added.push(next[j++]);
+  return { removed, added };
 }
 
 /**
@@ -61,20 +102,37 @@ export class StickyMemory<T extends Item> {
  * renders.
  */
 export function stickyCompleted<T extends Item>(list: readonly T[], all: readonly T[], memory: StickyMemory<T>): T[] {
-  const firstTime = memory.seen.size === 0;
   const records = memory.records(all);
-  memory.see(list);
-  // Every id of the list is in `seen`: equal sizes mean nothing has left it,
-  // which is the usual case and must stay cheap on lists of thousands.
-  if (firstTime || memory.seen.size === list.length) return [...list];
-  const inList = new Set(list.map((i) => i.id));
+  const prev = memory.lastList;
+  // Only what changed in the list is seen: a list of thousands changed in
+  // one row costs one walk, and an unchanged one nothing.
+  if (prev === null) memory.see(list);
+  else if (prev !== list) {
+    const { removed, added } = listChange(prev, list);
+    // Left first: a row that moved or was replaced is among both, and is back.
+    memory.leave(removed.map((i) => i.id));
+    memory.see(added);
+  }
   const extra: T[] = [];
-  for (const id of memory.seen) {
-    if (inList.has(id)) continue;
+  for (const id of memory.left) {
     const item = records.get(id);
     if (item && item.status === "done") extra.push(item);
   }
-  return extra.length ? [...list, ...extra] : [...list];
+  // In the order first seen.
+  if (extra.length > 1) extra.sort((a, b) => memory.seen.get(a.id)! - memory.seen.get(b.id)!);
+  if (prev === list && extra.length === 0 && memory.lastResult?.length === list.length) return memory.lastResult;
+  let out = extra.length ? [...list, ...extra] : [...list];
+  // The same rows as last time keep the same array, so what is drawn from it is not drawn again.
+  if (memory.lastResult && sameItems(out, memory.lastResult)) out = memory.lastResult;
+  memory.lastList = list;
+  memory.lastResult = out;
+  return out;
+}
+
+function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 /** A task completed while its list is filtered to open tasks stays at the end until the screen is left. */

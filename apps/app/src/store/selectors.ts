@@ -1,7 +1,6 @@
 // Derived figures of the store, computed from the arrays they are given; the
 // costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
-import { memoLast } from "@/lib/memo";
 import { deviceZoneKey } from "@/lib/zone";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
@@ -79,19 +78,105 @@ function sectionOf(task: Task, hour: number, today: string): SectionName {
   return day < today ? "overdue" : day === today ? "today" : "upcoming";
 }
 
-// The zone is an argument, so a move to another zone is a new pass even on the same logical day.
-const sectionsOf = memoLast((tasks: readonly Task[], hour: number, today: string, zone: string): TaskSections => {
+/** The section `task` was placed in by a pass with these keys; undefined when it was not. */
+function placedIn(task: Task, hour: number, today: string, zone: string): SectionName | undefined {
+  const hit = placed.get(task);
+  return hit && hit.hour === hour && hit.today === today && hit.zone === zone ? hit.section : undefined;
+}
+
+function place(task: Task, hour: number, today: string, zone: string): SectionName {
+  const known = placedIn(task, hour, today, zone);
+  if (known !== undefined) return known;
+  const section = sectionOf(task, hour, today);
+  placed.set(task, { hour, today, zone, section });
+  return section;
+}
+
+function wholePass(tasks: readonly Task[], hour: number, today: string, zone: string): TaskSections {
   const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [] };
-  checkZone(zone);
   for (const task of tasks) {
-    const hit = placed.get(task);
-    let section: SectionName;
-    if (hit && hit.hour === hour && hit.today === today && hit.zone === zone) section = hit.section;
-    else {
-      section = sectionOf(task, hour, today);
-      placed.set(task, { hour, today, zone, section });
-    }
+    const section = place(task, hour, today, zone);
     if (section) sections[section].push(task);
   }
   return sections;
-});
+}
+
+type Pass = { tasks: readonly Task[]; hour: number; today: string; zone: string; sections: TaskSections };
+
+/**
+ * The sections of `tasks` worked out from the last pass's, when `tasks` is
+ * that pass's list with records replaced in place and new ones added at its
+ * end (what a completion, an undo or an edit makes): only the replaced and
+ * added tasks are placed, and only the sections they leave or enter are
+ * copied. Null when the list changed in another way (a record removed or
+ * inserted), which takes a whole pass.
+ */
+function patchedPass(last: Pass, tasks: readonly Task[]): TaskSections | null {
+  const { hour, today, zone } = last;
+  const before = last.tasks;
+  if (before.length > tasks.length) return null;
+  const copies: Partial<Record<keyof TaskSections, Task[]>> = {};
+  const list = (name: keyof TaskSections): Task[] => (copies[name] ??= last.sections[name].slice());
+  for (let i = 0; i < before.length; i++) {
+    const was = before[i];
+    const now = tasks[i];
+    if (was === now) continue;
+    if (was.id !== now.id) return null;
+    const from = placedIn(was, hour, today, zone);
+    if (from === undefined) return null;
+    const to = place(now, hour, today, zone);
+    if (from !== null) {
+      const members = list(from);
+      const at = members.indexOf(was);
+      if (at < 0) return null;
+      if (from === to) {
+        members[at] = now;
+        continue;
+      }
+      members.splice(at, 1);
+    }
+    if (to !== null && !enter(list(to), tasks, i, to, hour, today, zone)) return null;
+  }
+  for (let i = before.length; i < tasks.length; i++) {
+    const to = place(tasks[i], hour, today, zone);
+    if (to) list(to).push(tasks[i]);
+  }
+  return {
+    overdue: copies.overdue ?? last.sections.overdue,
+    today: copies.today ?? last.sections.today,
+    upcoming: copies.upcoming ?? last.sections.upcoming,
+    noDate: copies.noDate ?? last.sections.noDate,
+  };
+}
+
+/**
+ * Puts `tasks[i]` into its section right after the nearest task before it in
+ * that section, which keeps the section in the order of the list. The tasks
+ * before `i` are placed already (unchanged from the last pass, or just now).
+ */
+function enter(members: Task[], tasks: readonly Task[], i: number, section: keyof TaskSections, hour: number, today: string, zone: string): boolean {
+  for (let j = i - 1; j >= 0; j--) {
+    const where = placedIn(tasks[j], hour, today, zone);
+    if (where === undefined) return false;
+    if (where !== section) continue;
+    const at = members.indexOf(tasks[j]);
+    if (at < 0) return false;
+    members.splice(at + 1, 0, tasks[i]);
+    return true;
+  }
+  members.unshift(tasks[i]);
+  return true;
+}
+
+let lastPass: Pass | null = null;
+
+// The zone is an argument, so a move to another zone is a new pass even on the same logical day.
+function sectionsOf(tasks: readonly Task[], hour: number, today: string, zone: string): TaskSections {
+  const last = lastPass;
+  const sameKeys = last !== null && last.hour === hour && last.today === today && last.zone === zone;
+  if (sameKeys && last.tasks === tasks) return last.sections;
+  checkZone(zone);
+  const sections = (sameKeys ? patchedPass(last, tasks) : null) ?? wholePass(tasks, hour, today, zone);
+  lastPass = { tasks, hour, today, zone, sections };
+  return sections;
+}

@@ -1,7 +1,7 @@
 // The task list: open top-level tasks by date section, the Done list on
 // request, four filters and a three-way status view. Rows complete through
 // the shared completion flow.
-import { useCallback, useMemo, useRef, useState, type ReactNode } from "react";
+import { memo, useCallback, useMemo, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 
 import { useCoachTarget, useTourContextId } from "@/components/coach";
@@ -9,7 +9,7 @@ import { Segmented, FilterRow } from "@/components/controls";
 import { EmptyState, SectionHeader } from "@/components/EmptyState";
 import { Icon } from "@/components/Icon";
 import { PageHeader } from "@/components/PageHeader";
-import { useTodayKey } from "@/components/hooks";
+import { useAfterFrame, useTodayKey } from "@/components/hooks";
 import { useScrollMemory, useStickyCompleted } from "@/components/lists";
 import { TaskCard } from "@/components/task-card";
 import { useBreakpoint } from "@/components/use-breakpoint";
@@ -43,7 +43,9 @@ export default function TaskListScreen() {
   const locale = useAppStore((s) => s.locale);
   const theme = useAppStore((s) => s.settings.theme);
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
-  const tasks = useAppStore((s) => s.tasks);
+  // The passes below over every task take longer than a frame on a large
+  // planner: a completion's toast is drawn first, the list a frame later.
+  const tasks = useAfterFrame(useAppStore((s) => s.tasks));
   const stages = useAppStore((s) => s.stages);
   const plans = useAppStore((s) => s.plans);
   const today = useTodayKey(dayStartHour);
@@ -156,7 +158,7 @@ export default function TaskListScreen() {
 
 const taskKey = (task: Task) => task.id;
 
-function Section({
+const Section = memo(function Section({
   id,
   title,
   tasks,
@@ -191,7 +193,7 @@ function Section({
       </div>
     </section>
   );
-}
+});
 
 function Row({ task, first, tourTarget, onToggle }: { task: Task; first: boolean; tourTarget: boolean; onToggle: (task: Task) => void }) {
   const ref = useCoachTarget<HTMLDivElement>("tasks.row", tourTarget);
@@ -203,7 +205,8 @@ function Row({ task, first, tourTarget, onToggle }: { task: Task; first: boolean
   );
 }
 
-function Filters({
+// Its menus list every active goal: drawn again only when the filters or the open menu change.
+const Filters = memo(function Filters({
   texts,
   filters,
   setFilters,
@@ -282,7 +285,7 @@ function Filters({
       </Pill>
     </FilterRow>
   );
-}
+});
 
 function Pill({
   id,

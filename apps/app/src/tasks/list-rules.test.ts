@@ -61,6 +61,25 @@ describe("sections", () => {
       noDate: ["no date"],
     });
   });
+
+  it("after a completion, filters and sorts again only the section it left; the others stay the same arrays", () => {
+    const tasks = [
+      task({ title: "late", deadline: local(2026, 3, 9, 9) }),
+      task({ title: "today", deadline: local(2026, 3, 10, 9) }),
+      task({ title: "soon", deadline: local(2026, 3, 14, 9) }),
+      task({ title: "no date" }),
+      task({ title: "streak", kind: "streak" }),
+    ];
+    const stageGoal = new Map<string, string>();
+    const of = (list: Task[]) => listSections(selectTaskSections({ tasks: list, settings: { dayStartHour: 4 } }), NO_FILTERS, stageGoal);
+    const before = of(tasks);
+    const after = of(tasks.map((t) => (t.title === "soon" ? { ...t, status: "done" as const } : t)));
+    expect(ids(after.upcoming)).toEqual([]);
+    expect([after.overdue, after.today, after.noDate]).toEqual([before.overdue, before.today, before.noDate]);
+    expect(after.overdue).toBe(before.overdue);
+    expect(after.today).toBe(before.today);
+    expect(after.noDate).toBe(before.noDate);
+  });
 });
 
 describe("filters", () => {

@@ -1,5 +1,6 @@
 // The task list's own rules over the store's sections: filters, the four
 // date sections as the list shows them, and the Done list.
+import { memoLast } from "@/lib/memo";
 import type { TaskSections } from "@/store/types";
 import type { DifficultyLevel, Plan, Stage, Task, TaskPriority } from "@/types/records";
 
@@ -46,14 +47,33 @@ export function passesFilters(task: Filterable, f: TaskFilters, stageGoal: Reado
   return true;
 }
 
+function keep(list: readonly Task[], f: TaskFilters, stageGoal: ReadonlyMap<string, string>): Task[] {
+  return byDue(list.filter((t) => passesFilters(t, f, stageGoal)));
+}
+
+// One remembered result per section: a change of the tasks leaves most of the
+// store's sections as they were (a completion touches one), and those are not
+// filtered and sorted again.
+const keptOverdue = memoLast(keep);
+const keptUpcoming = memoLast(keep);
+const keptToday = memoLast((today: readonly Task[], noDate: readonly Task[], f: TaskFilters, stageGoal: ReadonlyMap<string, string>) =>
+  keep([...today, ...noDate.filter((t) => t.kind === "streak")], f, stageGoal),
+);
+const keptNoDate = memoLast((noDate: readonly Task[], f: TaskFilters, stageGoal: ReadonlyMap<string, string>) =>
+  keep(
+    noDate.filter((t) => t.kind !== "streak"),
+    f,
+    stageGoal,
+  ),
+);
+
 /** The four sections as the list shows them: every open streak task in Today, each filtered and sorted. */
 export function listSections(sections: TaskSections, f: TaskFilters, stageGoal: ReadonlyMap<string, string>): TaskSections {
-  const keep = (list: readonly Task[]) => byDue(list.filter((t) => passesFilters(t, f, stageGoal)));
   return {
-    overdue: keep(sections.overdue),
-    today: keep([...sections.today, ...sections.noDate.filter((t) => t.kind === "streak")]),
-    upcoming: keep(sections.upcoming),
-    noDate: keep(sections.noDate.filter((t) => t.kind !== "streak")),
+    overdue: keptOverdue(sections.overdue, f, stageGoal),
+    today: keptToday(sections.today, sections.noDate, f, stageGoal),
+    upcoming: keptUpcoming(sections.upcoming, f, stageGoal),
+    noDate: keptNoDate(sections.noDate, f, stageGoal),
   };
 }
 
