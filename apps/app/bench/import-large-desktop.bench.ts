@@ -3,8 +3,9 @@
 // file's choice to the import's answer, and the peak memory of the program
 // and its WebKit processes meanwhile (PSS, sampled every 250 ms). Goal on a
 // quiet machine: under 30 s and under 1.5 GB. Beside it, in the same run,
-// the file read alone (the escaped text of a reply), which the import's time
-// includes.
+// the file read alone both ways: as the bytes of a one-time file grant
+// (what the import reads, parsing as they arrive) and as the escaped text of
+// one message reply (how it was read before).
 import type { ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
@@ -64,6 +65,16 @@ describe.skipIf(!existsSync(programPath))(`import of a ${TASKS.toLocaleString("e
        return performance.now() - t;`,
       file,
     );
+    const bytesAlone = await inPage<number>(
+      `const t = performance.now();
+       const grant = await window.__MORVANITH_INTERNALS__.invoke("plugin:fs|read_file", { path: args[0], stream: true });
+       const reader = (await fetch(new URL(grant.url, location.origin))).body.getReader();
+       let bytes = 0;
+       for (let r = await reader.read(); !r.done; r = await reader.read()) bytes += r.value.byteLength;
+       if (bytes !== grant.size) throw new Error("read " + bytes + " of " + grant.size + " bytes");
+       return performance.now() - t;`,
+      file,
+    );
     await new Promise((r) => setTimeout(r, 3000));
     const before = treePssMb(pid);
     let peak = before;
@@ -81,7 +92,7 @@ describe.skipIf(!existsSync(programPath))(`import of a ${TASKS.toLocaleString("e
       `[bench] import of a ${TASKS.toLocaleString("en")}-task backup the program wrote (${figure(statSync(file).size / 1e6, 1)} MB) in the real program: ` +
         `${figure(total / 1000, 1)} s (goal < 30 s; reading the file ${figure(imported.readMs)} ms, importState ${figure(imported.ms)} ms), ` +
         `peak PSS ${figure(peak)} MB (goal < 1500 MB; ${figure(before)} MB before it); ` +
-        `the file read alone ${figure(readAlone)} ms; ` +
+        `the file read alone as bytes ${figure(bytesAlone)} ms, as the escaped text of a reply ${figure(readAlone)} ms; ` +
         `load average ${loadavg()
           .map((x) => x.toFixed(2))
           .join(" ")}`,

@@ -86,8 +86,9 @@ export function exposeAutomationHooks(): void {
       return (await import("@/db/json-files")).exportToJsonFile(pieces, fileName);
     },
     importFromFile: async () => {
-      const text = await (await import("@/db/json-files")).importFromJsonFile();
-      return text === null ? null : (await store()).getState().importState(text);
+      const file = await (await import("@/db/json-files")).importFromJsonFile();
+      if (file === null) return null;
+      return file.json ? (await store()).getState().importDocument(file.value) : "invalid";
     },
     exportToPath: async (path) => {
       const { replaceTextFile } = await import("@/platform/plugins/fs");
@@ -109,12 +110,14 @@ export function exposeAutomationHooks(): void {
     },
     exportText: async () => (await store()).getState().exportState(),
     importFromPath: async (path) => {
-      const { readTextFile } = await import("@/platform/plugins/fs");
+      const { readFileStream } = await import("@/platform/plugins/fs");
+      const { parseImportFile } = await import("@/db/json-files");
       const s = await store();
       const read = performance.now();
-      const text = await readTextFile(path);
+      // As the settings screen reads a chosen file: parsed while its bytes arrive.
+      const file = await parseImportFile(await readFileStream(path));
       const start = performance.now();
-      const result = await s.getState().importState(text);
+      const result = file.json ? await s.getState().importDocument(file.value) : "invalid";
       return { result, ms: performance.now() - start, readMs: start - read };
     },
   };

@@ -67,7 +67,7 @@ describe("the data section's busy guard", () => {
   });
 
   it("reports an import's result by its notice", async () => {
-    files.importFromJsonFile.mockResolvedValueOnce("not json at all");
+    files.importFromJsonFile.mockResolvedValueOnce({ json: false });
     const notify = vi.fn();
     render(<DataSection notify={notify} />);
     fireEvent.click(button("Import"));

@@ -1,0 +1,260 @@
+// JSON.parse for a text that arrives in pieces and may be hundreds of
+// megabytes long: a planner's backup is one object whose members are mostly
+// long arrays of records. The object's own punctuation is checked here; every
+// member's value, and each array a slice of its elements at a time, goes to
+// JSON.parse, which checks the rest. The text is never held whole, the value
+// is exactly what JSON.parse gives for the whole text, and a text it refuses
+// is refused here too (with a SyntaxError).
+
+/** About the length of the slices of an array's elements parsed at once. */
+const SLICE_CHARS = 1 << 20;
+
+const enum At {
+  /** Before the document's first character. */
+  Start,
+  /** After "{": a key or "}". */
+  KeyOrEnd,
+  /** After ",": a key. */
+  Key,
+  InKey,
+  Colon,
+  Value,
+  /** Inside a member's value that is not an array. */
+  InValue,
+  /** Inside a member's array, between or inside its elements. */
+  InArray,
+  /** After a member's array: "," or "}". */
+  AfterValue,
+  /** After the closing "}": only white space. */
+  End,
+  /** The document is not an object: kept whole for JSON.parse. */
+  Whole,
+}
+
+const QUOTE = 0x22;
+const BACKSLASH = 0x5c;
+
+function isSpace(c: number): boolean {
+  return c === 0x20 || c === 0x0a || c === 0x0d || c === 0x09;
+}
+
+function syntaxError(what: string): SyntaxError {
+  return new SyntaxError(`JSON: ${what}`);
+}
+
+// As JSON.parse makes a member: an own data property, even for "__proto__".
+function setMember(target: Record<string, unknown>, key: string, value: unknown): void {
+  Object.defineProperty(target, key, { value, writable: true, enumerable: true, configurable: true });
+}
+
+/** Feeds the pieces of one JSON text; `end` gives its value. */
+export class JsonStreamParser {
+  private at: At = At.Start;
+  private buf = "";
+  /** Where in `buf` the text not yet scanned starts. */
+  private pos = 0;
+  /** Where the token or slice being collected started (-1: none). */
+  private mark = -1;
+  private inString = false;
+  private escaped = false;
+  private depth = 0;
+  private key = "";
+  private readonly result: Record<string, unknown> = {};
+  private array: unknown[] = [];
+  /** Elements of the current array seen (by the commas between them). */
+  private arrayCommas = 0;
+
+  constructor(private readonly sliceChars = SLICE_CHARS) {}
+
+  push(piece: string): void {
+    if (this.at === At.Whole) {
+      this.buf += piece;
+      return;
+    }
+    // Only what is still needed stays: the token or slice being collected.
+    const keep = this.mark >= 0 ? this.mark : this.pos;
+    if (keep > 0) {
+      this.buf = this.buf.slice(keep) + piece;
+      this.pos -= keep;
+      if (this.mark >= 0) this.mark -= keep;
+    } else {
+      this.buf += piece;
+    }
+    this.scan();
+  }
+
+  end(): unknown {
+    if (this.at === At.Whole) return JSON.parse(this.buf);
+    if (this.at === At.Start) return JSON.parse(this.buf);
+    if (this.at !== At.End) throw syntaxError("unexpected end of text");
+    return this.result;
+  }
+
+  private scan(): void {
+    const buf = this.buf;
+    const n = buf.length;
+    let i = this.pos;
+    while (i < n) {
+      const c = buf.charCodeAt(i);
+      switch (this.at) {
+        case At.Start:
+          if (isSpace(c)) break;
+          if (c !== 0x7b) {
+            this.at = At.Whole;
+            this.pos = n;
+            return;
+          }
+          this.at = At.KeyOrEnd;
+          break;
+        case At.KeyOrEnd:
+        case At.Key:
+          if (isSpace(c)) break;
+          if (c === 0x7d && this.at === At.KeyOrEnd) {
+            this.at = At.End;
+            break;
+          }
+          if (c !== QUOTE) throw syntaxError(`unexpected character at a member's key`);
+          this.at = At.InKey;
+          this.mark = i;
+          this.escaped = false;
+          break;
+        case At.InKey:
+          if (this.escaped) this.escaped = false;
+          else if (c === BACKSLASH) this.escaped = true;
+          else if (c === QUOTE) {
+            this.key = JSON.parse(buf.slice(this.mark, i + 1)) as string;
+            this.mark = -1;
+            this.at = At.Colon;
+          }
+          break;
+        case At.Colon:
+          if (isSpace(c)) break;
+          if (c !== 0x3a) throw syntaxError("expected ':' after a member's key");
+          this.at = At.Value;
+          break;
+        case At.Value:
+          if (isSpace(c)) break;
+          if (c === 0x5b) {
+            this.at = At.InArray;
+            this.array = [];
+            this.arrayCommas = 0;
+            this.depth = 0;
+            this.inString = false;
+            this.escaped = false;
+            this.mark = i + 1;
+          } else {
+            this.at = At.InValue;
+            this.depth = 0;
+            this.inString = false;
+            this.escaped = false;
+            this.mark = i;
+            continue; // the value's first character is scanned as part of it
+          }
+          break;
+        case At.InValue:
+          if (this.inString) {
+            if (this.escaped) this.escaped = false;
+            else if (c === BACKSLASH) this.escaped = true;
+            else if (c === QUOTE) this.inString = false;
+          } else if (c === QUOTE) this.inString = true;
+          else if (c === 0x7b || c === 0x5b) this.depth++;
+          else if ((c === 0x7d || c === 0x5d) && this.depth > 0) this.depth--;
+          else if (this.depth === 0 && (c === 0x2c || c === 0x7d)) {
+            setMember(this.result, this.key, JSON.parse(buf.slice(this.mark, i)));
+            this.mark = -1;
+            this.at = c === 0x2c ? At.Key : At.End;
+          }
+          break;
+        case At.InArray:
+          if (this.inString) {
+            if (this.escaped) this.escaped = false;
+            else if (c === BACKSLASH) this.escaped = true;
+            else if (c === QUOTE) this.inString = false;
+          } else if (c === QUOTE) this.inString = true;
+          else if (c === 0x7b || c === 0x5b) this.depth++;
+          else if ((c === 0x7d || c === 0x5d) && this.depth > 0) this.depth--;
+          else if (c === 0x2c && this.depth === 0) {
+            this.arrayCommas++;
+            if (i - this.mark >= this.sliceChars) {
+              this.takeSlice(buf.slice(this.mark, i), false);
+              this.mark = i + 1;
+            }
+          } else if (c === 0x5d && this.depth === 0) {
+            this.takeSlice(buf.slice(this.mark, i), true);
+            setMember(this.result, this.key, this.array);
+            this.array = [];
+            this.mark = -1;
+            this.at = At.AfterValue;
+          } else if (c === 0x7d && this.depth === 0) throw syntaxError("an array closed by '}'");
+          break;
+        case At.AfterValue:
+          if (isSpace(c)) break;
+          if (c === 0x2c) this.at = At.Key;
+          else if (c === 0x7d) this.at = At.End;
+          else throw syntaxError("expected ',' or '}' after a member");
+          break;
+        case At.End:
+          if (!isSpace(c)) throw syntaxError("unexpected text after the end");
+          break;
+        case At.Whole:
+          return;
+      }
+      i++;
+    }
+    this.pos = i;
+  }
+
+  /**
+   * The elements between two of the array's commas (or its brackets). Each
+   * slice must hold at least one element: JSON.parse("[]") of an empty one
+   * would let "[1,,2]" or "[1,]" through.
+   */
+  private takeSlice(text: string, last: boolean): void {
+    if (isBlank(text)) {
+      if (last && this.arrayCommas === 0) return; // "[]"
+      throw syntaxError("an array element is missing");
+    }
+    const items = JSON.parse(`[${text}]`) as unknown[];
+    // A spread of a large slice would exceed the engine's argument limit.
+    for (let k = 0; k < items.length; k++) this.array.push(items[k]);
+  }
+}
+
+function isBlank(text: string): boolean {
+  for (let i = 0; i < text.length; i++) if (!isSpace(text.charCodeAt(i))) return false;
+  return true;
+}
+
+/**
+ * The value of the UTF-8 JSON text in `bytes`, decoded as TextDecoder does
+ * (a leading byte-order mark dropped, a broken sequence as U+FFFD). Rejects
+ * with a SyntaxError where JSON.parse would throw, and with `tooLarge()`'s
+ * error once more than `maxBytes` arrive.
+ */
+export async function parseJsonBytes(
+  bytes: ReadableStream<Uint8Array>,
+  options: { maxBytes?: number; tooLarge?: (bytes: number) => Error } = {},
+): Promise<unknown> {
+  const decoder = new TextDecoder("utf-8");
+  const parser = new JsonStreamParser();
+  const reader = bytes.getReader();
+  let total = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      total += value.byteLength;
+      if (options.maxBytes !== undefined && total > options.maxBytes) {
+        throw options.tooLarge ? options.tooLarge(total) : new RangeError(`more than ${options.maxBytes} bytes`);
+      }
+      parser.push(decoder.decode(value, { stream: true }));
+    }
+    parser.push(decoder.decode());
+    return parser.end();
+  } catch (error) {
+    await reader.cancel().catch(() => undefined);
+    throw error;
+  } finally {
+    reader.releaseLock();
+  }
+}
