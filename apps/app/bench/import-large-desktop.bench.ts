@@ -81,16 +81,21 @@ describe.skipIf(!existsSync(programPath))(`import of a ${TASKS.toLocaleString("e
     const sampler = setInterval(() => (peak = Math.max(peak, treePssMb(pid))), 250);
     const t0 = Date.now();
     let imported: { result: string; ms: number; readMs: number };
+    let laps: Record<string, number[]>;
     try {
+      await inPage("return window.__MORVANITH_AUTOMATION__.collectTimings();");
       imported = await inPage("return window.__MORVANITH_AUTOMATION__.importFromPath(args[0]);", file);
+      laps = await inPage("return window.__MORVANITH_AUTOMATION__.takeTimings();");
     } finally {
       clearInterval(sampler);
     }
+    const lap = (name: string) => figure(laps[name]?.[0] ?? Number.NaN);
     const total = Date.now() - t0;
     if (imported.result !== "ok") throw new Error(`import of the backup gave ${imported.result}`);
     console.log(
       `[bench] import of a ${TASKS.toLocaleString("en")}-task backup the program wrote (${figure(statSync(file).size / 1e6, 1)} MB) in the real program: ` +
-        `${figure(total / 1000, 1)} s (goal < 30 s; reading the file ${figure(imported.readMs)} ms, importState ${figure(imported.ms)} ms), ` +
+        `${figure(total / 1000, 1)} s (goal < 30 s; reading and parsing the file ${figure(imported.readMs)} ms, the import ${figure(imported.ms)} ms: ` +
+        `checks ${lap("import.check")} ms, memory ${lap("import.memory")} ms, tables rewritten ${lap("import.rewrite")} ms), ` +
         `peak PSS ${figure(peak)} MB (goal < 1500 MB; ${figure(before)} MB before it); ` +
         `the file read alone as bytes ${figure(bytesAlone)} ms, as the escaped text of a reply ${figure(readAlone)} ms; ` +
         `load average ${loadavg()

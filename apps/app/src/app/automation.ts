@@ -31,7 +31,7 @@ type AutomationHooks = {
   exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
   /** The text `exportState` gives now. */
   exportText: () => Promise<string>;
-  /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
+  /** Import a file the file plugin allows, read as the settings screen reads one; `ms` counts from the file parsed to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
 

@@ -50,58 +50,60 @@ function setMember(target: Record<string, unknown>, key: string, value: unknown)
 /** Feeds the pieces of one JSON text; `end` gives its value. */
 export class JsonStreamParser {
   private at: At = At.Start;
-  private buf = "";
-  /** Where in `buf` the text not yet scanned starts. */
-  private pos = 0;
-  /** Where the token or slice being collected started (-1: none). */
-  private mark = -1;
+  /** The text of the token or slice being collected that came in earlier pieces. */
+  private carry: string[] = [];
+  /** Whether a token or slice is being collected. */
+  private collecting = false;
+  /** Characters collected for the current slice. */
+  private collected = 0;
+  /** The whole text, for a document that is not an object. */
+  private whole: string[] = [];
   private inString = false;
   private escaped = false;
   private depth = 0;
   private key = "";
   private readonly result: Record<string, unknown> = {};
   private array: unknown[] = [];
-  /** Elements of the current array seen (by the commas between them). */
+  /** Commas between the current array's elements so far. */
   private arrayCommas = 0;
 
   constructor(private readonly sliceChars = SLICE_CHARS) {}
 
-  push(piece: string): void {
-    if (this.at === At.Whole) {
-      this.buf += piece;
-      return;
-    }
-    // Only what is still needed stays: the token or slice being collected.
-    const keep = this.mark >= 0 ? this.mark : this.pos;
-    if (keep > 0) {
-      this.buf = this.buf.slice(keep) + piece;
-      this.pos -= keep;
-      if (this.mark >= 0) this.mark -= keep;
-    } else {
-      this.buf += piece;
-    }
-    this.scan();
-  }
-
   end(): unknown {
-    if (this.at === At.Whole) return JSON.parse(this.buf);
-    if (this.at === At.Start) return JSON.parse(this.buf);
+    if (this.at === At.Whole || this.at === At.Start) return JSON.parse(this.whole.join(""));
     if (this.at !== At.End) throw syntaxError("unexpected end of text");
     return this.result;
   }
 
-  private scan(): void {
-    const buf = this.buf;
-    const n = buf.length;
-    let i = this.pos;
+  /**
+   * Scans one piece. Nothing is copied but the tokens and slices themselves:
+   * a piece is scanned where it lies, and the part of a slice it holds is
+   * kept aside until the slice ends in a later piece.
+   */
+  push(piece: string): void {
+    const n = piece.length;
+    let start = 0; // where in `piece` the token or slice being collected starts
+    const taken = (i: number) => {
+      const text = this.carry.length === 0 ? piece.slice(start, i) : this.carry.join("") + piece.slice(start, i);
+      this.carry = [];
+      this.collecting = false;
+      return text;
+    };
+    const collect = (i: number) => {
+      this.collecting = true;
+      this.carry = [];
+      this.collected = 0;
+      start = i;
+    };
+    let i = 0;
     while (i < n) {
-      const c = buf.charCodeAt(i);
+      const c = piece.charCodeAt(i);
       switch (this.at) {
         case At.Start:
           if (isSpace(c)) break;
           if (c !== 0x7b) {
             this.at = At.Whole;
-            this.pos = n;
+            this.whole.push(piece.slice(i));
             return;
           }
           this.at = At.KeyOrEnd;
@@ -113,17 +115,16 @@ export class JsonStreamParser {
             this.at = At.End;
             break;
           }
-          if (c !== QUOTE) throw syntaxError(`unexpected character at a member's key`);
+          if (c !== QUOTE) throw syntaxError("unexpected character at a member's key");
           this.at = At.InKey;
-          this.mark = i;
           this.escaped = false;
+          collect(i);
           break;
         case At.InKey:
           if (this.escaped) this.escaped = false;
           else if (c === BACKSLASH) this.escaped = true;
           else if (c === QUOTE) {
-            this.key = JSON.parse(buf.slice(this.mark, i + 1)) as string;
-            this.mark = -1;
+            this.key = JSON.parse(taken(i + 1)) as string;
             this.at = At.Colon;
           }
           break;
@@ -134,23 +135,19 @@ export class JsonStreamParser {
           break;
         case At.Value:
           if (isSpace(c)) break;
+          this.depth = 0;
+          this.inString = false;
+          this.escaped = false;
           if (c === 0x5b) {
             this.at = At.InArray;
             this.array = [];
             this.arrayCommas = 0;
-            this.depth = 0;
-            this.inString = false;
-            this.escaped = false;
-            this.mark = i + 1;
-          } else {
-            this.at = At.InValue;
-            this.depth = 0;
-            this.inString = false;
-            this.escaped = false;
-            this.mark = i;
-            continue; // the value's first character is scanned as part of it
+            collect(i + 1);
+            break;
           }
-          break;
+          this.at = At.InValue;
+          collect(i);
+          continue; // the value's first character is scanned as part of it
         case At.InValue:
           if (this.inString) {
             if (this.escaped) this.escaped = false;
@@ -160,32 +157,32 @@ export class JsonStreamParser {
           else if (c === 0x7b || c === 0x5b) this.depth++;
           else if ((c === 0x7d || c === 0x5d) && this.depth > 0) this.depth--;
           else if (this.depth === 0 && (c === 0x2c || c === 0x7d)) {
-            setMember(this.result, this.key, JSON.parse(buf.slice(this.mark, i)));
-            this.mark = -1;
+            setMember(this.result, this.key, JSON.parse(taken(i)));
             this.at = c === 0x2c ? At.Key : At.End;
           }
           break;
         case At.InArray:
-          if (this.inString) {
-            if (this.escaped) this.escaped = false;
-            else if (c === BACKSLASH) this.escaped = true;
-            else if (c === QUOTE) this.inString = false;
-          } else if (c === QUOTE) this.inString = true;
-          else if (c === 0x7b || c === 0x5b) this.depth++;
-          else if ((c === 0x7d || c === 0x5d) && this.depth > 0) this.depth--;
-          else if (c === 0x2c && this.depth === 0) {
-            this.arrayCommas++;
-            if (i - this.mark >= this.sliceChars) {
-              this.takeSlice(buf.slice(this.mark, i), false);
-              this.mark = i + 1;
-            }
-          } else if (c === 0x5d && this.depth === 0) {
-            this.takeSlice(buf.slice(this.mark, i), true);
-            setMember(this.result, this.key, this.array);
-            this.array = [];
-            this.mark = -1;
-            this.at = At.AfterValue;
-          } else if (c === 0x7d && this.depth === 0) throw syntaxError("an array closed by '}'");
+          i = this.scanArray(piece, i);
+          if (i < 0) {
+            // The piece ended inside the array.
+            i = n;
+            continue;
+          }
+          {
+            const c2 = piece.charCodeAt(i);
+            if (c2 === 0x2c) {
+              this.arrayCommas++;
+              if (this.collected + (i - start) >= this.sliceChars) {
+                this.takeSlice(taken(i), false);
+                collect(i + 1);
+              }
+            } else if (c2 === 0x5d) {
+              this.takeSlice(taken(i), true);
+              setMember(this.result, this.key, this.array);
+              this.array = [];
+              this.at = At.AfterValue;
+            } else throw syntaxError("an array closed by '}'");
+          }
           break;
         case At.AfterValue:
           if (isSpace(c)) break;
@@ -197,11 +194,53 @@ export class JsonStreamParser {
           if (!isSpace(c)) throw syntaxError("unexpected text after the end");
           break;
         case At.Whole:
+          this.whole.push(piece);
           return;
       }
       i++;
     }
-    this.pos = i;
+    if (this.collecting) {
+      const rest = piece.slice(start);
+      this.carry.push(rest);
+      this.collected += rest.length;
+    }
+  }
+
+  /**
+   * From `from`, the index of the next comma, "]" or "}" between the
+   * array's elements (outside strings and nested values), or -1 when the
+   * piece ends first. The hot loop: it keeps its state in locals.
+   */
+  private scanArray(piece: string, from: number): number {
+    let inString = this.inString;
+    let escaped = this.escaped;
+    let depth = this.depth;
+    const n = piece.length;
+    let i = from;
+    let found = -1;
+    for (; i < n; i++) {
+      const c = piece.charCodeAt(i);
+      if (inString) {
+        if (escaped) escaped = false;
+        else if (c === BACKSLASH) escaped = true;
+        else if (c === QUOTE) inString = false;
+      } else if (c === QUOTE) inString = true;
+      else if (c === 0x7b || c === 0x5b) depth++;
+      else if (c === 0x7d || c === 0x5d) {
+        if (depth === 0) {
+          found = i;
+          break;
+        }
+        depth--;
+      } else if (c === 0x2c && depth === 0) {
+        found = i;
+        break;
+      }
+    }
+    this.inString = inString;
+    this.escaped = escaped;
+    this.depth = depth;
+    return found;
   }
 
   /**
