@@ -33,6 +33,8 @@ type AutomationHooks = {
   exportText: () => Promise<string>;
   /** Import a file the file plugin allows, read as the settings screen reads one; `ms` counts from the file parsed to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
+  /** The same import, the file read whole as the text of one reply and parsed at once: the benchmarks' baseline. */
+  importFromPathAsText: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
 
 async function store() {
@@ -118,6 +120,15 @@ export function exposeAutomationHooks(): void {
       const file = await parseImportFile(await readFileStream(path));
       const start = performance.now();
       const result = file.json ? await s.getState().importDocument(file.value) : "invalid";
+      return { result, ms: performance.now() - start, readMs: start - read };
+    },
+    importFromPathAsText: async (path) => {
+      const { readTextFile } = await import("@/platform/plugins/fs");
+      const s = await store();
+      const read = performance.now();
+      const text = await readTextFile(path);
+      const start = performance.now();
+      const result = await s.getState().importState(text);
       return { result, ms: performance.now() - start, readMs: start - read };
     },
   };

@@ -209,22 +209,36 @@ export class JsonStreamParser {
   /**
    * From `from`, the index of the next comma, "]" or "}" between the
    * array's elements (outside strings and nested values), or -1 when the
-   * piece ends first. The hot loop: it keeps its state in locals.
+   * piece ends first. The hot loop: a record is mostly strings, and a
+   * string's end is found by indexOf rather than character by character.
    */
   private scanArray(piece: string, from: number): number {
     let inString = this.inString;
-    let escaped = this.escaped;
     let depth = this.depth;
     const n = piece.length;
     let i = from;
     let found = -1;
-    for (; i < n; i++) {
-      const c = piece.charCodeAt(i);
+    if (this.escaped) {
+      // The piece before ended inside a string on a backslash.
+      this.escaped = false;
+      i++;
+    }
+    while (i < n) {
       if (inString) {
-        if (escaped) escaped = false;
-        else if (c === BACKSLASH) escaped = true;
-        else if (c === QUOTE) inString = false;
-      } else if (c === QUOTE) inString = true;
+        const quote = piece.indexOf('"', i);
+        if (quote < 0) {
+          this.escaped = backslashesBefore(piece, n, i) % 2 === 1;
+          i = n;
+          break;
+        }
+        // Counted from `i`: the character before it (a quote, or one a
+        // backslash at the end of the piece before escaped) is not part of the run.
+        if (backslashesBefore(piece, quote, i) % 2 === 0) inString = false;
+        i = quote + 1;
+        continue;
+      }
+      const c = piece.charCodeAt(i);
+      if (c === QUOTE) inString = true;
       else if (c === 0x7b || c === 0x5b) depth++;
       else if (c === 0x7d || c === 0x5d) {
         if (depth === 0) {
@@ -236,9 +250,9 @@ export class JsonStreamParser {
         found = i;
         break;
       }
+      i++;
     }
     this.inString = inString;
-    this.escaped = escaped;
     this.depth = depth;
     return found;
   }
@@ -257,6 +271,13 @@ export class JsonStreamParser {
     // A spread of a large slice would exceed the engine's argument limit.
     for (let k = 0; k < items.length; k++) this.array.push(items[k]);
   }
+}
+
+/** How many backslashes stand right before `end`, counting back no further than `from`. */
+function backslashesBefore(piece: string, end: number, from: number): number {
+  let k = end;
+  while (k > from && piece.charCodeAt(k - 1) === BACKSLASH) k--;
+  return end - k;
 }
 
 function isBlank(text: string): boolean {
