@@ -63,7 +63,12 @@ export class JsonStreamParser {
   private depth = 0;
   private key = "";
   private readonly result: Record<string, unknown> = {};
-  private array: unknown[] = [];
+  /**
+   * The current array's slices, joined when it ends. Not pushed one by one
+   * into one growing array: in WebKit's engine every collection while the
+   * page reads would then visit that long-lived array again in full.
+   */
+  private slices: unknown[][] = [];
   /** Commas between the current array's elements so far. */
   private arrayCommas = 0;
 
@@ -140,7 +145,7 @@ export class JsonStreamParser {
           this.escaped = false;
           if (c === 0x5b) {
             this.at = At.InArray;
-            this.array = [];
+            this.slices = [];
             this.arrayCommas = 0;
             collect(i + 1);
             break;
@@ -178,8 +183,8 @@ export class JsonStreamParser {
               }
             } else if (c2 === 0x5d) {
               this.takeSlice(taken(i), true);
-              setMember(this.result, this.key, this.array);
-              this.array = [];
+              setMember(this.result, this.key, this.slices.length === 1 ? this.slices[0] : this.slices.flat());
+              this.slices = [];
               this.at = At.AfterValue;
             } else throw syntaxError("an array closed by '}'");
           }
@@ -267,9 +272,7 @@ export class JsonStreamParser {
       if (last && this.arrayCommas === 0) return; // "[]"
       throw syntaxError("an array element is missing");
     }
-    const items = JSON.parse(`[${text}]`) as unknown[];
-    // A spread of a large slice would exceed the engine's argument limit.
-    for (let k = 0; k < items.length; k++) this.array.push(items[k]);
+    this.slices.push(JSON.parse(`[${text}]`) as unknown[]);
   }
 }
 
