@@ -64,9 +64,8 @@ export class JsonStreamParser {
   private key = "";
   private readonly result: Record<string, unknown> = {};
   /**
-   * The current array's slices, joined when it ends. Not pushed one by one
-   * into one growing array: in WebKit's engine every collection while the
-   * page reads would then visit that long-lived array again in full.
+   * The current array's slices, joined once when it ends: no long-lived
+   * array is written to, element by element, while the file is read.
    */
   private slices: unknown[][] = [];
   /** Commas between the current array's elements so far. */
@@ -294,10 +293,7 @@ function isBlank(text: string): boolean {
  * with a SyntaxError where JSON.parse would throw, and with `tooLarge()`'s
  * error once more than `maxBytes` arrive.
  */
-export async function parseJsonBytes(
-  bytes: ReadableStream<Uint8Array>,
-  options: { maxBytes?: number; tooLarge?: (bytes: number) => Error } = {},
-): Promise<unknown> {
+export async function parseJsonBytes(bytes: ReadableStream<Uint8Array>, options: { maxBytes?: number; tooLarge?: (bytes: number) => Error } = {}): Promise<unknown> {
   const decoder = new TextDecoder("utf-8");
   const parser = new JsonStreamParser();
   const reader = bytes.getReader();

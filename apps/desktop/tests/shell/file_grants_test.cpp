@@ -14,8 +14,12 @@ namespace {
 using morvanith::shell::FileGrants;
 using morvanith::shell::kMaxFileGrants;
 
-int open_null() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
-bool is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+int open_null() {
+  return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+bool is_open(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1;
+}
 
 TEST(FileGrants, AGrantServesOnceAndTheOldestGivesWayWhenTooManyWait) {
   FileGrants& grants = FileGrants::get();
