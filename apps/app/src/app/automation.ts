@@ -31,8 +31,10 @@ type AutomationHooks = {
   exportToPath: (path: string) => Promise<{ ms: number; chars: number }>;
   /** The text `exportState` gives now. */
   exportText: () => Promise<string>;
-  /** Import a file the file plugin allows; `ms` counts from the text read to the result. */
+  /** Import a file the file plugin allows, read as the settings screen reads one; `ms` counts from the file parsed to the result. */
   importFromPath: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
+  /** The same import, the file read whole as the text of one reply and parsed at once: the benchmarks' baseline. */
+  importFromPathAsText: (path: string) => Promise<{ result: string; ms: number; readMs: number }>;
 };
 
 async function store() {
@@ -86,8 +88,9 @@ export function exposeAutomationHooks(): void {
       return (await import("@/db/json-files")).exportToJsonFile(pieces, fileName);
     },
     importFromFile: async () => {
-      const text = await (await import("@/db/json-files")).importFromJsonFile();
-      return text === null ? null : (await store()).getState().importState(text);
+      const file = await (await import("@/db/json-files")).importFromJsonFile();
+      if (file === null) return null;
+      return file.json ? (await store()).getState().importDocument(file.value) : "invalid";
     },
     exportToPath: async (path) => {
       const { replaceTextFile } = await import("@/platform/plugins/fs");
@@ -109,6 +112,17 @@ export function exposeAutomationHooks(): void {
     },
     exportText: async () => (await store()).getState().exportState(),
     importFromPath: async (path) => {
+      const { readFileStream } = await import("@/platform/plugins/fs");
+      const { parseImportFile } = await import("@/db/json-files");
+      const s = await store();
+      const read = performance.now();
+      // As the settings screen reads a chosen file: parsed while its bytes arrive.
+      const file = await parseImportFile(await readFileStream(path));
+      const start = performance.now();
+      const result = file.json ? await s.getState().importDocument(file.value) : "invalid";
+      return { result, ms: performance.now() - start, readMs: start - read };
+    },
+    importFromPathAsText: async (path) => {
       const { readTextFile } = await import("@/platform/plugins/fs");
       const s = await store();
       const read = performance.now();

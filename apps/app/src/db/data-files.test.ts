@@ -4,7 +4,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { installFakeInternals, type FakeInternals } from "../../tests/support/fake-internals";
-import { bytesToBase64 } from "@/platform/plugins/base64";
 
 import { chooseDataDir, clearCustomDataDir, getCurrentDataFilePath, getDataDirForDisplay } from "./data-dir";
 import { IMPORT_MAX_BYTES } from "./import-data";
@@ -16,6 +15,7 @@ afterEach(() => {
   fake = undefined;
   localStorage.clear();
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
 
 const DIR_KEY = "morvanith-custom-data-dir";
@@ -74,20 +74,34 @@ describe("the folder shown and the file path", () => {
 
 describe("JSON files", () => {
   it("saves through the save dialog and reads back through the open dialog, as UTF-8 without a byte-order mark", async () => {
-    const files = new Map<string, string>();
+    const files = new Map<string, Uint8Array>();
+    const grants = new Map<string, Uint8Array>();
     let opened = "";
     fake = installFakeInternals({
       "plugin:dialog|save": () => "/tmp/export.json",
       "plugin:dialog|open": () => "/tmp/export.json",
       "plugin:fs|open": ({ path }) => (opened = path as string) && 1,
-      "plugin:fs|write": ({ text }) => void files.set(opened, bytesToBase64(new TextEncoder().encode(text as string))),
-      "plugin:fs|read_file": ({ path }) => files.get(path as string),
+      "plugin:fs|write": ({ text }) => void files.set(opened, new TextEncoder().encode(text as string)),
+      // As the shell grants a file: once, under a name of its own.
+      "plugin:fs|read_file": ({ path, stream }) => {
+        expect(stream).toBe(true);
+        const url = `/__file/${grants.size}`;
+        grants.set(url, files.get(path as string)!);
+        return { url, size: files.get(path as string)!.length };
+      },
+    });
+    vi.stubGlobal("fetch", async (url: URL) => {
+      const bytes = grants.get(url.pathname);
+      grants.delete(url.pathname);
+      return bytes ? new Response(bytes as Uint8Array<ArrayBuffer>) : new Response(null, { status: 404 });
     });
     expect(await exportToJsonFile('{"name":"Zoë"}', "morvanith.json")).toBe(true);
     expect(fake.calls[0].args).toEqual({ options: { defaultPath: "morvanith.json", filters: [{ name: "JSON", extensions: ["json"] }] } });
-    expect(await importFromJsonFile()).toBe('{"name":"Zoë"}');
-    files.set("/tmp/export.json", bytesToBase64(new Uint8Array([0xef, 0xbb, 0xbf, 0x7b, 0x7d])));
-    expect(await importFromJsonFile()).toBe("{}");
+    expect(await importFromJsonFile()).toEqual({ json: true, value: { name: "Zoë" } });
+    files.set("/tmp/export.json", new Uint8Array([0xef, 0xbb, 0xbf, 0x7b, 0x7d]));
+    expect(await importFromJsonFile()).toEqual({ json: true, value: {} });
+    files.set("/tmp/export.json", new TextEncoder().encode('{"ledger":[1,]}'));
+    expect(await importFromJsonFile()).toEqual({ json: false });
   });
 
   it("a cancelled dialog is an ordinary result; a failed write rejects", async () => {
@@ -120,10 +134,11 @@ describe("JSON files", () => {
     fake.uninstall();
     fake = undefined;
 
-    const read = vi.spyOn(FileReader.prototype, "readAsText");
+    const read = vi.fn();
     vi.spyOn(HTMLInputElement.prototype, "click").mockImplementation(function (this: HTMLInputElement) {
       const file = new File(["{}"], "big.json", { type: "application/json" });
       Object.defineProperty(file, "size", { value: IMPORT_MAX_BYTES + 1 });
+      Object.defineProperty(file, "stream", { value: read });
       Object.defineProperty(this, "files", { value: [file] });
       this.dispatchEvent(new Event("change"));
     });
@@ -142,9 +157,11 @@ describe("JSON files", () => {
     expect(clicks[0].download).toBe("morvanith.json");
     vi.spyOn(HTMLInputElement.prototype, "click").mockImplementation(function (this: HTMLInputElement) {
       const file = new File(['{"ledger":[]}'], "a.json", { type: "application/json" });
+      // jsdom's files have no stream(); a browser's do.
+      Object.defineProperty(file, "stream", { value: () => new Response('{"ledger":[]}').body });
       Object.defineProperty(this, "files", { value: [file] });
       this.dispatchEvent(new Event("change"));
     });
-    expect(await importFromJsonFile()).toBe('{"ledger":[]}');
+    expect(await importFromJsonFile()).toEqual({ json: true, value: { ledger: [] } });
   });
 });

@@ -124,6 +124,17 @@ describe("pickImportData", () => {
     expect(taken).toEqual(habit());
   });
 
+  it("gives every record its keys in the columns' order, whatever order the file wrote them in", () => {
+    const columns = Object.keys(pickImportData({ ledger: [], habits: [habit()] })!.tables.habits![0]);
+    const shuffled = Object.fromEntries(Object.entries(habit()).reverse());
+    const extra = { ...habit(), extra: 1 };
+    for (const record of [habit(), shuffled, extra]) {
+      const [taken] = pickImportData({ ledger: [], habits: [record] })!.tables.habits!;
+      expect(Object.keys(taken)).toEqual(columns);
+      expect(taken).toEqual(habit());
+    }
+  });
+
   it("drops settings of another kind and a language it does not know, without refusing", () => {
     const picked = pickImportData({ ledger: [], settings: { dayStartHour: "4", theme: "dark", unknown: 1 }, locale: "it", profile: { name: "A", createdAt: AT, extra: 1 } })!;
     expect(picked.settings).toEqual({ theme: "dark" });

@@ -322,9 +322,24 @@ function recordFields(key: ImportTableKey): string[] {
  * out again with the next export.
  */
 function columnsOnly(key: ImportTableKey, record: PlainRecord): PlainRecord {
+  const fields = recordFields(key);
+  // A record that holds column fields only, in the columns' order (as every
+  // export writes them), is taken as it is: the copy would be the same, and
+  // a large import would hold its records twice.
+  if (inFieldOrder(Object.keys(record), fields)) return record;
   const out: PlainRecord = {};
-  for (const field of recordFields(key)) if (Object.hasOwn(record, field)) out[field] = record[field];
+  for (const field of fields) if (Object.hasOwn(record, field)) out[field] = record[field];
   return out;
+}
+
+function inFieldOrder(keys: readonly string[], fields: readonly string[]): boolean {
+  let f = 0;
+  for (const key of keys) {
+    while (f < fields.length && fields[f] !== key) f++;
+    if (f === fields.length) return false;
+    f++;
+  }
+  return true;
 }
 
 /** Whether one record can be written to its table and read by the rules. */

@@ -3,7 +3,8 @@
 // download link and the file chooser in a browser.
 import { IMPORT_MAX_BYTES } from "@/db/import-data";
 import { open, save, type DialogFilter } from "@/platform/plugins/dialog";
-import { readTextFile, replaceTextFile } from "@/platform/plugins/fs";
+import { parseJsonBytes } from "@/lib/json-stream-parse";
+import { readFileStream, replaceTextFile } from "@/platform/plugins/fs";
 import { isDesktopShell } from "@/platform/shell";
 
 const JSON_FILTER: DialogFilter[] = [{ name: "JSON", extensions: ["json"] }];
@@ -30,20 +31,37 @@ export class ImportFileTooLargeError extends Error {
   }
 }
 
+/** A chosen file's JSON value; `json: false` when its text is not JSON. */
+export type ImportFile = { json: true; value: unknown } | { json: false };
+
 /**
- * The chosen file's text, or null when the user chose nothing. A file above
- * the import's size limit rejects with `ImportFileTooLargeError` before it is
- * read: reading it whole would take long and end in a refusal anyway.
+ * The chosen file's JSON value, or null when the user chose nothing. The file
+ * is parsed as its bytes arrive, never held whole as one text: a large
+ * backup's text alone would be hundreds of megabytes. A file above the
+ * import's size limit rejects with `ImportFileTooLargeError`, before it is
+ * read when its size says so.
  */
-export async function importFromJsonFile(): Promise<string | null> {
+export async function importFromJsonFile(): Promise<ImportFile | null> {
   if (!isDesktopShell()) return pickInBrowser();
   const path: unknown = await open({ multiple: false, filters: JSON_FILTER });
   if (typeof path !== "string" || path === "") return null;
+  let bytes: ReadableStream<Uint8Array>;
   try {
-    return await readTextFile(path, { maxBytes: IMPORT_MAX_BYTES });
+    bytes = await readFileStream(path, { maxBytes: IMPORT_MAX_BYTES });
   } catch (error) {
     const match = /^file too large: (\d+)/.exec(typeof error === "string" ? error : error instanceof Error ? error.message : "");
     if (match) throw new ImportFileTooLargeError(Number(match[1]));
+    throw error;
+  }
+  return parseImportFile(bytes);
+}
+
+/** The JSON value of a file's bytes, for an import. */
+export async function parseImportFile(bytes: ReadableStream<Uint8Array>): Promise<ImportFile> {
+  try {
+    return { json: true, value: await parseJsonBytes(bytes, { maxBytes: IMPORT_MAX_BYTES, tooLarge: (n) => new ImportFileTooLargeError(n) }) };
+  } catch (error) {
+    if (error instanceof SyntaxError) return { json: false };
     throw error;
   }
 }
@@ -64,7 +82,7 @@ function downloadInBrowser(text: string | Iterable<string>, fileName: string): b
   }
 }
 
-function pickInBrowser(): Promise<string | null> {
+function pickInBrowser(): Promise<ImportFile | null> {
   return new Promise((resolve, reject) => {
     const input = document.createElement("input");
     input.type = "file";
@@ -73,10 +91,7 @@ function pickInBrowser(): Promise<string | null> {
       const file = input.files?.[0];
       if (!file) return resolve(null);
       if (file.size > IMPORT_MAX_BYTES) return reject(new ImportFileTooLargeError(file.size));
-      const reader = new FileReader();
-      reader.onload = () => resolve(String(reader.result ?? ""));
-      reader.onerror = () => reject(reader.error);
-      reader.readAsText(file);
+      parseImportFile(file.stream()).then(resolve, reject);
     });
     // Browsers that report a closed chooser say so with "cancel"; without
     // it the promise stays open, which the caller treats as nothing chosen.

@@ -11,6 +11,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { flushDb, onWriteFailure } from "@/db/persist";
 import { IMPORT_MAX_BYTES, IMPORT_MAX_CHARS, IMPORT_MAX_ROWS, IMPORT_TABLE_KEYS, linksResolve, pickImportData } from "@/db/import-data";
 import type { NativeInvoke } from "@/db/runner";
+import { JsonStreamParser } from "@/lib/json-stream-parse";
 
 import { GOALS, SPHERE_IDS, entryAt, goalAt, planAt, sphereAt, stageAt, taskAt } from "../../bench/store-data";
 import type { AppStore } from "./create";
@@ -423,6 +424,10 @@ describe("the import's limits and the export", () => {
     expect(text.length).toBeLessThanOrEqual(IMPORT_MAX_CHARS);
     expect(Buffer.byteLength(text)).toBeLessThanOrEqual(IMPORT_MAX_BYTES);
     expect(IMPORT_MAX_ROWS).toBeGreaterThanOrEqual(500_000);
+    // Read from a file, it is parsed as its pieces arrive, to the same value.
+    const parser = new JsonStreamParser();
+    for (const piece of store.getState().exportPieces()) parser.push(piece);
+    expect(JSON.stringify(parser.end()) === text).toBe(true);
     const picked = pickImportData(JSON.parse(text))!;
     expect(picked.tables.tasks).toHaveLength(100_000);
     expect(picked.tables.ledger).toHaveLength(500_000);

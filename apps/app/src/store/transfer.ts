@@ -120,6 +120,8 @@ class BatchSender {
   private list: BatchStatement[] = [];
   private values = 0;
   private tail: Promise<void> = Promise.resolve();
+  /** The batches sent and perhaps not yet finished, oldest first. */
+  private sent: Promise<void>[] = [];
 
   constructor(private readonly batch: RawBatch) {}
 
@@ -143,6 +145,17 @@ class BatchSender {
     this.tail = this.tail.then(() => this.batch(list));
     // Seen by `finish`; until then an early failure is not an unhandled one.
     this.tail.catch(() => undefined);
+    this.sent.push(this.tail);
+  }
+
+  /**
+   * Resolves once at most one batch waits behind the one running. A large
+   * rewrite builds its next batch only then: it never holds the bound values
+   * of every row at once, and the page gets its turn between batches.
+   * Rejects with the first failure.
+   */
+  async room(): Promise<void> {
+    while (this.sent.length > 1) await this.sent.shift();
   }
 
   /** Resolves when every statement ran; rejects with the first failure. */
@@ -158,7 +171,7 @@ class BatchSender {
  * statement text and the same bound values (each column's own encoding, its
  * default for a field the record lacks, else NULL).
  */
-function insertRows(out: BatchSender, table: T.SyncedTable, rows: readonly Row[]): void {
+async function insertRows(out: BatchSender, table: T.SyncedTable, rows: readonly Row[], prepare: (row: Row) => Row): Promise<void> {
   const columns = Object.entries(getTableColumns(table) as Record<string, SQLiteColumn>);
   const head = `insert into "${getTableName(table)}" (${columns.map(([, c]) => `"${c.name}"`).join(", ")}) values `;
   const group = `(${columns.map(() => "?").join(", ")})`;
@@ -168,7 +181,7 @@ function insertRows(out: BatchSender, table: T.SyncedTable, rows: readonly Row[]
     const end = Math.min(rows.length, i + size);
     const params: unknown[] = [];
     for (let r = i; r < end; r++) {
-      const row = rows[r];
+      const row = prepare(rows[r]);
       for (const [field, column] of columns) {
         let value = row[field];
         if (value === undefined) value = column.hasDefault ? column.default : null;
@@ -177,6 +190,7 @@ function insertRows(out: BatchSender, table: T.SyncedTable, rows: readonly Row[]
     }
     const count = end - i;
     out.add(count === size ? fullText : head + Array.from({ length: count }, () => group).join(", "), params);
+    await out.room();
   }
 }
 
@@ -187,11 +201,7 @@ async function rewriteStatements(db: Db, batch: RawBatch, state: AppData, option
   out.addQuery(db.delete(T.syncState).where(like(T.syncState.key, "quests_seeded:%")));
   for (const key of IMPORT_TABLE_KEYS) {
     const records = state[key] as unknown as Row[];
-    insertRows(
-      out,
-      IMPORT_TABLES[key],
-      records.map((r) => prepared(key, r, options.clean)),
-    );
+    await insertRows(out, IMPORT_TABLES[key], records, (r) => prepared(key, r, options.clean));
   }
   out.addQuery(
     db
@@ -272,6 +282,8 @@ export interface TransferActions {
   /** The text of `exportState` in pieces, built as they are taken; for writing a file while it is built. */
   exportPieces(): Iterable<string>;
   importState(text: string): Promise<ImportResult>;
+  /** `importState` of a text already parsed (a large file is parsed as it is read). */
+  importDocument(parsed: unknown): Promise<ImportResult>;
   resetAll(): Promise<boolean>;
 }
 
@@ -291,6 +303,56 @@ export function transferActions(ctx: StoreContext): TransferActions {
     return doc;
   }
 
+  async function importParsed(parsed: unknown): Promise<ImportResult> {
+    let mark = performance.now();
+    const lap = (name: string) => {
+      const now = performance.now();
+      reportTiming(name, now - mark);
+      mark = now;
+    };
+    // A later version's file may hold what this one cannot read; taking the rest would lose it quietly.
+    if (isPlainObject(parsed) && typeof parsed.schemaVersion === "number" && parsed.schemaVersion > SCHEMA_VERSION) return "newer-version";
+    const picked = pickImportData(parsed);
+    if (!picked) return "invalid";
+    lap("import.check");
+    // A signed-in account would carry the replaced planner to every device.
+    if ((await signedInUserId()) !== null) return "signed-in";
+    // A pull that is still writing would land in the tables being replaced.
+    await googlePullIdle();
+
+    const snapshot = dataOf();
+    const current = ctx.get().settings;
+    const settings = {
+      ...current,
+      ...(picked.settings ? { ...structuredClone(DEFAULT_SETTINGS), ...picked.settings } : {}),
+    } as Settings;
+    const next: AppData = { ...snapshot, settings, ready: true };
+    for (const key of IMPORT_TABLE_KEYS) {
+      const records = picked.tables[key];
+      if (records) (next as unknown as Row)[key] = records.map((r) => asStored(key, r));
+    }
+    const fromFile = new Set(IMPORT_TABLE_KEYS.filter((key) => picked.tables[key] !== undefined));
+    if (!linksResolve(next as unknown as Record<ImportTableKey, Row[]>, fromFile)) return "broken-links";
+    if (picked.profile) next.profile = picked.profile;
+    if (picked.locale) next.locale = picked.locale;
+    ctx.commit(next);
+    lap("import.memory");
+
+    try {
+      const stamp = await rewriteAllTables(next, { clean: false, keepLinks: false });
+      lap("import.rewrite");
+      const written = ctx.get().settings;
+      ctx.commit({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
+    } catch (error) {
+      console.error("[store] import failed", error instanceof RewriteError ? error.message : errorDetail(error));
+      ctx.commit(snapshot);
+      if (error instanceof RewriteError && error.rollbackFailed) return "rollback-failed";
+      return isStorageFull(error instanceof RewriteError ? error.cause : error) ? "storage-full" : "write-failed";
+    }
+    await wipeGoogle();
+    return "ok";
+  }
+
   return {
     exportState(): string {
       // Compact: indentation would make a large planner's file a fifth larger for no reader.
@@ -304,62 +366,20 @@ export function transferActions(ctx: StoreContext): TransferActions {
     async importState(text: string): Promise<ImportResult> {
       if (typeof text !== "string") return "invalid";
       if (text.length > IMPORT_MAX_CHARS) return "too-large";
-      let mark = performance.now();
-      const lap = (name: string) => {
-        const now = performance.now();
-        reportTiming(name, now - mark);
-        mark = now;
-      };
+      const start = performance.now();
       let parsed: unknown;
       try {
         parsed = JSON.parse(text);
       } catch {
         return "invalid";
       }
-      lap("import.parse");
-      // A later version's file may hold what this one cannot read; taking the rest would lose it quietly.
-      if (isPlainObject(parsed) && typeof parsed.schemaVersion === "number" && parsed.schemaVersion > SCHEMA_VERSION) return "newer-version";
-      const picked = pickImportData(parsed);
-      if (!picked) return "invalid";
-      lap("import.check");
-      // A signed-in account would carry the replaced planner to every device.
-      if ((await signedInUserId()) !== null) return "signed-in";
-      // A pull that is still writing would land in the tables being replaced.
-      await googlePullIdle();
-
-      const snapshot = dataOf();
-      const current = ctx.get().settings;
-      const settings = {
-        ...current,
-        ...(picked.settings ? { ...structuredClone(DEFAULT_SETTINGS), ...picked.settings } : {}),
-      } as Settings;
-      const next: AppData = { ...snapshot, settings, ready: true };
-      for (const key of IMPORT_TABLE_KEYS) {
-        const records = picked.tables[key];
-        if (records) (next as unknown as Row)[key] = records.map((r) => asStored(key, r));
-      }
-      const fromFile = new Set(IMPORT_TABLE_KEYS.filter((key) => picked.tables[key] !== undefined));
-      if (!linksResolve(next as unknown as Record<ImportTableKey, Row[]>, fromFile)) return "broken-links";
-      if (picked.profile) next.profile = picked.profile;
-      if (picked.locale) next.locale = picked.locale;
-      ctx.commit(next);
-      lap("import.memory");
-
-      try {
-        const stamp = await rewriteAllTables(next, { clean: false, keepLinks: false });
-        lap("import.rewrite");
-        const written = ctx.get().settings;
-        ctx.commit({ settings: { ...written, updatedAt: stamp.updatedAt, dirty: stamp.dirty } });
-      } catch (error) {
-        console.error("[store] import failed", error instanceof RewriteError ? error.message : errorDetail(error));
-        ctx.commit(snapshot);
-        if (error instanceof RewriteError && error.rollbackFailed) return "rollback-failed";
-        return isStorageFull(error instanceof RewriteError ? error.cause : error) ? "storage-full" : "write-failed";
-      }
-      await wipeGoogle();
-      return "ok";
+      reportTiming("import.parse", performance.now() - start);
+      return importParsed(parsed);
     },
 
+    importDocument(parsed: unknown): Promise<ImportResult> {
+      return importParsed(parsed);
+    },
     async resetAll(): Promise<boolean> {
       if ((await signedInUserId()) !== null) return false;
       await googlePullIdle();

@@ -88,11 +88,15 @@ export async function encryptExport(text: string, password: string): Promise<str
 
 export function isEncryptedExport(text: string): boolean {
   try {
-    const parsed: unknown = JSON.parse(text);
-    return !!parsed && typeof parsed === "object" && (parsed as { magic?: unknown }).magic === MAGIC;
+    return isEncryptedExportValue(JSON.parse(text));
   } catch {
     return false;
   }
+}
+
+/** `isEncryptedExport` of a file already parsed. */
+export function isEncryptedExportValue(parsed: unknown): boolean {
+  return !!parsed && typeof parsed === "object" && (parsed as { magic?: unknown }).magic === MAGIC;
 }
 
 export async function decryptExport(fileText: string, password: string): Promise<string> {

@@ -116,6 +116,34 @@ describe("file system plugin", () => {
     expect(await app.invoke("plugin:fs|read_file", { path: file, text: true, maxBytes: 13 })).toEqual({ ok: true, value: { text: '{"ledger":[]}' } });
   });
 
+  it("hands a file's bytes as a stream once, by a grant, and only for a path the scope admits", async () => {
+    const file = path.join(dataDir, "streamed.json");
+    const bytes = Buffer.concat([Buffer.from(JSON.stringify({ ledger: [], note: "Zoë ✓" })), Buffer.from([0xe9, 0x00, 0xff])]);
+    writeFileSync(file, bytes);
+    const fetchGrant = (url: string) =>
+      app.executeAsync<{ ok: boolean; bytes?: number[]; error?: string }>(
+        `const [url, done] = arguments;
+         fetch(new URL(url, location.origin)).then((r) => r.arrayBuffer()).then((b) => done({ ok: true, bytes: [...new Uint8Array(b)] }), (e) => done({ ok: false, error: String(e) }));`,
+        [url],
+      );
+    const granted = await app.invoke("plugin:fs|read_file", { path: file, stream: true });
+    expect(granted).toMatchObject({ ok: true, value: { size: bytes.length } });
+    const url = (granted as { value: { url: string } }).value.url;
+    expect(url).toMatch(/^\/__file\/[0-9a-f]{64}$/);
+    // Put another file at the path: the grant still reads the one the scope admitted.
+    rmSync(file);
+    writeFileSync(file, "replaced");
+    expect(await fetchGrant(url)).toEqual({ ok: true, bytes: [...bytes] });
+    expect(await fetchGrant(url)).toMatchObject({ ok: false });
+    expect(await fetchGrant(`/__file/${"0".repeat(64)}`)).toMatchObject({ ok: false });
+
+    const outside = path.join(home, "Desktop", "secret.json");
+    writeFileSync(outside, "{}");
+    expect(await app.invoke("plugin:fs|read_file", { path: outside, stream: true })).toEqual({ ok: false, error: `forbidden path: ${outside}` });
+    expect(await app.invoke("plugin:fs|read_file", { path: path.join(dataDir, "escape", "secret.json"), stream: true })).toMatchObject({ ok: false });
+    expect(await app.invoke("plugin:fs|read_file", { path: file, stream: true, maxBytes: 7 })).toEqual({ ok: false, error: "file too large: 8 bytes, at most 7" });
+  });
+
   it("takes a long text as a request body with the same checks: the key, the permission set and the path scope", async () => {
     const send = (script: string, args: unknown[]) => app.executeAsync<{ ok: boolean; error?: string }>(script, args);
     const viaBody = `const [file, text, done] = arguments;

@@ -6,9 +6,11 @@
 #include "shell/close_flush.h"
 #include "shell/reply.h"
 #include "shell/desktop_identity.h"
+#include "shell/file_grants.h"
 #include "shell/render_mode.h"
 #include "shell/webkit_quirks.h"
 
+#include <gio/gunixinputstream.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace morvanith::shell {
 namespace {
@@ -162,12 +166,39 @@ struct Application::Impl : PluginContext {
     router.route(call.command, call.args, *this, make_reply(call.command, deliver));
   }
 
+  // ---- a granted file, as a stream of its bytes (file_grants.h) ----
+  static void on_file_grant(WebKitURISchemeRequest* request, std::string_view name) {
+    std::optional<FileGrant> grant = FileGrants::get().take(name);
+    if (!grant) {
+      GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such file grant");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    GInputStream* stream = g_unix_input_stream_new(grant->fd, TRUE);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(grant->size));
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", "application/octet-stream");
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+  }
+
   // ---- asset origin ----
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
     auto* self = static_cast<Impl*>(self_ptr);
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* raw_path = webkit_uri_scheme_request_get_path(request);
     const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (uri && on_origin(uri, self->origin()) && raw_path && std::string_view(raw_path).starts_with(kFileGrantPath) &&
+        method && std::string_view(method) == "GET") {
+      on_file_grant(request, std::string_view(raw_path).substr(kFileGrantPath.size()));
+      return;
+    }
     if (uri && on_origin(uri, self->origin()) && raw_path && raw_path == kTextInvokePath && method &&
         std::string_view(method) == "POST") {
       self->on_text_invoke(request);

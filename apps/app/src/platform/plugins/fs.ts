@@ -42,6 +42,19 @@ export async function readTextFile(path: string, options: { maxBytes?: number } 
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
 }
 
+/**
+ * The file's bytes as they are read, for a file too large to cross the
+ * bridge as one reply. A file above `maxBytes` is refused by its size, unread
+ * ("file too large: …"); the caller counts what arrives against it too.
+ */
+export async function readFileStream(path: string, options: { maxBytes?: number } = {}): Promise<ReadableStream<Uint8Array>> {
+  const args = options.maxBytes === undefined ? { path, stream: true } : { path, stream: true, maxBytes: options.maxBytes };
+  const grant = await invoke<{ url: string; size: number }>("plugin:fs|read_file", args);
+  const response = await fetch(new URL(grant.url, location.origin), { cache: "no-store" });
+  if (!response.ok || !response.body) throw new Error(`failed to read ${path}: ${response.status} ${response.statusText}`);
+  return response.body;
+}
+
 export async function writeFile(path: string, data: Uint8Array, options?: WriteFileOptions): Promise<void> {
   await invoke("plugin:fs|write_file", { path, data: bytesToBase64(data), ...(options ? { options } : {}) });
 }

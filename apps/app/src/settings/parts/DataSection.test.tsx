@@ -16,6 +16,7 @@ vi.mock("@/db/data-dir", () => dirs);
 vi.mock("@/platform/shell", async (original) => ({ ...(await original<object>()), isDesktopShell: () => true }));
 
 import { useAppStore } from "@/store";
+import { encryptExport } from "@/sync";
 
 import { DataSection } from "./DataSection";
 
@@ -67,7 +68,7 @@ describe("the data section's busy guard", () => {
   });
 
   it("reports an import's result by its notice", async () => {
-    files.importFromJsonFile.mockResolvedValueOnce("not json at all");
+    files.importFromJsonFile.mockResolvedValueOnce({ json: false });
     const notify = vi.fn();
     render(<DataSection notify={notify} />);
     fireEvent.click(button("Import"));
@@ -75,6 +76,32 @@ describe("the data section's busy guard", () => {
     expect(notify).toHaveBeenCalledWith("Invalid file");
     expect(useAppStore.getState().ready).toBe(false);
   });
+
+  it("takes a plain file's parsed value as it is, and asks a protected file's password before importing its plain text", async () => {
+    const importDocument = vi.fn(async () => "ok" as const);
+    const importState = vi.fn(async (_text: string) => "ok" as const);
+    useAppStore.setState({ importDocument, importState });
+    const plainDoc = { ledger: [], profile: { name: "Zoë", createdAt: "2026-12-01T08:00:00.000Z" } };
+    const notify = vi.fn();
+    render(<DataSection notify={notify} />);
+
+    files.importFromJsonFile.mockResolvedValueOnce({ json: true, value: plainDoc });
+    fireEvent.click(button("Import"));
+    await act(async () => {});
+    expect(importDocument).toHaveBeenCalledExactlyOnceWith(plainDoc);
+    expect(notify).toHaveBeenLastCalledWith("Imported");
+
+    const sealed = JSON.parse(await encryptExport(JSON.stringify(plainDoc), "correct horse"));
+    files.importFromJsonFile.mockResolvedValueOnce({ json: true, value: sealed });
+    fireEvent.click(button("Import"));
+    await act(async () => {});
+    const field = screen.getAllByLabelText("Password required").find((e) => e.tagName === "INPUT")!;
+    fireEvent.change(field, { target: { value: "correct horse" } });
+    fireEvent.click(button("Unlock"));
+    await vi.waitFor(() => expect(importState).toHaveBeenCalledTimes(1), { timeout: 20_000 });
+    expect(JSON.parse(importState.mock.calls[0][0])).toEqual(plainDoc);
+    expect(importDocument).toHaveBeenCalledTimes(1);
+  }, 30_000);
 
   it("a failed move keeps the folder row as it was", async () => {
     dirs.chooseDataDir.mockRejectedValueOnce("the folder is not writable");

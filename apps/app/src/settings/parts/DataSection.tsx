@@ -12,12 +12,12 @@ import { Dialog } from "@/components/Dialog";
 import { RowButton, SettingRow, SettingsGroup, SettingsSection } from "@/components/settings-rows";
 import { useAuthStore } from "@/auth";
 import { chooseDataDir, clearCustomDataDir, DEFAULT_DATA_DIR_NAME, getCurrentDataFilePath, getCustomDataDir } from "@/db/data-dir";
-import { exportToJsonFile, ImportFileTooLargeError, importFromJsonFile } from "@/db/json-files";
+import { exportToJsonFile, ImportFileTooLargeError, importFromJsonFile, type ImportFile } from "@/db/json-files";
 import { flushDb } from "@/db/persist";
 import { dbRelocate } from "@/platform/commands";
 import { isDesktopShell } from "@/platform/shell";
 import { useAppStore } from "@/store";
-import { canExportProtected, DamagedExportError, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from "@/sync";
+import { canExportProtected, DamagedExportError, decryptExport, encryptExport, InvalidExportFormatError, isEncryptedExportValue, MIN_EXPORT_PASSWORD_LEN } from "@/sync";
 import { accentTint, themeAccent } from "@/theme/palettes";
 import { Border, Fonts, Functional, Surface, TextColor, Typography, withAlpha } from "@/theme";
 
@@ -165,22 +165,23 @@ export function DataSection({ notify }: { notify: Notify }) {
   const startImport = () => {
     if (signedIn()) return notify(t.signOutFirst);
     run(async () => {
-      let text: string | null;
+      let file: ImportFile | null;
       try {
-        text = await importFromJsonFile();
+        file = await importFromJsonFile();
       } catch (error) {
         console.warn("[settings] import read failed", error);
         notify(error instanceof ImportFileTooLargeError ? t.importTooLarge : t.invalidFile);
         return;
       }
-      if (text === null) return;
-      if (isEncryptedExport(text)) {
-        setPendingImport(text);
+      if (file === null) return;
+      if (!file.json) return report("invalid");
+      if (isEncryptedExportValue(file.value)) {
+        setPendingImport(JSON.stringify(file.value));
         setImportPassword("");
         setImportError(null);
         return;
       }
-      report(await useAppStore.getState().importState(text));
+      report(await useAppStore.getState().importDocument(file.value));
     });
   };
 

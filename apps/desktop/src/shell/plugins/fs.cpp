@@ -2,6 +2,8 @@
 // fs_scope.h. File contents travel as Base64 text, or, when the page asks for
 // text, as the JSON string itself: a large export then crosses the bridge
 // without being blown up by a third and decoded byte by byte in script. A
+// file the page asks to stream comes as the address of a one-time grant
+// (shell/file_grants.h) that the page fetches and reads as bytes arrive. A
 // file opened with the option `replace` is written in numbered pieces and
 // replaces its target only once the last one is on disk (replacing_file.h).
 // Also the "resources" plugin, whose close command ends a handle opened here.
@@ -11,6 +13,7 @@
 #include "page_files.h"
 #include "replacing_file.h"
 #include "plugin_args.h"
+#include "shell/file_grants.h"
 #include "shell/plugin.h"
 
 #include <fcntl.h>
@@ -80,12 +83,16 @@ class FsPlugin : public Plugin {
     // must not linger beside the user's file.
     if (WebKitWebView* view = ctx.web_view()) {
       g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-                         if (event == WEBKIT_LOAD_STARTED) PageFiles::get().close_all();
+                         if (event == WEBKIT_LOAD_STARTED) {
+                           PageFiles::get().close_all();
+                           FileGrants::get().clear();
+                         }
                        }),
                        nullptr);
       g_signal_connect(view, "web-process-terminated",
                        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
                          PageFiles::get().close_all();
+                         FileGrants::get().clear();
                        }),
                        nullptr);
     }
@@ -126,9 +133,23 @@ class FsPlugin : public Plugin {
     if (opened.fd < 0) return reply.error(opened.error);
     const int fd = opened.fd;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    const bool sized = ::fstat(fd, &info) == 0;
+    if (sized && static_cast<std::uint64_t>(info.st_size) > max_bytes) {
       ::close(fd);
       return reply.error(too_large(static_cast<std::uint64_t>(info.st_size)));
+    }
+    if (optional_bool(args, "stream", false)) {
+      // The page counts what arrives against `maxBytes` too, should the file
+      // grow while it is read.
+      if (!sized) {
+        std::string err = io_error("read", path);
+        ::close(fd);
+        return reply.error(err);
+      }
+      auto name = FileGrants::get().add(fd, static_cast<std::uint64_t>(info.st_size));
+      if (!name) return reply.error("no random source for a file grant");
+      return reply.ok(nlohmann::json{{"url", std::string(kFileGrantPath) + *name},
+                                     {"size", static_cast<std::uint64_t>(info.st_size)}});
     }
     std::string bytes;
     char buf[1 << 16];
