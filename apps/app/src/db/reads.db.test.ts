@@ -122,3 +122,32 @@ describe("slices sized by rows", () => {
     expect(queries).toBe(3);
   });
 });
+
+describe("a large read keeps the page answering", () => {
+  it("decoding a slice pauses for the tasks queued since its reply, before the read is done", async () => {
+    let markerRan = false;
+    harness = await openHarness({
+      invoke: (inner) => async (cmd, args) => {
+        const reply = await inner(cmd, args);
+        // Queued as the last reply lands; a decode that never pauses finishes the read first.
+        if (cmd === "db_query" && String(args.sql).includes('FROM "ledger"')) setImmediate(() => (markerRan = true));
+        return reply;
+      },
+    });
+    await harness.execute(
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+       INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at, dirty)
+       SELECT 'e' || i, '2026-12-01T10:00:00.000Z', 'task', 't', 5, 0, 'paid', '2026-12-01T10:00:00.000Z', 0 FROM n`,
+    );
+    // A slow page: every reading of the clock finds a millisecond gone, so a turn ends every few dozen rows.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => ++clock);
+
+    let markerBeforeDone: boolean | null = null;
+    const tables = await readLiveTables().then((t) => ((markerBeforeDone = markerRan), t));
+
+    expect(markerBeforeDone).toBe(true);
+    expect(tables.ledger).toHaveLength(3000);
+    expect(tables.ledger.map((e) => e.id)).toEqual(Array.from({ length: 3000 }, (_, i) => `e${i + 1}`));
+  });
+});

@@ -9,6 +9,7 @@ import { getDb } from "@/db/adapter";
 import * as T from "@/db/schema";
 import { uid } from "@/lib/day";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { pageTurns, type PageTurns } from "@/lib/page-turns";
 
 /**
  * A large table is read in slices of this many rows: the next slice is asked
@@ -108,16 +109,18 @@ const BAD_JSON = Symbol("bad json");
 
 /**
  * Rows as the shell sends them (a leading rowid, then the columns in field
- * order) into records. A cell that does not parse, or holds the wrong kind of
- * value (a text in a number column, an object where a list belongs), would
- * make actions throw or figures turn to text; it costs that cell only: it
- * counts as the column's empty value and is logged with where it is.
+ * order) into records, appended to `out`. A cell that does not parse, or
+ * holds the wrong kind of value (a text in a number column, an object where
+ * a list belongs), would make actions throw or figures turn to text; it costs
+ * that cell only: it counts as the column's empty value and is logged with
+ * where it is. A slice of thousands of rows is more than a frame's work on a
+ * busy machine, so the loop pauses whenever its turn is used up.
  */
-function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][]): Record<string, unknown>[] {
+async function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][], out: Record<string, unknown>[], turns: PageTurns): Promise<void> {
   const count = plans.length;
   const idAt = plans.findIndex((p) => p.field === "id") + 1;
-  const out = new Array<Record<string, unknown>>(rows.length);
   for (let r = 0; r < rows.length; r++) {
+    if ((r & 63) === 0 && turns.due()) await turns.pause();
     const row = rows[r];
     const record: Record<string, unknown> = {};
     for (let i = 0; i < count; i++) {
@@ -133,9 +136,8 @@ function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: reado
         record[plan.field] = plan.empty();
       } else record[plan.field] = value;
     }
-    out[r] = record;
+    out.push(record);
   }
-  return out;
 }
 
 /**
@@ -162,14 +164,15 @@ async function liveRows<Table extends T.SyncedTable>(table: Table, sliceRows: nu
         ? sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL ORDER BY rowid LIMIT ${sliceRows}`
         : sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL AND rowid > CAST(${after} AS INTEGER) ORDER BY rowid LIMIT ${sliceRows}`,
     );
-  const parts: Record<string, unknown>[][] = [];
+  const out: Record<string, unknown>[] = [];
+  const turns = pageTurns();
   let pending: Promise<unknown[][]> | null = slice(null);
   while (pending) {
     const rows: unknown[][] = await pending;
     pending = rows.length === sliceRows ? slice(rows[rows.length - 1][0] as string) : null;
-    parts.push(decodeRows(tableName, plans, rows));
+    await decodeRows(tableName, plans, rows, out, turns);
   }
-  return (parts.length === 1 ? parts[0] : parts.flat()) as InferSelectModel<Table>[];
+  return out as InferSelectModel<Table>[];
 }
 
 /** Every live row of the planner's tables; `sliceRows` sets the slice size (tests make it small). */
