@@ -52,7 +52,7 @@ function processStartMs(pid: number): number {
 }
 
 /** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
-const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "store-ready", "first-frame"];
+const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "period-ready", "store-ready", "first-frame"];
 
 const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));

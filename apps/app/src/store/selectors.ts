@@ -2,6 +2,7 @@
 // costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
 import { memoLast } from "@/lib/memo";
+import type { PageTurns } from "@/lib/page-turns";
 import { deviceZoneKey } from "@/lib/zone";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
@@ -77,6 +78,28 @@ function sectionOf(task: Task, hour: number, today: string): SectionName {
   if (!when) return "noDate";
   const day = dayKeyCached(when, hour);
   return day < today ? "overdue" : day === today ? "today" : "upcoming";
+}
+
+/**
+ * Places the tasks for the logical day ahead of the first screen, in turns:
+ * its first frame then finds each task placed and only collects them. Stops
+ * when the device's zone or the logical day changes under it, since what it
+ * placed is then the wrong answer (the screen places them anew).
+ */
+export async function placeTasksAhead(tasks: readonly Task[], hour: number, turns: PageTurns): Promise<void> {
+  const today = todayKey(hour);
+  const zone = deviceZoneKey();
+  checkZone(zone);
+  for (let i = 0; i < tasks.length; i++) {
+    if ((i & 255) === 0 && turns.due()) {
+      await turns.pause();
+      if (deviceZoneKey() !== zone || todayKey(hour) !== today) return;
+    }
+    const task = tasks[i];
+    const hit = placed.get(task);
+    if (hit && hit.hour === hour && hit.today === today && hit.zone === zone) continue;
+    placed.set(task, { hour, today, zone, section: sectionOf(task, hour, today) });
+  }
 }
 
 // The zone is an argument, so a move to another zone is a new pass even on the same logical day.
