@@ -14,12 +14,13 @@ import { pageTurns, type PageTurns } from "@/lib/page-turns";
 /**
  * A large table is read in slices of this many rows: the next slice is asked
  * for as soon as the last one arrives, so the shell reads it while the page
- * decodes the last, and no single reply runs to tens of megabytes. Decoding
- * a slice is one task of the page: 20,000 task rows took 100–160 ms on a
- * loaded test machine, a frame's worth of input kept waiting; 5,000 read a
- * planner of 50,000 tasks and 250,000 ledger rows as fast.
+ * decodes the last. The page takes in a reply in one task it cannot split
+ * (the engine hands the reply over, the bridge parses it), about 40 ms a
+ * megabyte; 5,000 task rows (about 2 MB) held the launch screen still for a
+ * third of a second in a 100,000-task start, 1,000 (0.4 MB) for a fraction of
+ * that, and the start took no longer.
  */
-export const SLICE_ROWS = 5_000;
+export const SLICE_ROWS = 1_000;
 
 /** What a cell of a column must hold, and what it counts as when it holds something else. */
 type CellKind = "text" | "integer" | "real" | "boolean" | "array" | "strings" | "object";
