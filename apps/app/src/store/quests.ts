@@ -124,6 +124,8 @@ export async function measureQuestsAhead(state: ProgressState, turns: PageTurns,
     }
     if (turns.due()) await turns.pause();
   }
+  // With every quest's reading done, the figures of the whole list are remembered for the screens.
+  selectQuestsWithProgress(state);
 }
 
 export function selectQuestsWithProgress(state: ProgressState): QuestWithProgress[] {

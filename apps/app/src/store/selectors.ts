@@ -100,6 +100,9 @@ export async function placeTasksAhead(tasks: readonly Task[], hour: number, turn
     if (hit && hit.hour === hour && hit.today === today && hit.zone === zone) continue;
     placed.set(task, { hour, today, zone, section: sectionOf(task, hour, today) });
   }
+  // Collecting them is a pass of its own: in a turn of its own, and remembered for the screen.
+  if (turns.due()) await turns.pause();
+  selectTaskSections({ tasks, settings: { dayStartHour: hour } });
 }
 
 // The zone is an argument, so a move to another zone is a new pass even on the same logical day.
