@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { afterEach, expect, it, vi } from "vitest";
 
 import { flushDb } from "@/db/persist";
+import type { Task } from "@/types/records";
 
 import { seedPlanner } from "../../bench/seed";
 import { openHarness, type StoreHarness } from "../../tests/support/store-harness";
@@ -31,7 +32,7 @@ function figures(s: Figures) {
   return {
     level: selectLevel(s),
     coins: selectCoinBalance(s),
-    sections: Object.fromEntries(Object.entries(sections).map(([name, list]) => [name, list.map((t) => t.id)])),
+    sections: Object.fromEntries(Object.entries(sections).map(([name, list]: [string, Task[]]) => [name, list.map((t) => t.id)])),
     quests: selectQuestsWithProgress(s).map((q) => [q.id, q.kind, q.current, q.target, q.status]),
   };
 }
