@@ -14,13 +14,14 @@ import { pageTurns, type PageTurns } from "@/lib/page-turns";
 /**
  * A large table is read in slices of this many rows: the next slice is asked
  * for as soon as the last one arrives, so the shell reads it while the page
- * decodes the last. The page takes in a reply in one task it cannot split
- * (the engine hands the reply over, the bridge parses it), about 40 ms a
- * megabyte; 5,000 task rows (about 2 MB) held the launch screen still for a
- * third of a second in a 100,000-task start, 1,000 (0.4 MB) for a fraction of
- * that, and the start took no longer.
+ * decodes the last, and no single reply runs to tens of megabytes. The page
+ * decodes a slice in turns (`decodeRows`), but takes in each reply in one
+ * task it cannot split. Slices of 1,000 rows made a 100,000-task start take
+ * 1.8 times as long (five times the round trips, each waiting for a busy
+ * page) without shortening its longest stalls by much: those are the engine
+ * collecting the garbage of a heap of a gigabyte, not the replies.
  */
-export const SLICE_ROWS = 1_000;
+export const SLICE_ROWS = 5_000;
 
 /** What a cell of a column must hold, and what it counts as when it holds something else. */
 type CellKind = "text" | "integer" | "real" | "boolean" | "array" | "strings" | "object";
