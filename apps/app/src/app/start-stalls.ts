@@ -13,6 +13,8 @@ const KEPT = 5;
 const FIRST_FRAME_MARK = "morvanith:first-frame";
 /** The first screen's own work after its first frame belongs to the start too. */
 const AFTER_FIRST_FRAME_MS = 2000;
+/** A start that never arrives (a database that does not open) stops being watched. */
+const LONGEST_WATCH_MS = 600_000;
 
 export function watchStartStalls(): void {
   if (typeof window === "undefined" || typeof navigator === "undefined" || !navigator.webdriver) return;
@@ -29,7 +31,7 @@ export function watchStartStalls(): void {
     }
     last = now;
     const first = performance.getEntriesByName(FIRST_FRAME_MARK)[0];
-    if (!first || now - first.startTime < AFTER_FIRST_FRAME_MS) requestAnimationFrame(frame);
+    if (first ? now - first.startTime < AFTER_FIRST_FRAME_MS : now < LONGEST_WATCH_MS) requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
 }

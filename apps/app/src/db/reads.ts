@@ -18,8 +18,9 @@ import { pageTurns, type PageTurns } from "@/lib/page-turns";
  * decodes a slice in turns (`decodeRows`), but takes in each reply in one
  * task it cannot split. Slices of 1,000 rows made a 100,000-task start take
  * 1.8 times as long (five times the round trips, each waiting for a busy
- * page) without shortening its longest stalls by much: those are the engine
- * collecting the garbage of a heap of a gigabyte, not the replies.
+ * page) without shortening its longest stalls by much: those come most
+ * likely from the engine collecting the garbage of a heap of a gigabyte, not
+ * from the replies.
  */
 export const SLICE_ROWS = 5_000;
 
