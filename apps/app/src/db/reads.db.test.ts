@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { readLiveTables } from "@/db/reads";
+import { nextTask } from "@/lib/page-turns";
 import type { NativeInvoke } from "@/db/runner";
 import { ledgerTotals } from "@/rules/ledger";
 
@@ -130,7 +131,7 @@ describe("a large read keeps the page answering", () => {
       invoke: (inner) => async (cmd, args) => {
         const reply = await inner(cmd, args);
         // Queued as the last reply lands; a decode that never pauses finishes the read first.
-        if (cmd === "db_query" && String(args.sql).includes('FROM "ledger"')) setImmediate(() => (markerRan = true));
+        if (cmd === "db_query" && String(args.sql).includes('FROM "ledger"')) void nextTask().then(() => (markerRan = true));
         return reply;
       },
     });
@@ -139,9 +140,9 @@ describe("a large read keeps the page answering", () => {
        INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at, dirty)
        SELECT 'e' || i, '2026-12-01T10:00:00.000Z', 'task', 't', 5, 0, 'paid', '2026-12-01T10:00:00.000Z', 0 FROM n`,
     );
-    // A slow page: every reading of the clock finds a millisecond gone, so a turn ends every few dozen rows.
+    // A slow page: every reading of the clock finds 10 ms gone, so a turn ends every few hundred rows.
     let clock = 0;
-    vi.spyOn(performance, "now").mockImplementation(() => ++clock);
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
 
     let markerBeforeDone: boolean | null = null;
     const tables = await readLiveTables().then((t) => ((markerBeforeDone = markerRan), t));

@@ -120,10 +120,15 @@ const BAD_JSON = Symbol("bad json");
  * busy machine, so the loop pauses whenever its turn is used up.
  */
 async function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][], out: Record<string, unknown>[], turns: PageTurns): Promise<void> {
+  for (let r = decodeSome(tableName, plans, rows, 0, out, turns); r < rows.length; r = decodeSome(tableName, plans, rows, r, out, turns)) await turns.pause();
+}
+
+/** Decodes rows from `from` on until the turn is used up; the index it stopped at. A plain loop, which the engine optimises as it does not an async one. */
+function decodeSome(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][], from: number, out: Record<string, unknown>[], turns: PageTurns): number {
   const count = plans.length;
   const idAt = plans.findIndex((p) => p.field === "id") + 1;
-  for (let r = 0; r < rows.length; r++) {
-    if ((r & 63) === 0 && turns.due()) await turns.pause();
+  for (let r = from; r < rows.length; r++) {
+    if (r > from && (r & 63) === 0 && turns.due()) return r;
     const row = rows[r];
     const record: Record<string, unknown> = {};
     for (let i = 0; i < count; i++) {
@@ -141,6 +146,7 @@ async function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows:
     }
     out.push(record);
   }
+  return rows.length;
 }
 
 /**

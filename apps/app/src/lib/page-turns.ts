@@ -8,7 +8,7 @@
  * not answering, with room for the frame the engine draws in between and for
  * a busy machine, where the same work takes several times as long.
  */
-export const TURN_MS = 12;
+export const TURN_MS = 40;
 
 const now: () => number = typeof performance !== "undefined" && typeof performance.now === "function" ? () => performance.now() : () => Date.now();
 

@@ -53,9 +53,9 @@ it("the first screen's figures after a start in turns are those of a pass in one
   first.getState().reopenTask(open[2].id);
   await flushDb();
 
-  // A slow page: every reading of the clock finds a millisecond gone, so the start pauses every few steps.
+  // A slow page: every reading of the clock finds 10 ms gone, so the start pauses every few steps.
   let clock = 0;
-  vi.spyOn(performance, "now").mockImplementation(() => ++clock);
+  vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
   const store = harness.newStore();
   await store.getState().hydrate();
   vi.restoreAllMocks();
