@@ -4,9 +4,11 @@
 // a large planner in one go keeps the launch screen frozen for seconds.
 
 /**
- * How long a turn may run. Well under the 100 ms after which a page counts as
- * not answering, with room for the frame the engine draws in between and for
- * a busy machine, where the same work takes several times as long.
+ * How long a turn may run, by the clock, so a busy machine does not stretch
+ * it. Under the 100 ms after which a page counts as not answering, with room
+ * for the step a loop takes between two looks at the clock. Every pause costs
+ * a trip through the engine's message queue: turns of 12 ms made a
+ * 100,000-task start a tenth slower than turns of 40 ms.
  */
 export const TURN_MS = 40;
 
