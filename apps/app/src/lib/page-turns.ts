@@ -7,8 +7,8 @@
  * How long a turn may run, by the clock, so a busy machine does not stretch
  * it. Under the 100 ms after which a page counts as not answering, with room
  * for the step a loop takes between two looks at the clock. Every pause costs
- * a trip through the engine's message queue: turns of 12 ms made a
- * 100,000-task start a tenth slower than turns of 40 ms.
+ * a trip through the engine's message queue, so turns are no shorter than
+ * they need to be.
  */
 export const TURN_MS = 40;
 
