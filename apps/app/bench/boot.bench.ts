@@ -8,9 +8,15 @@
 //   - idle memory after the page has sat still (PSS summed over the program
 //     and its WebKit processes), and the ratio;
 //   - a database round trip (db_query "SELECT 1") in the first three seconds
-//     after the first frame, and in the second after them.
+//     after the first frame, and in the second after them;
+//   - the longest the page went without a frame during the start (from the
+//     entry's evaluation to two seconds after the first frame), and in which
+//     phase it began, beside the bare page's longest gap between frames over
+//     as long a stretch of its own idle start (what "no stall" looks like on
+//     this machine at this load).
 // Goals: ready ≤ 1.3× the bare page up to 1,000 tasks, ≤ 1.6× at 10,000,
-// ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms.
+// ≤ 3× at 100,000; memory ≤ 1.3× / 1.6× / 2.5×; round trip < 1 ms; no
+// stall over 100 ms.
 // MORVANITH_BENCH_ROUNDS sets the rounds (default 5; 3 for 100,000 tasks);
 // MORVANITH_BENCH_SIZES the sizes, as task counts ("0,1000" for the empty
 // planner and 1,000 tasks; default "0,1000,10000,100000").
@@ -46,7 +52,7 @@ function processStartMs(pid: number): number {
 }
 
 /** The phases of a start, in order: the page begins, the store starts loading, the database is open, the rows are read, the repairs are done, the store is ready, the first frame. */
-const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "store-ready", "first-frame"];
+const PHASES = ["page", "load-start", "db-open", "rows-read", "repaired", "period-ready", "store-ready", "first-frame"];
 
 const load = () => loadavg()[0].toFixed(1);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -77,6 +83,25 @@ const ROUND_TRIPS = `
     done({ early, late, startedAfter });
   })();`;
 
+// The page's own record of its longest stalls (app/start-stalls.ts), on the epoch clock, longest first.
+const STALLS = `
+  return performance.getEntriesByName("morvanith:stall").map((m) => ({ duration: m.duration, at: performance.timeOrigin + m.startTime })).sort((a, b) => b.duration - a.duration);`;
+
+// The bare page has no start to speak of: its longest gap between frames over
+// the same stretch tells what the machine's load alone does to frames.
+const BARE_GAP_WINDOW_MS = 3000;
+const BARE_FRAME_GAPS = `
+  const [windowMs, done] = arguments;
+  const start = performance.now();
+  let last = start, longest = 0;
+  const frame = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (now - start < windowMs) requestAnimationFrame(frame); else done(longest);
+  };
+  requestAnimationFrame(frame);`;
+
 describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up of the real program against a bare page (${programPath})`, () => {
   let xvfb: ChildProcess | null = null;
   let display = "";
@@ -93,7 +118,8 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     for (const h of homes) rmSync(h, { recursive: true, force: true });
   });
 
-  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number; phases: Record<string, number> };
+  type Run = { ready: number; pss: number; early: number[]; late: number[]; startedAfter: number; phases: Record<string, number>; stall: number; /** The longest stalls and the phase each began in. */ stallPhase: string };
+  type BareRun = { ready: number; pss: number; stall: number };
 
   async function startApp(home: string, binary?: string): Promise<Run> {
     const app = await startProgram({ xdgDataHome: home, binary, env: { DISPLAY: display }, waitForPage: false });
@@ -113,8 +139,13 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
          return out;`,
       );
       const phases = Object.fromEntries(Object.entries(marks).map(([k, v]) => [k, v - started]));
+      const stalls = await app.executeSync<{ duration: number; at: number }[]>(STALLS);
+      // The phase each stall began in: the last mark at or before it.
+      const phaseAt = (at: number) => PHASES.filter((p) => (marks[p] ?? Infinity) <= at).pop() ?? "n/a";
+      const stall = stalls[0];
+      const stallPhase = stalls.map((s) => `${figure(s.duration)} ms in ${phaseAt(s.at)}`).join(", ") || "n/a";
       await sleep(Math.max(0, SETTLE_MS - 4000));
-      return { ready: at - started, pss: treePssMb(pid), ...trips, phases };
+      return { ready: at - started, pss: treePssMb(pid), ...trips, phases, stall: stall?.duration ?? Number.NaN, stallPhase };
     } finally {
       await app.close();
     }
@@ -124,7 +155,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
   // `--automation`, and draws as the program does (bare_page.cpp): driven and
   // undriven starts, or composited and direct drawing, differ by more than
   // the goals allow.
-  async function startBare(home: string): Promise<{ ready: number; pss: number }> {
+  async function startBare(home: string): Promise<BareRun> {
     const bare = await startProgram({ xdgDataHome: home, binary: barePagePath, env: { DISPLAY: display }, waitForPage: false });
     try {
       const pid = bare.programPid();
@@ -134,8 +165,9 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
         [],
         60_000,
       );
-      await sleep(SETTLE_MS);
-      return { ready: at - started, pss: treePssMb(pid) };
+      const stall = await bare.executeAsync<number>(BARE_FRAME_GAPS, [BARE_GAP_WINDOW_MS]);
+      await sleep(Math.max(0, SETTLE_MS - BARE_GAP_WINDOW_MS));
+      return { ready: at - started, pss: treePssMb(pid), stall };
     } finally {
       await bare.close();
     }
@@ -164,7 +196,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     const rounds = tasks >= 100_000 ? Math.min(ROUNDS, 3) : ROUNDS;
     const app: Run[] = [];
     const before: Run[] = [];
-    const bare: { ready: number; pss: number }[] = [];
+    const bare: BareRun[] = [];
     const loads: string[] = [];
     for (let i = 0; i < rounds; i++) {
       // Rotate which goes first.
@@ -177,7 +209,7 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
     if (beforePath) report(label, tasks, rounds, before, bare, loads, ` (before: ${beforePath})`);
   });
 
-  function report(label: string, tasks: number, rounds: number, app: Run[], bare: { ready: number; pss: number }[], loads: string[], which: string) {
+  function report(label: string, tasks: number, rounds: number, app: Run[], bare: BareRun[], loads: string[], which: string) {
     const ready = median(app.map((r) => r.ready));
     const bareReady = median(bare.map((r) => r.ready));
     const pss = median(app.map((r) => r.pss));
@@ -194,6 +226,8 @@ describe.skipIf(!existsSync(programPath) || !existsSync(barePagePath))(`start-up
         `${figure(pss / barePss, 2)}× (goal ${tasks === 0 ? "–" : goalMemory + "×"}); db round trip in the first 3 s after the frame ` +
         `median ${figure(early, 2)} ms, worst batch mean ${figure(earlyWorst, 1)} ms (of all rounds ${figure(earlyWorstOfAll, 1)} ms; from ${figure(after)} ms on), in the 4th s ${figure(late, 2)} ms (goal < 1 ms); ` +
         `medians of ${rounds} rounds, load ${loads.join(", ")}; ` +
+        `longest stall during the start (no frame, no input) median ${figure(median(app.map((r) => r.stall)))} ms, worst ${figure(worst(app.map((r) => r.stall).filter(Number.isFinite)))} ms ` +
+        `(longest per run: ${app.map((r) => r.stallPhase).join("; ")}) / bare page's longest frame gap ${figure(median(bare.map((r) => r.stall)))} ms (goal ≤ 100 ms); ` +
         `program runs ${app.map((r) => figure(r.ready)).join(", ")}, bare runs ${bare.map((r) => figure(r.ready)).join(", ")}; ` +
         `phases from the process start (medians): ${PHASES.map((p) => `${p} ${figure(median(app.map((r) => r.phases[p] ?? Number.NaN)))} ms`).join(", ")}`,
     );

@@ -12,6 +12,7 @@ import { createRoot } from "react-dom/client";
 import { RouterProvider } from "react-router";
 
 import { exposeAutomationHooks } from "@/app/automation";
+import { watchStartStalls } from "@/app/start-stalls";
 import { installCloseFlush } from "@/app/close-flush";
 import { installFeatures } from "@/app/features";
 import { createAppRouter } from "@/app/router";
@@ -29,6 +30,7 @@ void import("@/db/adapter").then((db) => db.initDb()).catch(() => undefined);
 // Before the router makes its first history call, so every push and replace is recorded.
 installHistoryRecorder();
 exposeAutomationHooks();
+watchStartStalls();
 // Inside the desktop shell: outside links go to the system browser, marked drag regions move the window.
 installDesktopPageHandlers();
 

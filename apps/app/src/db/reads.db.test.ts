@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { readLiveTables } from "@/db/reads";
+import { nextTask } from "@/lib/page-turns";
 import type { NativeInvoke } from "@/db/runner";
 import { ledgerTotals } from "@/rules/ledger";
 
@@ -120,5 +121,34 @@ describe("slices sized by rows", () => {
     expect(tables.tasks.map((t) => t.id)).toEqual(["t0", "t1", "t2", "t3", "t5", "t7", "t8", "t4", "t6"]);
     // Slices of 4, 4 and 1 rows.
     expect(queries).toBe(3);
+  });
+});
+
+describe("a large read keeps the page answering", () => {
+  it("decoding a slice pauses for the tasks queued since its reply, before the read is done", async () => {
+    let markerRan = false;
+    harness = await openHarness({
+      invoke: (inner) => async (cmd, args) => {
+        const reply = await inner(cmd, args);
+        // Queued as the last reply lands; a decode that never pauses finishes the read first.
+        if (cmd === "db_query" && String(args.sql).includes('FROM "ledger"')) void nextTask().then(() => (markerRan = true));
+        return reply;
+      },
+    });
+    await harness.execute(
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+       INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at, dirty)
+       SELECT 'e' || i, '2026-12-01T10:00:00.000Z', 'task', 't', 5, 0, 'paid', '2026-12-01T10:00:00.000Z', 0 FROM n`,
+    );
+    // A slow page: every reading of the clock finds 10 ms gone, so a turn ends every few hundred rows.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
+
+    let markerBeforeDone: boolean | null = null;
+    const tables = await readLiveTables().then((t) => ((markerBeforeDone = markerRan), t));
+
+    expect(markerBeforeDone).toBe(true);
+    expect(tables.ledger).toHaveLength(3000);
+    expect(tables.ledger.map((e) => e.id)).toEqual(Array.from({ length: 3000 }, (_, i) => `e${i + 1}`));
   });
 });

@@ -9,14 +9,18 @@ import { getDb } from "@/db/adapter";
 import * as T from "@/db/schema";
 import { uid } from "@/lib/day";
 import { DEFAULT_SETTINGS } from "@/lib/domain";
+import { pageTurns, type PageTurns } from "@/lib/page-turns";
 
 /**
  * A large table is read in slices of this many rows: the next slice is asked
  * for as soon as the last one arrives, so the shell reads it while the page
- * decodes the last, and no single reply runs to tens of megabytes. Decoding
- * a slice is one task of the page: 20,000 task rows took 100–160 ms on a
- * loaded test machine, a frame's worth of input kept waiting; 5,000 read a
- * planner of 50,000 tasks and 250,000 ledger rows as fast.
+ * decodes the last, and no single reply runs to tens of megabytes. The page
+ * decodes a slice in turns (`decodeRows`), but takes in each reply in one
+ * task it cannot split. Slices of 1,000 rows made a 100,000-task start take
+ * 1.8 times as long (five times the round trips, each waiting for a busy
+ * page) without shortening its longest stalls by much: those come most
+ * likely from the engine collecting the garbage of a heap of a gigabyte, not
+ * from the replies.
  */
 export const SLICE_ROWS = 5_000;
 
@@ -108,16 +112,23 @@ const BAD_JSON = Symbol("bad json");
 
 /**
  * Rows as the shell sends them (a leading rowid, then the columns in field
- * order) into records. A cell that does not parse, or holds the wrong kind of
- * value (a text in a number column, an object where a list belongs), would
- * make actions throw or figures turn to text; it costs that cell only: it
- * counts as the column's empty value and is logged with where it is.
+ * order) into records, appended to `out`. A cell that does not parse, or
+ * holds the wrong kind of value (a text in a number column, an object where
+ * a list belongs), would make actions throw or figures turn to text; it costs
+ * that cell only: it counts as the column's empty value and is logged with
+ * where it is. A slice of thousands of rows is more than a frame's work on a
+ * busy machine, so the loop pauses whenever its turn is used up.
  */
-function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][]): Record<string, unknown>[] {
+async function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][], out: Record<string, unknown>[], turns: PageTurns): Promise<void> {
+  for (let r = decodeSome(tableName, plans, rows, 0, out, turns); r < rows.length; r = decodeSome(tableName, plans, rows, r, out, turns)) await turns.pause();
+}
+
+/** Decodes rows from `from` on until the turn is used up; the index it stopped at. A plain loop, which the engine optimises as it does not an async one. */
+function decodeSome(tableName: string, plans: readonly ColumnPlan[], rows: readonly unknown[][], from: number, out: Record<string, unknown>[], turns: PageTurns): number {
   const count = plans.length;
   const idAt = plans.findIndex((p) => p.field === "id") + 1;
-  const out = new Array<Record<string, unknown>>(rows.length);
-  for (let r = 0; r < rows.length; r++) {
+  for (let r = from; r < rows.length; r++) {
+    if (r > from && (r & 63) === 0 && turns.due()) return r;
     const row = rows[r];
     const record: Record<string, unknown> = {};
     for (let i = 0; i < count; i++) {
@@ -133,9 +144,9 @@ function decodeRows(tableName: string, plans: readonly ColumnPlan[], rows: reado
         record[plan.field] = plan.empty();
       } else record[plan.field] = value;
     }
-    out[r] = record;
+    out.push(record);
   }
-  return out;
+  return rows.length;
 }
 
 /**
@@ -162,14 +173,15 @@ async function liveRows<Table extends T.SyncedTable>(table: Table, sliceRows: nu
         ? sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL ORDER BY rowid LIMIT ${sliceRows}`
         : sql`SELECT CAST(rowid AS TEXT), ${columns} FROM ${from} WHERE deleted_at IS NULL AND rowid > CAST(${after} AS INTEGER) ORDER BY rowid LIMIT ${sliceRows}`,
     );
-  const parts: Record<string, unknown>[][] = [];
+  const out: Record<string, unknown>[] = [];
+  const turns = pageTurns();
   let pending: Promise<unknown[][]> | null = slice(null);
   while (pending) {
     const rows: unknown[][] = await pending;
     pending = rows.length === sliceRows ? slice(rows[rows.length - 1][0] as string) : null;
-    parts.push(decodeRows(tableName, plans, rows));
+    await decodeRows(tableName, plans, rows, out, turns);
   }
-  return (parts.length === 1 ? parts[0] : parts.flat()) as InferSelectModel<Table>[];
+  return out as InferSelectModel<Table>[];
 }
 
 /** Every live row of the planner's tables; `sliceRows` sets the slice size (tests make it small). */

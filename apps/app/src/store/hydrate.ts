@@ -2,7 +2,9 @@
 // into the store and runs the start-up repairs, then `init`.
 import { initDb } from "@/db/adapter";
 import { flushDb } from "@/db/persist";
+import { nextTask, pageTurns } from "@/lib/page-turns";
 
+import { figureFirstScreenAhead } from "./ahead";
 import type { StoreContext } from "./context";
 import { initPeriod } from "./init";
 import { loadOnce, type Loaded } from "./load";
@@ -30,6 +32,9 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
     for (let attempt = 1; ; attempt++) {
       const before = ctx.actionCount();
       loaded = await loadOnce(ctx);
+      // Each pass of the load runs in a task of its own, so the launch screen
+      // draws in between (the check below and the commit stay together).
+      await nextTask();
       // An action that ran while the rows were read changed memory the rows
       // do not show yet: setting them would undo it in memory (and let the
       // user pay twice). Its writes are issued, so wait for them and read
@@ -42,15 +47,23 @@ export function hydrateActions(ctx: StoreContext): LoadActions {
     mark("morvanith:rows-read");
     ctx.commitLoaded(loaded.data);
     ctx.loadedFromDisk();
+    await nextTask();
     releaseStuckEscrow(ctx);
     if (!loaded.data.pendingFirstSync) {
+      await nextTask();
       await repairOrphans(ctx);
+      await nextTask();
       // Merge first, then drop the seeds nothing points at any more.
       await mergeDuplicateSpheres(ctx);
       await settleSeedSpheres(ctx, loaded.seedSphereIds);
     }
     mark("morvanith:repaired");
-    await actions.init();
+    await nextTask();
+    // The period's quests first (the first screen shows them), ready last.
+    await initPeriod(ctx, { markReady: false });
+    mark("morvanith:period-ready");
+    await figureFirstScreenAhead(ctx, pageTurns());
+    if (!ctx.get().ready) ctx.commitLoaded({ ready: true });
     mark("morvanith:store-ready");
   }
 

@@ -10,7 +10,8 @@ import type { Quest } from "@/types/records";
 import { write } from "./commit";
 import type { StoreContext } from "./context";
 
-export async function initPeriod(ctx: StoreContext): Promise<void> {
+/** `markReady` false leaves `ready` to the caller: the start works out the first screen's figures first. */
+export async function initPeriod(ctx: StoreContext, { markReady = true }: { markReady?: boolean } = {}): Promise<void> {
   const start = ctx.get();
   const now = new Date();
   const fresh: Quest[] = [];
@@ -45,8 +46,8 @@ export async function initPeriod(ctx: StoreContext): Promise<void> {
   }
   // The today screen runs this on every visit; a visit that changes nothing
   // leaves the quests array as it is, so nothing derived from it is redone.
-  if (fresh.length > 0 || expired.length > 0 || kept.length !== state.quests.length || !state.ready) {
-    ctx.commit({ quests: [...kept, ...fresh], ready: true }, [
+  if (fresh.length > 0 || expired.length > 0 || kept.length !== state.quests.length || (markReady && !state.ready)) {
+    ctx.commit({ quests: [...kept, ...fresh], ...(markReady ? { ready: true } : {}) }, [
       write.insertMany(
         T.quests,
         fresh.map((q) => ({ ...q, updatedAt: q.createdAt, dirty: !state.pendingFirstSync, syncedAt: null })),

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { flushDb } from "@/db/persist";
 import type { Habit, LedgerEntry, Quest, Task } from "@/types/records";
 
-import { selectQuestsWithProgress } from "./quests";
+import { measureQuestsAhead, selectQuestsWithProgress } from "./quests";
 import { openHarness, reloadSides } from "../../tests/support/store-harness";
 
 describe("selectQuestsWithProgress", () => {
@@ -87,6 +87,28 @@ describe("selectQuestsWithProgress", () => {
         }
       }),
     );
+  });
+
+  it.each([0, 1, 2, 3, 4])("earnXp read ahead two entries a turn and stopped at pause %i equals a whole pass, then and after the ledger grows", async (stopAt) => {
+    const paid = (id: string) => entry(id, 10, at(12, 9));
+    const reversal = (id: string, of: string) => entry(id, -10, at(12, 9), { sourceType: "reversal", note: `reversal:${of}` });
+    // e1 is taken back within what the first turns read, e6 after it.
+    const ledger = [paid("e0"), paid("e1"), paid("e2"), paid("e3"), reversal("r1", "e1"), paid("e5"), paid("e6"), reversal("r6", "e6"), paid("e8")];
+    const q = quest("earnXp", 1000);
+    let pauses = 0;
+    const stopped = new Error("stopped");
+    const turns = {
+      due: () => true,
+      pause: async () => {
+        if (pauses++ === stopAt) throw stopped;
+      },
+    };
+    await measureQuestsAhead(state([q], { ledger }), turns, 2).catch((e: unknown) => expect(e).toBe(stopped));
+
+    expect(selectQuestsWithProgress(state([q], { ledger }))[0].current).toBe(50);
+    // Grown past where the reading stopped: one more paid, and reversals of an entry read and of one not read yet.
+    const grown = [...ledger, paid("e9"), reversal("r0", "e0"), reversal("r8", "e8")];
+    expect(selectQuestsWithProgress(state([q], { ledger: grown }))[0].current).toBe(40);
   });
 
   it("earnXp after entries are appended reads only the new ones", () => {

@@ -3,6 +3,7 @@
 import * as T from "@/db/schema";
 import { addDaysKey, nowIso, todayKey } from "@/lib/day";
 import { memoLast, summedFromChanges } from "@/lib/memo";
+import type { PageTurns } from "@/lib/page-turns";
 import { habitDueOnDay } from "@/rules/habits";
 import { makeEntry, reversalNote } from "@/rules/ledger";
 import { periodMs } from "@/rules/quests";
@@ -31,10 +32,11 @@ const closedBetween = summedFromChanges((t: Task, period: string): number => {
 });
 
 /**
- * What an "earn XP" quest has counted so far: the ledger it read, the notes of
- * every reversal in it, and the XP counted per entry's reversal note.
+ * What an "earn XP" quest has counted so far: the ledger it read, how far it
+ * read it, the notes of every reversal in it, and the XP counted per entry's
+ * reversal note.
  */
-type Earned = { ledger: readonly LedgerEntry[]; reversed: Set<string>; counted: Map<string, number>; current: number };
+type Earned = { ledger: readonly LedgerEntry[]; read: number; reversed: Set<string>; counted: Map<string, number>; current: number };
 const earned = new WeakMap<object, Earned>();
 
 function startsWith(list: readonly LedgerEntry[], prefix: readonly LedgerEntry[]): boolean {
@@ -46,15 +48,18 @@ function startsWith(list: readonly LedgerEntry[], prefix: readonly LedgerEntry[]
  * The paid XP of the period that no reversal took back. The ledger grows at
  * its end after nearly every action and holds hundreds of thousands of rows
  * after years of use, while the quest reads it again after each one: when the
- * ledger starts with every entry counted last time, only the new entries are
- * read — their reversals first, which take back what they name, then the rest.
+ * ledger starts with every entry of the one read last time, only the entries
+ * not read yet are read — their reversals first, which take back what they
+ * name, then the rest. `upTo` stops the reading early (the start reads a long
+ * ledger in turns); the reversals are known for the whole ledger from the
+ * first reading on, so where it stops does not change the figure it reaches.
  */
-function earnedXp(quest: object, ledger: readonly LedgerEntry[], start: number, end: number, allReversed: () => Set<string>): number {
+function earnedXp(quest: object, ledger: readonly LedgerEntry[], start: number, end: number, allReversed: () => Set<string>, upTo = ledger.length): number {
   let state = earned.get(quest);
   let from = 0;
-  if (state && state.ledger.length <= ledger.length && startsWith(ledger, state.ledger)) {
-    from = state.ledger.length;
-    for (let i = from; i < ledger.length; i++) {
+  if (state && state.ledger.length <= ledger.length && (state.ledger === ledger || startsWith(ledger, state.ledger))) {
+    from = state.read;
+    for (let i = Math.max(from, state.ledger.length); i < ledger.length; i++) {
       const e = ledger[i];
       if (e.sourceType !== "reversal" || !e.note || state.reversed.has(e.note)) continue;
       state.reversed.add(e.note);
@@ -65,9 +70,10 @@ function earnedXp(quest: object, ledger: readonly LedgerEntry[], start: number, 
       }
     }
   } else {
-    state = { ledger, reversed: new Set(allReversed()), counted: new Map(), current: 0 };
+    state = { ledger, read: 0, reversed: new Set(allReversed()), counted: new Map(), current: 0 };
   }
-  for (let i = from; i < ledger.length; i++) {
+  const to = Math.max(from, Math.min(upTo, ledger.length));
+  for (let i = from; i < to; i++) {
     const e = ledger[i];
     if (e.status !== "paid" || !(e.xpDelta > 0)) continue;
     const note = reversalNote(e.id);
@@ -78,8 +84,48 @@ function earnedXp(quest: object, ledger: readonly LedgerEntry[], start: number, 
     state.counted.set(note, (state.counted.get(note) ?? 0) + e.xpDelta);
   }
   state.ledger = ledger;
+  state.read = to;
   earned.set(quest, state);
   return state.current;
+}
+
+/** How many entries, or tasks, the reading ahead takes between two looks at the clock. */
+const ENTRY_STEP = 2_000;
+const TASK_STEP = 5_000;
+
+/**
+ * Works out the quests' progress ahead of the first screen, in turns: the
+ * figures the first frame asks for are then found remembered, and the first
+ * frame does not hold the page while it reads years of ledger. The same
+ * functions read the same arrays, so the figures are the ones a reading in
+ * one go gives.
+ */
+export async function measureQuestsAhead(state: ProgressState, turns: PageTurns, entryStep = ENTRY_STEP): Promise<void> {
+  const { quests, ledger, tasks } = state;
+  let reversed: Set<string> | null = null;
+  for (const quest of quests) {
+    const start = periodMs(quest.periodStart);
+    const end = periodMs(quest.periodEnd);
+    if (quest.kind === "earnXp") {
+      for (let upTo = entryStep; ; upTo += entryStep) {
+        earnedXp(quest, ledger, start, end, () => (reversed ??= reversalNotes(ledger)), upTo);
+        if (upTo >= ledger.length) break;
+        if (turns.due()) await turns.pause();
+      }
+    } else if (quest.kind === "closeTasks" && quest.status === "active") {
+      // The count is kept up to date from the change: a longer list that
+      // starts with the last one adds only its tail. It remembers a few
+      // periods only, so past quests' counts are left to the screens.
+      for (let upTo = TASK_STEP; ; upTo += TASK_STEP) {
+        closedBetween(upTo >= tasks.length ? tasks : tasks.slice(0, upTo), `${start}|${end}`);
+        if (upTo >= tasks.length) break;
+        if (turns.due()) await turns.pause();
+      }
+    }
+    if (turns.due()) await turns.pause();
+  }
+  // With every quest's reading done, the figures of the whole list are remembered for the screens.
+  selectQuestsWithProgress(state);
 }
 
 export function selectQuestsWithProgress(state: ProgressState): QuestWithProgress[] {

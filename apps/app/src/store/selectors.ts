@@ -1,6 +1,7 @@
 // Derived figures of the store, computed from the arrays they are given; the
 // costly ones over whole arrays remember their last result (`@/lib/memo`).
 import { dayKeyOf, todayKey } from "@/lib/day";
+import type { PageTurns } from "@/lib/page-turns";
 import { deviceZoneKey } from "@/lib/zone";
 import { ledgerTotals } from "@/rules/ledger";
 import { levelFromTotalXp, type LevelInfo } from "@/rules/levels";
@@ -76,6 +77,28 @@ function sectionOf(task: Task, hour: number, today: string): SectionName {
   if (!when) return "noDate";
   const day = dayKeyCached(when, hour);
   return day < today ? "overdue" : day === today ? "today" : "upcoming";
+}
+
+/**
+ * Places the tasks for the logical day ahead of the first screen, in turns:
+ * its first frame then finds each task placed and only collects them. Stops
+ * when the device's zone or the logical day changes under it, since what it
+ * placed is then the wrong answer (the screen places them anew).
+ */
+export async function placeTasksAhead(tasks: readonly Task[], hour: number, turns: PageTurns): Promise<void> {
+  const today = todayKey(hour);
+  const zone = deviceZoneKey();
+  checkZone(zone);
+  for (let i = 0; i < tasks.length; i++) {
+    if ((i & 255) === 0 && turns.due()) {
+      await turns.pause();
+      if (deviceZoneKey() !== zone || todayKey(hour) !== today) return;
+    }
+    place(tasks[i], hour, today, zone);
+  }
+  // Collecting them is a pass of its own: in a turn of its own, and remembered for the screen.
+  if (turns.due()) await turns.pause();
+  selectTaskSections({ tasks, settings: { dayStartHour: hour } });
 }
 
 /** The section `task` was placed in by a pass with these keys; undefined when it was not. */
